@@ -1,0 +1,21 @@
+# Every folder lists its sources by glob, so that a new file needs no edit here.
+function(tellaris_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# A library of the given folders; it stays an interface target while a folder holds no source yet.
+function(tellaris_library name)
+  tellaris_sources(files ${ARGN})
+  if(files)
+    add_library(${name} STATIC ${files})
+    set(${name}_KIND PUBLIC PARENT_SCOPE)
+  else()
+    add_library(${name} INTERFACE)
+    set(${name}_KIND INTERFACE PARENT_SCOPE)
+  endif()
+endfunction()

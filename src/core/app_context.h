@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/archiver.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/mail_component.h"
+#include "platform/messages.h"
+#include "platform/program_info.h"
+#include "platform/run_view.h"
+#include "platform/socket.h"
+#include "session/location_list.h"
+#include "session/location_session.h"
+#include "startup/location.h"
+#include "startup/settings.h"
+
+namespace tellaris {
+
+constexpr int MaxLocations = 1000;
+
+struct LocationEntry {
+    Location location;
+    LocationSession session;
+};
+
+// 1-based: entries[k] is Location k for k = 1..LocationCount; entries[0] is unused.
+struct LocationTable {
+    std::vector<LocationEntry> entries = std::vector<LocationEntry>(MaxLocations + 1);
+    std::int16_t LocationCount = 0;
+
+    Location& location(int k) { return entries.at(k).location; }
+    LocationSession& session(int k) { return entries.at(k).session; }
+};
+
+// Corrected counts of one day: rows 0..300 (row 0 the totals), columns 0..8 (column 0 unused).
+using CountTable = std::array<std::array<double, 9>, 301>;
+// Totals of the four output columns, zeroed by the caller before each writer call.
+using ColumnTotals = std::array<std::int32_t, 4>;
+
+// State of one run, held for its duration.
+struct RunState {
+    bool StopRequested = false;
+    std::uint8_t Round = 0;
+    std::int16_t ActiveCount = 0;
+    bool SchedulingDone = false;
+    bool NoFailure = true;
+    double RunStart = 0;
+    bool Running = false;
+};
+
+// The platform services the core reaches the world through; the front end fills them in.
+struct Platform {
+    Messages* messages = nullptr;
+    EventPump* events = nullptr;
+    Clock* clock = nullptr;
+    SocketFactory* sockets = nullptr;
+    MailComponent* mail = nullptr;
+    Archiver* archiver = nullptr;
+    RunView* runView = nullptr;
+    ProgramInfo program;
+};
+
+// Everything the program keeps from start to end, passed to the routines instead of globals.
+struct AppContext {
+    Platform platform;
+    Settings settings;
+    LocationTable table;
+    LocationList list;
+    RunState run;
+
+    // Socket pool Ws and the per-socket tables, sized for MAXCONNECTIONS.
+    std::vector<std::unique_ptr<Socket>> Ws;
+    std::vector<std::string> ReceiveBuffer;
+    std::vector<std::string> MemoryText;
+    std::vector<bool> AckSeen;
+
+    // DownloadBuffer holds positions 0..DownloadSize; position 0 holds no data.
+    std::vector<std::uint8_t> DownloadBuffer;
+    std::int32_t DownloadSize = 0;
+    CountTable Counts{};
+
+    // Clock reference of the session log, set by LogKind 0.
+    std::int32_t ClockBaseMs = 0;
+    double ClockBaseSeconds = 0;
+    double ClockBaseRunSeconds = 0;
+
+    bool MailSentOk = true;
+    int BlockSize = 512;
+};
+
+}  // namespace tellaris

@@ -1,0 +1,65 @@
+#include "core/text.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace tellaris {
+
+std::string AsciiUpper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string RemoveTabs(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != '\t') out += c;
+    }
+    return out;
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+    const std::string t = Trim(text);
+    if (t.empty()) return std::nullopt;
+    std::size_t i = 0;
+    if (t[i] == '+' || t[i] == '-') ++i;
+    bool digits = false;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; digits = true; }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; digits = true; }
+    }
+    if (!digits || i != t.size()) return std::nullopt;
+    return std::strtod(t.c_str(), nullptr);
+}
+
+std::optional<long long> ParseWholeNumber(const std::string& text) {
+    const auto value = ParseNumber(text);
+    if (!value || std::fabs(*value) > 9.0e15) return std::nullopt;
+    return static_cast<long long>(std::nearbyint(*value));
+}
+
+std::string TwoDigits(int value) {
+    std::string s = std::to_string(value);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+std::string DateText(const LocalDateTime& t) {
+    return TwoDigits(t.day) + "-" + TwoDigits(t.month) + "-" + std::to_string(t.year);
+}
+
+std::string TimeText(const LocalDateTime& t) {
+    return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+}
+
+}  // namespace tellaris

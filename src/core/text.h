@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace tellaris {
+
+// Upper-casing of ASCII letters only; every other byte passes unchanged.
+std::string AsciiUpper(std::string text);
+
+// Blanks (spaces) removed at both ends; tabs are not blanks.
+std::string Trim(const std::string& text);
+
+std::string RemoveTabs(const std::string& text);
+
+// A number as a text holds it: optional blanks, optional sign, digits with an optional fraction.
+std::optional<double> ParseNumber(const std::string& text);
+
+// The nearest whole number of a numeric text, an exact half going to the even neighbour.
+std::optional<long long> ParseWholeNumber(const std::string& text);
+
+// At least two digits: 7 gives "07", 123 stays "123".
+std::string TwoDigits(int value);
+
+std::string DateText(const LocalDateTime& t);  // DD-MM-YYYY
+std::string TimeText(const LocalDateTime& t);  // hh:mm:ss
+
+}  // namespace tellaris

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tellaris {
+
+// A TCP client socket as the link sees it. Bytes travel as a std::string of bytes 0..255.
+class Socket {
+public:
+    static constexpr int StateClosed = 0;
+    static constexpr int StateConnected = 7;
+    static constexpr int StateError = 9;  // after a failed connection, until close()
+
+    virtual ~Socket() = default;
+    // 0 closed (free), 7 connected, every other value busy.
+    virtual int state() const = 0;
+    virtual void connectTo(const std::string& host, int port) = 0;
+    // Sends the bytes as one write; false when they could not be handed over.
+    virtual bool send(const std::string& bytes) = 0;
+    virtual std::size_t bytesReceived() const = 0;
+    virtual std::string takeReceived() = 0;
+    virtual void close() = 0;
+    // The data-arrival event; it runs only while events are let run.
+    virtual void onDataArrival(std::function<void()> handler) = 0;
+};
+
+class SocketFactory {
+public:
+    virtual ~SocketFactory() = default;
+    virtual std::unique_ptr<Socket> createSocket() = 0;
+};
+
+}  // namespace tellaris

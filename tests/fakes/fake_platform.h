@@ -1,0 +1,83 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app_context.h"
+#include "fakes/fake_clock.h"
+#include "platform/event_pump.h"
+#include "platform/messages.h"
+#include "platform/run_view.h"
+
+namespace tellaris::test {
+
+class RecordingMessages : public Messages {
+public:
+    void show(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+// Runs a hook each time events are let run, so a test can deliver data or press Stop there.
+class FakeEventPump : public EventPump {
+public:
+    void processEvents() override {
+        ++count;
+        if (hook) hook();
+    }
+    std::function<void()> hook;
+    int count = 0;
+};
+
+class RecordingRunView : public RunView {
+public:
+    void setStartButton(const std::string& caption, bool isRunning) override {
+        startCaption = caption;
+        running = isRunning;
+    }
+    void setLogButtonEnabled(bool enabled) override { logEnabled = enabled; }
+    void setTotalTime(const std::string& text) override { totalTime = text; }
+
+    std::string startCaption = "Start";
+    bool running = false;
+    bool logEnabled = true;
+    std::string totalTime;
+};
+
+// A fresh temporary folder, removed with its contents at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The folder as text with a trailing '/'.
+    std::string folder() const { return path_.string() + "/"; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes bytes to a file, creating its parent folders.
+void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
+// An AppContext wired to fakes, with its program folder in a temporary folder.
+struct TestContext {
+    TestContext();
+
+    TempDir home;
+    FakeClock clock;
+    RecordingMessages messages;
+    FakeEventPump events;
+    RecordingRunView runView;
+    AppContext ctx;
+};
+
+}  // namespace tellaris::test
