@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tellaris {
+
+struct AppContext;
+
+// The kinds of WriteLog.
+namespace LogKind {
+constexpr int Begin = 0;     // sets the clock reference, writes nothing
+constexpr int Stamped = 1;   // stamp, three spaces, text; then lets events run
+constexpr int Plain = 2;     // the text unchanged
+constexpr int Dashed = 3;    // "-   " and the text
+constexpr int Closing = 99;  // text, total access time, two empty lines; trims the file
+}  // namespace LogKind
+
+// Appends to Quillon.log in the program folder; never passes an error to its caller.
+void WriteLog(AppContext& ctx, const std::string& text, int kind);
+
+// Milliseconds since midnight of the clock time at whole-second precision; -1 when it cannot be read.
+std::int32_t ClockMs(AppContext& ctx);
+
+// "hh:mm:ss", or "hh:mm:ss:fff" with milliseconds; "-1" when the conversion fails.
+std::string MsToClockText(std::int32_t ms, bool withMilliseconds);
+
+// The stamp of a Stamped line, from the clock reference: for example 14:03:27:085.
+std::string LogStamp(AppContext& ctx);
+
+// Program folder + Quillon.log.
+std::string LogFilePath(const AppContext& ctx);
+
+}  // namespace tellaris
