@@ -1,0 +1,108 @@
+#include "report/session_log.h"
+
+#include <cmath>
+
+#include "core/app_context.h"
+#include "core/error_rule.h"
+#include "core/file_io.h"
+
+namespace tellaris {
+
+namespace {
+
+constexpr std::size_t TrimAbove = 10000;
+constexpr std::size_t KeepFrom = 5000;  // 1-based character where the kept text begins
+
+void LetEventsRun(AppContext& ctx) {
+    if (ctx.platform.events) ctx.platform.events->processEvents();
+}
+
+double TimerSeconds(AppContext& ctx) { return ctx.platform.clock->now().secondsSinceMidnight(); }
+
+// Returns false after the error was reported.
+bool AppendLine(AppContext& ctx, const std::string& line) {
+    if (const auto error = AppendToFile(LogFilePath(ctx), line + "\r\n")) {
+        ReportError(ctx, LogFilePath(ctx) + ": " + *error);
+        return false;
+    }
+    return true;
+}
+
+void TrimLog(AppContext& ctx) {
+    const std::string path = LogFilePath(ctx);
+    const auto text = ReadWholeFile(path);
+    if (!text) {
+        ReportError(ctx, path + ": cannot be read for trimming");
+        return;
+    }
+    if (text->size() <= TrimAbove) return;
+    std::string kept = text->substr(KeepFrom - 1);
+    if (const auto lineEnd = kept.find("\r\n"); lineEnd != std::string::npos) kept.erase(0, lineEnd + 2);
+    if (const auto error = ReplaceFile(path, kept + "\r\n")) ReportError(ctx, path + ": " + *error);
+}
+
+}  // namespace
+
+std::string LogFilePath(const AppContext& ctx) { return ctx.platform.program.programFolder + "Quillon.log"; }
+
+std::int32_t ClockMs(AppContext& ctx) {
+    if (!ctx.platform.clock) return -1;
+    const LocalDateTime t = ctx.platform.clock->now();
+    return t.hour * 3600000 + t.minute * 60000 + t.second * 1000;
+}
+
+std::string MsToClockText(std::int32_t ms, bool withMilliseconds) {
+    if (ms < 0) return "-1";
+    auto pad2 = [](long long v) {
+        std::string s = std::to_string(v);
+        return s.size() == 1 ? "0" + s : s;
+    };
+    const long long h = ms / 3600000;
+    const long long m = (ms - h * 3600000) / 60000;
+    const long long s = (ms - h * 3600000 - m * 60000) / 1000;
+    std::string text = pad2(h) + ":" + pad2(m) + ":" + pad2(s);
+    if (!withMilliseconds) return text;
+    std::string f = std::to_string(ms - h * 3600000 - m * 60000 - s * 1000);
+    if (f.size() == 1) f = "00" + f;
+    else if (f.size() == 2) f = "0" + f;
+    return text + ":" + f.substr(0, 3);
+}
+
+std::string LogStamp(AppContext& ctx) {
+    const double ms = ctx.ClockBaseMs + (TimerSeconds(ctx) - ctx.ClockBaseSeconds) * 1000.0;
+    return MsToClockText(static_cast<std::int32_t>(std::lround(ms)), true);
+}
+
+void WriteLog(AppContext& ctx, const std::string& text, int kind) {
+    switch (kind) {
+        case LogKind::Begin:
+            ctx.ClockBaseMs = ClockMs(ctx);
+            ctx.ClockBaseSeconds = TimerSeconds(ctx);
+            ctx.ClockBaseRunSeconds = ctx.platform.clock->runSeconds();
+            return;
+        case LogKind::Stamped:
+            AppendLine(ctx, LogStamp(ctx) + "   " + text);
+            LetEventsRun(ctx);
+            return;
+        case LogKind::Plain:
+            AppendLine(ctx, text);
+            return;
+        case LogKind::Dashed:
+            AppendLine(ctx, "-   " + text);
+            return;
+        case LogKind::Closing: {
+            // The run clock, not the time of day, so that a run across midnight shows its true length.
+            const double elapsed = (ctx.platform.clock->runSeconds() - ctx.ClockBaseRunSeconds) * 1000.0;
+            const std::string block = text + "\r\nTotal access time: " +
+                                      MsToClockText(static_cast<std::int32_t>(std::lround(elapsed)), true) +
+                                      "\r\n\r\n";
+            if (AppendLine(ctx, block)) TrimLog(ctx);
+            LetEventsRun(ctx);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+}  // namespace tellaris
