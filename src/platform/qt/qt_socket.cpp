@@ -1,0 +1,84 @@
+#include "platform/qt/qt_socket.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tellaris {
+
+QtSocket::QtSocket() {
+    // A session that lost its logger keeps its socket busy until it closes it itself; a socket that
+    // fell back to 0 would be handed to another location while the failed session still holds it.
+    QObject::connect(&socket_, &QAbstractSocket::errorOccurred, &socket_, [this](QAbstractSocket::SocketError) {
+        if (!closing_) failed_ = true;
+    });
+    QObject::connect(&socket_, &QAbstractSocket::disconnected, &socket_, [this] {
+        if (!closing_) failed_ = true;
+    });
+    QObject::connect(&socket_, &QIODevice::readyRead, &socket_, [this] { deliverArrivals(); });
+}
+
+int QtSocket::state() const {
+    if (failed_) return StateError;
+    switch (socket_.state()) {
+    case QAbstractSocket::UnconnectedState: return StateClosed;
+    case QAbstractSocket::ConnectedState: return StateConnected;
+    case QAbstractSocket::BoundState: return 1;
+    case QAbstractSocket::ListeningState: return 2;
+    case QAbstractSocket::HostLookupState: return 4;
+    case QAbstractSocket::ConnectingState: return 6;
+    case QAbstractSocket::ClosingState: return 8;
+    }
+    return StateError;
+}
+
+void QtSocket::connectTo(const std::string& host, int port) {
+    if (socket_.state() != QAbstractSocket::UnconnectedState) close();
+    failed_ = false;
+    if (port < 0 || port > 65535) {
+        failed_ = true;
+        return;
+    }
+    socket_.connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+}
+
+bool QtSocket::send(const std::string& bytes) {
+    if (socket_.state() != QAbstractSocket::ConnectedState) return false;
+    const qint64 written = socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (written != static_cast<qint64>(bytes.size())) return false;
+    // Hand the bytes to the system now: the caller may wait without letting events run.
+    socket_.flush();
+    return true;
+}
+
+std::size_t QtSocket::bytesReceived() const { return static_cast<std::size_t>(socket_.bytesAvailable()); }
+
+std::string QtSocket::takeReceived() {
+    ++reads_;
+    const QByteArray bytes = socket_.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void QtSocket::close() {
+    closing_ = true;
+    socket_.abort();
+    closing_ = false;
+    failed_ = false;
+}
+
+void QtSocket::onDataArrival(std::function<void()> handler) { handler_ = std::move(handler); }
+
+void QtSocket::deliverArrivals() {
+    if (!handler_) return;
+    // The handler lets events run; bytes read meanwhile raise no second readyRead on this socket,
+    // so they are delivered here instead of waiting for the next piece.
+    // A handler that took nothing is not called again.
+    unsigned long readsBefore = 0;
+    do {
+        readsBefore = reads_;
+        handler_();
+    } while (socket_.bytesAvailable() > 0 && reads_ != readsBefore);
+}
+
+std::unique_ptr<Socket> QtSocketFactory::createSocket() { return std::make_unique<QtSocket>(); }
+
+}  // namespace tellaris

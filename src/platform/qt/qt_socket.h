@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTcpSocket>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/socket.h"
+
+namespace tellaris {
+
+// A link socket on QTcpSocket. Data arrival is reported from readyRead, so only while events run.
+class QtSocket : public Socket {
+public:
+    QtSocket();
+
+    // 0 unconnected, 7 connected, StateError after a failed or dropped connection until close(),
+    // every other state a busy value.
+    int state() const override;
+    void connectTo(const std::string& host, int port) override;
+    bool send(const std::string& bytes) override;
+    std::size_t bytesReceived() const override;
+    std::string takeReceived() override;
+    void close() override;
+    void onDataArrival(std::function<void()> handler) override;
+
+private:
+    void deliverArrivals();
+
+    QTcpSocket socket_;
+    std::function<void()> handler_;
+    bool failed_ = false;
+    bool closing_ = false;
+    unsigned long reads_ = 0;
+};
+
+class QtSocketFactory : public SocketFactory {
+public:
+    std::unique_ptr<Socket> createSocket() override;
+};
+
+}  // namespace tellaris

@@ -1,0 +1,141 @@
+#include "platform/qt/qt_socket.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+#include "platform/qt_test_app.h"
+
+namespace tellaris::test {
+namespace {
+
+std::string AllByteValues() {
+    std::string bytes;
+    for (int v = 0; v < 256; ++v) bytes.push_back(static_cast<char>(v));
+    return bytes;
+}
+
+class QtSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApp();
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    }
+
+    // Connects the socket under test and returns the server's side of the connection.
+    QTcpSocket* ConnectPeer(QtSocket& socket) {
+        socket.connectTo("127.0.0.1", server.serverPort());
+        if (!RunEventsUntil([&] { return socket.state() == Socket::StateConnected && server.hasPendingConnections(); }))
+            return nullptr;
+        return server.nextPendingConnection();
+    }
+
+    QTcpServer server;
+};
+
+TEST_F(QtSocketTest, ReportsClosedThenConnectedThenClosedAgain) {
+    QtSocket socket;
+    EXPECT_EQ(socket.state(), Socket::StateClosed);
+    QTcpSocket* peer = ConnectPeer(socket);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(socket.state(), Socket::StateConnected);
+    socket.close();
+    EXPECT_EQ(socket.state(), Socket::StateClosed);
+}
+
+TEST_F(QtSocketTest, CarriesEveryByteValueUnchangedBothWays) {
+    QtSocket socket;
+    std::string arrived;
+    socket.onDataArrival([&] { arrived += socket.takeReceived(); });
+    QTcpSocket* peer = ConnectPeer(socket);
+    ASSERT_NE(peer, nullptr);
+
+    const std::string bytes = AllByteValues();
+    ASSERT_TRUE(socket.send(bytes));
+    QByteArray atPeer;
+    ASSERT_TRUE(RunEventsUntil([&] {
+        atPeer += peer->readAll();
+        return atPeer.size() >= 256;
+    }));
+    EXPECT_EQ(std::string(atPeer.constData(), atPeer.size()), bytes);
+
+    peer->write(bytes.data(), bytes.size());
+    ASSERT_TRUE(RunEventsUntil([&] { return arrived.size() >= 256; }));
+    EXPECT_EQ(arrived, bytes);
+}
+
+TEST_F(QtSocketTest, SendOnAnUnconnectedSocketHandsNothingOver) {
+    QtSocket socket;
+    EXPECT_FALSE(socket.send("abc"));
+}
+
+TEST_F(QtSocketTest, RefusedConnectionStaysBusyUntilClosed) {
+    const quint16 port = server.serverPort();
+    server.close();  // nobody listens there now
+    QtSocket socket;
+    socket.connectTo("127.0.0.1", port);
+    ASSERT_TRUE(RunEventsUntil([&] { return socket.state() == Socket::StateError; }));
+    RunEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(socket.state(), Socket::StateError);
+    socket.close();
+    EXPECT_EQ(socket.state(), Socket::StateClosed);
+}
+
+TEST_F(QtSocketTest, UnknownHostStaysBusyUntilClosed) {
+    QtSocket socket;
+    socket.connectTo("no-such-host.invalid", 1);
+    ASSERT_TRUE(RunEventsUntil([&] { return socket.state() == Socket::StateError; }));
+    socket.close();
+    EXPECT_EQ(socket.state(), Socket::StateClosed);
+}
+
+TEST_F(QtSocketTest, RemoteCloseStaysBusyAndKeepsTheLastBytes) {
+    QtSocket socket;
+    std::string arrived;
+    socket.onDataArrival([&] { arrived += socket.takeReceived(); });
+    QTcpSocket* peer = ConnectPeer(socket);
+    ASSERT_NE(peer, nullptr);
+    peer->write("\xFF\x01\x02", 3);
+    peer->disconnectFromHost();
+    ASSERT_TRUE(RunEventsUntil([&] { return socket.state() == Socket::StateError; }));
+    RunEventsUntil([&] { return arrived.size() >= 3; });
+    EXPECT_EQ(arrived, std::string("\xFF\x01\x02", 3));
+    EXPECT_FALSE(socket.send("x"));
+    socket.close();
+    EXPECT_EQ(socket.state(), Socket::StateClosed);
+}
+
+TEST_F(QtSocketTest, BytesThatArriveWhileTheHandlerLetsEventsRunAreDeliveredToo) {
+    QtSocket socket;
+    std::string arrived;
+    QTcpSocket* peer = nullptr;
+    int calls = 0;
+    socket.onDataArrival([&] {
+        arrived += socket.takeReceived();
+        if (++calls == 1) {
+            // A second piece lands while this handler lets events run.
+            peer->write("BB", 2);
+            peer->flush();
+            RunEventsUntil([&] { return socket.bytesReceived() >= 2; }, std::chrono::seconds(5));
+        }
+    });
+    peer = ConnectPeer(socket);
+    ASSERT_NE(peer, nullptr);
+    peer->write("AA", 2);
+    ASSERT_TRUE(RunEventsUntil([&] { return arrived.size() >= 4; }));
+    EXPECT_EQ(arrived, "AABB");
+}
+
+TEST_F(QtSocketTest, FactoryMakesIndependentClosedSockets) {
+    QtSocketFactory factory;
+    auto a = factory.createSocket();
+    auto b = factory.createSocket();
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(a->state(), Socket::StateClosed);
+}
+
+}  // namespace
+}  // namespace tellaris::test
