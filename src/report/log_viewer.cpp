@@ -1,0 +1,34 @@
+#include "report/log_viewer.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/app_context.h"
+#include "core/error_rule.h"
+#include "core/file_io.h"
+#include "report/session_log.h"
+
+namespace tellaris {
+
+LogViewerContent LoadLogViewer(AppContext& ctx) {
+    LogViewerContent content;
+    const std::string path = LogFilePath(ctx);
+    errno = 0;
+    const auto text = ReadWholeFile(path);
+    if (!text) {
+        ReportError(ctx, path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be read"));
+        return content;
+    }
+    content.text = *text;
+    const std::string& language = ctx.settings.LANGUAGE;
+    if (language == "D") {
+        content.windowCaption = "Dateneinträge einsehen";
+        content.closeCaption = "Schließen";
+    } else if (language == "NL") {
+        content.windowCaption = "Logfile bekijken";
+        content.closeCaption = "Sluiten";
+    }
+    return content;
+}
+
+}  // namespace tellaris

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "ui/qt_run_view.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTreeView;
+
+namespace tellaris {
+
+struct AppContext;
+class LocationListModel;
+
+// The operator's main window: the location list with its check boxes, the buttons and the total time.
+// Row k of the core's list is Location k whatever order the sorted view shows.
+class FrmTellaris : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmTellaris(AppContext& ctx, QWidget* parent = nullptr);
+    ~FrmTellaris() override;
+
+    // The load sequence: centred normal size, texts by language, book and list, title, column widths.
+    void Load();
+    void SetScherm();
+
+    void CmdSelectAllClick();
+    void CmdSelectNoneClick();
+    void CmdStartClick();
+    void CmdLogClick();
+    void CmdCloseClick();
+    // A click on the header of list column c (1-based).
+    void LsvLokatieColumnClick(int column);
+
+    // The Location shown at view row r (0-based), for tests and the screenshots.
+    int LocationAtViewRow(int row) const;
+
+    std::array<bool, 50> SortAscending{};
+
+    QGroupBox* Frame1 = nullptr;
+    QTreeView* LsvLokatie = nullptr;
+    QPushButton* CmdSelectAll = nullptr;
+    QPushButton* CmdSelectNone = nullptr;
+    QLabel* lblTime = nullptr;
+    QLineEdit* txtTime = nullptr;
+    QPushButton* CmdLog = nullptr;
+    QPushButton* CmdStart = nullptr;
+    QPushButton* CmdClose = nullptr;
+
+    LocationListModel* model() const { return model_; }
+    QSortFilterProxyModel* sortProxy() const { return proxy_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ApplyLayout();
+
+    AppContext& ctx_;
+    LocationListModel* model_ = nullptr;
+    QSortFilterProxyModel* proxy_ = nullptr;
+    std::unique_ptr<QtRunView> runView_;
+    // While the window waits for a run to end before it closes, every round is made the last one.
+    QTimer runEnder_;
+    bool closeWhenRunEnds_ = false;
+};
+
+}  // namespace tellaris
