@@ -19,7 +19,9 @@ suite() {
 suite "$build" "$@"
 
 # The programs the end-to-end tests start inherit these options, so a fault in tellaris-cli or
-# tellaris-sim fails its test too. Leak checking stays on: Qt's own allocations leave it quiet.
+# tellaris-sim fails its test too. Leak checking stays on for our code; only fontconfig's cache,
+# which Qt's font database never frees, is suppressed.
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 suite "$build-asan" -DTELLARIS_SANITIZE=ON "$@"
