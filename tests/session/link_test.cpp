@@ -1,0 +1,178 @@
+#include "session/link.h"
+
+#include <gtest/gtest.h>
+
+#include "fakes/fake_platform.h"
+#include "fakes/more/fake_socket.h"
+
+namespace tellaris::test {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s.push_back(static_cast<char>(v));
+    return s;
+}
+
+// A reply frame of the given data with a correct check byte.
+std::string Reply(const std::string& data) {
+    std::string reply = Bytes({0xFF, 0x00}) + data + '\0';
+    reply.back() = static_cast<char>(CheckByte(reply));
+    return reply;
+}
+
+struct LinkFixture : ::testing::Test {
+    LinkFixture() {
+        t.ctx.platform.sockets = &factory;
+        t.ctx.settings.MAXCONNECTIONS = 5;
+        SizeSocketTables(t.ctx);
+        CreateSockets(t.ctx);
+    }
+    FakeSocket& socket(int k) { return *factory.made.at(k); }
+
+    TestContext t;
+    FakeSocketFactory factory;
+};
+
+TEST(LinkFrameTest, BuildsTheElevenByteFrameWithItsCheckByte) {
+    struct Case {
+        int cmd, d5, d4, d3, d2, d1, d0;
+        std::string frame;
+    };
+    const Case cases[] = {
+        {2, 0, 0, 0, 0, 0, 0, Bytes({0xFF, 0xFF, 0x02, 0, 0, 0, 0, 0, 0, 0, 0x70})},
+        {3, 0, 0, 4, 0, 3, 0, Bytes({0xFF, 0xFF, 0x03, 0, 0, 0x04, 0, 0x03, 0, 0, 0x76})},
+        {0, 0, 0, 0, 0, 0, 0, Bytes({0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x72})},
+        // A memory block 512..1023: end low/high in D3/D2, start low/high in D1/D0.
+        {3, 0, 0, 0xFF, 0x03, 0x00, 0x02, Bytes({0xFF, 0xFF, 0x03, 0, 0, 0xFF, 0x03, 0x00, 0x02, 0, 0x8F})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LinkFrame(c.cmd, c.d5, c.d4, c.d3, c.d2, c.d1, c.d0), c.frame) << "command " << c.cmd;
+    }
+}
+
+TEST(LinkFrameTest, ValueOutsideAByteIsRefused) {
+    EXPECT_THROW(LinkFrame(3, 0, 0, 256, 0, 0, 0), std::out_of_range);
+    EXPECT_THROW(LinkFrame(-1, 0, 0, 0, 0, 0, 0), std::out_of_range);
+}
+
+TEST_F(LinkFixture, SendCommandOnAConnectedSocketSendsOneFrame) {
+    socket(1).stateValue = Socket::StateConnected;
+    EXPECT_TRUE(SendCommand(t.ctx, Command::ReadClock, 0, 0, 0, 0, 0, 0, 1));
+    ASSERT_EQ(socket(1).sent.size(), 1u);
+    EXPECT_EQ(socket(1).sent[0], LinkFrame(2, 0, 0, 0, 0, 0, 0));
+}
+
+TEST_F(LinkFixture, SendCommandOnAnUnconnectedSocketSendsNothingButStillClears) {
+    for (int state : {Socket::StateClosed, 6, Socket::StateError}) {
+        socket(2).stateValue = state;
+        t.ctx.ReceiveBuffer[2] = "old";
+        t.ctx.AckSeen[2] = true;
+        EXPECT_FALSE(SendCommand(t.ctx, Command::ReadClock, 0, 0, 0, 0, 0, 0, 2)) << "state " << state;
+        EXPECT_TRUE(t.ctx.ReceiveBuffer[2].empty());
+        EXPECT_FALSE(t.ctx.AckSeen[2]);
+        EXPECT_TRUE(socket(2).sent.empty());
+    }
+}
+
+TEST_F(LinkFixture, SendCommandWithABadValueOrIndexFailsByTheErrorRule) {
+    socket(0).stateValue = Socket::StateConnected;
+    t.ctx.ReceiveBuffer[0] = "old";
+    EXPECT_FALSE(SendCommand(t.ctx, Command::ReadMemory, 0, 0, 300, 0, 0, 0, 0));
+    EXPECT_TRUE(t.ctx.ReceiveBuffer[0].empty());
+    EXPECT_TRUE(socket(0).sent.empty());
+    EXPECT_FALSE(SendCommand(t.ctx, Command::ReadClock, 0, 0, 0, 0, 0, 0, 99));
+    EXPECT_EQ(t.messages.shown.size(), 2u);
+
+    t.ctx.settings.SwitchA = true;
+    EXPECT_FALSE(SendCommand(t.ctx, Command::ReadClock, 0, 0, 0, 0, 0, 0, -1));
+    EXPECT_EQ(t.messages.shown.size(), 2u);
+}
+
+TEST_F(LinkFixture, GetSocketNrGivesTheLowestFreeSocket) {
+    EXPECT_EQ(GetSocketNr(t.ctx), 0);
+    socket(0).stateValue = Socket::StateConnected;
+    socket(1).stateValue = 6;
+    EXPECT_EQ(GetSocketNr(t.ctx), 2);
+    socket(2).stateValue = Socket::StateError;
+    socket(3).stateValue = Socket::StateConnected;
+    socket(4).stateValue = 4;
+    EXPECT_EQ(GetSocketNr(t.ctx), -1);
+    socket(3).close();
+    EXPECT_EQ(GetSocketNr(t.ctx), 3);
+}
+
+TEST_F(LinkFixture, CloseAllSocketsFreesEveryBusySocket) {
+    socket(0).stateValue = Socket::StateConnected;
+    socket(3).stateValue = Socket::StateError;
+    CloseAllSockets(t.ctx);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(socket(k).state(), Socket::StateClosed) << k;
+    EXPECT_EQ(socket(0).closeCalls + socket(3).closeCalls, 2);
+    EXPECT_EQ(socket(1).closeCalls, 0);
+}
+
+TEST_F(LinkFixture, ArrivingPiecesAreAppendedInOrderAndEventsRunOncePerArrival) {
+    const std::string reply = Reply(Bytes({0x01, 0x2C}));
+    socket(1).arrive(reply.substr(0, 2));
+    socket(1).arrive(reply.substr(2, 1));
+    EXPECT_EQ(t.ctx.ReceiveBuffer[1], reply.substr(0, 3));
+    socket(1).arrive(reply.substr(3));
+    EXPECT_EQ(t.ctx.ReceiveBuffer[1], reply);
+    EXPECT_TRUE(ValidateCheck(t.ctx, t.ctx.ReceiveBuffer[1], 1));
+    EXPECT_EQ(t.events.count, 3);
+    EXPECT_TRUE(t.ctx.ReceiveBuffer[0].empty());
+}
+
+TEST_F(LinkFixture, AnArrivalWithNoBytesChangesNothing) {
+    t.ctx.ReceiveBuffer[1] = "x";
+    OnDataArrival(t.ctx, 1);
+    EXPECT_EQ(t.ctx.ReceiveBuffer[1], "x");
+    EXPECT_EQ(t.events.count, 0);
+}
+
+TEST_F(LinkFixture, AcknowledgeIsNoticedOnlyAtTheStartOfTheBuffer) {
+    socket(0).arrive(Bytes({0x06}));
+    EXPECT_TRUE(t.ctx.AckSeen[0]);
+
+    socket(1).arrive(Bytes({0xFF, 0x06}));
+    EXPECT_FALSE(t.ctx.AckSeen[1]);
+    socket(1).arrive(Bytes({0x06}));
+    EXPECT_FALSE(t.ctx.AckSeen[1]);
+
+    // Once the buffer begins with it, a later arrival still finds it.
+    socket(2).arrive(Bytes({0x06}));
+    t.ctx.AckSeen[2] = false;
+    socket(2).arrive(Bytes({0x00}));
+    EXPECT_TRUE(t.ctx.AckSeen[2]);
+}
+
+TEST_F(LinkFixture, ValidateCheckKeepsSoundRepliesAndRejectsDamagedOnes) {
+    const std::string good = Reply(Bytes({0x00, 0x65}));
+    std::string damaged = good;
+    damaged.back() = static_cast<char>(damaged.back() ^ 0x01);
+    std::string dataDamaged = good;
+    dataDamaged[3] = static_cast<char>(dataDamaged[3] ^ 0x40);
+    std::string badHead = good;
+    badHead[0] = 0x06;
+
+    EXPECT_TRUE(ValidateCheck(t.ctx, good, 1));
+    EXPECT_TRUE(ValidateCheck(t.ctx, Reply(std::string(512, '\xAB')), 1));
+    EXPECT_FALSE(ValidateCheck(t.ctx, damaged, 1));
+    EXPECT_FALSE(ValidateCheck(t.ctx, dataDamaged, 1));
+    EXPECT_FALSE(ValidateCheck(t.ctx, badHead, 1));
+    EXPECT_FALSE(ValidateCheck(t.ctx, "", 1));
+    // Byte 2 is not interpreted, but the check covers it.
+    std::string otherSecond = Bytes({0xFF, 0x7E, 0x00, 0x65, 0x00});
+    otherSecond.back() = static_cast<char>(CheckByte(otherSecond));
+    EXPECT_TRUE(ValidateCheck(t.ctx, otherSecond, 1));
+}
+
+TEST_F(LinkFixture, SocketTablesHaveTwoSpareEntries) {
+    EXPECT_EQ(t.ctx.ReceiveBuffer.size(), 7u);
+    EXPECT_EQ(t.ctx.MemoryText.size(), 7u);
+    EXPECT_EQ(t.ctx.AckSeen.size(), 7u);
+    EXPECT_EQ(t.ctx.Ws.size(), 5u);
+}
+
+}  // namespace
+}  // namespace tellaris::test
