@@ -130,7 +130,7 @@ TEST(SimLoggerTest, FaultsChangeTheRepliesAsConfigured) {
         ASSERT_EQ(r.pieces.size(), 3u);
         EXPECT_EQ(r.pieces[0].bytes, good.substr(0, 2));
         EXPECT_EQ(r.pieces[1].bytes, good.substr(2, 2));
-        EXPECT_EQ(r.pieces[2].bytes, good.substr(4) + '\0');
+        EXPECT_EQ(r.pieces[2].bytes, good.substr(4) + '\xAA');
         EXPECT_EQ(r.pieces[0].atMs, 100);
         EXPECT_EQ(r.pieces[2].atMs, 180);
     }

@@ -76,7 +76,8 @@ std::vector<ReplyPiece> SimLogger::deliver(const CommandFrame& command, std::str
         reply.back() = static_cast<char>(reply.back() ^ 0x5A);
         ++damaged_[command.cmd];
     }
-    if (f.surplusByte) reply.push_back('\0');
+    // Not 0: a zero behind a sound frame would itself pass the check rule as a longer frame.
+    if (f.surplusByte) reply.push_back(static_cast<char>(SurplusByte));
 
     const std::size_t pieces = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(f.splitPieces, 1)), 1, reply.size());
     std::vector<ReplyPiece> out;

@@ -20,6 +20,7 @@ constexpr int ReadTodaySize = 11;
 }  // namespace LoggerCommand
 
 constexpr unsigned char AcknowledgeByte = 6;
+constexpr unsigned char SurplusByte = 0xAA;
 
 // A piece of a reply, to be sent atMs after the command arrived.
 struct ReplyPiece {
