@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+
+namespace tellaris {
+
+// "YYMMDD" of the PC's date.
+std::string FileDateOf(const LocalDateTime& date);
+
+// "YYMMDD" of a day record's two-digit year, month and day.
+std::string FileDateOf(int year, int month, int day);
+
+// prefix ("DF" or "MA") + YYMMDD + "." + location code, for example DF120508.007.
+std::string CountFileName(const std::string& prefix, const std::string& fileDate, const std::string& locationCode);
+
+// The six date digits of a count file name (its characters 3 to 8).
+std::string FileDateOfName(const std::string& fileName);
+
+}  // namespace tellaris

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/app_context.h"
+#include "datafiles/output_columns.h"
+#include "datafiles/time_stamps.h"
+
+namespace tellaris {
+
+// Line end of every file the writers make.
+inline const std::string LineEnd = "\r\n";
+
+// Formats one data line from its time stamp and output columns.
+using DataLineFormat = std::function<std::string(const std::string& stamp, const OutputRow& row)>;
+
+// The data lines of CountTable rows 1..intervals joined by CR LF, without a line end after the last one;
+// every written value is added to the totals. Throws when there is no line to end.
+std::string BuildDataLines(AppContext& ctx, const Location& loc, int intervals, TimeStamps stamps, ColumnTotals& totals,
+                           const DataLineFormat& format);
+
+// A field in double quotes, its content unchanged.
+std::string Quoted(const std::string& text);
+
+}  // namespace tellaris

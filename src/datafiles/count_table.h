@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/app_context.h"
+
+namespace tellaris {
+
+// Rows 1..MaxIntervals of the CountTable hold intervals; row 0 holds the totals.
+constexpr int MaxIntervals = 300;
+
+// Every cell of the CountTable becomes 0.
+void ClearCountTable(AppContext& ctx);
+
+}  // namespace tellaris

@@ -1,0 +1,107 @@
+#include "datafiles/day_record.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/error_rule.h"
+
+namespace tellaris {
+
+namespace {
+
+// Where the search starts again after a record that ends close to the end of the image.
+constexpr std::int32_t RestartAfterEnd = 60;
+
+struct HeaderField {
+    std::uint8_t DayRecordHeader::*field;
+    int low;
+    int high;
+};
+
+constexpr HeaderField HeaderFields[DayRecordHeaderSize] = {
+    {&DayRecordHeader::Year, 0, 99},          {&DayRecordHeader::Month, 1, 12},
+    {&DayRecordHeader::Day, 1, 31},           {&DayRecordHeader::StartHour, 0, 23},
+    {&DayRecordHeader::StartMinute, 0, 59},   {&DayRecordHeader::EndHour, 0, 23},
+    {&DayRecordHeader::EndMinute, 0, 59},     {&DayRecordHeader::CountLow, 1, 255},
+    {&DayRecordHeader::IntervalMinutes, 1, 255}, {&DayRecordHeader::Flags, 0, 255},
+};
+
+std::uint8_t HeaderByte(const AppContext& ctx, std::int64_t position) {
+    if (position < 0 || position > ctx.DownloadSize) {
+        throw std::out_of_range("header byte at position " + std::to_string(position) + " lies outside the memory image of " +
+                                std::to_string(ctx.DownloadSize) + " bytes");
+    }
+    return ctx.DownloadBuffer[static_cast<std::size_t>(position)];
+}
+
+// Tests the header at p byte by byte; the first byte out of its range rejects it, unread bytes stay unread.
+bool ValidHeaderAt(const AppContext& ctx, std::int64_t p, DayRecordHeader& h) {
+    for (int i = 0; i < DayRecordHeaderSize; ++i) {
+        const std::uint8_t b = HeaderByte(ctx, p + i);
+        if (b < HeaderFields[i].low || b > HeaderFields[i].high) return false;
+        h.*HeaderFields[i].field = b;
+    }
+    const int span = (h.EndHour * 60 + h.EndMinute) - (h.StartHour * 60 + h.StartMinute);
+    return HeaderCount(h) == span / h.IntervalMinutes;
+}
+
+}  // namespace
+
+int HeaderCount(const DayRecordHeader& h) { return h.CountLow + (h.Flags >= 16 ? 256 : 0); }
+
+int IntervalCount(const DayRecordHeader& h) { return HeaderCount(h) + (h.EndHour == 23 && h.EndMinute == 59 ? 1 : 0); }
+
+int NextDayRecord(AppContext& ctx, int location, DayRecordHeader& header) {
+    try {
+        LocationSession& ses = ctx.table.session(location);
+        const std::int64_t pointer = ses.TodayPointer;
+        const std::int64_t size = ctx.DownloadSize;
+        if (pointer == 0 || ses.ScanStart == 0) return 0;
+        if (ses.ScanStart < pointer) ses.ScanBeforePointer = true;
+        ses.ScanPos = ses.ScanStart;
+
+        // The cursor cycles over 0..size-10; a pointer it can never stand behind must not keep it going,
+        // so after one full round (plus the start position, which may lie outside the cycle) it stops.
+        const std::int64_t maxTests = std::max<std::int64_t>(size - 9, 1) + 1;
+        for (std::int64_t tested = 0; tested < maxTests; ++tested) {
+            const std::int64_t p = ses.ScanPos;
+            DayRecordHeader h;
+            if (ValidHeaderAt(ctx, p, h)) {
+                // A record below the pointer means this run has gone round; should its blocks reach past the
+                // pointer, the next search must end the run rather than begin another round.
+                if (p < pointer) ses.ScanBeforePointer = true;
+                // Steps over the blocks of CountLow alone, so the next search starts a little before the next record.
+                const std::int64_t behind = p + IntervalBlockSize * static_cast<std::int64_t>(h.CountLow);
+                ses.ScanStart = behind + 10 < size - 10 ? static_cast<std::int32_t>(behind + 6) : RestartAfterEnd;
+                header = h;
+                return static_cast<int>(p + DayRecordHeaderSize);
+            }
+            if (pointer == p + 1) {
+                ses.ScanStart = static_cast<std::int32_t>(pointer);
+                return 0;
+            }
+            if (p >= size - 10) {
+                ses.ScanPos = 0;
+                // Wrapping once more after the run has gone round means the cursor passed the pointer's place
+                // without standing behind it: the run is complete.
+                if (ses.ScanBeforePointer) {
+                    ses.ScanStart = static_cast<std::int32_t>(pointer);
+                    return 0;
+                }
+            } else {
+                ses.ScanPos = static_cast<std::int32_t>(p + 1);
+            }
+            if (ses.ScanBeforePointer && pointer < ses.ScanStart) {
+                ses.ScanStart = static_cast<std::int32_t>(pointer);
+                return 0;
+            }
+        }
+        ses.ScanStart = static_cast<std::int32_t>(pointer);
+        return 0;
+    } catch (const std::exception& e) {
+        ReportError(ctx, std::string("NextDayRecord: ") + e.what());
+        return 0;
+    }
+}
+
+}  // namespace tellaris

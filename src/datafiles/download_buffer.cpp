@@ -1,0 +1,23 @@
+#include "datafiles/download_buffer.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace tellaris {
+
+void FillDownloadBuffer(AppContext& ctx, int location, CountSource source) {
+    const int s = ctx.table.session(location).SocketIndex;
+    std::vector<std::string>& texts = source == CountSource::TodayReply ? ctx.ReceiveBuffer : ctx.MemoryText;
+    if (s < 0 || static_cast<std::size_t>(s) >= texts.size()) {
+        throw std::out_of_range("location " + std::to_string(location) + " has no socket (" + std::to_string(s) + ")");
+    }
+    const std::string& text = texts[static_cast<std::size_t>(s)];
+    if (text.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw std::length_error("count data of " + std::to_string(text.size()) + " bytes is too long");
+    }
+    ctx.DownloadSize = static_cast<std::int32_t>(text.size());
+    ctx.DownloadBuffer.assign(text.size() + 1, 0);
+    for (std::size_t i = 0; i < text.size(); ++i) ctx.DownloadBuffer[i + 1] = static_cast<std::uint8_t>(text[i]);
+}
+
+}  // namespace tellaris

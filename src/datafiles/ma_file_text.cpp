@@ -1,0 +1,25 @@
+#include "datafiles/ma_file_text.h"
+
+#include "core/text.h"
+#include "datafiles/count_lines.h"
+
+namespace tellaris {
+
+std::string RecordYear(int twoDigitYear) { return (twoDigitYear > 49 ? "19" : "20") + TwoDigits(twoDigitYear); }
+
+std::string MaIdentifier(const Location& loc, bool trimBlank) {
+    const bool hasContent = trimBlank ? !Trim(loc.DEPNUMBER).empty() : !loc.DEPNUMBER.empty();
+    return hasContent ? loc.DEPNUMBER : loc.LOCATIONCODE;
+}
+
+std::string MaDataLine(const MaLineFields& fields, const std::string& stamp, const OutputRow& row) {
+    std::string line;
+    if (row.hasColumns12) {
+        line += fields.day + "," + fields.month + "," + fields.year + "," + Quoted(fields.identifier) + "," + Quoted(stamp) +
+                "," + std::to_string(row.value[0]) + "," + std::to_string(row.value[1]);
+    }
+    if (row.hasColumns34) line += "," + std::to_string(row.value[2]) + "," + std::to_string(row.value[3]);
+    return line;
+}
+
+}  // namespace tellaris

@@ -1,0 +1,23 @@
+#include "datafiles/memory_file_rules.h"
+
+#include "datafiles/count_file_names.h"
+#include "datafiles/output_folders.h"
+#include "datafiles/save_text_file.h"
+
+namespace tellaris {
+
+bool IsTodaysFile(const std::string& fileName, const LocalDateTime& pcDate) {
+    return FileDateOfName(fileName) == FileDateOf(pcDate);
+}
+
+MemoryFileDecision DecideMemoryFile(const AppContext& ctx, const Location& loc, const std::string& fileName,
+                                    const LocalDateTime& pcDate) {
+    const bool today = IsTodaysFile(fileName, pcDate);
+    if (today && loc.TODAY != "1") return MemoryFileDecision::SkipToday;
+    if (today || loc.OVERWRITE != "0" || !FileExists(DefaultBackupFolder(ctx, loc) + fileName)) {
+        return MemoryFileDecision::Write;
+    }
+    return MemoryFileDecision::KeepExisting;
+}
+
+}  // namespace tellaris

@@ -1,0 +1,48 @@
+#include "datafiles/output_folders.h"
+
+#include "core/error_rule.h"
+#include "report/analyse.h"
+#include "startup/ensure_directory.h"
+
+namespace tellaris {
+
+namespace {
+
+std::string WithSeparator(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+// The auto-start run has nobody to click a message away, so the line goes to the analysis report instead.
+std::string EnsuredOrReported(AppContext& ctx, int location, const std::string& built) {
+    std::string path = built;
+    if (!EnsureDirectory(path, ctx.platform.program.programFolder)) return path;
+    const std::string text = built + " not found!";
+    if (ctx.settings.SwitchA) {
+        WriteAnalyse(ctx, text, 1, location, 0);
+    } else {
+        ShowMessage(ctx, text);
+    }
+    return built;
+}
+
+}  // namespace
+
+std::string DefaultBackupFolder(const AppContext& ctx, const Location& loc) {
+    return ctx.settings.BACKUPDATAPATH + loc.LOCATIONCODE + "/";
+}
+
+OutputFolders ChooseOutputFolders(AppContext& ctx, int location) {
+    const Location& loc = ctx.table.location(location);
+    OutputFolders folders;
+    folders.data = loc.SUBFILEPATH.empty() ? ctx.settings.DATAPATH
+                                           : EnsuredOrReported(ctx, location, ctx.settings.DATAPATH + loc.SUBFILEPATH);
+    // The default backup folder was made when the location list was filled.
+    folders.backup = loc.SUBBAKPATH.empty() ? ctx.settings.BACKUPDATAPATH + loc.LOCATIONCODE
+                                            : EnsuredOrReported(ctx, location, loc.SUBBAKPATH);
+    folders.data = WithSeparator(folders.data);
+    folders.backup = WithSeparator(folders.backup);
+    return folders;
+}
+
+}  // namespace tellaris

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "core/app_context.h"
+
+namespace tellaris {
+
+// The two folders a count file goes to, each ending with '/'.
+struct OutputFolders {
+    std::string data;
+    std::string backup;
+};
+
+// DATAPATH (+ SUBFILEPATH) and BACKUPDATAPATH + LOCATIONCODE, or SUBBAKPATH. A sub path is made when
+// missing; one that cannot be made is reported (" not found!") and used as built all the same.
+OutputFolders ChooseOutputFolders(AppContext& ctx, int location);
+
+// The backup folder the overwrite rule looks in, whatever SUBBAKPATH says.
+std::string DefaultBackupFolder(const AppContext& ctx, const Location& loc);
+
+}  // namespace tellaris

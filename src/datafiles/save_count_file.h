@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "core/app_context.h"
+
+namespace tellaris {
+
+// Which copies of a count file were saved.
+struct SavedCopies {
+    bool backup = false;
+    bool data = false;
+    bool any() const { return backup || data; }
+};
+
+// Chooses the folders, then saves the backup copy and, when toDataFolder, the data copy.
+SavedCopies SaveCountFile(AppContext& ctx, int location, const std::string& fileName, const std::string& text,
+                          bool toDataFolder);
+
+}  // namespace tellaris

@@ -1,0 +1,42 @@
+#include <exception>
+
+#include "core/error_rule.h"
+#include "core/text.h"
+#include "datafiles/count_file_names.h"
+#include "datafiles/count_lines.h"
+#include "datafiles/count_writers.h"
+#include "datafiles/day_counts.h"
+#include "datafiles/ma_file_text.h"
+#include "datafiles/memory_file_rules.h"
+#include "datafiles/save_count_file.h"
+
+namespace tellaris {
+
+int WriteMaFileFromMemory(AppContext& ctx, int location, ColumnTotals& totals, std::string& dateText) {
+    try {
+        const auto record = LoadNextRecordCounts(ctx, location, BalancingFactor::Rounded);
+        if (!record) return -1;
+        const Location& loc = ctx.table.location(location);
+        const MaLineFields fields{TwoDigits(record->Day), TwoDigits(record->Month), RecordYear(record->Year),
+                                  MaIdentifier(loc, false)};
+        const std::string lines =
+            BuildDataLines(ctx, loc, IntervalCount(*record), RecordStamps(*record), totals,
+                           [&](const std::string& stamp, const OutputRow& row) { return MaDataLine(fields, stamp, row); });
+        const std::string name =
+            CountFileName("MA", FileDateOf(record->Year, record->Month, record->Day), loc.LOCATIONCODE);
+        dateText = RecordDateText(*record);
+        switch (DecideMemoryFile(ctx, loc, name, ctx.platform.clock->now())) {
+            case MemoryFileDecision::SkipToday: return 2;
+            case MemoryFileDecision::KeepExisting: return 1;
+            case MemoryFileDecision::Write: break;
+        }
+        // A failed save is logged; the day counts as handled all the same.
+        SaveCountFile(ctx, location, name, lines, true);
+        return 1;
+    } catch (const std::exception& e) {
+        ReportError(ctx, std::string("WriteMaFileFromMemory: ") + e.what());
+        return -1;
+    }
+}
+
+}  // namespace tellaris

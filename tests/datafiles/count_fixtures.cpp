@@ -1,0 +1,97 @@
+#include "datafiles/count_fixtures.h"
+
+#include <filesystem>
+
+namespace tellaris::test {
+
+Header FullDay(int year, int month, int day) {
+    Header h;
+    h.year = year;
+    h.month = month;
+    h.day = day;
+    return h;
+}
+
+std::string HeaderBytes(const Header& h) {
+    const int fields[] = {h.year, h.month, h.day, h.startHour, h.startMinute, h.endHour, h.endMinute, h.countLow, h.interval, h.flags};
+    std::string bytes;
+    for (int v : fields) bytes += static_cast<char>(v);
+    return bytes;
+}
+
+std::string Block(const std::array<int, 8>& counters) {
+    std::string bytes;
+    for (int v : counters) {
+        bytes += static_cast<char>(v / 256);
+        bytes += static_cast<char>(v % 256);
+    }
+    return bytes;
+}
+
+std::string Blocks(int n, const CounterRule& rule) {
+    std::string bytes;
+    for (int i = 1; i <= n; ++i) {
+        std::array<int, 8> c{};
+        for (int k = 1; k <= 8; ++k) c[k - 1] = rule(i, k);
+        bytes += Block(c);
+    }
+    return bytes;
+}
+
+std::string DayRecord(const Header& h, const CounterRule& rule) {
+    const int n = h.countLow + (h.flags >= 16 ? 256 : 0) + (h.endHour == 23 && h.endMinute == 59 ? 1 : 0);
+    return HeaderBytes(h) + Blocks(n, rule);
+}
+
+int ExampleCounter(int i, int k) {
+    const int values[] = {i, 2 * i, 250 + i, 3, 1000 + 7 * i, 0, (i * 37) % 300, 5};
+    return values[k - 1];
+}
+
+MemoryImage& MemoryImage::put(int position, const std::string& data) {
+    bytes.replace(static_cast<std::size_t>(position - 1), data.size(), data);
+    return *this;
+}
+
+std::string TodayReply(const std::string& blocks) { return std::string("\xFF\x00", 2) + blocks + std::string(2, '\x00'); }
+
+CountFileTest::CountFileTest() {
+    AppContext& c = t.ctx;
+    c.settings.DATAPATH = t.home.folder() + "data/";
+    c.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
+    std::filesystem::create_directories(dataFolder());
+    std::filesystem::create_directories(backupFolder());
+    c.table.LocationCount = 1;
+    Location& l = loc();
+    l.LOCATIONCODE = "007";
+    l.NAME = "Hall";
+    l.PLACE = "Northgate";
+    l.CHANNEL1 = "Entrance";
+    l.CHANNEL3 = "Shop";
+    ses().SocketIndex = 0;
+    c.ReceiveBuffer.assign(1, {});
+    c.MemoryText.assign(1, {});
+    t.clock.setWall({2026, 12, 18, 10, 0, 0, 0, 6});
+}
+
+void CountFileTest::setToday(const std::string& reply, const std::string& start, int intervals, int minutes) {
+    t.ctx.ReceiveBuffer[0] = reply;
+    ses().TodayStart = start;
+    ses().TodayIntervals = static_cast<std::int16_t>(intervals);
+    ses().TodayIntervalMinutes = static_cast<std::int16_t>(minutes);
+}
+
+void CountFileTest::setMemory(const std::string& image, int pointer) {
+    t.ctx.MemoryText[0] = image;
+    ses().TodayPointer = pointer;
+    ses().ScanStart = pointer;
+    ses().ScanBeforePointer = false;
+}
+
+void CountFileTest::setPcDate(int year, int month, int day) { t.clock.setWall({year, month, day, 10, 0, 0, 0, 3}); }
+
+std::string CountFileTest::golden(const std::string& name) {
+    return ReadFile(std::filesystem::path(TELLARIS_TEST_DATA) / "datafiles" / name);
+}
+
+}  // namespace tellaris::test
