@@ -1,0 +1,155 @@
+#include <stdexcept>
+
+#include "datafiles/count_fixtures.h"
+#include "datafiles/count_table.h"
+#include "datafiles/download_buffer.h"
+#include "datafiles/load_counts.h"
+
+namespace tellaris::test {
+namespace {
+
+class LoadCountsTest : public CountFileTest {
+protected:
+    // Loads the blocks as today's reply (first counter at position 3).
+    void load(const std::string& blocks, int intervals, BalancingFactor kind = BalancingFactor::Rounded) {
+        ctx().ReceiveBuffer[0] = TodayReply(blocks);
+        ClearCountTable(ctx());
+        FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
+        LoadCounts(ctx(), 1, 3, intervals, kind);
+    }
+    double cell(int i, int k) { return ctx().Counts[i][k]; }
+};
+
+TEST_F(LoadCountsTest, FillsTheDownloadBufferFromPositionOne) {
+    ctx().ReceiveBuffer[0] = std::string("\xFF\x00\x80", 3);
+    FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
+    EXPECT_EQ(ctx().DownloadSize, 3);
+    EXPECT_EQ(ctx().DownloadBuffer, (std::vector<std::uint8_t>{0, 0xFF, 0, 0x80}));
+    ses().SocketIndex = 3;
+    EXPECT_THROW(FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage), std::out_of_range);
+}
+
+TEST_F(LoadCountsTest, CountersAreBigEndianWithByteBase256) {
+    load(Block({0x012C, 255, 256, 0xFFFF, 0, 1, 0x0100, 0x00FF}), 1);
+    EXPECT_EQ(cell(1, 1), 300);
+    EXPECT_EQ(cell(1, 2), 255);
+    EXPECT_EQ(cell(1, 3), 256);
+    EXPECT_EQ(cell(1, 4), 65535);
+    EXPECT_EQ(cell(1, 7), 256);
+    EXPECT_EQ(cell(1, 8), 255);
+}
+
+TEST_F(LoadCountsTest, CorrectionRoundsHalvesToEven) {
+    loc().CHANNELCOR1 = 50;
+    loc().CHANNELCOR2 = 150;
+    loc().CHANNELCOR3 = 1000;  // above 999: used as 100, and stays 100
+    load(Block({5, 7, 3, 1, 77, 0, 0, 0}) + Block({1, 3, 0, 0, 0, 0, 0, 0}), 2);
+    EXPECT_EQ(cell(1, 1), 2);  // 2.5
+    EXPECT_EQ(cell(1, 2), 4);  // 3.5
+    EXPECT_EQ(cell(1, 3), 4);  // 4.5
+    EXPECT_EQ(cell(1, 4), 2);  // 1.5
+    EXPECT_EQ(cell(1, 5), 77);
+    EXPECT_EQ(loc().CHANNELCOR3, 100);
+    EXPECT_EQ(cell(2, 1), 0);  // 0.5
+    EXPECT_EQ(cell(2, 2), 2);  // 1.5
+    EXPECT_EQ(cell(0, 1), 2);
+    EXPECT_EQ(cell(0, 2), 6);
+}
+
+TEST_F(LoadCountsTest, HalvesTheSecondCounterOfABothWaysChannelOnSensorSettingZero) {
+    loc().SENSORTYPE1 = 0;
+    loc().CHANNELTYPE1 = 2;
+    loc().CHANNELTYPE2 = 2;
+    loc().CHANNELTYPE3 = 2;  // SENSORTYPE2 is 1: no halving there
+    load(Block({7, 7, 9, 9, 7, 7, 0, 0}), 1);
+    EXPECT_EQ(cell(1, 1), 7);
+    EXPECT_EQ(cell(1, 2), 3);
+    EXPECT_EQ(cell(1, 3), 9);
+    EXPECT_EQ(cell(1, 4), 4);
+    EXPECT_EQ(cell(1, 6), 7);
+    EXPECT_EQ(cell(0, 2), 3);
+}
+
+TEST_F(LoadCountsTest, BalancingFactors) {
+    struct Case {
+        int setting;
+        double numerator, denominator;
+        double rounded, exact;
+    };
+    const Case cases[] = {
+        {2, 25, 10, 2, 2.5},     // 2.5 rounds to even
+        {2, 35, 10, 4, 3.5},
+        {2, 0, 0, 1, 1},
+        {2, 25, 0, 1, 1},        // no denominator: 1, not an error
+        {2, 10, 25, 1, 1},       // rounded 0 counts as 1; the exact factor only scales up
+        {3, 10, 25, 1, 0.4},
+        {3, 0, 7, 1, 1},
+        {3, 7, 0, 1, 1},
+        {3, 75, 10, 8, 7.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.setting << " " << c.numerator << "/" << c.denominator);
+        EXPECT_EQ(BalancingFactorOf(c.setting, c.numerator, c.denominator, BalancingFactor::Rounded), c.rounded);
+        EXPECT_EQ(BalancingFactorOf(c.setting, c.numerator, c.denominator, BalancingFactor::Exact), c.exact);
+    }
+}
+
+TEST_F(LoadCountsTest, BalancingScalesOneCounterAndLeavesTheTotals) {
+    // T2 = 10, T4 = 25: setting 2 scales counter 2 by T4 / T2.
+    const std::string blocks = Block({0, 3, 0, 20, 0, 5, 0, 1}) + Block({0, 7, 0, 5, 0, 5, 0, 1});
+    loc().SENSORTYPE1 = 2;
+    loc().SENSORTYPE2 = 3;  // T6 / T8 = 10 / 2 scales counter 8
+    load(blocks, 2, BalancingFactor::Rounded);
+    EXPECT_EQ(cell(1, 2), 6);
+    EXPECT_EQ(cell(2, 2), 14);
+    EXPECT_EQ(cell(1, 8), 5);
+    EXPECT_EQ(cell(0, 2), 10);
+    EXPECT_EQ(cell(0, 8), 2);
+    EXPECT_EQ(cell(1, 4), 20);
+
+    load(blocks, 2, BalancingFactor::Exact);
+    EXPECT_EQ(cell(1, 2), 8);   // 7.5 to even
+    EXPECT_EQ(cell(2, 2), 18);  // 17.5 to even
+}
+
+TEST_F(LoadCountsTest, ADenominatorTotalOfZeroLeavesTheCountsAsTheyAre) {
+    loc().SENSORTYPE1 = 2;
+    load(Block({0, 0, 0, 20, 0, 0, 0, 0}), 1, BalancingFactor::Rounded);
+    EXPECT_EQ(cell(1, 2), 0);
+    EXPECT_EQ(cell(1, 4), 20);
+}
+
+TEST_F(LoadCountsTest, FiveMinuteDayFitsAndMoreThanThreeHundredIntervalsDoNot) {
+    const auto rule = [](int i, int k) { return k == 1 ? i : 0; };
+    load(Blocks(288, rule), 288);
+    EXPECT_EQ(cell(288, 1), 288);
+    EXPECT_EQ(cell(0, 1), 288 * 289 / 2);
+    EXPECT_THROW(load(Blocks(301, rule), 301), std::length_error);
+}
+
+TEST_F(LoadCountsTest, CountsRunningPastTheEndContinueAtPositionOne) {
+    // Image of 20 bytes, first counter at 17: counters 1 and 2 at 17..20, counter 3 at positions 1 and 2.
+    std::string image(20, '\0');
+    image[0] = 0x01;
+    image[1] = 0x02;
+    image[16] = 0x00;
+    image[17] = 0x07;
+    image[18] = 0x00;
+    image[19] = 0x09;
+    ctx().MemoryText[0] = image;
+    FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage);
+    LoadCounts(ctx(), 1, 17, 1, BalancingFactor::Rounded);
+    EXPECT_EQ(cell(1, 1), 7);
+    EXPECT_EQ(cell(1, 2), 9);
+    EXPECT_EQ(cell(1, 3), 0x0102);
+}
+
+TEST_F(LoadCountsTest, ACounterReadPastTheEndIsAnError) {
+    ctx().MemoryText[0] = std::string(20, '\0');
+    FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage);
+    EXPECT_THROW(LoadCounts(ctx(), 1, 16, 1, BalancingFactor::Rounded), std::out_of_range);
+    EXPECT_THROW(LoadCounts(ctx(), 1, 21, 1, BalancingFactor::Rounded), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace tellaris::test

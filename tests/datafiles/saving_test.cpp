@@ -1,0 +1,241 @@
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <set>
+
+#include "datafiles/count_fixtures.h"
+#include "datafiles/count_writers.h"
+#include "datafiles/save_text_file.h"
+
+namespace tellaris::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SavingTest : public CountFileTest {
+protected:
+    void setRecordOf(int year, int month, int day) {
+        setMemory(MemoryImage(4096).put(101, DayRecord(FullDay(year, month, day), ExampleCounter)).bytes, 101);
+    }
+    int countLines(const std::string& text, const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(SavingTest, DfFilesGoToTheDataFolderOnlyWithCsvFileOne) {
+    setRecordOf(12, 5, 8);
+    loc().CSVFILE = "0";
+    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_TRUE(fs::exists(backupFolder() + "DF120508.007"));
+    EXPECT_FALSE(fs::exists(dataFolder() + "DF120508.007"));
+
+    setRecordOf(12, 5, 8);
+    ASSERT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_TRUE(fs::exists(backupFolder() + "MA120508.007"));
+    EXPECT_TRUE(fs::exists(dataFolder() + "MA120508.007"));
+}
+
+TEST_F(SavingTest, SubFilePathIsMadeBelowTheDataPath) {
+    loc().CSVFILE = "1";
+    loc().SUBFILEPATH = "Sub/Deeper";
+    setRecordOf(12, 5, 8);
+    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_EQ(ReadFile(dataFolder() + "Sub/Deeper/DF120508.007"), golden("DF120508.007"));
+    EXPECT_FALSE(fs::exists(dataFolder() + "DF120508.007"));
+    EXPECT_TRUE(t.messages.shown.empty());
+}
+
+TEST_F(SavingTest, SubBakPathIsTheWholeBackupFolderButTheOverwriteTestLooksInTheDefault) {
+    const std::string bak = t.home.folder() + "bak";  // no trailing separator
+    loc().SUBBAKPATH = bak;
+    loc().OVERWRITE = "0";
+    setRecordOf(12, 5, 8);
+    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_EQ(ReadFile(bak + "/DF120508.007"), golden("DF120508.007"));
+    EXPECT_FALSE(fs::exists(backupFolder() + "DF120508.007"));
+
+    // Present in the default backup folder: kept, so the copy in SUBBAKPATH is not rewritten either.
+    WriteFile(backupFolder() + "DF120508.007", "old");
+    WriteFile(bak + "/DF120508.007", "old too");
+    setRecordOf(12, 5, 8);
+    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_EQ(ReadFile(bak + "/DF120508.007"), "old too");
+}
+
+TEST_F(SavingTest, AFolderThatCannotBeMadeIsReportedAndItsSaveLogged) {
+    WriteFile(dataFolder() + "afile", "a regular file, not a folder");
+    loc().SUBFILEPATH = "afile/sub";
+    loc().CSVFILE = "1";
+    ctx().settings.SwitchA = true;
+    setRecordOf(12, 5, 8);
+    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    const std::string folder = dataFolder() + "afile/sub";
+    EXPECT_NE(ses().AnalyseText.find(" " + folder + " not found!\r\n"), std::string::npos) << ses().AnalyseText;
+    EXPECT_EQ(ses().AnalyseCount, 0);
+    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_EQ(ReadFile(backupFolder() + "DF120508.007"), golden("DF120508.007"));
+    EXPECT_EQ(countLines(log(), "   " + folder + "/DF120508.007 SaveError: Not a directory\r\n"), 1) << log();
+
+    // Without the A switch a message box says it; with CSVFILE not "1" the data folder is checked all the same.
+    ctx().settings.SwitchA = false;
+    loc().CSVFILE = "0";
+    setRecordOf(12, 5, 8);
+    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_EQ(t.messages.shown, std::vector<std::string>{folder + " not found!"});
+    EXPECT_EQ(countLines(log(), "SaveError"), 1);
+}
+
+TEST_F(SavingTest, ResultsOfTheTodayWritersFollowTheCopiesSaved) {
+    setPcDate(2012, 5, 8);
+    setToday(TodayReply(Blocks(96, ExampleCounter)), "00:00", 96, 15);
+    fs::remove_all(backupFolder());  // the backup copy cannot be saved
+
+    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), 0);
+    EXPECT_EQ(countLines(log(), " SaveError: "), 1);
+    loc().CSVFILE = "1";
+    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), 1);  // the data copy counts with CSVFILE "1"
+    EXPECT_EQ(WriteMaFileToday(ctx(), 1, totals), 1);   // one of two copies
+    ctx().settings.DATAPATH = t.home.folder() + "missing/";
+    EXPECT_EQ(WriteMaFileToday(ctx(), 1, totals), 0);
+    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), 0);
+}
+
+TEST_F(SavingTest, MemoryWritersReturnOneWhenTheirSavesFail) {
+    fs::remove_all(backupFolder());
+    ctx().settings.DATAPATH = t.home.folder() + "missing/";
+    setRecordOf(12, 5, 8);
+    EXPECT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    setRecordOf(12, 5, 8);
+    EXPECT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_EQ(countLines(log(), " SaveError: "), 3);
+}
+
+TEST_F(SavingTest, TodayAndOverwriteRules) {
+    struct Case {
+        const char* what;
+        bool today;
+        const char* todayOption;
+        const char* overwrite;
+        bool present;
+        int result;
+        bool written;
+    };
+    const Case cases[] = {
+        {"today's record with TODAY 0 is skipped", true, "0", "", false, 2, false},
+        {"today's record with TODAY 1 is always written", true, "1", "0", true, 1, true},
+        {"a past day present with OVERWRITE 0 is kept", false, "0", "0", true, 1, false},
+        {"a past day absent with OVERWRITE 0 is written", false, "0", "0", false, 1, true},
+        {"OVERWRITE empty rewrites every day", false, "0", "", true, 1, true},
+        {"OVERWRITE 1 rewrites every day", false, "1", "1", true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(backupFolder());
+        fs::create_directories(backupFolder());
+        setPcDate(c.today ? 2012 : 2013, 5, 8);
+        loc().TODAY = c.todayOption;
+        loc().OVERWRITE = c.overwrite;
+        for (const std::string name : {"DF120508.007", "MA120508.007"}) {
+            if (c.present) WriteFile(backupFolder() + name, "earlier");
+            setRecordOf(12, 5, 8);
+            totals = {};
+            dateText.clear();
+            const int result = name[0] == 'D' ? WriteDayFileFromMemory(ctx(), 1, totals, dateText)
+                                              : WriteMaFileFromMemory(ctx(), 1, totals, dateText);
+            EXPECT_EQ(result, c.result) << name;
+            EXPECT_EQ(dateText, "08-05-12");
+            EXPECT_EQ(totals[0], 96 * 97 / 2) << "totals are complete also when nothing is written";
+            EXPECT_EQ(ReadFile(backupFolder() + name) == golden(name), c.written) << name;
+        }
+    }
+}
+
+TEST_F(SavingTest, SaveTextFileWritesTheTextAndOneLineEnd) {
+    const std::string path = t.home.folder() + "file.txt";
+    EXPECT_FALSE(SaveTextFile(ctx(), path, "a\r\nb"));
+    EXPECT_EQ(ReadFile(path), "a\r\nb\r\n");
+    EXPECT_FALSE(SaveTextFile(ctx(), path, ""));
+    EXPECT_EQ(ReadFile(path), "\r\n");
+    EXPECT_TRUE(SaveTextFile(ctx(), "", "text"));
+    EXPECT_TRUE(log().empty());
+    EXPECT_TRUE(SaveTextFile(ctx(), t.home.folder() + "nowhere/file.txt", "text"));
+    EXPECT_NE(log().find(t.home.folder() + "nowhere/file.txt SaveError: No such file or directory\r\n"), std::string::npos);
+}
+
+// Lowers the largest file this process may write, as a full disk would stop a write half-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(SavingTest, ASaveThatFailsHalfWayKeepsTheEarlierGoodFile) {
+    setRecordOf(12, 5, 8);
+    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    const std::string path = backupFolder() + "DF120508.007";
+    ASSERT_EQ(ReadFile(path), golden("DF120508.007"));
+    {
+        FileSizeLimit limit(1000);  // the file is about 2.5 KB; the log lines are short
+        EXPECT_TRUE(SaveTextFile(ctx(), path, std::string(5000, 'x')));
+    }
+    EXPECT_EQ(ReadFile(path), golden("DF120508.007"));
+    EXPECT_EQ(countLines(log(), path + " SaveError: File too large\r\n"), 1) << log();
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(backupFolder()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SavingTest, FileExists) {
+    t.home.write("there", "x");
+    fs::create_directories(t.home.folder() + "folder");
+    EXPECT_TRUE(FileExists(t.home.folder() + "there"));
+    EXPECT_FALSE(FileExists(t.home.folder() + "absent"));
+    EXPECT_FALSE(FileExists(t.home.folder() + "folder"));
+    EXPECT_FALSE(FileExists(""));
+}
+
+// A field image: garbage between records, a record whose blocks wrap past the end, a torn header.
+TEST_F(SavingTest, EveryValidDayOfADamagedImageIsWritten) {
+    const std::string wrapping = DayRecord(FullDay(12, 5, 3), ExampleCounter);
+    MemoryImage image(8192, '\xA5');
+    image.put(1, wrapping.substr(8192 - 7601 + 1));  // continues at position 1
+    image.put(7601, wrapping.substr(0, 8192 - 7601 + 1));
+    image.put(2001, DayRecord(FullDay(12, 5, 1), ExampleCounter));
+    image.put(3601, std::string("\x0C\x05\x09\x00\x00\x17", 6));
+    image.put(4001, DayRecord(FullDay(12, 5, 2), ExampleCounter));
+    setMemory(image.bytes, 4001);
+    loc().CSVFILE = "1";
+    int files = 0;
+    for (int calls = 0; calls < 60; ++calls) {
+        totals = {};
+        const int result = WriteDayFileFromMemory(ctx(), 1, totals, dateText);
+        if (result <= 0) break;
+        ++files;
+    }
+    EXPECT_EQ(files, 3);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(backupFolder())) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"DF120501.007", "DF120502.007", "DF120503.007"}));
+    std::string wrapped = golden("DF120508.007");
+    wrapped.replace(wrapped.find("12/05/08"), 8, "12/05/03");
+    EXPECT_EQ(ReadFile(backupFolder() + "DF120503.007"), wrapped);
+    EXPECT_TRUE(t.messages.shown.empty());
+}
+
+}  // namespace
+}  // namespace tellaris::test
