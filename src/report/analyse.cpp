@@ -43,6 +43,8 @@ void FinishAndMail(AppContext& ctx, Location& loc, LocationSession& ses) {
     if (!mail) throw std::runtime_error("no mail component");
     mail->server = Trim(ctx.settings.SMTPSERVER);
     mail->mailfrom = Trim(loc.MFROM);
+    // A report has no copy address; one left by a data file mail must not receive it.
+    mail->cc.clear();
     mail->messagesubject = loc.MSUBJECT;
     mail->messagetext = ses.AnalyseText;
     mail->username = ctx.settings.SMTPUID;

@@ -1,0 +1,171 @@
+#include "platform/curl/smtp_mailer.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/curl/mail_message.h"
+
+namespace tellaris {
+
+namespace {
+
+struct MailFailure {
+    int number;
+    std::string text;
+};
+
+struct EasyDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct MimeDeleter {
+    void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+using SlistPtr = std::unique_ptr<curl_slist, SlistDeleter>;
+
+void Append(SlistPtr& list, const std::string& line) {
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (!grown) throw MailFailure{CURLE_OUT_OF_MEMORY, "Out of memory"};
+    list.release();
+    list.reset(grown);
+}
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+bool IsSevenBit(const std::string& text) {
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return false;
+    }
+    std::size_t lineStart = 0;
+    for (auto end = text.find("\r\n"); ; end = text.find("\r\n", lineStart)) {
+        const std::size_t length = (end == std::string::npos ? text.size() : end) - lineStart;
+        if (length > 998) return false;
+        if (end == std::string::npos) return true;
+        lineStart = end + 2;
+    }
+}
+
+void Check(CURLcode code, const std::string& what) {
+    if (code != CURLE_OK) throw MailFailure{static_cast<int>(code), what + ": " + curl_easy_strerror(code)};
+}
+
+class Dialogue {
+public:
+    explicit Dialogue(const SmtpMailer& mail) : mail_(mail) {}
+
+    void run() {
+        const auto url = SmtpUrl(mail_.server);
+        if (!url) throw MailFailure{CURLE_URL_MALFORMAT, "SMTP server '" + mail_.server + "' is not a host or host:port"};
+        if (mail_.sendto.empty()) throw MailFailure{CURLE_SEND_ERROR, "No recipient address"};
+        for (const std::string* field : {&mail_.mailfrom, &mail_.sendto, &mail_.cc, &mail_.messagesubject}) {
+            if (HasLineBreak(*field)) throw MailFailure{CURLE_BAD_FUNCTION_ARGUMENT, "A mail address or the subject holds a line break"};
+        }
+
+        easy_.reset(curl_easy_init());
+        if (!easy_) throw MailFailure{CURLE_FAILED_INIT, "The mail library cannot be started"};
+        CURL* c = easy_.get();
+        error_[0] = '\0';
+        Check(curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_URL, url->c_str()), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp"), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY)), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, mail_.connectTimeoutSeconds), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_TIMEOUT, mail_.totalTimeoutSeconds), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, mail_.lowSpeedSeconds), "Mail set-up");
+        if (!mail_.username.empty()) {
+            Check(curl_easy_setopt(c, CURLOPT_USERNAME, mail_.username.c_str()), "Mail set-up");
+            Check(curl_easy_setopt(c, CURLOPT_PASSWORD, mail_.password.c_str()), "Mail set-up");
+        }
+
+        from_ = EnvelopeAddress(mail_.mailfrom);
+        Check(curl_easy_setopt(c, CURLOPT_MAIL_FROM, from_.c_str()), "Mail set-up");
+        Append(recipients_, EnvelopeAddress(mail_.sendto));
+        if (!mail_.cc.empty()) Append(recipients_, EnvelopeAddress(mail_.cc));
+        Check(curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients_.get()), "Mail set-up");
+
+        Append(headers_, "Date: " + MailDate(std::time(nullptr)));
+        Append(headers_, "From: " + mail_.mailfrom);
+        Append(headers_, "To: " + mail_.sendto);
+        if (!mail_.cc.empty()) Append(headers_, "Cc: " + mail_.cc);
+        Append(headers_, "Subject: " + EncodedHeaderText(mail_.messagesubject));
+        Append(headers_, "Message-ID: " + MessageId(mail_.mailfrom));
+        Check(curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers_.get()), "Mail set-up");
+
+        buildMime();
+        Check(curl_easy_setopt(c, CURLOPT_MIMEPOST, mime_.get()), "Mail set-up");
+
+        const CURLcode result = curl_easy_perform(c);
+        if (result != CURLE_OK) {
+            std::string text = error_[0] ? std::string(error_) : std::string(curl_easy_strerror(result));
+            throw MailFailure{static_cast<int>(result), text};
+        }
+    }
+
+private:
+    void buildMime() {
+        mime_.reset(curl_mime_init(easy_.get()));
+        if (!mime_) throw MailFailure{CURLE_OUT_OF_MEMORY, "Out of memory"};
+
+        text_ = CrLfText(mail_.messagetext);
+        curl_mimepart* body = curl_mime_addpart(mime_.get());
+        if (!body) throw MailFailure{CURLE_OUT_OF_MEMORY, "Out of memory"};
+        Check(curl_mime_data(body, text_.data(), text_.size()), "Mail text");
+        const std::string type = std::string("text/plain; charset=") + (IsUtf8(text_) ? "utf-8" : "iso-8859-1");
+        Check(curl_mime_type(body, type.c_str()), "Mail text");
+        Check(curl_mime_encoder(body, IsSevenBit(text_) ? "7bit" : "quoted-printable"), "Mail text");
+
+        for (const auto& [key, path] : mail_.attachments()) {
+            curl_mimepart* part = curl_mime_addpart(mime_.get());
+            if (!part) throw MailFailure{CURLE_OUT_OF_MEMORY, "Out of memory"};
+            if (curl_mime_filedata(part, path.c_str()) != CURLE_OK) {
+                throw MailFailure{CURLE_READ_ERROR, "Attachment cannot be read: " + path};
+            }
+            const std::string name = std::filesystem::path(path).filename().string();
+            Check(curl_mime_filename(part, name.c_str()), "Attachment " + path);
+            Check(curl_mime_type(part, "application/octet-stream"), "Attachment " + path);
+            Check(curl_mime_encoder(part, "base64"), "Attachment " + path);
+        }
+    }
+
+    const SmtpMailer& mail_;
+    std::unique_ptr<CURL, EasyDeleter> easy_;
+    std::unique_ptr<curl_mime, MimeDeleter> mime_;
+    SlistPtr recipients_;
+    SlistPtr headers_;
+    std::string from_;
+    std::string text_;
+    char error_[CURL_ERROR_SIZE]{};
+};
+
+}  // namespace
+
+SmtpMailer::SmtpMailer() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void SmtpMailer::send() {
+    std::optional<MailFailure> failure;
+    try {
+        Dialogue(*this).run();
+    } catch (const MailFailure& f) {
+        failure = f;
+    } catch (const std::exception& e) {
+        failure = MailFailure{CURLE_FAILED_INIT, e.what()};
+    }
+    // The handler runs after the dialogue's handles are gone, and never sees the password.
+    if (failure) raiseMailError(failure->number, WithoutSecret(failure->text, password));
+}
+
+}  // namespace tellaris

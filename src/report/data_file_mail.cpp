@@ -1,0 +1,235 @@
+#include "report/data_file_mail.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/app_context.h"
+#include "core/error_rule.h"
+#include "core/text.h"
+#include "report/session_log.h"
+
+namespace tellaris {
+
+namespace {
+
+constexpr double EventWaitSeconds = 2;
+constexpr double ArchiveWaitSeconds = 30;
+constexpr int EventWaitStepMs = 10;
+constexpr int ReadinessPauseMs = 50;
+
+void LetEventsRun(AppContext& ctx) {
+    if (ctx.platform.events) ctx.platform.events->processEvents();
+}
+
+MailComponent& Mail(AppContext& ctx) {
+    if (!ctx.platform.mail) throw std::runtime_error("No mail component");
+    return *ctx.platform.mail;
+}
+
+// The location's data files: DATAPATH + every regular file whose name ends in "." + LOCATIONCODE,
+// in name order. Listed here, never through a shell, so no name can do more than name a file.
+std::vector<std::string> DataFiles(const std::string& folder, const std::string& code) {
+    const std::string suffix = "." + code;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::error_code ec;
+        if (!entry.is_regular_file(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        if (name.size() > suffix.size() && name.ends_with(suffix)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(folder + name);
+    return paths;
+}
+
+// Attachments added through here leave the component again however the mail ends, so that no file
+// rides along on the next location's mail.
+class Attached {
+public:
+    explicit Attached(MailComponent& mail) : mail_(mail) {}
+    ~Attached() { removeAll(); }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+
+    void add(const std::string& path) {
+        mail_.addAttachment(path);
+        keys_.push_back(path);
+    }
+    void removeAll() {
+        for (const std::string& key : keys_) mail_.removeAttachment(key);
+        keys_.clear();
+    }
+
+private:
+    MailComponent& mail_;
+    std::vector<std::string> keys_;
+};
+
+void SetAddresses(AppContext& ctx, MailComponent& mail, const Location& loc) {
+    mail.server = Trim(ctx.settings.SMTPSERVER);
+    mail.mailfrom = Trim(loc.EFROM);
+    mail.sendto = Trim(loc.ETO);
+    mail.cc = Trim(loc.ECC);
+    mail.messagesubject = loc.ESUBJECT;
+    mail.messagetext = loc.EDESCRIPTION;
+}
+
+void SetLogin(AppContext& ctx, MailComponent& mail) {
+    mail.username = ctx.settings.SMTPUID;
+    mail.password = ctx.settings.SMTPPWD;
+}
+
+void DeleteFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) std::filesystem::remove(path);
+}
+
+void FileListForm(AppContext& ctx, const Location& loc) {
+    const std::vector<std::string> files = DataFiles(ctx.settings.DATAPATH, loc.LOCATIONCODE);
+    if (files.empty()) {
+        WriteLog(ctx, "No files found to send email", LogKind::Stamped);
+        return;
+    }
+    MailComponent& mail = Mail(ctx);
+    Attached attached(mail);
+    for (const std::string& file : files) attached.add(file);
+    SetAddresses(ctx, mail, loc);
+    SetLogin(ctx, mail);
+    mail.send();
+    if (ctx.MailSentOk) {
+        const std::string n = std::to_string(files.size());
+        WriteLog(ctx, n + " File send to " + loc.ETO + " from " + loc.DEPNUMBER, LogKind::Stamped);
+        if (!Trim(loc.ECC).empty()) {
+            WriteLog(ctx, n + " File send to " + loc.ECC + " from " + loc.DEPNUMBER, LogKind::Stamped);
+        }
+    }
+    attached.removeAll();
+    if (loc.DELETEFILE == 1 && ctx.MailSentOk) DeleteFiles(files);
+}
+
+struct ArchiveJob {
+    std::string name;                // MMDD + LOCATIONCODE + ".zip"
+    std::string path;                // DATAPATH + name
+    std::vector<std::string> files;  // what went into it
+    double started = 0;              // run clock at the archiver's start
+};
+
+// Waits on the run clock, letting events run meanwhile.
+void WaitWithEvents(AppContext& ctx, double seconds) {
+    Clock& clock = *ctx.platform.clock;
+    const double start = clock.runSeconds();
+    while (clock.runSeconds() - start < seconds) {
+        LetEventsRun(ctx);
+        clock.sleepMs(EventWaitStepMs);
+    }
+}
+
+ArchiveJob StartArchive(AppContext& ctx, const Location& loc) {
+    const LocalDateTime today = ctx.platform.clock->now();
+    ArchiveJob job;
+    job.name = TwoDigits(today.month) + TwoDigits(today.day) + loc.LOCATIONCODE + ".zip";
+    job.path = ctx.settings.DATAPATH + job.name;
+    WaitWithEvents(ctx, EventWaitSeconds);
+    LetEventsRun(ctx);
+    if (!ctx.platform.archiver) throw std::runtime_error("No archiver");
+    job.files = DataFiles(ctx.settings.DATAPATH, loc.LOCATIONCODE);
+    // A leftover of the same name (same day of an earlier year) must never pass for this one.
+    std::error_code ec;
+    std::filesystem::remove(job.path, ec);
+    job.started = ctx.platform.clock->runSeconds();
+    // Its result is not needed: the readiness test below decides, as for any archiver.
+    ctx.platform.archiver->createArchive(job.path, job.files);
+    return job;
+}
+
+bool ArchiveReady(const std::string& path) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return !ec && size > 0;
+}
+
+bool WaitForArchive(AppContext& ctx, const ArchiveJob& job) {
+    Clock& clock = *ctx.platform.clock;
+    for (;;) {
+        if (ArchiveReady(job.path)) return true;
+        if (clock.runSeconds() - job.started >= ArchiveWaitSeconds) return false;
+        clock.sleepMs(ReadinessPauseMs);
+    }
+}
+
+// Removes the archive when it goes out of scope, mailed or not, thrown through or not.
+struct ArchiveRemoval {
+    const std::string& path;
+    ~ArchiveRemoval() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
+void FinishArchive(AppContext& ctx, const Location& loc, const ArchiveJob& job) {
+    ArchiveRemoval removal{job.path};
+    if (!WaitForArchive(ctx, job)) {
+        WriteLog(ctx, "Zip file " + job.name + "not found, no email send.", LogKind::Stamped);
+        return;
+    }
+    WriteLog(ctx, "Files zipped to " + job.name, LogKind::Stamped);
+    MailComponent& mail = Mail(ctx);
+    Attached attached(mail);
+    SetAddresses(ctx, mail, loc);
+    attached.add(job.path);
+    SetLogin(ctx, mail);
+    mail.send();
+    if (ctx.MailSentOk) {
+        WriteLog(ctx, "File send to " + loc.ETO, LogKind::Stamped);
+        if (!Trim(loc.ECC).empty()) WriteLog(ctx, "File send to " + loc.ECC, LogKind::Stamped);
+    }
+    attached.removeAll();
+    if (loc.DELETEFILE == 1 && ctx.MailSentOk) DeleteFiles(job.files);
+}
+
+}  // namespace
+
+void SendMailToClient(AppContext& ctx, int location) {
+    std::optional<ArchiveJob> job;
+    try {
+        const Location& loc = ctx.table.location(location);
+        if (loc.SENDMAIL != 1) return;
+        if (ctx.settings.SMTPSERVER.empty()) {
+            WriteLog(ctx, "No SMTP server found on INI file", LogKind::Stamped);
+            return;
+        }
+        if (loc.EFROM.empty()) {
+            WriteLog(ctx, "No e-mail 'From' address found on INI file", LogKind::Stamped);
+            return;
+        }
+        if (loc.ETO.empty()) {
+            WriteLog(ctx, "No e-mail 'To' address found on INI file", LogKind::Stamped);
+            return;
+        }
+        ctx.MailSentOk = true;
+        if (loc.CONVERTTOZIP == 1) {
+            job = StartArchive(ctx, loc);
+        } else {
+            FileListForm(ctx, loc);
+        }
+    } catch (const std::exception& e) {
+        ReportError(ctx, e.what());
+        LetEventsRun(ctx);
+        return;
+    }
+    // Past the archive wait a failure is the run's, not this routine's: it reaches the error exit.
+    if (job) FinishArchive(ctx, ctx.table.location(location), *job);
+    LetEventsRun(ctx);
+}
+
+}  // namespace tellaris

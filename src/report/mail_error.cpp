@@ -1,0 +1,14 @@
+#include "report/mail_error.h"
+
+#include "core/app_context.h"
+#include "report/session_log.h"
+
+namespace tellaris {
+
+void OnMailError(AppContext& ctx, int number, const std::string& text) {
+    // Cleared first: events let run by the log write must already see the failure.
+    ctx.MailSentOk = false;
+    WriteLog(ctx, "E-mail: [" + std::to_string(number) + "] " + text, LogKind::Stamped);
+}
+
+}  // namespace tellaris

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fakes/fake_platform.h"
+#include "platform/archiver.h"
+#include "platform/mail_component.h"
+
+namespace tellaris::test {
+
+// A mail component that keeps every mail it is asked to send and can be told to fail.
+class RecordingMail : public MailComponent {
+public:
+    struct Mail {
+        std::string server, mailfrom, sendto, cc, messagesubject, messagetext, username, password;
+        std::vector<std::string> attachments;  // items, in order
+    };
+
+    void send() override {
+        Mail m{server, mailfrom, sendto, cc, messagesubject, messagetext, username, password, {}};
+        for (const auto& [key, item] : attachments()) m.attachments.push_back(item);
+        sent.push_back(m);
+        if (onSend) onSend(m);
+        if (failure) raiseMailError(failure->first, failure->second);
+    }
+
+    std::vector<Mail> sent;
+    std::optional<std::pair<int, std::string>> failure;  // raised by every send while set
+    std::function<void(const Mail&)> onSend;             // sees the mail before any failure is raised
+};
+
+// An archiver that records what it was asked and writes a stand-in archive (or none when told to).
+class RecordingArchiver : public Archiver {
+public:
+    bool createArchive(const std::string& archivePath, const std::vector<std::string>& files) override {
+        calls.emplace_back(archivePath, files);
+        if (onCreate) onCreate();
+        if (!writes) return false;
+        std::string content;
+        for (const auto& f : files) content += f + "\n";
+        WriteFile(archivePath, content.empty() ? std::string("empty") : content);
+        return true;
+    }
+
+    std::vector<std::pair<std::string, std::vector<std::string>>> calls;
+    bool writes = true;
+    std::function<void()> onCreate;
+};
+
+}  // namespace tellaris::test
