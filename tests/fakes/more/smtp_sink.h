@@ -74,9 +74,9 @@ struct ReceivedMail {
 };
 
 struct SmtpSinkOptions {
-    std::string user;          // with a user, AUTH is required and must match user and password
-    std::string password;
-    std::string refuseSender;  // MAIL FROM this address is refused with 550
+    std::string user{};        // with a user, AUTH is required and must match user and password
+    std::string password{};
+    std::string refuseSender{};  // MAIL FROM this address is refused with 550
 };
 
 class SmtpSink {

@@ -1,0 +1,184 @@
+#include "platform/curl/smtp_mailer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fakes/fake_platform.h"
+#include "fakes/more/smtp_sink.h"
+#include "platform/curl/mail_message.h"
+
+namespace tellaris::test {
+namespace {
+
+struct Failure {
+    int number;
+    std::string text;
+};
+
+// A mailer that keeps every MailError it raises.
+struct Mailer {
+    Mailer() {
+        mail.onMailError([this](int number, const std::string& text) { failures.push_back({number, text}); });
+        mail.mailfrom = "tellaris@example.org";
+        mail.sendto = "client@example.org";
+        mail.messagesubject = "Counts of today";
+        mail.messagetext = "Line one\r\n.line that starts with a dot\r\nLast line\r\n";
+    }
+    SmtpMailer mail;
+    std::vector<Failure> failures;
+};
+
+std::string AllBytes() {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    return bytes + "\r\n.\r\n" + bytes;
+}
+
+TEST(SmtpMailer, DeliversTextAndAttachmentsToRecipientAndCopy) {
+    SmtpSink sink;
+    TempDir files;
+    files.write("DF261218.417", AllBytes());
+    files.write("MA2612.417", "20261218;12;34\r\n");
+    Mailer m;
+    m.mail.server = sink.server();
+    m.mail.cc = "copy@example.org";
+    m.mail.addAttachment(files.folder() + "DF261218.417");
+    m.mail.addAttachment(files.folder() + "MA2612.417");
+
+    m.mail.send();
+
+    ASSERT_TRUE(m.failures.empty()) << m.failures[0].text;
+    const auto mails = sink.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    const ReceivedMail& r = mails[0];
+    EXPECT_EQ(r.mailFrom, "tellaris@example.org");
+    EXPECT_EQ(r.rcptTo, (std::vector<std::string>{"client@example.org", "copy@example.org"}));
+    EXPECT_EQ(r.login, "");
+    EXPECT_EQ(r.header("From"), "tellaris@example.org");
+    EXPECT_EQ(r.header("To"), "client@example.org");
+    EXPECT_EQ(r.header("Cc"), "copy@example.org");
+    EXPECT_EQ(r.subject, "Counts of today");
+    EXPECT_FALSE(r.header("Date").empty());
+    EXPECT_NE(r.header("Message-ID").find("@example.org>"), std::string::npos);
+    EXPECT_EQ(r.parts, (std::vector<std::pair<std::string, std::string>>{{"text/plain", ""},
+                                                                        {"application/octet-stream", "DF261218.417"},
+                                                                        {"application/octet-stream", "MA2612.417"}}));
+    EXPECT_EQ(r.body, "Line one\r\n.line that starts with a dot\r\nLast line\r\n");
+    EXPECT_EQ(r.files.at("DF261218.417"), AllBytes());
+    EXPECT_EQ(r.files.at("MA2612.417"), "20261218;12;34\r\n");
+}
+
+TEST(SmtpMailer, SecondSendWithAnotherRecipientSendsTheSameMailAgain) {
+    SmtpSink sink;
+    Mailer m;
+    m.mail.server = sink.server();
+    m.mail.send();
+    m.mail.sendto = "second@example.org";
+    m.mail.send();
+    ASSERT_TRUE(m.failures.empty());
+    const auto mails = sink.mails();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[1].rcptTo, std::vector<std::string>{"second@example.org"});
+    EXPECT_EQ(mails[0].body, mails[1].body);
+    EXPECT_EQ(mails[0].subject, mails[1].subject);
+    EXPECT_EQ(mails[1].header("Cc"), "");
+}
+
+TEST(SmtpMailer, TextOutsideAsciiArrivesIntact) {
+    struct Case {
+        std::string subject, text, subjectSeen, textSeen;
+    };
+    const Case cases[] = {
+        {"Z\xc3\xa4hlung \xe2\x82\xac", "Gr\xc3\xbc\xc3\x9f" "e\r\n", "Z\xc3\xa4hlung \xe2\x82\xac",
+         "Gr\xc3\xbc\xc3\x9f" "e\r\n"},                                             // UTF-8
+        {"Z\xe4hlung", "Gr\xfc\xdf" "e\n", "Z\xc3\xa4hlung", "Gr\xfc\xdf" "e\r\n"},  // Latin-1, a bare LF
+        {std::string(120, 's'), std::string(1200, 'x'), std::string(120, 's'), std::string(1200, 'x')},
+    };
+    SmtpSink sink;
+    Mailer m;
+    m.mail.server = sink.server();
+    for (const Case& c : cases) {
+        m.mail.messagesubject = c.subject;
+        m.mail.messagetext = c.text;
+        m.mail.send();
+    }
+    ASSERT_TRUE(m.failures.empty()) << m.failures[0].text;
+    const auto mails = sink.mails();
+    ASSERT_EQ(mails.size(), std::size(cases));
+    for (std::size_t i = 0; i < mails.size(); ++i) {
+        EXPECT_EQ(mails[i].subject, cases[i].subjectSeen) << i;
+        EXPECT_EQ(mails[i].body, cases[i].textSeen) << i;
+    }
+}
+
+TEST(SmtpMailer, AuthenticatesOnlyWithAUserId) {
+    SmtpSink sink({.user = "counter", .password = "pa55-w0rd"});
+    Mailer m;
+    m.mail.server = sink.server();
+
+    m.mail.send();  // no user id: no AUTH, and this server wants one
+    ASSERT_EQ(m.failures.size(), 1u);
+
+    m.mail.username = "counter";
+    m.mail.password = "wrong-pa55";
+    m.mail.send();
+    ASSERT_EQ(m.failures.size(), 2u);
+    EXPECT_EQ(m.failures[1].text.find("wrong-pa55"), std::string::npos) << m.failures[1].text;
+
+    m.mail.password = "pa55-w0rd";
+    m.mail.send();
+    EXPECT_EQ(m.failures.size(), 2u);
+    const auto mails = sink.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].login, "counter");
+}
+
+TEST(SmtpMailer, EveryFailureIsRaisedOnceBeforeSendReturns) {
+    SmtpSink refusing({.refuseSender = "blocked@example.org"});
+    TempDir files;
+    struct Case {
+        std::string what;
+        std::string server;
+        void (*change)(SmtpMailer&, const std::string& folder);
+    };
+    const Case cases[] = {
+        {"server down", "127.0.0.1:" + std::to_string(UnusedLoopbackPort()), [](SmtpMailer&, const std::string&) {}},
+        {"sender refused", refusing.server(), [](SmtpMailer& m, const std::string&) { m.mailfrom = "blocked@example.org"; }},
+        {"attachment missing", refusing.server(),
+         [](SmtpMailer& m, const std::string& folder) { m.addAttachment(folder + "gone.417"); }},
+        {"no recipient", refusing.server(), [](SmtpMailer& m, const std::string&) { m.sendto = ""; }},
+        {"server text with a path", "evil.example/x", [](SmtpMailer&, const std::string&) {}},
+        {"bad port", "127.0.0.1:99999", [](SmtpMailer&, const std::string&) {}},
+        {"line break in the subject", refusing.server(),
+         [](SmtpMailer& m, const std::string&) { m.messagesubject = "a\r\nBcc: x@example.org"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mailer m;
+        m.mail.server = c.server;
+        c.change(m.mail, files.folder());
+        m.mail.send();
+        ASSERT_EQ(m.failures.size(), 1u);
+        EXPECT_NE(m.failures[0].number, 0);
+        EXPECT_FALSE(m.failures[0].text.empty());
+    }
+    EXPECT_TRUE(refusing.mails().empty());
+}
+
+TEST(SmtpMailer, ServerTextAndAddresses) {
+    EXPECT_EQ(SmtpUrl("mail.example"), "smtp://mail.example:25");
+    EXPECT_EQ(SmtpUrl("10.0.0.5:2525"), "smtp://10.0.0.5:2525");
+    EXPECT_EQ(SmtpUrl("[::1]:587"), "smtp://[::1]:587");
+    for (const std::string bad : {"", "host:", "host:0", "user@host", "host/path", "host?x", "a b", "[::1", ":25"}) {
+        EXPECT_FALSE(SmtpUrl(bad)) << bad;
+    }
+    EXPECT_EQ(EnvelopeAddress("Counts <counts@example.org>"), "<counts@example.org>");
+    EXPECT_EQ(EnvelopeAddress("counts@example.org"), "<counts@example.org>");
+    EXPECT_EQ(WithoutSecret("login pw failed for pw", "pw"), "login **** failed for ****");
+}
+
+}  // namespace
+}  // namespace tellaris::test
