@@ -160,7 +160,9 @@ TEST_F(DataFileMail, DeletesTheDataFilesOnlyAfterAMailWithoutFailure) {
         bool sentLine = false;
         for (const auto& l : lines) sentLine = sentLine || l.find("File send to ") != std::string::npos;
         EXPECT_EQ(sentLine, !c.fails);
-        if (c.fails) EXPECT_EQ(lines.back(), "E-mail: [7] Couldn't connect to server");
+        if (c.fails) {
+            EXPECT_EQ(lines.back(), "E-mail: [7] Couldn't connect to server");
+        }
     }
 }
 
