@@ -1,1 +1,18 @@
-int main() { return 0; }
+#include <QCoreApplication>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/console/console_platform.h"
+#include "ui/console/console_run.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+
+    tellaris::ConsolePlatform platform;
+    auto ctx = std::make_unique<tellaris::AppContext>();
+    platform.wire(*ctx);
+    return tellaris::RunConsole(*ctx, arguments, std::cout);
+}

@@ -52,6 +52,7 @@ void SizeSocketTables(AppContext& ctx) {
 }
 
 void CreateSockets(AppContext& ctx) {
+    if (!ctx.platform.sockets) return;  // a context without a network, as in tests of the list
     const int count = std::max<int>(ctx.settings.MAXCONNECTIONS, 1);
     while (static_cast<int>(ctx.Ws.size()) < count) {
         const int index = static_cast<int>(ctx.Ws.size());

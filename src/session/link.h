@@ -27,7 +27,7 @@ unsigned char CheckByte(const std::string& frame);
 // Sizes ReceiveBuffer, MemoryText and AckSeen for indexes 0..MAXCONNECTIONS + 1.
 void SizeSocketTables(AppContext& ctx);
 
-// Creates the socket pool Ws(0..MAXCONNECTIONS - 1) and wires each socket's data arrival.
+// Creates the socket pool Ws(0..MAXCONNECTIONS - 1) and wires each socket's data arrival; nothing without a socket factory.
 void CreateSockets(AppContext& ctx);
 
 bool SendCommand(AppContext& ctx, int Cmd, int D5, int D4, int D3, int D2, int D1, int D0, int Snr);

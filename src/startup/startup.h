@@ -17,8 +17,8 @@ bool ReadSettings(AppContext& ctx);
 // Reads Orvelle.ini into the LocationTable; false only when the first line lacks the marker.
 bool ReadLocationBook(AppContext& ctx);
 
-// Reads the book and fills the list, or shows the book message.
-void GetLokaties(AppContext& ctx);
+// Reads the book and fills the list, or shows the book message and returns false.
+bool GetLokaties(AppContext& ctx);
 
 // Fills the location list from the LocationTable, pre-checks rows, makes backup folders, creates the sockets.
 void FillLocationList(AppContext& ctx);
@@ -35,6 +35,7 @@ enum class StartUpResult { Ready, Stopped };
 StartUpResult StartUp(AppContext& ctx, const std::vector<std::string>& arguments, const StartUpHooks& hooks = {});
 
 // The main window's load sequence without the window: socket tables, block size, book, list.
-void LoadLocations(AppContext& ctx);
+// False when the book was no location book (its messages were shown).
+bool LoadLocations(AppContext& ctx);
 
 }  // namespace tellaris

@@ -1,0 +1,54 @@
+#include <exception>
+#include <optional>
+
+#include "core/error_rule.h"
+#include "core/text.h"
+#include "session/link.h"
+#include "startup/ensure_directory.h"
+#include "startup/startup.h"
+
+namespace tellaris {
+
+namespace {
+
+// Whether a selection field holds the number wanted. An empty field holds no number and no fault; any
+// other non-number is reported, and the location is passed over instead of ending the whole list.
+bool HoldsNumber(AppContext& ctx, int k, const char* key, const std::string& value, double wanted) {
+    if (value.empty()) return false;
+    const std::optional<double> number = ParseNumber(value);
+    if (!number) {
+        const Location& location = ctx.table.location(k);
+        ReportError(ctx, "Orvelle.ini location " + std::to_string(k) + " (" + location.NAME + " [" +
+                             location.LOCATIONCODE + "]): " + key + " value '" + value + "' is not a number");
+        return false;
+    }
+    return *number == wanted;
+}
+
+}  // namespace
+
+void FillLocationList(AppContext& ctx) {
+    try {
+        ctx.list.clear();
+        for (int k = 1; k <= ctx.table.LocationCount; ++k) {
+            const Location& location = ctx.table.location(k);
+            const int row = ctx.list.addRow(location.NAME + " " + location.PLACE + " [" + location.LOCATIONCODE + "]");
+            if (HoldsNumber(ctx, k, "CONNECTIONTYPE", location.CONNECTIONTYPE, 3)) {
+                ctx.list.setText(row, 2, location.IPNUMBER);
+                ctx.list.setText(row, 3, location.PORTNUMBER);
+            }
+            const bool preChecked = ctx.settings.SwitchA ? HoldsNumber(ctx, k, "AUTOSTART", location.AUTOSTART, 1)
+                                                         : HoldsNumber(ctx, k, "AUTOSELECT", location.AUTOSELECT, 1);
+            ctx.list.setChecked(row, preChecked);
+            if (!location.LOCATIONCODE.empty()) {
+                std::string backup = ctx.settings.BACKUPDATAPATH + location.LOCATIONCODE;
+                if (EnsureDirectory(backup, ctx.platform.program.programFolder)) ctx.list.setChecked(row, false);
+            }
+        }
+        CreateSockets(ctx);
+    } catch (const std::exception& e) {
+        ReportError(ctx, std::string("FillLocationList: ") + e.what());
+    }
+}
+
+}  // namespace tellaris

@@ -1,0 +1,53 @@
+#include <exception>
+
+#include "core/error_rule.h"
+#include "startup/ensure_directory.h"
+#include "startup/startup.h"
+#include "startup/startup_texts.h"
+
+namespace tellaris {
+
+namespace {
+
+// Makes sure the folder of a path setting exists and gives the setting its trailing '/'. A relative
+// setting becomes absolute on the program folder, so that every later user finds the same folder.
+bool EnsureSettingFolder(AppContext& ctx, std::string& setting) {
+    std::string copy = setting;
+    if (EnsureDirectory(copy, ctx.platform.program.programFolder)) {
+        ShowMessage(ctx, DirectoryMessage(ctx.settings.LANGUAGE, setting));
+        return false;
+    }
+    if (setting.front() != '/') setting = ctx.platform.program.programFolder + setting;
+    if (setting.back() != '/') setting += '/';
+    return true;
+}
+
+}  // namespace
+
+StartUpResult StartUp(AppContext& ctx, const std::vector<std::string>& arguments, const StartUpHooks& hooks) {
+    Settings& s = ctx.settings;
+    try {
+        if (hooks.showSplash) hooks.showSplash();
+        s.SwitchA = s.SwitchS = s.SwitchTDO = s.SwitchE = false;
+        ParseCommandLine(s, arguments);
+    } catch (const std::exception& e) {
+        ReportError(ctx, std::string("StartUp: ") + e.what());
+        return StartUpResult::Stopped;
+    }
+
+    if (!ReadSettings(ctx)) {
+        ShowMessage(ctx, SettingsMarkerMessage(s.LANGUAGE));
+        return StartUpResult::Stopped;
+    }
+    if (s.MAXCONNECTIONS == 0) s.MAXCONNECTIONS = 5;
+    if (s.RXTIMEOUT == 0) s.RXTIMEOUT = 2;
+
+    if (!EnsureSettingFolder(ctx, s.DATAPATH)) return StartUpResult::Stopped;
+    if (!EnsureSettingFolder(ctx, s.BACKUPDATAPATH)) return StartUpResult::Stopped;
+
+    ctx.platform.clock->sleepMs(2000);  // the splash stays on screen; no events run
+    if (hooks.closeSplash) hooks.closeSplash();
+    return StartUpResult::Ready;
+}
+
+}  // namespace tellaris
