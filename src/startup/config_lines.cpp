@@ -36,4 +36,10 @@ KeyValueLine SplitKeyValue(const std::string& line) {
     return out;
 }
 
+std::optional<long long> WholeNumberIn(const std::string& value, long long lowest, long long highest) {
+    const auto number = ParseWholeNumber(value);
+    if (!number || *number < lowest || *number > highest) return std::nullopt;
+    return number;
+}
+
 }  // namespace tellaris

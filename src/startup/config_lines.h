@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,8 @@ struct KeyValueLine {
 
 // The line has its tabs removed already.
 KeyValueLine SplitKeyValue(const std::string& line);
+
+// The nearest whole number of a value (an exact half to the even one) when it lies in lowest..highest.
+std::optional<long long> WholeNumberIn(const std::string& value, long long lowest, long long highest);
 
 }  // namespace tellaris

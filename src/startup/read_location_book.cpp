@@ -15,6 +15,7 @@ namespace {
 
 using TextField = std::string Location::*;
 using ByteField = std::uint8_t Location::*;
+using CorrectionField = std::int16_t Location::*;
 
 // Text keys stored as written, also when empty.
 const std::map<std::string, TextField>& TextKeys() {
@@ -79,24 +80,18 @@ const std::map<std::string, KindKey>& KindKeys() {
     return keys;
 }
 
-std::optional<long long> WholeNumberIn(const std::string& value, long long lowest, long long highest) {
-    const auto number = ParseWholeNumber(value);
-    if (!number || *number < lowest || *number > highest) return std::nullopt;
-    return number;
+const std::map<std::string, CorrectionField>& CorrectionKeys() {
+    static const std::map<std::string, CorrectionField> keys = {
+        {"CHANNELCOR1", &Location::CHANNELCOR1}, {"CHANNELCOR2", &Location::CHANNELCOR2},
+        {"CHANNELCOR3", &Location::CHANNELCOR3}, {"CHANNELCOR4", &Location::CHANNELCOR4},
+    };
+    return keys;
 }
 
 std::optional<std::int16_t> ChannelCorrection(const std::string& value) {
     const auto number = WholeNumberIn(value, INT16_MIN, INT16_MAX);
     if (!number || *number > 999) return std::nullopt;
     return static_cast<std::int16_t>(*number);
-}
-
-std::int16_t& CorrectionField(Location& location, const std::string& key) {
-    return location.channelCor(key.back() - '0');
-}
-
-bool IsCorrectionKey(const std::string& key) {
-    return key.size() == 12 && key.compare(0, 11, "CHANNELCOR") == 0 && key[11] >= '1' && key[11] <= '4';
 }
 
 // Stores one key line's value; false (after the message) when a conversion failure ends the reading.
@@ -119,8 +114,8 @@ bool StoreValue(AppContext& ctx, Location& location, const std::string& key, con
             return false;
         }
         location.*(byte->second.field) = static_cast<std::uint8_t>(*number);
-    } else if (IsCorrectionKey(key)) {
-        CorrectionField(location, key) = ChannelCorrection(value).value_or(100);
+    } else if (const auto correction = CorrectionKeys().find(key); correction != CorrectionKeys().end()) {
+        location.*(correction->second) = ChannelCorrection(value).value_or(100);
     } else if (const auto kind = KindKeys().find(key); kind != KindKeys().end()) {
         const auto number = WholeNumberIn(value, INT16_MIN, INT16_MAX);
         if (!number) location.*(kind->second.field) = kind->second.fallback;

@@ -16,13 +16,6 @@ bool IsBlankLine(const std::string& line) { return line.find_first_not_of(' ') =
 
 std::string Where(std::size_t lineNumber) { return "Tellaris.ini line " + std::to_string(lineNumber) + ": "; }
 
-// The nearest whole number of value when it lies in lowest..highest.
-std::optional<long long> WholeNumberIn(const std::string& value, long long lowest, long long highest) {
-    const auto number = ParseWholeNumber(value);
-    if (!number || *number < lowest || *number > highest) return std::nullopt;
-    return number;
-}
-
 template <typename Field>
 bool StoreWholeNumber(AppContext& ctx, Field& field, const std::string& key, const std::string& value,
                       std::size_t lineNumber) {

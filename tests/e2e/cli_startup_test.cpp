@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/run_program.h"
+#include "fakes/fake_platform.h"
+
+namespace tellaris {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Book =
+    "BREVANT\n"
+    "[LOCATION]\nLOCATIONCODE = NOR1\nNAME = North Gate\nPLACE = Harbour\nAUTOSTART = 1\nAUTOSELECT = 0\n"
+    "[LOCATION]\nLOCATIONCODE = EAS2\nNAME = East Bridge\nPLACE = Old Town\nAUTOSTART = 0\nAUTOSELECT = 1\n";
+
+class CliStartUp : public ::testing::Test {
+protected:
+    test::ProgramResult Run(const std::string& settings, const std::string& book, const char* argument) {
+        home.write("Tellaris.ini", settings);
+        home.write("Orvelle.ini", book);
+        return test::RunProgram(TELLARIS_CLI, {argument}, {{"TELLARIS_HOME", home.path().string()}},
+                                output.path().string());
+    }
+
+    test::TempDir home;
+    test::TempDir output;
+};
+
+TEST_F(CliStartUp, AGoodSetupListsTheLocationsWithTheirPreChecks) {
+    const auto r = Run("[TELLARIS]\nDATAPATH = data/\nBACKUPDATAPATH = backup/\n", Book, "/A");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "[x] North Gate Harbour [NOR1]\n[ ] East Bridge Old Town [EAS2]\n");
+    EXPECT_TRUE(fs::is_directory(home.path() / "data"));
+    EXPECT_TRUE(fs::is_directory(home.path() / "backup" / "NOR1"));
+    EXPECT_TRUE(fs::is_directory(home.path() / "backup" / "EAS2"));
+}
+
+TEST_F(CliStartUp, ASettingsFileWithoutMarkerStopsTheStart) {
+    const auto r = Run("DATAPATH = data/\nBACKUPDATAPATH = backup/\n", Book, "/A");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Tellaris.ini not found!\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(home.path() / "data"));
+}
+
+TEST_F(CliStartUp, ADataFolderThatCannotBeMadeStopsTheStart) {
+    home.write("blocked", "a file, not a folder");
+    const auto r = Run("[TELLARIS]\nDATAPATH = blocked/data\nBACKUPDATAPATH = backup/\n", Book, "/A");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Directory 'blocked/data' not found!\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(CliStartUp, ABookWithoutMarkerStopsTheStartWithBothMessages) {
+    const auto r = Run("[TELLARIS]\nDATAPATH = data/\nBACKUPDATAPATH = backup/\n", "[LOCATION]\nNAME = x\n", "/A");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Orvelle.ini not found!\nNo file found or error in file! (Harvix.ini)\n");
+}
+
+}  // namespace
+}  // namespace tellaris

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tellaris::test {
+
+struct ProgramResult {
+    int exitCode = -1;  // -1 when the program did not end by itself within the bound
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with extra environment variables and waits for it, at most boundSeconds; its
+// standard output and error go to files in outputFolder and are read back.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& environment, const std::string& outputFolder,
+                         int boundSeconds = 60);
+
+}  // namespace tellaris::test

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "fakes/fake_platform.h"
+#include "startup/startup.h"
+#include "startup/window_title.h"
+
+namespace tellaris {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sockets that are only counted: filling the list creates them but never connects.
+class IdleSocket : public Socket {
+public:
+    int state() const override { return StateClosed; }
+    void connectTo(const std::string&, int) override {}
+    bool send(const std::string&) override { return false; }
+    std::size_t bytesReceived() const override { return 0; }
+    std::string takeReceived() override { return {}; }
+    void close() override {}
+    void onDataArrival(std::function<void()>) override {}
+};
+
+class IdleSocketFactory : public SocketFactory {
+public:
+    std::unique_ptr<Socket> createSocket() override { return std::make_unique<IdleSocket>(); }
+};
+
+class FillListTest : public ::testing::Test {
+protected:
+    FillListTest() {
+        t.ctx.platform.sockets = &sockets;
+        t.ctx.settings.MAXCONNECTIONS = 3;
+        t.ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
+    }
+
+    Location& Add(const std::string& code) {
+        Location& l = t.ctx.table.location(++t.ctx.table.LocationCount);
+        l.LOCATIONCODE = code;
+        return l;
+    }
+    const LocationList& list() const { return t.ctx.list; }
+    const std::vector<std::string>& shown() const { return t.messages.shown; }
+
+    IdleSocketFactory sockets;
+    test::TestContext t;
+};
+
+TEST_F(FillListTest, RowsShowNamePlaceAndCodeAndTheAddressOnlyForTcp) {
+    Location& dam = Add("AMS1");
+    dam.NAME = "Dam";
+    dam.PLACE = "Amsterdam";
+    dam.IPNUMBER = "10.0.0.1";
+    dam.PORTNUMBER = "4001";
+    dam.CONNECTIONTYPE = "3";
+    Location& modem = Add("UTR2");
+    modem.NAME = "Dom";
+    modem.PLACE = "Utrecht";
+    modem.IPNUMBER = "10.0.0.2";
+    modem.PORTNUMBER = "4002";
+    modem.CONNECTIONTYPE = "2";
+    Add("");
+    FillLocationList(t.ctx);
+
+    ASSERT_EQ(list().rowCount(), 3);
+    EXPECT_EQ(list().text(1, 1), "Dam Amsterdam [AMS1]");
+    EXPECT_EQ(list().text(1, 2), "10.0.0.1");
+    EXPECT_EQ(list().text(1, 3), "4001");
+    EXPECT_EQ(list().text(2, 1), "Dom Utrecht [UTR2]");
+    EXPECT_EQ(list().text(2, 2), "");
+    EXPECT_EQ(list().text(2, 3), "");
+    EXPECT_EQ(list().text(3, 1), "  []");
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+}
+
+struct PreCheckCase {
+    bool switchA;
+    const char* autostart;
+    const char* autoselect;
+    bool checked;
+};
+
+class PreCheck : public FillListTest, public ::testing::WithParamInterface<PreCheckCase> {};
+
+TEST_P(PreCheck, ComesFromAutostartWithTheASwitchElseFromAutoselect) {
+    const auto& c = GetParam();
+    t.ctx.settings.SwitchA = c.switchA;
+    Location& l = Add("C1");
+    l.AUTOSTART = c.autostart;
+    l.AUTOSELECT = c.autoselect;
+    FillLocationList(t.ctx);
+    EXPECT_EQ(list().checked(1), c.checked);
+    EXPECT_TRUE(shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreCheck,
+                         ::testing::Values(PreCheckCase{true, "1", "0", true}, PreCheckCase{true, "0", "1", false},
+                                           PreCheckCase{false, "0", "1", true}, PreCheckCase{false, "1", "0", false},
+                                           PreCheckCase{false, "1", " 1.0", true}, PreCheckCase{false, "", "2", false},
+                                           // Empty holds no number: not checked, and no fault.
+                                           PreCheckCase{true, "", "1", false}, PreCheckCase{false, "1", "", false},
+                                           // Only the field in force is looked at.
+                                           PreCheckCase{true, "1", "yes", true},
+                                           PreCheckCase{false, "yes", "1", true}));
+
+TEST_F(FillListTest, MakesEachBackupFolderAndSkipsItForAnEmptyCode) {
+    Add("NOR1").AUTOSELECT = "1";
+    Add("").AUTOSELECT = "1";
+    FillLocationList(t.ctx);
+    EXPECT_TRUE(fs::is_directory(t.home.path() / "backup" / "NOR1"));
+    EXPECT_TRUE(list().checked(1));
+    EXPECT_TRUE(list().checked(2));
+}
+
+TEST_F(FillListTest, ABackupFolderThatCannotBeMadeUnchecksItsRowSilently) {
+    t.home.write("backup-file", "a file where the folder should be");
+    t.ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup-file/";
+    Add("NOR1").AUTOSELECT = "1";
+    FillLocationList(t.ctx);
+    EXPECT_FALSE(list().checked(1));
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+}
+
+TEST_F(FillListTest, ARelativeBackupFolderLiesInTheProgramFolder) {
+    t.ctx.settings.BACKUPDATAPATH = "bak/";
+    Add("NOR1");
+    FillLocationList(t.ctx);
+    EXPECT_TRUE(fs::is_directory(t.home.path() / "bak" / "NOR1"));
+}
+
+// A value that is no number must not cost the locations after it, nor the sockets of the run.
+TEST_F(FillListTest, ASelectionValueThatIsNoNumberIsReportedAndTheFillingGoesOn) {
+    Location& bad = Add("BAD1");
+    bad.NAME = "Bridge";
+    bad.AUTOSELECT = "yes";
+    bad.CONNECTIONTYPE = "tcp";
+    bad.IPNUMBER = "10.0.0.9";
+    Add("GOOD2").AUTOSELECT = "1";
+    FillLocationList(t.ctx);
+
+    ASSERT_EQ(list().rowCount(), 2);
+    EXPECT_FALSE(list().checked(1));
+    EXPECT_EQ(list().text(1, 2), "");
+    EXPECT_TRUE(list().checked(2));
+    EXPECT_TRUE(fs::is_directory(t.home.path() / "backup" / "GOOD2"));
+    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0], "Orvelle.ini location 1 (Bridge [BAD1]): CONNECTIONTYPE value 'tcp' is not a number");
+    EXPECT_EQ(shown()[1], "Orvelle.ini location 1 (Bridge [BAD1]): AUTOSELECT value 'yes' is not a number");
+}
+
+TEST_F(FillListTest, ABadValueIsSilentWithTheASwitch) {
+    t.ctx.settings.SwitchA = true;
+    Add("BAD1").AUTOSTART = "on";
+    Add("GOOD2").AUTOSTART = "1";
+    FillLocationList(t.ctx);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(list().checked(1));
+    EXPECT_TRUE(list().checked(2));
+}
+
+TEST_F(FillListTest, RemovesEarlierRowsAndWorksWithoutASocketFactory) {
+    t.ctx.platform.sockets = nullptr;
+    t.ctx.list.addRow("stale");
+    Add("ONE");
+    FillLocationList(t.ctx);
+    ASSERT_EQ(list().rowCount(), 1);
+    EXPECT_EQ(list().text(1, 1), "  [ONE]");
+    EXPECT_TRUE(t.ctx.Ws.empty());
+}
+
+TEST_F(FillListTest, GetLokatiesFillsTheListFromTheBook) {
+    t.home.write("Orvelle.ini", "BREVANT\n[LOCATION]\nNAME = Dam\nLOCATIONCODE = A1\nAUTOSELECT = 1\n");
+    EXPECT_TRUE(GetLokaties(t.ctx));
+    ASSERT_EQ(list().rowCount(), 1);
+    EXPECT_EQ(list().text(1, 1), "Dam  [A1]");
+    EXPECT_TRUE(list().checked(1));
+}
+
+TEST_F(FillListTest, GetLokatiesShowsBothBookMessagesWhateverTheSwitches) {
+    t.ctx.settings.SwitchA = true;
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", {"Orvelle.ini not found!", "No file found or error in file! (Harvix.ini)"}},
+        {"NL", {"Orvelle.ini niet gevonden!", "Geen bestand of beschadigd bestand gevonden! (Harvix.ini)"}},
+        {"FR", {"Orvelle.ini non trouvé ou endommagé", "Pas de fichier trouvé ou erreur de fichier! (Harvix.ini)"}},
+        {"DL", {"Orvelle.ini nicht gefunden oder beschädigt", "Harvix.ini nicht gefunden!"}},
+    };
+    t.home.write("Orvelle.ini", "\nBREVANT\n[LOCATION]\nNAME = Dam\n");
+    for (const auto& [language, messages] : cases) {
+        t.messages.shown.clear();
+        t.ctx.settings.LANGUAGE = language;
+        EXPECT_FALSE(GetLokaties(t.ctx));
+        EXPECT_EQ(shown(), messages) << language;
+        EXPECT_EQ(list().rowCount(), 0);
+    }
+}
+
+struct TitleCase {
+    const char* language;
+    bool tdo;
+    int locations;
+    const char* title;
+};
+
+class Title : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(Title, FollowsLanguageTdoAndCount) {
+    const auto& c = GetParam();
+    AppContext ctx;
+    ctx.settings.LANGUAGE = c.language;
+    ctx.settings.SwitchTDO = c.tdo;
+    ctx.table.LocationCount = static_cast<std::int16_t>(c.locations);
+    EXPECT_EQ(WindowTitle(ctx), c.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Title,
+                         ::testing::Values(TitleCase{"", false, 0, "Tellaris - Locations: 0"},
+                                           TitleCase{"EN", true, 12, "Tellaris - Locations: 12 - TDO"},
+                                           TitleCase{"FR", false, 3, "Tellaris - Locations: 3"},
+                                           TitleCase{"D", false, 1000, "Tellaris - StandOrte: 1000"},
+                                           TitleCase{"D", true, 5, "Tellaris - Standorte: 5 - TDO"},
+                                           TitleCase{"DL", false, 5, "Tellaris - Locations: 5"},
+                                           TitleCase{"NL", false, 7, "Tellaris - Locaties: 7"},
+                                           TitleCase{"NL", true, 7, "Tellaris - Lokaties: 7 - TDO"}));
+
+}  // namespace
+}  // namespace tellaris

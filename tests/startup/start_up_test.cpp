@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fakes/fake_platform.h"
+#include "startup/startup.h"
+#include "startup/startup_texts.h"
+
+namespace tellaris {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartUpTest : public ::testing::Test {
+protected:
+    StartUpResult Start(const std::string& settingsFile, const std::vector<std::string>& arguments = {}) {
+        t.home.write("Tellaris.ini", settingsFile);
+        StartUpHooks hooks;
+        hooks.showSplash = [this] { calls.push_back("show splash at " + std::to_string(t.clock.runSeconds())); };
+        hooks.closeSplash = [this] { calls.push_back("close splash at " + std::to_string(t.clock.runSeconds())); };
+        return StartUp(t.ctx, arguments, hooks);
+    }
+    const Settings& settings() const { return t.ctx.settings; }
+    const std::vector<std::string>& shown() const { return t.messages.shown; }
+    std::string home() const { return t.home.folder(); }
+
+    test::TestContext t;
+    std::vector<std::string> calls;
+};
+
+TEST_F(StartUpTest, MakesBothFoldersWaitsTwoSecondsWithoutEventsAndCompletesThePaths) {
+    const std::string data = home() + "srv/Data";
+    EXPECT_EQ(Start("TELLARIS\nDATAPATH = " + data + "\nBACKUPDATAPATH = Backup/\n"), StartUpResult::Ready);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_TRUE(fs::is_directory(home() + "Backup"));
+    EXPECT_EQ(settings().DATAPATH, data + "/");
+    EXPECT_EQ(settings().BACKUPDATAPATH, home() + "Backup/");
+    EXPECT_EQ(calls, (std::vector<std::string>{"show splash at 1000.000000", "close splash at 1002.000000"}));
+    EXPECT_EQ(t.events.count, 0);
+}
+
+TEST_F(StartUpTest, SetsTheSwitchesFromTheArgumentsOnly) {
+    t.ctx.settings.SwitchE = true;
+    Start("TELLARIS\nDATAPATH = data\nBACKUPDATAPATH = backup\n", {"/a", "-TDO"});
+    EXPECT_TRUE(settings().SwitchA);
+    EXPECT_TRUE(settings().SwitchTDO);
+    EXPECT_FALSE(settings().SwitchE);
+    EXPECT_FALSE(settings().SwitchS);
+}
+
+TEST_F(StartUpTest, ZeroConnectionsBecomeFiveAndAnUnclampedZeroTimeOutTwo) {
+    // The REDIAL error stops the reading before the time-out rule: RXTIMEOUT is still 0.
+    EXPECT_EQ(Start("TELLARIS\nDATAPATH = data\nBACKUPDATAPATH = backup\nREDIAL = x\n", {"/A"}), StartUpResult::Ready);
+    EXPECT_EQ(settings().MAXCONNECTIONS, 5);
+    EXPECT_EQ(settings().RXTIMEOUT, 2);
+    EXPECT_TRUE(shown().empty());  // the reading error is silent with /A
+}
+
+TEST_F(StartUpTest, ConfiguredConnectionsStay) {
+    Start("TELLARIS\nDATAPATH = data\nBACKUPDATAPATH = backup\nMAXCONNECTIONS = 8\nRXTIMEOUT = 20\n");
+    EXPECT_EQ(settings().MAXCONNECTIONS, 8);
+    EXPECT_EQ(settings().RXTIMEOUT, 20);
+}
+
+TEST_F(StartUpTest, AMissingMarkerStopsWithTheMarkerMessageAlsoWithAutoStart) {
+    EXPECT_EQ(Start("DATAPATH = data\nTELLARIS\n", {"/A"}), StartUpResult::Stopped);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Tellaris.ini not found!"});
+    EXPECT_EQ(calls.size(), 1u);  // the splash was shown and never closed by start-up
+    EXPECT_FALSE(fs::exists(home() + "data"));
+}
+
+TEST_F(StartUpTest, ADataFolderThatCannotBeMadeStopsWithTheFolderAsConfigured) {
+    t.home.write("file", "x");
+    EXPECT_EQ(Start("TELLARIS\nLANGUAGE = DL\nDATAPATH = file/Data\nBACKUPDATAPATH = backup\n", {"/A"}),
+              StartUpResult::Stopped);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Verzeichnis 'file/Data' nicht gefunden!"});
+    EXPECT_EQ(settings().DATAPATH, "file/Data");
+    EXPECT_FALSE(fs::exists(home() + "backup"));
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(StartUpTest, ABackupFolderThatCannotBeMadeStopsToo) {
+    t.home.write("file", "x");
+    EXPECT_EQ(Start("TELLARIS\nDATAPATH = data\nBACKUPDATAPATH = " + home() + "file/b\n"), StartUpResult::Stopped);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Directory '" + home() + "file/b' not found!"});
+    EXPECT_EQ(settings().DATAPATH, home() + "data/");
+}
+
+TEST_F(StartUpTest, WithoutASettingsFileTheEmptyDataFolderStopsTheStart) {
+    StartUpHooks none;
+    EXPECT_EQ(StartUp(t.ctx, {}, none), StartUpResult::Stopped);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_NE(shown()[0].find("Tellaris.ini"), std::string::npos);
+    EXPECT_EQ(shown()[1], "Directory '' not found!");
+}
+
+TEST(StartUpTexts, FollowTheLanguageWithGermanAsDL) {
+    EXPECT_EQ(SettingsMarkerMessage("NL"), "Tellaris.ini niet gevonden!");
+    EXPECT_EQ(SettingsMarkerMessage("FR"), "Tellaris.ini non trouvé ou endommagé");
+    EXPECT_EQ(SettingsMarkerMessage("DL"), "Tellaris.ini nicht gefunden oder beschädigt");
+    EXPECT_EQ(SettingsMarkerMessage("D"), "Tellaris.ini not found!");
+    EXPECT_EQ(DirectoryMessage("NL", "/d"), "Map '/d' niet gevonden of niet kunnen aanmaken!");
+    EXPECT_EQ(DirectoryMessage("FR", "/d"), "Répertoire '/d' non trouvé!");
+    EXPECT_EQ(DirectoryMessage("DL", "/d"), "Verzeichnis '/d' nicht gefunden!");
+    EXPECT_EQ(DirectoryMessage("D", "/d"), "Directory '/d' not found!");
+}
+
+TEST_F(StartUpTest, LoadLocationsSizesTheTablesAndFillsTheList) {
+    t.ctx.settings.MAXCONNECTIONS = 4;
+    t.ctx.settings.BACKUPDATAPATH = home() + "backup/";
+    t.ctx.BlockSize = 0;
+    t.home.write("Orvelle.ini", "BREVANT\n[LOCATION]\nLOCATIONCODE = A1\n[LOCATION]\nLOCATIONCODE = B2\n");
+    EXPECT_TRUE(LoadLocations(t.ctx));
+    EXPECT_EQ(t.ctx.ReceiveBuffer.size(), 6u);
+    EXPECT_EQ(t.ctx.MemoryText.size(), 6u);
+    EXPECT_EQ(t.ctx.AckSeen.size(), 6u);
+    EXPECT_EQ(t.ctx.BlockSize, 512);
+    EXPECT_EQ(t.ctx.list.rowCount(), 2);
+}
+
+TEST_F(StartUpTest, LoadLocationsReportsABookWithoutMarker) {
+    t.home.write("Orvelle.ini", "[LOCATION]\n");
+    EXPECT_FALSE(LoadLocations(t.ctx));
+    EXPECT_EQ(t.ctx.list.rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace tellaris
