@@ -11,13 +11,21 @@ int IntervalBlocks(int startMinute, int endMinute, int intervalMinutes) {
     return HeaderCount(startMinute, endMinute, intervalMinutes) + (endMinute == FullDayEnd ? 1 : 0);
 }
 
+namespace {
+
+void AppendBlock(std::string& out, const IntervalCounts& counts) {
+    for (std::uint16_t value : counts) {
+        out.push_back(static_cast<char>(value >> 8));
+        out.push_back(static_cast<char>(value & 0xFF));
+    }
+}
+
+}  // namespace
+
 std::string EncodeIntervalBlock(const IntervalCounts& counts) {
     std::string block;
     block.reserve(16);
-    for (std::uint16_t value : counts) {
-        block.push_back(static_cast<char>(value >> 8));
-        block.push_back(static_cast<char>(value & 0xFF));
-    }
+    AppendBlock(block, counts);
     return block;
 }
 
@@ -34,7 +42,7 @@ std::string EncodeDayHeader(const DayRecord& r) {
 std::string EncodeIntervalBlocks(const DayRecord& record) {
     std::string blocks;
     blocks.reserve(record.intervals.size() * 16);
-    for (const IntervalCounts& counts : record.intervals) blocks += EncodeIntervalBlock(counts);
+    for (const IntervalCounts& counts : record.intervals) AppendBlock(blocks, counts);
     return blocks;
 }
 

@@ -57,11 +57,16 @@ MemoryImage BuildMemoryImage(const std::vector<std::string>& records, int memSiz
         }
         long address = start;
         for (const std::string& record : kept) {
-            image.todayAddress = static_cast<int>(address % memSize);
-            for (char byte : record) {
-                image.bytes[static_cast<std::size_t>(address % memSize)] = byte;
-                ++address;
-            }
+            image.todayAddress = static_cast<int>(address);
+            // At most two pieces: up to the end of memory, and the rest from address 0.
+            const long first = std::min<long>(static_cast<long>(record.size()), memSize - address);
+            image.bytes.replace(static_cast<std::size_t>(address), static_cast<std::size_t>(first), record, 0,
+                                static_cast<std::size_t>(first));
+            const long rest = static_cast<long>(record.size()) - first;
+            image.bytes.replace(0, static_cast<std::size_t>(rest), record, static_cast<std::size_t>(first),
+                                static_cast<std::size_t>(rest));
+            address = rest > 0 ? rest : address + first;
+            if (address == memSize) address = 0;
         }
     }
 

@@ -24,15 +24,14 @@ bool ChannelCountsNothing(std::uint64_t seed, int logger, const SimDate& date, i
     return Hash({seed, 1, static_cast<std::uint64_t>(logger), day, static_cast<std::uint64_t>(channel)}) % 6 == 0;
 }
 
-IntervalCounts SimulatedInterval(std::uint64_t seed, int logger, const SimDate& date, int intervalMinutes, int index) {
+namespace {
+
+// One mix per counter from a base that depends on the day alone.
+IntervalCounts IntervalFromBase(std::uint64_t dayBase, const bool (&silent)[4], int intervalMinutes, int index) {
     IntervalCounts counts{};
-    const auto day = static_cast<std::uint64_t>(DayNumber(date));
     for (int k = 0; k < 8; ++k) {
-        const int channel = k / 2 + 1;
-        if (ChannelCountsNothing(seed, logger, date, channel)) continue;
-        const std::uint64_t h = Hash({seed, 2, static_cast<std::uint64_t>(logger), day,
-                                      static_cast<std::uint64_t>(intervalMinutes), static_cast<std::uint64_t>(index),
-                                      static_cast<std::uint64_t>(k)});
+        if (silent[k / 2]) continue;
+        const std::uint64_t h = Mix(dayBase ^ (static_cast<std::uint64_t>(index) * 8 + static_cast<std::uint64_t>(k)));
         const std::uint64_t pick = h % 100;
         if (pick < 10) counts[k] = static_cast<std::uint16_t>(256 + (h >> 8) % 3000);
         else if (pick < 25) counts[k] = 0;
@@ -41,14 +40,35 @@ IntervalCounts SimulatedInterval(std::uint64_t seed, int logger, const SimDate& 
     return counts;
 }
 
+struct DayBase {
+    std::uint64_t base;
+    bool silent[4];
+};
+
+DayBase BaseOfDay(std::uint64_t seed, int logger, const SimDate& date, int intervalMinutes) {
+    DayBase d{};
+    d.base = Hash({seed, 2, static_cast<std::uint64_t>(logger), static_cast<std::uint64_t>(DayNumber(date)),
+                   static_cast<std::uint64_t>(intervalMinutes)});
+    for (int channel = 1; channel <= 4; ++channel) d.silent[channel - 1] = ChannelCountsNothing(seed, logger, date, channel);
+    return d;
+}
+
+}  // namespace
+
+IntervalCounts SimulatedInterval(std::uint64_t seed, int logger, const SimDate& date, int intervalMinutes, int index) {
+    const DayBase d = BaseOfDay(seed, logger, date, intervalMinutes);
+    return IntervalFromBase(d.base, d.silent, intervalMinutes, index);
+}
+
 DayRecord SimulatedDay(std::uint64_t seed, int logger, const SimDate& date, int intervalMinutes, int endMinute) {
     DayRecord record;
     record.date = date;
     record.startMinute = 0;
     record.endMinute = endMinute;
     record.intervalMinutes = intervalMinutes;
+    const DayBase d = BaseOfDay(seed, logger, date, intervalMinutes);
     const int blocks = IntervalBlocks(0, endMinute, intervalMinutes);
-    for (int i = 0; i < blocks; ++i) record.intervals.push_back(SimulatedInterval(seed, logger, date, intervalMinutes, i));
+    for (int i = 0; i < blocks; ++i) record.intervals.push_back(IntervalFromBase(d.base, d.silent, intervalMinutes, i));
     return record;
 }
 

@@ -17,6 +17,12 @@ QtSocket::QtSocket() {
     QObject::connect(&socket_, &QIODevice::readyRead, &socket_, [this] { deliverArrivals(); });
 }
 
+QtSocket::~QtSocket() {
+    // The socket outlives the members its signals reach; cut those links before it closes.
+    QObject::disconnect(&socket_, nullptr, &socket_, nullptr);
+    socket_.abort();
+}
+
 int QtSocket::state() const {
     if (failed_) return StateError;
     switch (socket_.state()) {

@@ -13,6 +13,9 @@ namespace tellaris {
 class QtSocket : public Socket {
 public:
     QtSocket();
+    ~QtSocket() override;
+    QtSocket(const QtSocket&) = delete;
+    QtSocket& operator=(const QtSocket&) = delete;
 
     // 0 unconnected, 7 connected, StateError after a failed or dropped connection until close(),
     // every other state a busy value.
