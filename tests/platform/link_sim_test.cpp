@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "fakes/fake_platform.h"
+#include "fakes/more/bytes.h"
 #include "fakes/more/sim_process.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
@@ -12,12 +13,6 @@
 
 namespace tellaris::test {
 namespace {
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s.push_back(static_cast<char>(v));
-    return s;
-}
 
 const std::vector<std::string> FixedDay = {"--date", "2026-03-10", "--time", "10:07", "--days", "2", "--memsize", "4096"};
 

@@ -3,16 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_platform.h"
+#include "fakes/more/bytes.h"
 #include "fakes/more/fake_socket.h"
 
 namespace tellaris::test {
 namespace {
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s.push_back(static_cast<char>(v));
-    return s;
-}
 
 // A reply frame of the given data with a correct check byte.
 std::string Reply(const std::string& data) {

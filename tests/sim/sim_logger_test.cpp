@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/sim_bytes.h"
+#include "fakes/more/bytes.h"
 #include "simulated_counts.h"
 
 namespace tellaris::test {

@@ -12,7 +12,7 @@
 
 #include "fakes/fake_platform.h"
 #include "fakes/more/sim_process.h"
-#include "sim/sim_bytes.h"
+#include "fakes/more/bytes.h"
 
 namespace tellaris::test {
 namespace {
