@@ -51,6 +51,18 @@ int HeaderCount(const DayRecordHeader& h) { return h.CountLow + (h.Flags >= 16 ?
 
 int IntervalCount(const DayRecordHeader& h) { return HeaderCount(h) + (h.EndHour == 23 && h.EndMinute == 59 ? 1 : 0); }
 
+namespace {
+
+// The run of searches is over: the next run starts at the pointer again.
+int EndOfRun(LocationSession& ses) {
+    ses.ScanStart = ses.TodayPointer;
+    return 0;
+}
+
+}  // namespace
+
+// ScanBeforePointer marks that the run has gone round the end of the memory to below the pointer. Once it
+// is set, every way back to the pointer's place ends the run, so that no day is found twice in one run.
 int NextDayRecord(AppContext& ctx, int location, DayRecordHeader& header) {
     try {
         LocationSession& ses = ctx.table.session(location);
@@ -58,6 +70,7 @@ int NextDayRecord(AppContext& ctx, int location, DayRecordHeader& header) {
         const std::int64_t size = ctx.DownloadSize;
         if (pointer == 0 || ses.ScanStart == 0) return 0;
         if (ses.ScanStart < pointer) ses.ScanBeforePointer = true;
+        if (ses.ScanBeforePointer && ses.ScanStart >= pointer) return EndOfRun(ses);
         ses.ScanPos = ses.ScanStart;
 
         // The cursor cycles over 0..size-10; a pointer it can never stand behind must not keep it going,
@@ -67,37 +80,29 @@ int NextDayRecord(AppContext& ctx, int location, DayRecordHeader& header) {
             const std::int64_t p = ses.ScanPos;
             DayRecordHeader h;
             if (ValidHeaderAt(ctx, p, h)) {
-                // A record below the pointer means this run has gone round; should its blocks reach past the
-                // pointer, the next search must end the run rather than begin another round.
                 if (p < pointer) ses.ScanBeforePointer = true;
                 // Steps over the blocks of CountLow alone, so the next search starts a little before the next record.
                 const std::int64_t behind = p + IntervalBlockSize * static_cast<std::int64_t>(h.CountLow);
-                ses.ScanStart = behind + 10 < size - 10 ? static_cast<std::int32_t>(behind + 6) : RestartAfterEnd;
+                if (behind + 10 < size - 10) {
+                    ses.ScanStart = static_cast<std::int32_t>(behind + 6);
+                } else if (ses.ScanBeforePointer) {
+                    EndOfRun(ses);  // a restart at the beginning would be a second round
+                } else {
+                    ses.ScanStart = RestartAfterEnd;
+                    ses.ScanBeforePointer = true;
+                }
                 header = h;
                 return static_cast<int>(p + DayRecordHeaderSize);
             }
-            if (pointer == p + 1) {
-                ses.ScanStart = static_cast<std::int32_t>(pointer);
-                return 0;
-            }
+            if (pointer == p + 1) return EndOfRun(ses);
             if (p >= size - 10) {
                 ses.ScanPos = 0;
-                // Wrapping once more after the run has gone round means the cursor passed the pointer's place
-                // without standing behind it: the run is complete.
-                if (ses.ScanBeforePointer) {
-                    ses.ScanStart = static_cast<std::int32_t>(pointer);
-                    return 0;
-                }
+                if (ses.ScanBeforePointer) return EndOfRun(ses);
             } else {
                 ses.ScanPos = static_cast<std::int32_t>(p + 1);
             }
-            if (ses.ScanBeforePointer && pointer < ses.ScanStart) {
-                ses.ScanStart = static_cast<std::int32_t>(pointer);
-                return 0;
-            }
         }
-        ses.ScanStart = static_cast<std::int32_t>(pointer);
-        return 0;
+        return EndOfRun(ses);
     } catch (const std::exception& e) {
         ReportError(ctx, std::string("NextDayRecord: ") + e.what());
         return 0;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "datafiles/count_fixtures.h"
@@ -144,6 +146,55 @@ TEST_F(NextDayRecordTest, ARecordBelowThePointerThatReachesPastItEndsTheRun) {
     // Pointer inside the second record: the run finds 3001 (above), 5001, wraps, finds 1001, then stops.
     EXPECT_EQ(findAll(image, 2000), (std::vector<int>{3011, 5011, 1011}));
     EXPECT_EQ(ses().ScanStart, 2000);
+}
+
+TEST_F(NextDayRecordTest, ARecordNearTheEndWithThePointerBelowSixtyEndsTheRun) {
+    Header endsAt2345 = FullDay(12, 5, 2);
+    endsAt2345.endMinute = 45;
+    const std::string image = MemoryImage(4096)
+                                  .put(101, DayRecord(FullDay(12, 5, 1), ignore))
+                                  .put(2561, DayRecord(endsAt2345, ignore))
+                                  .bytes;
+    EXPECT_EQ(findAll(image, 30), (std::vector<int>{111, 2571}));
+    EXPECT_EQ(ses().ScanStart, 30);
+}
+
+// Random images of records that do not overlap, in filler that never passes a header test: every run
+// from any pointer finds every record once, in circular order from the pointer.
+TEST_F(NextDayRecordTest, EveryRunFindsEachRecordOnceInCircularOrder) {
+    std::mt19937 random(20240508);
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 200; ++round) {
+        const int size = between(1, 8) * 512;
+        MemoryImage image(static_cast<std::size_t>(size));
+        for (char& b : image.bytes) b = static_cast<char>(between(100, 255));
+        std::vector<int> starts;
+        int position = between(64, 400);
+        while (true) {
+            Header h = FullDay(between(0, 99), between(1, 12), between(1, 28));
+            h.interval = std::array{5, 10, 15, 30, 60}[between(0, 4)];
+            h.startHour = between(0, 12);
+            h.endHour = between(h.startHour + 1, 23);
+            h.endMinute = between(0, 59);
+            const int span = h.endHour * 60 + h.endMinute - h.startHour * 60;
+            h.countLow = span / h.interval % 256;
+            h.flags = span / h.interval >= 256 ? 16 : 0;
+            if (h.countLow == 0) continue;
+            const std::string record = DayRecord(h, [&](int, int) { return between(100, 255) * 256 + between(100, 255); });
+            if (position + static_cast<int>(record.size()) > size + 1) break;
+            image.put(position, record);
+            starts.push_back(position);
+            position += static_cast<int>(record.size()) + between(0, 300);
+        }
+        const int pointer = between(1, size);
+        SCOPED_TRACE(testing::Message() << "size " << size << " pointer " << pointer << " records " << starts.size());
+        std::vector<int> expected;
+        for (int s : starts) if (s >= pointer) expected.push_back(s + 10);
+        for (int s : starts) if (s < pointer) expected.push_back(s + 10);
+        EXPECT_EQ(findAll(image.bytes, pointer, static_cast<int>(starts.size()) + 2), expected);
+        EXPECT_EQ(ses().ScanStart, pointer);
+    }
+    EXPECT_TRUE(t.messages.shown.empty());
 }
 
 TEST_F(NextDayRecordTest, GarbageBetweenRecordsIsSteppedOver) {
