@@ -25,3 +25,6 @@ export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 suite "$build-asan" -DTELLARIS_SANITIZE=ON "$@"
+if command -v clang++-14 >/dev/null 2>&1; then
+  scripts/fuzz-smoke.sh
+fi

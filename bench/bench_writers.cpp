@@ -1,0 +1,131 @@
+// Time to write every DF and MA file of one logger: a full 64 KB memory image holding 50 days of
+// 15-minute counts (06:00 to 23:59, 72 intervals each), written into a temporary folder.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/app_context.h"
+#include "datafiles/count_writers.h"
+
+namespace {
+
+using namespace tellaris;
+
+class FixedClock : public Clock {
+public:
+    double runSeconds() override { return 0; }
+    LocalDateTime now() override { return {2026, 12, 18, 10, 0, 0, 0, 6}; }
+    void sleepMs(int) override {}
+};
+
+constexpr int MemorySize = 65536;
+constexpr int Days = 50;
+constexpr int Intervals = 72;    // 06:00 to 23:59: L = 71, one more for the 23:59 end
+constexpr int FirstRecord = 61;  // DownloadBuffer position of the oldest record, where the pointer stands
+
+std::string DayRecord(int dayIndex) {
+    const char header[] = {12, static_cast<char>(1 + dayIndex / 28), static_cast<char>(1 + dayIndex % 28), 6, 0, 23, 59,
+                           Intervals - 1, 15, 0};
+    std::string bytes(header, sizeof header);
+    for (int i = 1; i <= Intervals; ++i) {
+        for (int k = 1; k <= 8; ++k) {
+            const int v = (i * 131 + k * 17 + dayIndex * 7) % 1200;
+            bytes += static_cast<char>(v / 256);
+            bytes += static_cast<char>(v % 256);
+        }
+    }
+    return bytes;
+}
+
+std::string MemoryImage() {
+    std::string image(MemorySize, '\xFF');
+    std::size_t at = FirstRecord - 1;
+    for (int d = 0; d < Days; ++d) {
+        const std::string record = DayRecord(d);
+        image.replace(at, record.size(), record);
+        at += record.size();
+    }
+    return image;
+}
+
+// One run of searches for one writer, as a session drives it, until no day is left.
+int WriteAll(AppContext& ctx, int (*writer)(AppContext&, int, ColumnTotals&, std::string&)) {
+    LocationSession& ses = ctx.table.session(1);
+    ses.ScanStart = ses.TodayPointer;
+    ses.ScanBeforePointer = false;
+    int files = 0;
+    for (;;) {
+        ColumnTotals totals{};
+        std::string dateText;
+        const int result = writer(ctx, 1, totals, dateText);
+        if (result <= 0) break;
+        if (result == 1) ++files;
+    }
+    return files;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    std::string root = (std::filesystem::temp_directory_path() / "tellaris-bench-XXXXXX").string();
+    if (!mkdtemp(root.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    FixedClock clock;
+    AppContext ctx;
+    ctx.platform.clock = &clock;
+    ctx.settings.SwitchA = true;
+    ctx.table.LocationCount = 1;
+    Location& loc = ctx.table.location(1);
+    loc.LOCATIONCODE = "007";
+    loc.NAME = "Hall";
+    loc.PLACE = "Northgate";
+    loc.CHANNEL1 = "Entrance";
+    loc.CHANNEL3 = "Shop";
+    loc.CSVFILE = "1";  // DF files in both folders, like the MA files
+    ctx.table.session(1).SocketIndex = 0;
+    ctx.table.session(1).TodayPointer = FirstRecord;
+    ctx.MemoryText.assign(1, MemoryImage());
+
+    // Each repetition writes into a new folder, then, once those files are on disk, over them again, as
+    // every later run does with OVERWRITE empty.
+    constexpr int Repetitions = 15;
+    std::vector<double> fresh, rewrite;
+    for (int r = 0; r < Repetitions; ++r) {
+        const std::string folder = root + "/" + std::to_string(r) + "/";
+        ctx.platform.program.programFolder = folder;
+        ctx.settings.DATAPATH = folder + "data/";
+        ctx.settings.BACKUPDATAPATH = folder + "backup/";
+        std::filesystem::create_directories(folder + "data");
+        std::filesystem::create_directories(folder + "backup/007");
+        for (std::vector<double>* times : {&fresh, &rewrite}) {
+            ::sync();
+            const auto start = std::chrono::steady_clock::now();
+            const int df = WriteAll(ctx, WriteDayFileFromMemory);
+            const int ma = WriteAll(ctx, WriteMaFileFromMemory);
+            times->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (df != Days || ma != Days) {
+                std::fprintf(stderr, "expected %d DF and %d MA files, wrote %d and %d\n", Days, Days, df, ma);
+                return 1;
+            }
+        }
+    }
+    std::filesystem::remove_all(root);
+    std::printf("bench_writers: %d DF and %d MA files, each into two folders, from a 64 KB image (%d repetitions)\n",
+                Days, Days, Repetitions);
+    std::printf("median %.2f ms per logger into empty folders, %.2f ms replacing the files of an earlier run\n",
+                Median(fresh), Median(rewrite));
+    return 0;
+}
