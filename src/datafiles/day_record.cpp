@@ -45,14 +45,6 @@ bool ValidHeaderAt(const AppContext& ctx, std::int64_t p, DayRecordHeader& h) {
     return HeaderCount(h) == span / h.IntervalMinutes;
 }
 
-}  // namespace
-
-int HeaderCount(const DayRecordHeader& h) { return h.CountLow + (h.Flags >= 16 ? 256 : 0); }
-
-int IntervalCount(const DayRecordHeader& h) { return HeaderCount(h) + (h.EndHour == 23 && h.EndMinute == 59 ? 1 : 0); }
-
-namespace {
-
 // The run of searches is over: the next run starts at the pointer again.
 int EndOfRun(LocationSession& ses) {
     ses.ScanStart = ses.TodayPointer;
@@ -60,6 +52,10 @@ int EndOfRun(LocationSession& ses) {
 }
 
 }  // namespace
+
+int HeaderCount(const DayRecordHeader& h) { return h.CountLow + (h.Flags >= 16 ? 256 : 0); }
+
+int IntervalCount(const DayRecordHeader& h) { return HeaderCount(h) + (h.EndHour == 23 && h.EndMinute == 59 ? 1 : 0); }
 
 // ScanBeforePointer marks that the run has gone round the end of the memory to below the pointer. Once it
 // is set, every way back to the pointer's place ends the run, so that no day is found twice in one run.
