@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DayRecordHeader h;
         const int first = NextDayRecord(ctx, 1, h);
         if (first == 0) break;
-        if (first < DayRecordHeaderSize + 1 || first > ctx.DownloadSize + 1) std::abort();
+        // The cursor tests position 0 too (it holds 0, a valid year), so a record may begin there.
+        if (first < DayRecordHeaderSize || first > ctx.DownloadSize + 1) std::abort();
         try {
             LoadCounts(ctx, 1, first, IntervalCount(h), found % 2 ? BalancingFactor::Rounded : BalancingFactor::Exact);
         } catch (const std::exception&) {
