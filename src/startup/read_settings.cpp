@@ -31,6 +31,12 @@ bool StoreWholeNumber(AppContext& ctx, Field& field, const std::string& key, con
     return true;
 }
 
+// A bad line as a message quotes it; the line of the mail password is named, never repeated.
+std::string Quoted(const std::string& line) {
+    if (AsciiUpper(line).find("SMTPPWD") != std::string::npos) return "the SMTPPWD line";
+    return "'" + line + "'";
+}
+
 // Stores one setting; false when its value does not convert, which ends the reading.
 bool StoreSetting(AppContext& ctx, const std::string& key, const std::string& value, std::size_t lineNumber) {
     Settings& s = ctx.settings;
@@ -76,11 +82,11 @@ bool ReadSettings(AppContext& ctx) {
         const std::string line = RemoveTabs(raw);
         const KeyValueLine setting = SplitKeyValue(line);
         if (setting.shape == KeyValueLine::Shape::NoEquals) {
-            ReportError(ctx, Where(lineNumber) + "'" + line + "' is not a setting of the form KEY=value");
+            ReportError(ctx, Where(lineNumber) + Quoted(line) + " is not a setting of the form KEY=value");
             return true;
         }
         if (setting.shape == KeyValueLine::Shape::CommentBeforeEquals) {
-            ReportError(ctx, Where(lineNumber) + "'" + line + "' has a comment \"{\" before its \"=\"");
+            ReportError(ctx, Where(lineNumber) + Quoted(line) + " has a comment \"{\" before its \"=\"");
             return true;
         }
         if (!StoreSetting(ctx, AsciiUpper(setting.key), setting.value, lineNumber)) return true;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "fakes/fake_platform.h"
+#include "fakes/more/fake_socket.h"
 #include "startup/startup.h"
 #include "startup/window_title.h"
 
@@ -12,23 +12,6 @@ namespace tellaris {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sockets that are only counted: filling the list creates them but never connects.
-class IdleSocket : public Socket {
-public:
-    int state() const override { return StateClosed; }
-    void connectTo(const std::string&, int) override {}
-    bool send(const std::string&) override { return false; }
-    std::size_t bytesReceived() const override { return 0; }
-    std::string takeReceived() override { return {}; }
-    void close() override {}
-    void onDataArrival(std::function<void()>) override {}
-};
-
-class IdleSocketFactory : public SocketFactory {
-public:
-    std::unique_ptr<Socket> createSocket() override { return std::make_unique<IdleSocket>(); }
-};
 
 class FillListTest : public ::testing::Test {
 protected:
@@ -46,7 +29,7 @@ protected:
     const LocationList& list() const { return t.ctx.list; }
     const std::vector<std::string>& shown() const { return t.messages.shown; }
 
-    IdleSocketFactory sockets;
+    test::FakeSocketFactory sockets;
     test::TestContext t;
 };
 

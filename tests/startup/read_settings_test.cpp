@@ -180,6 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"{ a comment line", "'{ a comment line'"},
                       ErrorCase{"{ old } LANGUAGE = FR", "comment"}));
 
+TEST_F(SettingsFileTest, ABadPasswordLineIsNamedButNotRepeated) {
+    for (const char* line : {"SMTPPWD hunter2", "{ old } smtppwd = hunter2"}) {
+        t.messages.shown.clear();
+        Read(std::string("TELLARIS\n") + line + "\n");
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_NE(shown()[0].find("Tellaris.ini line 2: the SMTPPWD line"), std::string::npos) << shown()[0];
+        EXPECT_EQ(shown()[0].find("hunter2"), std::string::npos) << shown()[0];
+    }
+}
+
 TEST_F(SettingsFileTest, ErrorsAreSilentWithAutoStartButStillEndTheReading) {
     t.ctx.settings.SwitchA = true;
     EXPECT_TRUE(Read("TELLARIS\nREDIAL = 300\nLANGUAGE = NL\n"));

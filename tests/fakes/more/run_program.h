@@ -12,7 +12,7 @@ struct ProgramResult {
     std::string err;
 };
 
-// Runs a program with extra environment variables and waits for it, at most boundSeconds; its
+// Runs a program to its end with extra environment variables, killing it after boundSeconds; its
 // standard output and error go to files in outputFolder and are read back.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment, const std::string& outputFolder,
