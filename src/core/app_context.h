@@ -51,6 +51,8 @@ struct RunState {
     bool NoFailure = true;
     double RunStart = 0;
     bool Running = false;
+    // The text of the error that ended the last run through its error exit; empty otherwise.
+    std::string ErrorText;
 };
 
 // The platform services the core reaches the world through; the front end fills them in.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace tellaris {
 
 struct AppContext;
@@ -15,5 +18,26 @@ void Connect1(AppContext& ctx);
 
 // Waits ms milliseconds on the run clock without letting events run; it sleeps, never spins.
 void WaitMs(AppContext& ctx, int ms);
+
+// The session log lines that open a run.
+void WriteRunHeader(AppContext& ctx);
+
+// Gives free connection slots to waiting locations; current names the location being looked at.
+void AdmissionPass(AppContext& ctx, int& current);
+
+// Lets every active location's session advance by one step; false when it met no active location.
+bool ProcessingPass(AppContext& ctx, int& current);
+
+// The cool-down after a finished session (steps 99 to 249) and the release of its slot (step 250).
+void CoolDownOrRelease(AppContext& ctx, int location);
+
+// Whole milliseconds on the run clock since the run started.
+std::int32_t RunElapsedMs(AppContext& ctx);
+
+// After the loop was left: data file mail with the E switch, log closing, sockets, Start button, total time.
+void EndOfRun(AppContext& ctx);
+
+// An error the run did not handle ends it at once; current is the location being processed (0 for none).
+void ErrorExit(AppContext& ctx, int current, const std::string& error);
 
 }  // namespace tellaris

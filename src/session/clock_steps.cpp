@@ -1,0 +1,145 @@
+#include "core/text.h"
+#include "session/link.h"
+#include "session/list_columns.h"
+#include "session/run_loop.h"
+#include "session/session_steps.h"
+#include "session/step_support.h"
+
+namespace tellaris {
+
+namespace {
+
+// A reply of the right length whose check byte is wrong is asked again this many times.
+constexpr int DamagedClockRetries = 5;
+
+// Byte offsets of the clock reply: 3 hour, 4 minute, 5 year in the century, 6 month, 7 day.
+std::string ClockText(StepScope& s) {
+    return TwoDigits(s.replyByte(7)) + "-" + TwoDigits(s.replyByte(6)) + "-20" + TwoDigits(s.replyByte(5)) + "  " +
+           TwoDigits(s.replyByte(3)) + ":" + TwoDigits(s.replyByte(4));
+}
+
+void DamagedClockReply(StepScope& s, int askStep) {
+    if (s.ses.Retries < DamagedClockRetries) {
+        s.ses.Retries += 1;
+        s.reply().clear();
+        s.goTo(askStep);
+    } else {
+        s.fail();
+        s.column(Column::DateTime, "?");
+    }
+}
+
+}  // namespace
+
+void StepAskClock(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    if (s.beforeDeadline()) {
+        if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(6);
+        return;
+    }
+    s.fail();
+    s.column(Column::DateTime, "-");
+    s.failureLines(" Ask for date/time failed! (", " Ask for date/time failed! ");
+}
+
+void StepReceiveClock(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    if (s.beforeDeadline()) {
+        if (!s.replyOfLength(9)) return;
+        if (!s.replyValid()) {
+            DamagedClockReply(s, 5);
+            return;
+        }
+        s.column(Column::DateTime, ClockText(s));
+        s.reply().clear();
+        s.ses.Retries = 0;
+        if (s.loc.TIMESYNC != "1" || ctx.settings.SwitchTDO) {
+            s.column(Column::SetDateTime, "nvt");
+            s.goTo(11);
+        } else {
+            s.goTo(7);
+        }
+        return;
+    }
+    s.fail();
+    s.column(Column::DateTime, "??");
+    s.failureLines(" Receiving date/time failed! (", " Receiving date/time failed! ");
+}
+
+void StepSetClock(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    if (s.beforeDeadline()) {
+        ctx.AckSeen.at(static_cast<std::size_t>(s.ses.SocketIndex)) = false;
+        const LocalDateTime t = ctx.platform.clock->now();
+        if (s.send(Command::SetClock, t.hour, t.minute, t.year % 100, t.month, t.day, t.weekday)) {
+            s.ses.Step = 8;
+            WaitMs(ctx, 500);
+            s.ses.Deadline = s.now() + ctx.settings.RXTIMEOUT;
+            s.column(Column::SetDateTime, "OK");
+        }
+        return;
+    }
+    s.fail();
+    s.column(Column::SetDateTime, "-");
+    s.failureLines(" Set date/time failed! (", " Set date/time failed! ");
+}
+
+void StepWaitAcknowledge(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    if (s.beforeDeadline()) {
+        if (ctx.AckSeen.at(static_cast<std::size_t>(s.ses.SocketIndex))) {
+            s.ses.Retries = 0;
+            s.goTo(9);
+        }
+        return;
+    }
+    if (s.ses.Retries < 5) {
+        s.ses.Retries += 1;
+        s.goTo(7);
+        return;
+    }
+    s.fail();
+    s.column(Column::MemSize, "-");
+    s.failureLines(" Not ACK received for set Date/time! (", " Not ACK received for set Date/time! ");
+}
+
+void StepAskClockAgain(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    if (s.beforeDeadline()) {
+        if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(10);
+        return;
+    }
+    s.fail();
+    s.column(Column::DateTime, "-");
+    s.failureLines(" Ask date/time after set date/time failed! (", " Ask date/time after set date/time failed! ");
+}
+
+void StepCheckClock(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    if (s.beforeDeadline()) {
+        if (!s.replyOfLength(9)) return;
+        if (!s.replyValid()) {
+            DamagedClockReply(s, 9);
+            return;
+        }
+        const LocalDateTime t = ctx.platform.clock->now();
+        const bool sameDate = s.replyByte(7) == t.day && s.replyByte(6) == t.month && 2000 + s.replyByte(5) == t.year;
+        s.reply().clear();
+        if (sameDate) {
+            s.ses.Retries = 0;
+            s.goTo(11);
+        } else if (s.ses.Retries < 5) {
+            s.ses.Retries += 1;
+            s.goTo(9);
+        } else {
+            s.ses.Retries = 0;
+            s.goTo(98);
+        }
+        return;
+    }
+    s.fail();
+    s.column(Column::DateTime, "??");
+    s.failureLines(" Receiving date/time after set date/time failed! (", " Receiving date/time after set date/time failed! ");
+}
+
+}  // namespace tellaris

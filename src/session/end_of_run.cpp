@@ -1,0 +1,54 @@
+#include <cmath>
+
+#include "core/app_context.h"
+#include "core/error_rule.h"
+#include "report/data_file_mail.h"
+#include "report/session_log.h"
+#include "session/link.h"
+#include "session/list_columns.h"
+#include "session/run_loop.h"
+
+namespace tellaris {
+
+namespace {
+
+void GiveBackStart(AppContext& ctx) {
+    ctx.run.Running = false;
+    if (RunView* view = ctx.platform.runView) {
+        view->setStartButton("Start", false);
+        view->setLogButtonEnabled(true);
+    }
+}
+
+}  // namespace
+
+std::int32_t RunElapsedMs(AppContext& ctx) {
+    return static_cast<std::int32_t>(std::floor((ctx.platform.clock->runSeconds() - ctx.run.RunStart) * 1000.0));
+}
+
+void EndOfRun(AppContext& ctx) {
+    if (ctx.settings.SwitchE) {
+        for (int j = 1; j <= ctx.table.LocationCount; ++j) {
+            if (ctx.list.checked(j) && ctx.list.text(j, Column::TotalOK) == "OK") SendMailToClient(ctx, j);
+        }
+    }
+    WriteLog(ctx, "Session closed!", LogKind::Stamped);
+    WriteLog(ctx, "", LogKind::Closing);
+    CloseAllSockets(ctx);
+    GiveBackStart(ctx);
+    if (ctx.platform.runView) ctx.platform.runView->setTotalTime(MsToClockText(RunElapsedMs(ctx), true));
+}
+
+void ErrorExit(AppContext& ctx, int current, const std::string& error) {
+    ctx.run.ErrorText = error;
+    WriteLog(ctx, "Session closed with errors!", LogKind::Stamped);
+    WriteLog(ctx, "", LogKind::Closing);
+    // Sockets left open would keep the next Start from finding free ones.
+    CloseAllSockets(ctx);
+    GiveBackStart(ctx);
+    if (current >= 1 && current <= ctx.list.rowCount())
+        ctx.list.setText(current, Column::TotalOK, ctx.settings.LANGUAGE == "NL" ? "FOUT" : "FAILED");
+    ReportError(ctx, error);
+}
+
+}  // namespace tellaris

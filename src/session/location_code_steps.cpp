@@ -1,0 +1,50 @@
+#include "session/link.h"
+#include "session/list_columns.h"
+#include "session/session_steps.h"
+#include "session/step_support.h"
+
+namespace tellaris {
+
+void StepAskLocationCode(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    if (s.beforeDeadline()) {
+        if (s.send(Command::ReadMemory, 0, 0, 4, 0, 3, 0)) s.goTo(4);
+        return;
+    }
+    s.fail();
+    s.column(Column::LocCode, "-");
+    s.failureLines(" Ask for location code failed! (", " Ask for location code failed! ");
+}
+
+void StepReceiveLocationCode(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    if (s.beforeDeadline()) {
+        if (!s.replyOfLength(5)) return;
+        if (s.replyValid()) {
+            std::string code = std::to_string(256 * s.replyByte(3) + s.replyByte(4));
+            if (code.size() < 3) code.insert(0, 3 - code.size(), '0');
+            s.column(Column::LocCode, code);
+            s.reply().clear();
+            s.ses.Retries = 0;
+            s.goTo(5);
+        } else if (s.ses.Retries < 5) {
+            s.ses.Retries += 1;
+            s.reply().clear();
+            s.goTo(3);
+        } else {
+            s.fail();
+            s.column(Column::LocCode, "-");
+        }
+        return;
+    }
+    if (s.ses.Retries < 3) {
+        s.ses.Retries += 1;
+        s.goTo(3);
+        return;
+    }
+    s.fail();
+    s.column(Column::LocCode, "-");
+    s.failureLines(" Receiving location code failed! (", " Receiving location code failed! ");
+}
+
+}  // namespace tellaris

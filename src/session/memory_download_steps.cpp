@@ -1,0 +1,199 @@
+#include <chrono>
+#include <optional>
+
+#include "datafiles/count_writers.h"
+#include "report/analyse.h"
+#include "report/session_log.h"
+#include "session/link.h"
+#include "session/list_columns.h"
+#include "session/session_steps.h"
+#include "session/step_support.h"
+
+namespace tellaris {
+
+namespace {
+
+constexpr int LastAddress = 65535;
+
+int BlockStart(const LocationSession& ses, const AppContext& ctx) { return ctx.BlockSize * ses.TransferCount; }
+
+// The day of a "DD-MM-YY" date text, with the weekday the zero-count check needs; two-digit years 30..99 are 19xx.
+std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
+    if (text.size() != 8 || text[2] != '-' || text[5] != '-') return std::nullopt;
+    auto number = [&](std::size_t at) -> std::optional<int> {
+        if (text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9') return std::nullopt;
+        return (text[at] - '0') * 10 + (text[at + 1] - '0');
+    };
+    const auto d = number(0), m = number(3), y = number(6);
+    if (!d || !m || !y) return std::nullopt;
+    using namespace std::chrono;
+    LocalDateTime day;
+    day.year = *y < 30 ? 2000 + *y : 1900 + *y;
+    day.month = *m;
+    day.day = *d;
+    const sys_days date = year_month_day{year{day.year}, month{static_cast<unsigned>(*m)}, std::chrono::day{static_cast<unsigned>(*d)}};
+    day.weekday = static_cast<int>(weekday{date}.c_encoding()) + 1;
+    return day;
+}
+
+}  // namespace
+
+void StepAskBlock(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    const int start = BlockStart(s.ses, ctx);
+    const int end = start + ctx.BlockSize - 1;
+    if (end > LastAddress) {
+        // A memory size past the address range: the last addressable block ends the download.
+        s.ses.Retries = 0;
+        s.goTo(32);
+        return;
+    }
+    if (s.beforeDeadline()) {
+        if (s.send(Command::ReadMemory, 0, 0, end % 256, end / 256, start % 256, start / 256)) s.goTo(31);
+        return;
+    }
+    s.fail();
+    if (ctx.run.Round == 2) {
+        WriteLog(ctx, s.loc.NAME + "-" + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) +
+                          " failed (" + std::to_string(ctx.run.Round) + ")",
+                 LogKind::Stamped);
+        WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) + " failed",
+                     1, location, 1);
+    }
+}
+
+void StepReceiveBlock(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    const std::size_t length = ctx.BlockSize + 3;
+    if (s.beforeDeadline()) {
+        if (s.reply().size() != length) return;
+        if (s.replyOfLength(length) && s.replyValid()) {
+            if (s.ses.TransferCount < static_cast<double>(s.ses.MemSize) / ctx.BlockSize) {
+                std::string& memory = ctx.MemoryText.at(static_cast<std::size_t>(s.ses.SocketIndex));
+                memory.append(s.reply(), 2, static_cast<std::size_t>(ctx.BlockSize));
+                s.reply().clear();
+                s.ses.TransferCount += 1;
+                if (ctx.platform.events) ctx.platform.events->processEvents();
+                s.ses.Retries = 0;
+                s.column(Column::BufCnt, std::to_string(memory.size()));
+                s.goTo(30);
+            } else {
+                s.ses.Retries = 0;
+                s.goTo(32);
+            }
+            return;
+        }
+        if (s.ses.Retries < 5) {
+            s.ses.Retries += 1;
+            s.goTo(30);
+        } else {
+            s.fail();
+            s.ses.Retries = 0;
+            s.reply().clear();
+        }
+        return;
+    }
+    if (s.ses.Retries < 2) {
+        s.ses.Retries += 1;
+        s.goTo(30);
+        return;
+    }
+    s.fail();
+    s.ses.Retries = 0;
+    s.reply().clear();
+    if (ctx.run.Round == 2) {
+        const std::string start = std::to_string(BlockStart(s.ses, ctx));
+        WriteLog(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start + " failed (" +
+                          std::to_string(ctx.run.Round) + ")",
+                 LogKind::Stamped);
+        WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start + " failed", 1,
+                     location, 1);
+    }
+}
+
+void StepAskPointer(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    if (s.beforeDeadline()) {
+        if (s.send(Command::ReadMemory, 0, 0, 1, 0, 0, 0)) s.goTo(33);
+        return;
+    }
+    s.fail();
+    s.failureLines(" ask pointer for today failed! (", " ask pointer for today failed! ");
+}
+
+void StepReceivePointer(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    if (s.beforeDeadline()) {
+        if (s.reply().size() != 5) return;
+        if (s.replyOfLength(5) && s.replyValid()) {
+            s.ses.TodayPointer = 256 * s.replyByte(3) + s.replyByte(4);
+            s.ses.ScanStart = s.ses.TodayPointer;
+            s.ses.Retries = 0;
+            s.goTo(34);
+        } else if (s.ses.Retries < 2) {
+            s.ses.Retries += 1;
+            s.goTo(32);
+        } else {
+            s.fail();
+            s.ses.Retries = 0;
+            s.reply().clear();
+        }
+        return;
+    }
+    s.fail();
+    s.ses.Retries = 0;
+    s.reply().clear();
+    s.failureLines(" receiving pointer for today failed (", " receiving pointer for today failed");
+}
+
+void StepDayFilesFromMemory(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    s.ses.ScanBeforePointer = false;
+    const double t0 = s.now();
+    int files = 0;
+    int result = 1;
+    while (result > 0 && s.now() < t0 + 100 && files < 50) {
+        ColumnTotals totals{};
+        std::string dateText;
+        result = WriteDayFileFromMemory(ctx, location, totals, dateText);
+        if (result != 1) continue;
+        if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
+        ++files;
+        s.column(Column::DF, std::to_string(files));
+    }
+    if (s.loc.MAFILE == "1") {
+        s.goTo(35);
+        return;
+    }
+    s.column(Column::MA, "nvt");
+    if (files >= 1) {
+        s.goTo(97);
+        return;
+    }
+    s.fail();
+    s.failureLines(" Saving DF files failed (", " Saving DF files failed");
+}
+
+void StepMaFilesFromMemory(AppContext& ctx, int location) {
+    StepScope s(ctx, location);
+    s.ses.ScanBeforePointer = false;
+    const double t0 = s.now();
+    int files = 0;
+    int result = 1;
+    while (result > 0 && s.now() < t0 + 15 && files < 50) {
+        ColumnTotals totals{};
+        std::string dateText;
+        result = WriteMaFileFromMemory(ctx, location, totals, dateText);
+        if (result != 1) continue;
+        ++files;
+        s.column(Column::MA, std::to_string(files));
+    }
+    if (files >= 1) {
+        s.goTo(97);
+        return;
+    }
+    s.fail();
+    s.failureLines(" Saving MA files failed (", " Saving MA files failed");
+}
+
+}  // namespace tellaris

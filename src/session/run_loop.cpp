@@ -1,0 +1,73 @@
+#include "session/run_loop.h"
+
+#include <exception>
+
+#include "core/app_context.h"
+#include "report/session_log.h"
+#include "session/list_columns.h"
+
+namespace tellaris {
+
+namespace {
+
+// Close of a round: true when the run ends here.
+bool CloseRound(AppContext& ctx) {
+    RunState& run = ctx.run;
+    for (int j = 1; j <= ctx.table.LocationCount; ++j) {
+        if (ctx.list.text(j, Column::Connect) == "Try") ctx.list.setText(j, Column::Connect, "");
+    }
+    if (run.NoFailure || run.Round >= ctx.settings.REDIAL) return true;
+    run.Round += 1;
+    run.StopRequested = false;
+    run.SchedulingDone = false;
+    return false;
+}
+
+void RunPasses(AppContext& ctx, int& current) {
+    RunState& run = ctx.run;
+    for (;;) {
+        if (run.StopRequested) {
+            if (CloseRound(ctx)) return;
+            continue;
+        }
+        if (!run.SchedulingDone) AdmissionPass(ctx, current);
+        const bool metActive = ProcessingPass(ctx, current);
+        if (ctx.platform.events) ctx.platform.events->processEvents();
+        if (!metActive) {
+            run.StopRequested = true;
+            run.Round = 100;
+        }
+        if (run.SchedulingDone && run.ActiveCount < 1) run.StopRequested = true;
+        if (ctx.platform.runView) ctx.platform.runView->setTotalTime(MsToClockText(RunElapsedMs(ctx), false));
+    }
+}
+
+}  // namespace
+
+void Connect1(AppContext& ctx) {
+    RunState& run = ctx.run;
+    int current = 0;
+    try {
+        run.StopRequested = false;
+        run.ActiveCount = 0;
+        if (ctx.settings.REDIAL == 0) ctx.settings.REDIAL = 1;
+        run.RunStart = ctx.platform.clock->runSeconds();
+        run.ErrorText.clear();
+        run.Running = true;
+        if (RunView* view = ctx.platform.runView) {
+            view->setTotalTime("");
+            view->setStartButton("Stop", true);
+            view->setLogButtonEnabled(false);
+        }
+        WriteRunHeader(ctx);
+        run.SchedulingDone = false;
+        run.NoFailure = true;
+        run.Round = 1;
+        RunPasses(ctx, current);
+        EndOfRun(ctx);
+    } catch (const std::exception& e) {
+        ErrorExit(ctx, current, e.what());
+    }
+}
+
+}  // namespace tellaris

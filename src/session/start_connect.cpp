@@ -1,0 +1,56 @@
+#include "core/app_context.h"
+#include "core/error_rule.h"
+#include "report/session_log.h"
+#include "session/list_columns.h"
+#include "session/run_loop.h"
+
+namespace tellaris {
+
+namespace {
+
+// The main window's language test: German is "D" here.
+std::string NoLocationMessage(const std::string& language) {
+    if (language == "D") return "Kein Standort gewählt!";
+    if (language == "NL") return "Geen lokatie geselecteerd!";
+    return "No location selected!";
+}
+
+}  // namespace
+
+void PressStartStop(AppContext& ctx) {
+    if (!ctx.run.Running) {
+        StartConnect(ctx);
+        return;
+    }
+    ctx.run.StopRequested = true;
+    WriteLog(ctx, "Application stopped by hand", LogKind::Stamped);
+}
+
+void StartConnect(AppContext& ctx) {
+    try {
+        const double now = ctx.platform.clock->runSeconds();
+        int marked = 0;
+        for (int j = 1; j <= ctx.table.LocationCount; ++j) {
+            const Location& loc = ctx.table.location(j);
+            LocationSession& ses = ctx.table.session(j);
+            ses.Active = ctx.list.checked(j) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty();
+            if (ses.Active) ++marked;
+            ctx.list.clearColumns(j, Column::Connect, Column::Response);
+            ses.SocketIndex = -1;
+            ses.Step = 0;
+            ses.Deadline = now + ctx.settings.RXTIMEOUT;
+            ses.Retries = 0;
+            ses.FailCount = 0;
+        }
+        if (marked > 0) {
+            Connect1(ctx);
+            return;
+        }
+        // Shown in auto-start mode too: an unattended run that calls nobody must say so.
+        ShowMessage(ctx, NoLocationMessage(ctx.settings.LANGUAGE));
+    } catch (const std::exception& e) {
+        ReportError(ctx, std::string("StartConnect: ") + e.what());
+    }
+}
+
+}  // namespace tellaris

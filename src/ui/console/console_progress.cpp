@@ -1,0 +1,100 @@
+#include "ui/console/console_progress.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "session/list_columns.h"
+#include "ui/console/location_table_text.h"
+
+namespace tellaris {
+
+namespace {
+
+constexpr auto RedrawInterval = std::chrono::milliseconds(250);
+
+// One line per outcome: the row's name, its outcome and the other texts the run wrote.
+std::string OutcomeLine(const LocationList& list, int row) {
+    static const char* const names[] = {"Connect", "Loc.Code", "Date/Time", "Set D/T", "MemSize", "BufCnt", "DF", "MA"};
+    std::string line = list.text(row, Column::Name) + ": " + list.text(row, Column::TotalOK);
+    std::string details;
+    for (int c = Column::Connect; c <= Column::MA; ++c) {
+        const std::string& text = list.text(row, c);
+        if (text.empty()) continue;
+        details += (details.empty() ? "" : ", ") + std::string(names[c - Column::Connect]) + " " + text;
+    }
+    return details.empty() ? line : line + " (" + details + ")";
+}
+
+}  // namespace
+
+int TerminalRows() {
+    if (!isatty(STDOUT_FILENO)) return 0;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return 24;
+    return size.ws_row;
+}
+
+ConsoleProgress::ConsoleProgress(AppContext& ctx, std::ostream& out, int terminalRows)
+    : ctx_(ctx), out_(out), terminalRows_(terminalRows), listening_(std::make_shared<ConsoleProgress*>(this)) {
+    ctx_.list.onChange([weak = std::weak_ptr<ConsoleProgress*>(listening_)](int row, int column) {
+        if (const auto self = weak.lock(); self && *self) (*self)->changed(row, column);
+    });
+}
+
+ConsoleProgress::~ConsoleProgress() { *listening_ = nullptr; }
+
+void ConsoleProgress::changed(int row, int column) {
+    if (terminalRows_ == 0) {
+        if (column == Column::TotalOK && !ctx_.list.text(row, column).empty()) out_ << OutcomeLine(ctx_.list, row) << std::endl;
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastDraw_ < RedrawInterval) return;
+    lastDraw_ = now;
+    redraw();
+}
+
+std::vector<int> ConsoleProgress::rowsToShow() const {
+    const std::vector<int> all = AllRows(ctx_.list);
+    const int room = terminalRows_ - 3;
+    if (static_cast<int>(all.size()) <= room) return all;
+    // Too many rows for the screen: the sessions in progress, as many as fit.
+    std::vector<int> busy;
+    for (int row : all) {
+        const LocationSession& ses = ctx_.table.entries[row].session;
+        if (ses.Active && ses.Step >= 1 && ses.Step < 99 && static_cast<int>(busy.size()) < room) busy.push_back(row);
+    }
+    return busy;
+}
+
+void ConsoleProgress::redraw() {
+    std::string screen;
+    if (linesDrawn_ > 0) screen += "\x1b[" + std::to_string(linesDrawn_) + "F";
+    std::vector<std::string> lines = LocationTableLines(ctx_.list, rowsToShow(), ctx_.settings.SwitchS);
+    int ok = 0, done = 0;
+    for (int row = 1; row <= ctx_.list.rowCount(); ++row) {
+        const std::string& outcome = ctx_.list.text(row, Column::TotalOK);
+        if (outcome.empty()) continue;
+        ++done;
+        ok += outcome == "OK";
+    }
+    lines.push_back("Round " + std::to_string(ctx_.run.Round) + ", " + std::to_string(ctx_.run.ActiveCount) + " connected, " +
+                    std::to_string(done) + " finished, " + std::to_string(ok) + " OK");
+    for (const std::string& line : lines) screen += "\x1b[2K" + line + "\n";
+    // Lines left over from a taller table.
+    for (int i = static_cast<int>(lines.size()); i < linesDrawn_; ++i) screen += "\x1b[2K\n";
+    linesDrawn_ = std::max<int>(linesDrawn_, static_cast<int>(lines.size()));
+    out_ << screen << std::flush;
+}
+
+void ConsoleProgress::finish(const std::string& totalTime) {
+    *listening_ = nullptr;
+    if (terminalRows_ > 0 && linesDrawn_ > 0) {
+        // The final table replaces the live one.
+        out_ << "\x1b[" << linesDrawn_ << "F\x1b[J";
+    }
+    for (const std::string& line : LocationTableLines(ctx_.list, AllRows(ctx_.list), ctx_.settings.SwitchS)) out_ << line << '\n';
+    out_ << "Total time: " << totalTime << std::endl;
+}
+
+}  // namespace tellaris

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/event_pump.h"
+
+namespace tellaris {
+
+struct AppContext;
+
+// Lets events run as the inner pump does, and turns an interrupt (Ctrl-C, SIGTERM) into a press on Stop,
+// so that the run ends as a Stop ends it: sockets closed, the log closed. A second interrupt ends the program.
+class InterruptStop : public EventPump {
+public:
+    InterruptStop(AppContext& ctx, EventPump& inner);
+    ~InterruptStop() override;
+
+    void processEvents() override;
+
+private:
+    AppContext& ctx_;
+    EventPump& inner_;
+};
+
+}  // namespace tellaris

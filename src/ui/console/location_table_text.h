@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "session/location_list.h"
+
+namespace tellaris {
+
+// The list's columns as a text table: a caption line and one line per row, columns padded to their widest text.
+// Column 14 (the step) is never shown; column 13 only when showResponse.
+std::vector<std::string> LocationTableLines(const LocationList& list, const std::vector<int>& rows, bool showResponse);
+
+// Every row of the list, in order.
+std::vector<int> AllRows(const LocationList& list);
+
+}  // namespace tellaris

@@ -1,0 +1,24 @@
+#include "ui/console/run_outcome.h"
+
+#include "session/list_columns.h"
+
+namespace tellaris {
+
+std::vector<int> RowsToCall(const AppContext& ctx) {
+    std::vector<int> rows;
+    for (int j = 1; j <= ctx.table.LocationCount && j <= ctx.list.rowCount(); ++j) {
+        const Location& loc = ctx.table.entries[j].location;
+        if (ctx.list.checked(j) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty()) rows.push_back(j);
+    }
+    return rows;
+}
+
+int RunExitCode(const AppContext& ctx, const std::vector<int>& called) {
+    if (called.empty()) return ExitCode::NotAllOk;
+    for (int j : called) {
+        if (ctx.list.text(j, Column::TotalOK) != "OK") return ExitCode::NotAllOk;
+    }
+    return ExitCode::Done;
+}
+
+}  // namespace tellaris

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "core/app_context.h"
+
+namespace tellaris {
+
+namespace ExitCode {
+constexpr int Done = 0;            // every called location ended "OK"
+constexpr int NotAllOk = 1;        // a called location did not, or none could be called
+constexpr int StartUpStopped = 2;  // settings marker, a data folder, or the location book
+}  // namespace ExitCode
+
+// The rows a Start calls now: checked, with an IP number and a port.
+std::vector<int> RowsToCall(const AppContext& ctx);
+
+// The exit code after a run that called these rows.
+int RunExitCode(const AppContext& ctx, const std::vector<int>& called);
+
+}  // namespace tellaris

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "fakes/fake_platform.h"
+#include "session/list_columns.h"
+#include "ui/console/console_progress.h"
+#include "ui/console/location_table_text.h"
+#include "ui/console/run_outcome.h"
+
+namespace tellaris::test {
+namespace {
+
+struct ConsoleTest : ::testing::Test {
+    // Three rows: two that can be called, one without a port.
+    ConsoleTest() {
+        for (const char* name : {"North [101]", "Süd [102]", "West [103]"}) {
+            const int row = ctx.list.addRow(name);
+            ctx.table.LocationCount = static_cast<std::int16_t>(row);
+            ctx.table.location(row).IPNUMBER = "127.0.0.1";
+            ctx.table.location(row).PORTNUMBER = row == 3 ? "" : "4000";
+            ctx.list.setChecked(row, true);
+        }
+    }
+    TestContext t;
+    AppContext& ctx = t.ctx;
+};
+
+TEST_F(ConsoleTest, TableAlignsColumnsByDisplayWidth) {
+    ctx.list.setText(1, Column::Connect, "OK");
+    ctx.list.setText(1, Column::TotalOK, "OK");
+    ctx.list.setText(2, Column::LocCode, "12345");
+    ctx.list.setChecked(3, false);
+    const auto lines = LocationTableLines(ctx.list, AllRows(ctx.list), false);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0],
+              "    Name         IP number  Port  Connect  Loc.Code  Date/Time  Set D/T  MemSize  BufCnt  DF  MA  Total OK");
+    EXPECT_EQ(lines[1], "[x] North [101]                   OK" + std::string(62, ' ') + "OK");
+    EXPECT_EQ(lines[2], "[x] Süd [102]                              12345");
+    EXPECT_EQ(lines[3], "[ ] West [103]");
+    EXPECT_NE(LocationTableLines(ctx.list, {1}, true)[0].find("Total OK  Response"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, ExitCodeIsZeroOnlyWhenEveryCalledRowEndedOk) {
+    const std::vector<int> called = RowsToCall(ctx);
+    EXPECT_EQ(called, (std::vector<int>{1, 2}));
+    EXPECT_EQ(RunExitCode(ctx, called), ExitCode::NotAllOk);
+    ctx.list.setText(1, Column::TotalOK, "OK");
+    ctx.list.setText(2, Column::TotalOK, "-");
+    EXPECT_EQ(RunExitCode(ctx, called), ExitCode::NotAllOk);
+    ctx.list.setText(2, Column::TotalOK, "OK");
+    EXPECT_EQ(RunExitCode(ctx, called), ExitCode::Done);
+    EXPECT_EQ(RunExitCode(ctx, {}), ExitCode::NotAllOk);
+}
+
+TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
+    std::ostringstream out;
+    {
+        ConsoleProgress progress(ctx, out, 0);
+        ctx.list.setText(1, Column::Connect, "OK");
+        ctx.list.setText(1, Column::MemSize, "1000");
+        ctx.list.setText(1, Column::TotalOK, "OK");
+        ctx.list.setText(2, Column::Connect, "-");
+        ctx.list.setText(2, Column::TotalOK, "-");
+        ctx.list.setText(2, Column::TotalOK, "");
+        ctx.list.setText(2, Column::TotalOK, "FAILED");
+        EXPECT_EQ(out.str(),
+                  "North [101]: OK (Connect OK, MemSize 1000)\n"
+                  "Süd [102]: - (Connect -)\n"
+                  "Süd [102]: FAILED (Connect -)\n");
+        out.str("");
+        progress.finish("00:00:03:250");
+    }
+    const std::string final = out.str();
+    EXPECT_EQ(final.substr(0, 8), "    Name");
+    EXPECT_NE(final.find("\n[x] Süd [102]"), std::string::npos);
+    EXPECT_EQ(final.substr(final.size() - 25), "Total time: 00:00:03:250\n");
+    ctx.list.setText(1, Column::TotalOK, "-");  // no longer listened to
+    EXPECT_EQ(out.str(), final);
+}
+
+TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
+    std::ostringstream out;
+    ConsoleProgress progress(ctx, out, 40);
+    ctx.list.setText(1, Column::Connect, "Try");
+    const std::string first = out.str();
+    EXPECT_EQ(first.find("\x1b[2K    Name"), 0u);
+    EXPECT_NE(first.find("Round 0, 0 connected, 0 finished, 0 OK\n"), std::string::npos);
+    progress.finish("00:00:01:000");
+    EXPECT_NE(out.str().find("\x1b[5F\x1b[J    Name"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tellaris::test

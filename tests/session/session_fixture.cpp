@@ -1,0 +1,88 @@
+#include "session_fixture.h"
+
+#include "session/link.h"
+#include "session/run_loop.h"
+
+namespace tellaris::test {
+
+std::string WithFault(const std::string& reply, Fault fault) {
+    std::string r = reply;
+    switch (fault) {
+        case Fault::Silence: return {};
+        case Fault::Damaged: r.back() = static_cast<char>(r.back() ^ 0x01); return r;
+        case Fault::NotFF: r[0] = '\x00'; return r;
+        case Fault::OneByteMore: return r + '\x00';
+    }
+    return r;
+}
+
+SessionHarness::SessionHarness() {
+    ctx.platform.sockets = &sockets;
+    t.events.hook = [this] { sockets.pump(); };
+    ctx.settings.RXTIMEOUT = 2;
+    ctx.settings.MAXCONNECTIONS = 5;
+    ctx.settings.REDIAL = 1;
+    ctx.settings.DATAPATH = t.home.folder() + "data/";
+    ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
+    ctx.settings.SwitchA = true;
+}
+
+FakeLogger& SessionHarness::addLocation(const std::string& name) {
+    const int row = ctx.list.addRow(name);
+    ctx.table.LocationCount = static_cast<std::int16_t>(row);
+    Location& loc = ctx.table.location(row);
+    loc.NAME = name;
+    loc.LOCATIONCODE = std::to_string(100 + row);
+    loc.IPNUMBER = "127.0.0.1";
+    loc.PORTNUMBER = std::to_string(5000 + row);
+    ctx.list.setChecked(row, true);
+    FakeLogger& lg = sockets.logger("127.0.0.1", 5000 + row);
+    lg.setWord(3, 100 + row);  // location code
+    lg.setWord(5, 1000);       // memory size
+    return lg;
+}
+
+FakeLogger& SessionHarness::logger(int row) { return sockets.logger("127.0.0.1", 5000 + row); }
+
+void SessionHarness::prepare() {
+    SizeSocketTables(ctx);
+    CreateSockets(ctx);
+}
+
+void SessionHarness::run() {
+    prepare();
+    StartConnect(ctx);
+}
+
+int SessionHarness::logCount(const std::string& text) const {
+    const std::string all = log();
+    int n = 0;
+    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+    return n;
+}
+
+std::string DayRecord(int year, int month, int day, int startHour, int startMinute, int endHour, int endMinute,
+                      int intervalMinutes, int value) {
+    const int span = endHour * 60 + endMinute - (startHour * 60 + startMinute);
+    const int count = span / intervalMinutes;
+    const int intervals = count + ((endHour == 23 && endMinute == 59) ? 1 : 0);
+    std::string record;
+    for (int b : {year, month, day, startHour, startMinute, endHour, endMinute, count % 256, intervalMinutes, count > 255 ? 16 : 0})
+        record += static_cast<char>(b);
+    for (int i = 0; i < intervals * 8; ++i) {
+        record += static_cast<char>(value / 256);
+        record += static_cast<char>(value % 256);
+    }
+    return record;
+}
+
+void SetTodayCounts(FakeLogger& logger, int endHour, int endMinute, int intervalMinutes, int value) {
+    const std::string record = DayRecord(logger.clock.year % 100, logger.clock.month, logger.clock.day, 0, 0, endHour, endMinute,
+                                         intervalMinutes, value);
+    logger.todayHeader = record.substr(0, 10);
+    const int n = static_cast<unsigned char>(record[7]) + (static_cast<unsigned char>(record[9]) > 15 ? 256 : 0);
+    logger.todayData = record.substr(10);
+    logger.todayData.resize(16 * static_cast<std::size_t>(n) + 17, '\0');
+}
+
+}  // namespace tellaris::test

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include "session/link.h"
+#include "session/list_columns.h"
+#include "session/run_loop.h"
+#include "session_fixture.h"
+
+namespace tellaris::test {
+namespace {
+
+int Byte(const std::string& frame, int i) { return static_cast<unsigned char>(frame.at(i)); }
+
+// A ReadMemory frame's start and end addresses.
+int StartOf(const std::string& frame) { return Byte(frame, 7) + 256 * Byte(frame, 8); }
+int EndOf(const std::string& frame) { return Byte(frame, 5) + 256 * Byte(frame, 6); }
+
+// How often the logger was sent this command (for ReadMemory: for this start and end address).
+int Sent(const FakeLogger& lg, int command, int start = -1, int end = -1) {
+    int n = 0;
+    for (const std::string& f : lg.frames) {
+        if (Byte(f, 2) != command) continue;
+        if (command == Command::ReadMemory && (StartOf(f) != start || EndOf(f) != end)) continue;
+        ++n;
+    }
+    return n;
+}
+
+struct FaultCase {
+    const char* name;
+    bool today;      // counts of today instead of the memory
+    bool timeSync;   // TIMESYNC "1"
+    int command;
+    int start, end;  // ReadMemory addresses, else -1
+    int fromCall;    // the fault hits this call of the command and every later one
+    Fault fault;
+    int expectedSends;
+    int markColumn;
+    const char* mark;
+};
+
+const FaultCase FaultCases[] = {
+    {"CodeDamaged", false, false, Command::ReadMemory, 3, 4, 1, Fault::Damaged, 6, Column::LocCode, "-"},
+    {"CodeSilent", false, false, Command::ReadMemory, 3, 4, 1, Fault::Silence, 4, Column::LocCode, "-"},
+    {"CodeNotFF", false, false, Command::ReadMemory, 3, 4, 1, Fault::NotFF, 4, Column::LocCode, "-"},
+    {"CodeTooLong", false, false, Command::ReadMemory, 3, 4, 1, Fault::OneByteMore, 4, Column::LocCode, "-"},
+    {"ClockDamaged", false, false, Command::ReadClock, -1, -1, 1, Fault::Damaged, 6, Column::DateTime, "?"},
+    {"ClockSilent", false, false, Command::ReadClock, -1, -1, 1, Fault::Silence, 1, Column::DateTime, "??"},
+    {"ClockNotFF", false, false, Command::ReadClock, -1, -1, 1, Fault::NotFF, 1, Column::DateTime, "??"},
+    {"SetClockNotAcknowledged", false, true, Command::SetClock, -1, -1, 1, Fault::Silence, 6, Column::MemSize, "-"},
+    {"ClockAfterSetDamaged", false, true, Command::ReadClock, -1, -1, 2, Fault::Damaged, 7, Column::DateTime, "?"},
+    {"ClockAfterSetSilent", false, true, Command::ReadClock, -1, -1, 2, Fault::Silence, 2, Column::DateTime, "??"},
+    {"MemSizeDamaged", false, false, Command::ReadMemory, 5, 6, 1, Fault::Damaged, 6, Column::MemSize, "?"},
+    {"MemSizeNotFF", false, false, Command::ReadMemory, 5, 6, 1, Fault::NotFF, 3, Column::MemSize, "?"},
+    {"MemSizeSilent", false, false, Command::ReadMemory, 5, 6, 1, Fault::Silence, 1, Column::MemSize, "??"},
+    {"BlockDamaged", false, false, Command::ReadMemory, 512, 1023, 1, Fault::Damaged, 6, Column::BufCnt, "512"},
+    {"BlockNotFF", false, false, Command::ReadMemory, 512, 1023, 1, Fault::NotFF, 6, Column::BufCnt, "512"},
+    {"BlockSilent", false, false, Command::ReadMemory, 512, 1023, 1, Fault::Silence, 3, Column::BufCnt, "512"},
+    {"PointerDamaged", false, false, Command::ReadMemory, 0, 1, 1, Fault::Damaged, 3, Column::DF, ""},
+    {"PointerNotFF", false, false, Command::ReadMemory, 0, 1, 1, Fault::NotFF, 3, Column::DF, ""},
+    {"PointerSilent", false, false, Command::ReadMemory, 0, 1, 1, Fault::Silence, 1, Column::DF, ""},
+    {"TodaySizeDamaged", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::Damaged, 2, Column::BufCnt, "-"},
+    {"TodaySizeNotFF", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::NotFF, 4, Column::BufCnt, "-"},
+    {"TodaySizeSilent", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, ""},
+    {"TodayDataDamaged", true, false, Command::ReadTodayData, -1, -1, 1, Fault::Damaged, 6, Column::BufCnt, ""},
+    {"TodayDataNotFF", true, false, Command::ReadTodayData, -1, -1, 1, Fault::NotFF, 6, Column::BufCnt, ""},
+    {"TodayDataSilent", true, false, Command::ReadTodayData, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, ""},
+};
+
+class FaultTest : public SessionTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {
+    const FaultCase& c = GetParam();
+    ctx.settings.SwitchTDO = c.today;
+    FakeLogger& lg = addLocation("North");
+    SetTodayCounts(lg, 10, 0, 15);
+    location(1).TIMESYNC = c.timeSync ? "1" : "0";
+    lg.script[c.command] = [&lg, c](const std::string& frame, int) {
+        const std::string reply = lg.modelAnswer(frame);
+        if (c.command == Command::ReadMemory && (StartOf(frame) != c.start || EndOf(frame) != c.end)) return reply;
+        const int call = Sent(lg, c.command, c.start, c.end);
+        return call >= c.fromCall ? WithFault(reply, c.fault) : reply;
+    };
+    // A second logger behind it still has its session.
+    SetTodayCounts(addLocation("South"), 10, 0, 15);
+    run();
+
+    EXPECT_EQ(Sent(lg, c.command, c.start, c.end), c.expectedSends);
+    EXPECT_EQ(column(1, c.markColumn), c.mark);
+    EXPECT_EQ(column(1, Column::TotalOK), "-");
+    EXPECT_EQ(column(1, Column::Connect), "-");
+    EXPECT_EQ(ctx.run.ErrorText, "");
+    EXPECT_EQ(column(2, Column::MemSize), "1000");
+    EXPECT_EQ(logCount("Session closed!"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FaultTest, ::testing::ValuesIn(FaultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+using StepTest = SessionTest;
+
+TEST_F(StepTest, LocationCodeIsShownWithAtLeastThreeDigits) {
+    ctx.settings.SwitchTDO = true;
+    SetTodayCounts(addLocation("A"), 10, 0, 15);
+    SetTodayCounts(addLocation("B"), 10, 0, 15);
+    logger(1).setWord(3, 7);
+    logger(2).setWord(3, 12345);
+    run();
+    EXPECT_EQ(column(1, Column::LocCode), "007");
+    EXPECT_EQ(column(2, Column::LocCode), "12345");
+}
+
+TEST_F(StepTest, TimeSyncSetsTheLoggerClockFromTheComputer) {
+    ctx.settings.SwitchTDO = false;
+    FakeLogger& lg = addLocation("A");
+    lg.clock = {2025, 3, 4, 7, 8, 0, 0, 3};
+    location(1).TIMESYNC = "1";
+    run();
+
+    EXPECT_EQ(column(1, Column::DateTime), "04-03-2025  07:08");
+    EXPECT_EQ(column(1, Column::SetDateTime), "OK");
+    ASSERT_EQ(Sent(lg, Command::SetClock), 1);
+    std::string set;
+    for (const auto& f : lg.frames)
+        if (Byte(f, 2) == Command::SetClock) set = f;
+    // 10:00 on Friday 18-12-2026: hour, minute, year, month, day, weekday with Sunday = 1.
+    EXPECT_EQ(set, LinkFrame(Command::SetClock, 10, 0, 26, 12, 18, 6));
+    EXPECT_EQ(Sent(lg, Command::ReadClock), 2);
+    EXPECT_EQ(column(1, Column::MemSize), "1000");
+}
+
+TEST_F(StepTest, ClockIsNotSetWithoutTimeSyncOrWithCountsOfToday) {
+    for (const auto& [timeSync, today] : {std::pair{"0", false}, {"", false}, {"1", true}}) {
+        SCOPED_TRACE(std::string(timeSync) + (today ? " TDO" : ""));
+        ctx.settings.SwitchTDO = today;
+        if (ctx.table.LocationCount == 0) SetTodayCounts(addLocation("A"), 10, 0, 15);
+        location(1).TIMESYNC = timeSync;
+        logger(1).frames.clear();
+        if (ctx.Ws.empty()) prepare();
+        StartConnect(ctx);
+        EXPECT_EQ(column(1, Column::SetDateTime), "nvt");
+        EXPECT_EQ(Sent(logger(1), Command::SetClock), 0);
+    }
+}
+
+TEST_F(StepTest, LoggerDateThatStaysWrongAfterSettingFailsWithoutMark) {
+    FakeLogger& lg = addLocation("A");
+    lg.clock = {2025, 3, 4, 7, 8, 0, 0, 3};
+    lg.script[Command::SetClock] = [](const std::string&, int) { return std::string("\x06"); };
+    location(1).TIMESYNC = "1";
+    run();
+    EXPECT_EQ(Sent(lg, Command::ReadClock), 7);
+    EXPECT_EQ(column(1, Column::DateTime), "04-03-2025  07:08");
+    EXPECT_EQ(column(1, Column::MemSize), "");
+    EXPECT_EQ(column(1, Column::TotalOK), "-");
+}
+
+struct TodaySizeCase {
+    int endHour, endMinute, interval;
+    int headerCount;  // -1: the count the span gives
+    int flags;
+    bool fits;
+    int transferCount;  // or the count shown in the mark
+};
+
+TEST_F(StepTest, TodaySizeIsCheckedAgainstTheDaysSpan) {
+    const TodaySizeCase cases[] = {
+        {23, 59, 15, -1, 0, true, 16 * 95 + 20},   // 96 rounds to 95
+        {23, 59, 30, -1, 0, true, 16 * 47 + 20},   // 48 becomes 47
+        {23, 59, 60, 24, 0, true, 16 * 24 + 20},   // 24, no correction
+        {23, 59, 60, -1, 0, false, 23},            // so a header count of 23 does not fit
+        {3, 0, 15, 10, 0, false, 10},              // 12 expected
+        {10, 0, 15, -1, 0, true, 16 * 40 + 20},
+    };
+    ctx.settings.SwitchTDO = true;
+    for (const TodaySizeCase& c : cases) {
+        FakeLogger& lg = addLocation("L");
+        SetTodayCounts(lg, c.endHour, c.endMinute, c.interval);
+        if (c.headerCount >= 0) {
+            lg.todayHeader[7] = static_cast<char>(c.headerCount);
+            lg.todayData.resize(16 * static_cast<std::size_t>(c.headerCount) + 17, '\0');
+        }
+    }
+    run();
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const TodaySizeCase& c = cases[i];
+        const int row = i + 1;
+        SCOPED_TRACE(row);
+        if (c.fits) {
+            EXPECT_EQ(column(row, Column::BufCnt), std::to_string(c.transferCount));
+            EXPECT_EQ(column(row, Column::TotalOK), "OK");
+        } else {
+            EXPECT_EQ(column(row, Column::BufCnt), "[S" + std::to_string(c.transferCount) + "]");
+            EXPECT_EQ(column(row, Column::TotalOK), "-");
+        }
+    }
+    EXPECT_EQ(session(1).TodayIntervals, 96);
+    EXPECT_EQ(session(1).TodayStart, "00:00");
+    EXPECT_EQ(session(1).TodayEnd, "23:59");
+    EXPECT_EQ(session(1).TodayIntervalMinutes, 15);
+}
+
+TEST_F(StepTest, TodaySizeFlagsAddTwoHundredFiftySix) {
+    ctx.settings.SwitchTDO = true;
+    FakeLogger& lg = addLocation("L");
+    SetTodayCounts(lg, 21, 40, 5);  // 1300 minutes / 5 = 260
+    ASSERT_EQ(static_cast<unsigned char>(lg.todayHeader[7]), 4);
+    ASSERT_EQ(static_cast<unsigned char>(lg.todayHeader[9]), 16);
+    run();
+    EXPECT_EQ(session(1).TransferCount, 16 * 260 + 20);
+    EXPECT_EQ(column(1, Column::TotalOK), "OK");
+}
+
+TEST_F(StepTest, TodaySizeWithoutIntervalFailsOnlyThatSession) {
+    ctx.settings.SwitchTDO = true;
+    FakeLogger& bad = addLocation("Bad");
+    SetTodayCounts(bad, 10, 0, 15);
+    bad.todayHeader[8] = 0;
+    SetTodayCounts(addLocation("Good"), 10, 0, 15);
+    run();
+    EXPECT_EQ(column(1, Column::BufCnt), "-");
+    EXPECT_EQ(column(1, Column::TotalOK), "-");
+    EXPECT_EQ(column(2, Column::TotalOK), "OK");
+    EXPECT_EQ(logCount("Session closed!"), 1);
+    EXPECT_EQ(logCount("Session closed with errors!"), 0);
+}
+
+TEST_F(StepTest, MemoryBlocksAreReadUpToTheMemorySize) {
+    struct Case {
+        int memSize;
+        int blocksKept;
+    };
+    const Case cases[] = {{1000, 2}, {0, 0}, {512, 1}, {65535, 128}};
+    for (const Case& c : cases) addLocation("M" + std::to_string(c.memSize)).setWord(5, c.memSize);
+    run();
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const int row = i + 1;
+        SCOPED_TRACE(cases[i].memSize);
+        FakeLogger& lg = logger(row);
+        for (int b = 0; b < cases[i].blocksKept; ++b) EXPECT_EQ(Sent(lg, Command::ReadMemory, 512 * b, 512 * b + 511), 1) << b;
+        const int probe = cases[i].blocksKept;
+        // One further block is asked for and dropped, unless it lies past the last address.
+        EXPECT_EQ(Sent(lg, Command::ReadMemory, 512 * probe, 512 * probe + 511), probe < 128 ? 1 : 0);
+        EXPECT_EQ(Sent(lg, Command::ReadMemory, 0, 1), 1);
+        EXPECT_EQ(column(row, Column::BufCnt), probe == 0 ? "" : std::to_string(512 * probe));
+        EXPECT_EQ(column(row, Column::MemSize), std::to_string(cases[i].memSize));
+    }
+    EXPECT_EQ(ctx.run.ErrorText, "");
+    EXPECT_EQ(logCount("Session closed with errors!"), 0);
+}
+
+TEST_F(StepTest, RepliesInPiecesAreCollected) {
+    ctx.settings.SwitchTDO = true;
+    FakeLogger& lg = addLocation("Slow");
+    SetTodayCounts(lg, 10, 0, 15);
+    lg.chunk = 3;
+    run();
+    EXPECT_EQ(column(1, Column::TotalOK), "OK");
+    EXPECT_EQ(column(1, Column::BufCnt), std::to_string(16 * 40 + 20));
+}
+
+TEST_F(StepTest, NoFreeSocketBeforeTheDeadlineFailsStepOne) {
+    ctx.settings.MAXCONNECTIONS = 1;
+    addLocation("North");
+    prepare();
+    ctx.Ws[0]->connectTo("192.0.2.1", 1);  // busy, never connects
+    StartConnect(ctx);
+    EXPECT_EQ(column(1, Column::TotalOK), "-");
+    EXPECT_NE(session(1).AnalyseText.find("Connect to location North\r\n"), std::string::npos);
+    EXPECT_NE(session(1).AnalyseText.find(" North - 101 Open socked failed! \r\n"), std::string::npos) << session(1).AnalyseText;
+    EXPECT_EQ(session(1).AnalyseCount, 1);
+}
+
+}  // namespace
+}  // namespace tellaris::test
