@@ -1,5 +1,7 @@
 #include "session_fixture.h"
 
+#include <filesystem>
+
 #include "session/link.h"
 #include "session/run_loop.h"
 
@@ -25,6 +27,7 @@ SessionHarness::SessionHarness() {
     ctx.settings.DATAPATH = t.home.folder() + "data/";
     ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
     ctx.settings.SwitchA = true;
+    std::filesystem::create_directories(ctx.settings.DATAPATH);
 }
 
 FakeLogger& SessionHarness::addLocation(const std::string& name) {
@@ -36,6 +39,7 @@ FakeLogger& SessionHarness::addLocation(const std::string& name) {
     loc.IPNUMBER = "127.0.0.1";
     loc.PORTNUMBER = std::to_string(5000 + row);
     ctx.list.setChecked(row, true);
+    std::filesystem::create_directories(ctx.settings.BACKUPDATAPATH + loc.LOCATIONCODE);
     FakeLogger& lg = sockets.logger("127.0.0.1", 5000 + row);
     lg.setWord(3, 100 + row);  // location code
     lg.setWord(5, 1000);       // memory size
