@@ -56,7 +56,7 @@ TEST_F(ConsoleTest, ExitCodeIsZeroOnlyWhenEveryCalledRowEndedOk) {
 TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
     std::ostringstream out;
     {
-        ConsoleProgress progress(ctx, out, 0);
+        ConsoleProgress progress(ctx, out, {});
         ctx.list.setText(1, Column::Connect, "OK");
         ctx.list.setText(1, Column::MemSize, "1000");
         ctx.list.setText(1, Column::TotalOK, "OK");
@@ -69,7 +69,8 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
                   "Süd [102]: - (Connect -)\n"
                   "Süd [102]: FAILED (Connect -)\n");
         out.str("");
-        progress.finish("00:00:03:250");
+        progress.setTotalTime("00:00:03:250");
+        progress.finish();
     }
     const std::string final = out.str();
     EXPECT_EQ(final.substr(0, 8), "    Name");
@@ -81,12 +82,13 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
 
 TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
     std::ostringstream out;
-    ConsoleProgress progress(ctx, out, 40);
+    ConsoleProgress progress(ctx, out, {40, 200});
     ctx.list.setText(1, Column::Connect, "Try");
     const std::string first = out.str();
     EXPECT_EQ(first.find("\x1b[2K    Name"), 0u);
     EXPECT_NE(first.find("Round 0, 0 connected, 0 finished, 0 OK\n"), std::string::npos);
-    progress.finish("00:00:01:000");
+    progress.setTotalTime("00:00:01:000");
+    progress.finish();
     EXPECT_NE(out.str().find("\x1b[5F\x1b[J    Name"), std::string::npos);
 }
 

@@ -31,9 +31,10 @@ protected:
 
 TEST_F(CliStartUp, AGoodSetupListsTheLocationsWithTheirPreChecks) {
     const auto r = Run("[TELLARIS]\nDATAPATH = data/\nBACKUPDATAPATH = backup/\n", Book, "/A");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "[x] North Gate Harbour [NOR1]\n[ ] East Bridge Old Town [EAS2]\n");
+    // Neither location has an address to call.
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.err, "No location selected!\n");
+    EXPECT_NE(r.out.find("\n[x] North Gate Harbour [NOR1]\n[ ] East Bridge Old Town [EAS2]\n"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_directory(home.path() / "data"));
     EXPECT_TRUE(fs::is_directory(home.path() / "backup" / "NOR1"));
     EXPECT_TRUE(fs::is_directory(home.path() / "backup" / "EAS2"));

@@ -25,17 +25,27 @@ std::string OutcomeLine(const LocationList& list, int row) {
     return details.empty() ? line : line + " (" + details + ")";
 }
 
-}  // namespace
-
-int TerminalRows() {
-    if (!isatty(STDOUT_FILENO)) return 0;
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return 24;
-    return size.ws_row;
+// A line cut to the terminal's width, so that no line wraps and the redraw can count its lines.
+std::string FittedLine(const std::string& line, int columns) {
+    int width = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+        if (++width > columns - 1) return line.substr(0, i);
+    }
+    return line;
 }
 
-ConsoleProgress::ConsoleProgress(AppContext& ctx, std::ostream& out, int terminalRows)
-    : ctx_(ctx), out_(out), terminalRows_(terminalRows), listening_(std::make_shared<ConsoleProgress*>(this)) {
+}  // namespace
+
+ConsoleProgress::Terminal StdoutTerminal() {
+    if (!isatty(STDOUT_FILENO)) return {};
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {24, 80};
+    return {size.ws_row, size.ws_col};
+}
+
+ConsoleProgress::ConsoleProgress(AppContext& ctx, std::ostream& out, Terminal terminal)
+    : ctx_(ctx), out_(out), terminal_(terminal), listening_(std::make_shared<ConsoleProgress*>(this)) {
     ctx_.list.onChange([weak = std::weak_ptr<ConsoleProgress*>(listening_)](int row, int column) {
         if (const auto self = weak.lock(); self && *self) (*self)->changed(row, column);
     });
@@ -44,7 +54,7 @@ ConsoleProgress::ConsoleProgress(AppContext& ctx, std::ostream& out, int termina
 ConsoleProgress::~ConsoleProgress() { *listening_ = nullptr; }
 
 void ConsoleProgress::changed(int row, int column) {
-    if (terminalRows_ == 0) {
+    if (terminal_.rows == 0) {
         if (column == Column::TotalOK && !ctx_.list.text(row, column).empty()) out_ << OutcomeLine(ctx_.list, row) << std::endl;
         return;
     }
@@ -56,7 +66,7 @@ void ConsoleProgress::changed(int row, int column) {
 
 std::vector<int> ConsoleProgress::rowsToShow() const {
     const std::vector<int> all = AllRows(ctx_.list);
-    const int room = terminalRows_ - 3;
+    const int room = terminal_.rows - 3;
     if (static_cast<int>(all.size()) <= room) return all;
     // Too many rows for the screen: the sessions in progress, as many as fit.
     std::vector<int> busy;
@@ -80,21 +90,21 @@ void ConsoleProgress::redraw() {
     }
     lines.push_back("Round " + std::to_string(ctx_.run.Round) + ", " + std::to_string(ctx_.run.ActiveCount) + " connected, " +
                     std::to_string(done) + " finished, " + std::to_string(ok) + " OK");
-    for (const std::string& line : lines) screen += "\x1b[2K" + line + "\n";
+    for (const std::string& line : lines) screen += "\x1b[2K" + FittedLine(line, terminal_.columns) + "\n";
     // Lines left over from a taller table.
     for (int i = static_cast<int>(lines.size()); i < linesDrawn_; ++i) screen += "\x1b[2K\n";
     linesDrawn_ = std::max<int>(linesDrawn_, static_cast<int>(lines.size()));
     out_ << screen << std::flush;
 }
 
-void ConsoleProgress::finish(const std::string& totalTime) {
+void ConsoleProgress::finish() {
     *listening_ = nullptr;
-    if (terminalRows_ > 0 && linesDrawn_ > 0) {
+    if (terminal_.rows > 0 && linesDrawn_ > 0) {
         // The final table replaces the live one.
         out_ << "\x1b[" << linesDrawn_ << "F\x1b[J";
     }
     for (const std::string& line : LocationTableLines(ctx_.list, AllRows(ctx_.list), ctx_.settings.SwitchS)) out_ << line << '\n';
-    out_ << "Total time: " << totalTime << std::endl;
+    if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << std::endl;
 }
 
 }  // namespace tellaris

@@ -7,22 +7,33 @@
 #include <vector>
 
 #include "core/app_context.h"
+#include "platform/run_view.h"
 
 namespace tellaris {
 
 // Shows a run's progress from the location list: on a terminal a table redrawn a few times a second,
-// elsewhere one line each time a row's outcome (Total OK) is written.
-class ConsoleProgress {
+// elsewhere one line each time a row's outcome (Total OK) is written. As the run's view it keeps the
+// total time that the run writes.
+class ConsoleProgress : public RunView {
 public:
-    // terminalRows: the height of the terminal for the live table, 0 for line output.
-    ConsoleProgress(AppContext& ctx, std::ostream& out, int terminalRows);
+    // The terminal the live table is drawn on; rows 0 for line output.
+    struct Terminal {
+        int rows = 0;
+        int columns = 80;
+    };
 
-    ~ConsoleProgress();
+    ConsoleProgress(AppContext& ctx, std::ostream& out, Terminal terminal);
+
+    ~ConsoleProgress() override;
     ConsoleProgress(const ConsoleProgress&) = delete;
     ConsoleProgress& operator=(const ConsoleProgress&) = delete;
 
+    void setStartButton(const std::string&, bool) override {}
+    void setLogButtonEnabled(bool) override {}
+    void setTotalTime(const std::string& text) override { totalTime_ = text; }
+
     // The final table and the run's total time; the progress stops listening.
-    void finish(const std::string& totalTime);
+    void finish();
 
 private:
     void changed(int row, int column);
@@ -31,14 +42,15 @@ private:
 
     AppContext& ctx_;
     std::ostream& out_;
-    const int terminalRows_;
+    const Terminal terminal_;
     int linesDrawn_ = 0;
+    std::string totalTime_;
     std::chrono::steady_clock::time_point lastDraw_{};
     // The list keeps its change handlers; this tells them whether the progress still listens.
     std::shared_ptr<ConsoleProgress*> listening_;
 };
 
-// The height of the terminal on standard output, or 0 when it is no terminal.
-int TerminalRows();
+// The size of the terminal on standard output; rows 0 when it is no terminal.
+ConsoleProgress::Terminal StdoutTerminal();
 
 }  // namespace tellaris

@@ -1,21 +1,35 @@
 #include "ui/console/console_run.h"
 
+#include <iostream>
+
+#include "session/run_loop.h"
 #include "startup/startup.h"
+#include "ui/console/console_progress.h"
+#include "ui/console/interrupt_stop.h"
 
 namespace tellaris {
 
-void PrintLocationList(const LocationList& list, std::ostream& out) {
-    for (int row = 1; row <= list.rowCount(); ++row) {
-        out << (list.checked(row) ? "[x] " : "[ ] ") << list.text(row, 1) << '\n';
-    }
-    out.flush();
-}
-
 int RunConsole(AppContext& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
     if (StartUp(ctx, arguments) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    // Nobody is there to click a message away: the console always runs as an auto-start.
+    ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;
-    PrintLocationList(ctx.list, out);
-    return ExitCode::Done;
+
+    const std::vector<int> called = RowsToCall(ctx);
+    EventPump* const events = ctx.platform.events;
+    {
+        InterruptStop interrupts(ctx, *events);
+        ConsoleProgress progress(ctx, out, &out == &std::cout ? StdoutTerminal() : ConsoleProgress::Terminal{});
+        ctx.platform.events = &interrupts;
+        ctx.platform.runView = &progress;
+        StartConnect(ctx);
+        ctx.platform.events = events;
+        ctx.platform.runView = nullptr;
+        progress.finish();
+    }
+    // The A switch keeps the error exit silent; the console still tells why the run ended early.
+    if (!ctx.run.ErrorText.empty()) ctx.platform.messages->show("Session closed with errors: " + ctx.run.ErrorText);
+    return RunExitCode(ctx, called);
 }
 
 }  // namespace tellaris

@@ -5,18 +5,13 @@
 #include <vector>
 
 #include "core/app_context.h"
+#include "ui/console/run_outcome.h"
 
 namespace tellaris {
 
-namespace ExitCode {
-constexpr int Done = 0;
-constexpr int StartUpStopped = 2;  // settings marker, a data folder, or the location book
-}  // namespace ExitCode
-
-// One line per location: its check box and the text of column 1, such as "[x] Dam Ams [AMS1]".
-void PrintLocationList(const LocationList& list, std::ostream& out);
-
-// Start-up and loading of the locations on a wired context; returns the program's exit code.
+// The whole unattended job on a wired context, as the program runs with the A switch: start-up, the
+// locations pre-checked from AUTOSTART, one run with its progress on out, the final table and total time.
+// Returns the program's exit code (ExitCode).
 int RunConsole(AppContext& ctx, const std::vector<std::string>& arguments, std::ostream& out);
 
 }  // namespace tellaris

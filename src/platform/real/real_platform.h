@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/app_context.h"
+#include "platform/curl/smtp_mailer.h"
+#include "platform/qt/qt_event_pump.h"
+#include "platform/qt/qt_socket.h"
+#include "platform/qt/system_clock.h"
+#include "platform/zip/zip_archiver.h"
+
+namespace tellaris {
+
+// The platform both front ends share: real clocks, Qt events and sockets, the SMTP mailer and the
+// zip archiver. Needs a QCoreApplication and must outlive the context it is attached to.
+// Messages and the run controls belong to each front end and are set by it.
+class RealPlatform {
+public:
+    // Points the context's clock, events, sockets, mail and archiver here, takes the program folder,
+    // and hands the mailer's failures to the main window's MailError handler.
+    void attach(AppContext& ctx);
+
+    SystemClock clock;
+    QtEventPump events;
+    QtSocketFactory sockets;
+    SmtpMailer mailer;
+    ZipArchiver archiver;
+};
+
+}  // namespace tellaris
