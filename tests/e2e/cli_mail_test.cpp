@@ -1,0 +1,101 @@
+// tellaris-cli /E against two simulated loggers, one of which refuses every call, and a real SMTP
+// server that wants a login: the good location's data files are mailed and deleted, the failed
+// location's analysis report is mailed, and the password shows nowhere.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fakes/more/run_program.h"
+#include "fakes/fake_platform.h"
+#include "fakes/more/sim_process.h"
+#include "fakes/more/smtp_sink.h"
+
+namespace tellaris::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FilesEndingIn(const fs::path& folder, const std::string& suffix) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.ends_with(suffix)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The mail keys of one location, added at the end of its section of the book.
+std::string MailKeys(int k) {
+    const std::string n = std::to_string(k);
+    return "DEPNUMBER=DEP" + n + "\nSENDMAIL=1\nDELETEFILE=1\nEFROM=tellaris@example.org\nETO=client" + n +
+           "@example.org\nECC=copy" + n + "@example.org\nESUBJECT=Counts " + n + "\nEDESCRIPTION=The counts of logger " +
+           n + ".\nANALYSEMAIL=1\nMFROM=reports@example.org\nMTO1=watch" + n + "@example.org\nMTYPE1=1\nMSUBJECT=Analysis " +
+           n + "\n";
+}
+
+TEST(CliMail, MailsTheDataFilesOfGoodLocationsAndTheReportsOfFailedOnes) {
+    TempDir home;
+    TempDir output;
+    home.write("scenario.json", R"({"loggers": [{}, {"refuse": true}]})");
+    SimProcess sim({"--loggers", "2", "--write-config", home.path().string(), "--scenario",
+                    home.folder() + "scenario.json"});
+    ASSERT_TRUE(sim.ready()) << sim.failure();
+    SmtpSink sink({.user = "COUNTER", .password = "PA55WORD"});
+
+    home.write("Tellaris.ini", home.read("Tellaris.ini") + "SMTPSERVER=" + sink.server() +
+                                   "\nSMTPUID=COUNTER\nSMTPPWD=PA55WORD\n"
+                                   "RXTIMEOUT=2\n");  // short, so that the refused logger fails its two rounds soon
+    std::string book = home.read("Orvelle.ini");
+    const auto second = book.find("[LOCATION]", book.find("[LOCATION]") + 1);
+    ASSERT_NE(second, std::string::npos);
+    book = book.substr(0, second) + MailKeys(1) + book.substr(second) + MailKeys(2);
+    home.write("Orvelle.ini", book);
+
+    const ProgramResult r =
+        RunProgram(TELLARIS_CLI, {"/E"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+    sim.stop();
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;  // logger 2 was never reached, in either of the two rounds
+
+    const std::string code1 = "." + std::to_string(sim.loggers().at(0).code);
+    const auto mails = sink.mails();
+    std::vector<ReceivedMail> dataMails, reportMails;
+    for (const auto& m : mails) (m.files.empty() ? reportMails : dataMails).push_back(m);
+
+    ASSERT_EQ(dataMails.size(), 1u);
+    const ReceivedMail& data = dataMails[0];
+    EXPECT_EQ(data.login, "COUNTER");
+    EXPECT_EQ(data.rcptTo, (std::vector<std::string>{"client1@example.org", "copy1@example.org"}));
+    EXPECT_EQ(data.subject, "Counts 1");
+    ASSERT_FALSE(data.files.empty());
+    for (const auto& [name, bytes] : data.files) {
+        EXPECT_TRUE(name.ends_with(code1)) << name;
+        EXPECT_FALSE(bytes.empty()) << name;
+    }
+    // Mailed, so gone from the data folder; the backup keeps them.
+    EXPECT_TRUE(FilesEndingIn(home.path() / "data", code1).empty());
+    EXPECT_FALSE(FilesEndingIn(home.path() / "backup", code1).empty());
+
+    ASSERT_EQ(reportMails.size(), 1u) << home.read("Quillon.log");
+    EXPECT_EQ(reportMails[0].rcptTo, std::vector<std::string>{"watch2@example.org"});
+    EXPECT_EQ(reportMails[0].subject, "Analysis 2");
+    EXPECT_NE(reportMails[0].body.find("Connect to location Simulated logger 2\r\n"), std::string::npos);
+
+    const std::string log = home.read("Quillon.log");
+    EXPECT_NE(log.find(std::to_string(data.files.size()) + " File send to client1@example.org from DEP1\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" File send to copy1@example.org from DEP1\r\n"), std::string::npos);
+    EXPECT_EQ(log.find("client2@example.org"), std::string::npos);
+    EXPECT_NE(log.find("-   Analyse file send to watch2@example.org for location Simulated logger 2\r\n"),
+              std::string::npos);
+    for (const std::string* text : {&log, &r.out, &r.err}) EXPECT_EQ(text->find("PA55WORD"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tellaris::test
