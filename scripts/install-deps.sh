@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   python3 python3-aiosmtpd
   xvfb xauth
+  time
   clang-14 libclang-rt-14-dev
 )
 

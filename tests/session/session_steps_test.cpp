@@ -66,6 +66,8 @@ const FaultCase FaultCases[] = {
     {"TodayDataSilent", true, false, Command::ReadTodayData, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, ""},
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class FaultTest : public SessionTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {

@@ -1,0 +1,125 @@
+#include "fleet_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace tellaris::test {
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Trimmed(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// Characters, not bytes: the table pads by display width.
+std::size_t CharIndexToByte(const std::string& s, std::size_t chars) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+        if (seen++ == chars) return i;
+    }
+    return s.size();
+}
+
+}  // namespace
+
+const std::string& CliRow::operator[](const std::string& caption) const {
+    static const std::string none;
+    const auto it = cells.find(caption);
+    return it == cells.end() ? none : it->second;
+}
+
+std::vector<CliRow> FinalTable(const std::string& out) {
+    static const char* const captions[] = {"Name", "IP number", "Port", "Connect", "Loc.Code", "Date/Time", "Set D/T",
+                                           "MemSize", "BufCnt", "DF", "MA", "Total OK", "Response"};
+    const std::vector<std::string> lines = Lines(out);
+    std::size_t header = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("    Name ", 0) == 0) header = i;
+    std::vector<CliRow> rows;
+    if (header == lines.size()) return rows;
+    std::vector<std::pair<std::string, std::size_t>> starts;
+    for (const char* caption : captions) {
+        const auto at = lines[header].find(std::string("  ") + caption);
+        if (std::string(caption) == "Name") starts.emplace_back(caption, 4);
+        else if (at != std::string::npos) starts.emplace_back(caption, at + 2);
+    }
+    for (std::size_t i = header + 1; i < lines.size() && lines[i].rfind("[", 0) == 0; ++i) {
+        CliRow row;
+        row.checked = lines[i].rfind("[x]", 0) == 0;
+        for (std::size_t c = 0; c < starts.size(); ++c) {
+            const std::size_t from = CharIndexToByte(lines[i], starts[c].second);
+            const std::size_t to = c + 1 < starts.size() ? CharIndexToByte(lines[i], starts[c + 1].second) : lines[i].size();
+            row.cells[starts[c].first] = from < to ? Trimmed(lines[i].substr(from, to - from)) : "";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void FleetRun::startFleet(int loggers, const std::string& scenario, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--loggers", std::to_string(loggers), "--write-config", home.path().string(),
+                                     "--date", "2026-03-10", "--time", "12:00", "--days", "3", "--memsize", "8192"};
+    if (!scenario.empty()) {
+        output.write("scenario.json", scenario);
+        args.insert(args.end(), {"--scenario", output.folder() + "scenario.json"});
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    sim = std::make_unique<SimProcess>(args);
+    ASSERT_TRUE(sim->ready()) << sim->failure();
+    // Bounded runs: short time-outs and one round unless a test asks for more.
+    setting("RXTIMEOUT", "2");
+    setting("REDIAL", "1");
+}
+
+void FleetRun::setting(const std::string& key, const std::string& value) {
+    std::string text = home.read("Tellaris.ini");
+    const auto at = text.find("\n" + key + "=");
+    if (at == std::string::npos) {
+        text += key + "=" + value + "\n";
+    } else {
+        const auto end = text.find('\n', at + 1);
+        text.replace(at + 1, end - at - 1, key + "=" + value);
+    }
+    home.write("Tellaris.ini", text);
+}
+
+void FleetRun::bookValue(int location, const std::string& key, const std::string& value) {
+    std::vector<std::string> lines = Lines(home.read("Orvelle.ini"));
+    std::string text;
+    int current = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind(key + "=", 0) == 0 && (location == 0 || location == current)) continue;
+        text += line + "\n";
+        if (line == "[LOCATION]") {
+            ++current;
+            if (location == 0 || location == current) text += key + "=" + value + "\n";
+        }
+    }
+    home.write("Orvelle.ini", text);
+}
+
+ProgramResult FleetRun::runCli(const std::vector<std::string>& args) {
+    return RunProgram(TELLARIS_CLI, args, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+}
+
+std::vector<std::string> FleetRun::files(const std::string& folder) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(home.path() / folder, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace tellaris::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fakes/fake_platform.h"
+#include "fakes/more/run_program.h"
+#include "fakes/more/sim_process.h"
+
+namespace tellaris::test {
+
+// One row of the table tellaris-cli prints at the end: caption to text, and the check box.
+struct CliRow {
+    bool checked = false;
+    std::map<std::string, std::string> cells;
+    const std::string& operator[](const std::string& caption) const;
+};
+
+// The final table of tellaris-cli's output, row k of the list at index k - 1.
+std::vector<CliRow> FinalTable(const std::string& out);
+
+// A simulated fleet on loopback with the configuration it wrote, and tellaris-cli run against it.
+// The fleet's today is fixed (10-03-2026 12:00), so that no date of the loggers is the computer's.
+class FleetRun : public ::testing::Test {
+protected:
+    // Starts tellaris-sim for the fleet; scenario is the JSON of its scenario file (empty: none).
+    void startFleet(int loggers, const std::string& scenario = "", std::vector<std::string> extra = {});
+    // Sets a key of Tellaris.ini.
+    void setting(const std::string& key, const std::string& value);
+    // Sets a key of one location of Orvelle.ini (1-based), or of every location with location 0.
+    void bookValue(int location, const std::string& key, const std::string& value);
+
+    ProgramResult runCli(const std::vector<std::string>& args = {});
+    std::string log() const { return home.read("Quillon.log"); }
+    // The names of the files in a folder below the home folder, sorted.
+    std::vector<std::string> files(const std::string& folder) const;
+
+    TempDir home;
+    TempDir output;
+    std::unique_ptr<SimProcess> sim;
+};
+
+}  // namespace tellaris::test
