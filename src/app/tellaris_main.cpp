@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "ui/window_program.h"
+
+int main(int argc, char** argv) { return tellaris::RunWindowProgram(argc, argv); }

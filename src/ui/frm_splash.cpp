@@ -59,6 +59,10 @@ frmSplash::frmSplash(const std::string& programFileName, QWidget* parent)
 
     lblVersion = addLabel(QStringLiteral("Application Version"), 570, 1860, 12, true);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Right-aligned up to just before the version number, also where a wider font stands in for Arial.
+    const int versionRight = tw.px(2880);
+    lblVersion->setGeometry(std::min(tw.px(570), versionRight - lblVersion->width()), lblVersion->y(),
+                            std::max(lblVersion->width(), versionRight - tw.px(570)), lblVersion->height());
     lblVersion1 = addLabel(QString::fromStdString(VersionText()), 3000, 1890, 12, true);
     lblVersion1->setAlignment(Qt::AlignCenter);
 

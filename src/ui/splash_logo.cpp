@@ -1,8 +1,8 @@
 #include "ui/splash_logo.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace tellaris {
 
@@ -49,14 +49,19 @@ void SplashLogo::paintEvent(QPaintEvent* event) {
     p.drawLine(QPointF(arrowLeft, baseY + h * 0.07), QPointF(arrowLeft + h * 0.08, baseY + h * 0.01));
     p.drawLine(QPointF(arrowLeft, baseY + h * 0.07), QPointF(arrowLeft + h * 0.08, baseY + h * 0.13));
 
+    const QRectF words(x + gap, area.top(), area.right() - x - gap * 2, h);
     QFont mark(QStringLiteral("Arial"));
     mark.setStyleHint(QFont::SansSerif);
     mark.setBold(true);
-    mark.setPixelSize(static_cast<int>(h * 0.5));
     mark.setLetterSpacing(QFont::PercentageSpacing, 112);
+    // The largest size at which the word fits beside the bars, whatever font stands in for Arial.
+    const QString word = QStringLiteral("TELLARIS");
+    for (int size = static_cast<int>(h * 0.5); size > 6; --size) {
+        mark.setPixelSize(size);
+        if (QFontMetricsF(mark).horizontalAdvance(word) <= words.width()) break;
+    }
     p.setFont(mark);
     p.setPen(QColor(20, 60, 130));
-    const QRectF words(x + gap, area.top(), area.right() - x - gap, h);
     p.drawText(words, Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("TELLARIS"));
     p.end();
     QFrame::paintEvent(event);  // the thin border on top

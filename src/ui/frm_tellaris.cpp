@@ -1,0 +1,238 @@
+#include "ui/frm_tellaris.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
+#include <limits>
+
+#include "core/app_context.h"
+#include "session/run_loop.h"
+#include "startup/startup.h"
+#include "startup/window_title.h"
+#include "ui/display_text.h"
+#include "ui/frm_log.h"
+#include "ui/location_list_model.h"
+#include "ui/main_window_layout.h"
+#include "ui/twips.h"
+#include "ui/window_texts.h"
+
+namespace tellaris {
+
+namespace {
+
+constexpr int ColumnWidths[LocationList::ColumnCount] = {3500, 1500, 900, 800, 1000, 1500, 1000,
+                                                         900,  800,  800, 800, 1000, 1000, 0};
+constexpr int ResponseColumn = 13;
+constexpr int StepColumn = 14;
+
+QPushButton* MakeButton(const char* name, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+}  // namespace
+
+FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("FrmTellaris"));
+    const TwipScale tw(*this);
+    setMinimumSize(tw.size(MinimumClientWidth, MinimumClientHeight));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+
+    model_ = new LocationListModel(ctx_.list, this);
+    proxy_ = new QSortFilterProxyModel(this);
+    proxy_->setSourceModel(model_);
+    proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
+    // Texts that change during a run do not move the rows; the order changes on a header click only.
+    proxy_->setDynamicSortFilter(false);
+
+    LsvLokatie = new QTreeView(Frame1);
+    LsvLokatie->setObjectName(QStringLiteral("LsvLokatie"));
+    LsvLokatie->setModel(proxy_);
+    LsvLokatie->setRootIsDecorated(false);
+    LsvLokatie->setItemsExpandable(false);
+    LsvLokatie->setUniformRowHeights(true);
+    LsvLokatie->setAllColumnsShowFocus(true);
+    LsvLokatie->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LsvLokatie->setSortingEnabled(false);
+    QHeaderView* header = LsvLokatie->header();
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setMinimumSectionSize(0);
+    for (int c = 1; c <= LocationList::ColumnCount; ++c) header->resizeSection(c - 1, tw.px(ColumnWidths[c - 1]));
+    header->setSectionHidden(StepColumn - 1, true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) { LsvLokatieColumnClick(section + 1); });
+
+    CmdSelectAll = MakeButton("CmdSelectAll", this);
+    CmdSelectNone = MakeButton("CmdSelectNone", this);
+    lblTime = new QLabel(this);
+    lblTime->setObjectName(QStringLiteral("lblTime"));
+    lblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtTime = new QLineEdit(this);
+    txtTime->setObjectName(QStringLiteral("txtTime"));
+    txtTime->setReadOnly(true);
+    QPalette yellow = txtTime->palette();
+    yellow.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
+    txtTime->setPalette(yellow);
+    CmdLog = MakeButton("CmdLog", this);
+    CmdStart = MakeButton("CmdStart", this);
+    QFont bold = CmdStart->font();
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    CmdStart->setFont(bold);
+    CmdClose = MakeButton("CmdClose", this);
+
+    const MainWindowTexts& texts = DesignTexts();
+    setWindowTitle(DisplayText(texts.title));
+    CmdSelectAll->setText(DisplayText(texts.selectAll));
+    CmdSelectNone->setText(DisplayText(texts.selectNone));
+    CmdLog->setText(DisplayText(texts.reviewLog));
+    CmdClose->setText(DisplayText(texts.close));
+    lblTime->setText(DisplayText(texts.totalTime));
+
+    runView_ = std::make_unique<QtRunView>(*CmdStart, *CmdLog, *txtTime);
+    runView_->setStartButton(texts.start, false);
+    ctx_.platform.runView = runView_.get();
+
+    connect(CmdSelectAll, &QPushButton::clicked, this, &FrmTellaris::CmdSelectAllClick);
+    connect(CmdSelectNone, &QPushButton::clicked, this, &FrmTellaris::CmdSelectNoneClick);
+    connect(CmdStart, &QPushButton::clicked, this, &FrmTellaris::CmdStartClick);
+    connect(CmdLog, &QPushButton::clicked, this, &FrmTellaris::CmdLogClick);
+    connect(CmdClose, &QPushButton::clicked, this, &FrmTellaris::CmdCloseClick);
+
+    runEnder_.setInterval(0);
+    connect(&runEnder_, &QTimer::timeout, this, [this] {
+        if (!ctx_.run.Running) {
+            runEnder_.stop();
+            return;
+        }
+        ctx_.run.StopRequested = true;
+        ctx_.run.Round = std::numeric_limits<decltype(ctx_.run.Round)>::max();
+    });
+
+    resize(tw.size(NormalClientWidth, NormalClientHeight));
+    ApplyLayout();
+}
+
+FrmTellaris::~FrmTellaris() {
+    if (ctx_.platform.runView == runView_.get()) ctx_.platform.runView = nullptr;
+}
+
+void FrmTellaris::Load() {
+    const TwipScale tw(*this);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect normal(QPoint(), tw.size(NormalClientWidth, NormalClientHeight));
+        normal.moveCenter(screen->availableGeometry().center());
+        setGeometry(normal);
+    }
+    SetScherm();
+    LoadLocations(ctx_);
+    setWindowTitle(DisplayText(WindowTitle(ctx_)));
+    // Also with the A switch the response column stays until the run, which ends the program.
+    if (!ctx_.settings.SwitchA && !ctx_.settings.SwitchS) LsvLokatie->header()->setSectionHidden(ResponseColumn - 1, true);
+}
+
+void FrmTellaris::SetScherm() {
+    const MainWindowTexts* texts = TranslatedTexts(ctx_.settings.LANGUAGE);
+    if (!texts) return;
+    setWindowTitle(DisplayText(texts->title));
+    CmdSelectAll->setText(DisplayText(texts->selectAll));
+    CmdSelectNone->setText(DisplayText(texts->selectNone));
+    CmdLog->setText(DisplayText(texts->reviewLog));
+    CmdStart->setText(DisplayText(texts->start));
+    CmdClose->setText(DisplayText(texts->close));
+    lblTime->setText(DisplayText(texts->totalTime));
+    for (int c = 1; c <= 12; ++c) model_->setCaption(c, DisplayText(texts->columns[c - 1]));
+}
+
+void FrmTellaris::CmdSelectAllClick() {
+    for (int k = 1; k <= ctx_.list.rowCount(); ++k) ctx_.list.setChecked(k, true);
+}
+
+void FrmTellaris::CmdSelectNoneClick() {
+    for (int k = 1; k <= ctx_.list.rowCount(); ++k) ctx_.list.setChecked(k, false);
+}
+
+void FrmTellaris::CmdStartClick() {
+    // A Stop press arrives here too, from inside the run the first press started.
+    PressStartStop(ctx_);
+    if (closeWhenRunEnds_ && !ctx_.run.Running) close();
+}
+
+void FrmTellaris::CmdLogClick() {
+    FrmLog log(ctx_, this);
+    log.exec();
+}
+
+void FrmTellaris::CmdCloseClick() { close(); }
+
+void FrmTellaris::LsvLokatieColumnClick(int column) {
+    try {
+        if (column < 1 || column > static_cast<int>(SortAscending.size())) return;
+        Qt::SortOrder order;
+        if (SortAscending[column - 1]) {
+            SortAscending[column - 1] = false;
+            order = Qt::DescendingOrder;
+        } else {
+            SortAscending[column - 1] = true;
+            order = Qt::AscendingOrder;
+        }
+        proxy_->sort(column - 1, order);
+        LsvLokatie->header()->setSortIndicatorShown(true);
+        LsvLokatie->header()->setSortIndicator(column - 1, order);
+    } catch (...) {
+        // Sorting errors are cleared without a message.
+    }
+}
+
+int FrmTellaris::LocationAtViewRow(int row) const {
+    const QModelIndex source = proxy_->mapToSource(proxy_->index(row, 0));
+    return source.isValid() ? source.row() + 1 : 0;
+}
+
+void FrmTellaris::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!isMinimized()) ApplyLayout();
+}
+
+void FrmTellaris::closeEvent(QCloseEvent* event) {
+    if (!ctx_.run.Running) {
+        event->accept();
+        return;
+    }
+    // The run is inside the Start handler further down this stack: let it end, with its log closed,
+    // and close the window when it has returned.
+    event->ignore();
+    if (closeWhenRunEnds_) return;
+    closeWhenRunEnds_ = true;
+    PressStartStop(ctx_);
+    runEnder_.start();
+}
+
+void FrmTellaris::ApplyLayout() {
+    const TwipScale tw(*this);
+    const MainWindowLayout l =
+        LayoutForOuterSize(tw.twips(width()) + DesignFrameWidth, tw.twips(height()) + DesignFrameHeight);
+    auto place = [&tw](QWidget* w, const QRect& r) { w->setGeometry(tw.rect(r.left(), r.top(), r.width(), r.height())); };
+    place(Frame1, l.frame);
+    place(LsvLokatie, l.list);
+    place(CmdSelectAll, l.selectAll);
+    place(CmdSelectNone, l.selectNone);
+    place(lblTime, l.timeLabel);
+    place(txtTime, l.timeBox);
+    place(CmdLog, l.reviewLog);
+    place(CmdStart, l.start);
+    place(CmdClose, l.close);
+}
+
+}  // namespace tellaris

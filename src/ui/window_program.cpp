@@ -1,0 +1,53 @@
+#include "ui/window_program.h"
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "startup/startup.h"
+#include "ui/frm_splash.h"
+#include "ui/frm_tellaris.h"
+#include "ui/window_platform.h"
+
+namespace tellaris {
+
+namespace {
+constexpr int ExitStartUpStopped = 2;  // as tellaris-cli
+}
+
+int RunWindowProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+
+    WindowPlatform platform;
+    auto ctx = std::make_unique<AppContext>();
+    platform.wire(*ctx);
+
+    std::unique_ptr<frmSplash> splash;
+    StartUpHooks hooks;
+    hooks.showSplash = [&] {
+        splash = std::make_unique<frmSplash>(ctx->platform.program.programFileName);
+        splash->show();
+        QCoreApplication::processEvents();  // so that it paints before the start-up goes on
+    };
+    hooks.closeSplash = [&] {
+        if (splash) splash->closeSplash();
+    };
+    if (StartUp(*ctx, arguments, hooks) == StartUpResult::Stopped) return ExitStartUpStopped;
+    if (splash) splash->closeSplash();
+
+    FrmTellaris window(*ctx);
+    platform.messages.setParent(&window);
+    window.Load();
+    window.showMaximized();
+    if (ctx->settings.SwitchA) {
+        QCoreApplication::processEvents();  // the window paints before the wait, which lets no events run
+        ctx->platform.clock->sleepMs(1000);
+        window.CmdStartClick();
+        return 0;
+    }
+    return app.exec();
+}
+
+}  // namespace tellaris
