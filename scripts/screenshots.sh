@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Screenshots of the windows, for people (CI does not run this): the splash, the main window during
+# and after a run against a simulated fleet, and the log viewer. It runs the real program under Xvfb
+# and writes PNG files into the folder given (default docs/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${TELLARIS_BUILD_DIR:-build}
+
+if [ "${1:-}" = "--inside-x" ]; then
+  # Here DISPLAY names the virtual screen; TELLARIS_HOME holds the fleet's configuration.
+  out=$2 width=$3 height=$4
+  px() { echo $(( ($1 + 7) / 15 )); }  # twips to pixels at 96 dpi
+
+  "$build/bin/tellaris" & program=$!
+  trap 'kill $program 2>/dev/null || true' EXIT
+  sleep 1  # the splash stays two seconds
+  import -window root -crop "$(px 6090)x$(px 4335)+$(( (width - $(px 6090)) / 2 ))+$(( (height - $(px 4335)) / 2 ))" \
+    +repage "$out/splash.png"
+
+  main=$(xdotool search --sync --name '^Tellaris - ')
+  # Wide enough for every column the run fills; there is no window manager to maximise it.
+  xdotool windowsize --sync "$main" 1080 520
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  # The buttons stand where the window's resize rules put them (a 190 × 450 twip frame is assumed).
+  w=$(( WIDTH * 15 + 190 )) h=$(( HEIGHT * 15 + 450 ))
+  button_y=$(( Y + $(px $(( h - 900 + 217 ))) ))
+  start_x=$(( X + $(px $(( w - 3070 + 697 ))) ))
+  log_x=$(( X + $(px $(( w - 4540 + 697 ))) ))
+
+  xdotool mousemove "$start_x" "$button_y" click 1
+  sleep 2.5
+  import -window "$main" "$out/main-window-during-run.png"
+
+  for _ in $(seq 1 240); do
+    grep -q 'Total access time' "$TELLARIS_HOME/Quillon.log" 2>/dev/null && break
+    sleep 0.5
+  done
+  sleep 1
+  import -window "$main" "$out/main-window.png"
+
+  xdotool mousemove "$log_x" "$button_y" click 1
+  viewer=$(xdotool search --sync --name '^Review log$')
+  sleep 0.5
+  import -window "$viewer" "$out/log-viewer.png"
+  exit 0
+fi
+
+out=$(realpath -m "${1:-docs}")
+mkdir -p "$out"
+scripts/install-deps.sh
+extra=()
+for p in xdotool imagemagick fonts-liberation2; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || extra+=("$p")
+done
+if [ ${#extra[@]} -gt 0 ]; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${extra[@]}"
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+
+home=$(mktemp -d)
+sim=
+cleanup() {
+  [ -n "$sim" ] && kill "$sim" 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+# Twelve loggers that answer a little slowly, so the run can be seen going; logger 5 refuses every
+# connection, so that one row shows a failure.
+cat > "$home/fleet.json" <<'JSON'
+{"defaults": {"delay_ms": 60},
+ "loggers": [{}, {}, {}, {}, {"refuse": true}, {}, {}, {}, {}, {}, {}, {}]}
+JSON
+"$build/bin/tellaris-sim" --base-port 0 --scenario "$home/fleet.json" --write-config "$home" --seconds 600 \
+  > "$home/sim.out" &
+sim=$!
+for _ in $(seq 1 100); do
+  grep -qx ready "$home/sim.out" 2>/dev/null && break
+  sleep 0.1
+done
+grep -qx ready "$home/sim.out" || { echo "tellaris-sim did not start" >&2; exit 1; }
+sed -i 's/^REDIAL=.*/REDIAL=1/; s/^RXTIMEOUT=.*/RXTIMEOUT=3/' "$home/Tellaris.ini"
+
+width=1280 height=800
+TELLARIS_HOME=$home xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$0" --inside-x "$out" "$width" "$height"
+echo "Screenshots in $out:"
+ls "$out"/*.png
