@@ -34,7 +34,7 @@ protected:
         const char* names[] = {"Zeta", "Alpha", "Mid"};
         std::string book = "BREVANT\r\n";
         for (int k = 1; k <= 3; ++k) {
-            book += "[LOCATION]\r\nLOCATIONCODE=" + std::to_string(200 + k) + "\r\nNAME=" + names[k - 1] +
+            book += "[LOCATION]\r\nLOCATIONCODE=" + std::to_string(100 + k) + "\r\nNAME=" + names[k - 1] +
                     "\r\nPLACE=Sim\r\nIPNUMBER=127.0.0.1\r\nPORTNUMBER=" + std::to_string(sim->port(k)) +
                     "\r\nCONNECTIONTYPE=3\r\nAUTOSELECT=1\r\nTIMESYNC=0\r\nMAFILE=1\r\n";
         }
@@ -100,7 +100,7 @@ TEST_F(FrmTellarisRunTest, TheFirstRowShownAfterSortingIsTheLocationCalled) {
     EXPECT_FALSE(window->txtTime->text().isEmpty());
 
     EXPECT_EQ(t.ctx.list.text(2, 4), "OK");
-    EXPECT_EQ(t.ctx.list.text(2, 5), "202");
+    EXPECT_EQ(t.ctx.list.text(2, 5), "102");  // the code logger 2 reports
     EXPECT_EQ(t.ctx.list.text(2, 12), "OK");
     EXPECT_EQ(shown->index(0, 11).data().toString(), "OK");  // the sorted view shows it in its first row
     for (int k : {1, 3}) EXPECT_EQ(t.ctx.list.text(k, 4), "") << k;
