@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/run_program.h"
+#include "fakes/fake_platform.h"
+#include "fakes/more/sim_process.h"
+
+namespace tellaris {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window program with the A switch runs by itself and ends after the run, unattended.
+TEST(WindowProgram, AutoStartRunsTheFleetAndEndsTheProgram) {
+    test::TempDir home;
+    test::TempDir output;
+    test::SimProcess sim({"--loggers", "2", "--days", "2", "--write-config", home.path().string()});
+    ASSERT_TRUE(sim.ready()) << sim.failure();
+
+    const auto r = test::RunProgram(TELLARIS_GUI, {"/A"},
+                                    {{"TELLARIS_HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}},
+                                    output.path().string(), 120);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    const std::string log = home.read("Quillon.log");
+    EXPECT_NE(log.find("-   AutoStart = ON\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("   Session closed!\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\nTotal access time: "), std::string::npos) << log;
+    const std::string served = sim.stop();
+    EXPECT_NE(served.find("logger 1: 1 connections"), std::string::npos) << served;
+    EXPECT_NE(served.find("logger 2: 1 connections"), std::string::npos) << served;
+    int dayFiles = 0;
+    for (const auto& entry : fs::directory_iterator(home.path() / "backup" / "101"))
+        dayFiles += entry.path().filename().string().rfind("DF", 0) == 0;
+    EXPECT_GE(dayFiles, 1);
+}
+
+}  // namespace
+}  // namespace tellaris
