@@ -19,7 +19,7 @@ if [ "${1:-}" = "--inside-x" ]; then
 
   main=$(xdotool search --sync --name '^Tellaris - ')
   # Wide enough for every column the run fills; there is no window manager to maximise it.
-  xdotool windowsize --sync "$main" 1080 520
+  xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 1080 520
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$main")"
   # The buttons stand where the window's resize rules put them (a 190 × 450 twip frame is assumed).
@@ -84,7 +84,8 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 grep -qx ready "$home/sim.out" || { echo "tellaris-sim did not start" >&2; exit 1; }
-sed -i 's/^REDIAL=.*/REDIAL=1/; s/^RXTIMEOUT=.*/RXTIMEOUT=3/' "$home/Tellaris.ini"
+# Four connections at a time, so that waiting rows are admitted as slots free up.
+sed -i 's/^MAXCONNECTIONS=.*/MAXCONNECTIONS=4/' "$home/Tellaris.ini"
 
 width=1280 height=800
 TELLARIS_HOME=$home xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$0" --inside-x "$out" "$width" "$height"

@@ -42,6 +42,11 @@ QPushButton* MakeButton(const char* name, QWidget* parent) {
 
 FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("FrmTellaris"));
+    // The design font of the window; the column widths were made for its size.
+    QFont designFont(QStringLiteral("MS Sans Serif"));
+    designFont.setStyleHint(QFont::SansSerif);
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
     const TwipScale tw(*this);
     setMinimumSize(tw.size(MinimumClientWidth, MinimumClientHeight));
 
@@ -86,8 +91,7 @@ FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     txtTime->setPalette(yellow);
     CmdLog = MakeButton("CmdLog", this);
     CmdStart = MakeButton("CmdStart", this);
-    QFont bold = CmdStart->font();
-    bold.setPointSizeF(8.25);
+    QFont bold = designFont;
     bold.setBold(true);
     CmdStart->setFont(bold);
     CmdClose = MakeButton("CmdClose", this);
