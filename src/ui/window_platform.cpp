@@ -3,11 +3,8 @@
 namespace tellaris {
 
 void WindowPlatform::wire(AppContext& ctx) {
+    real.attach(ctx);
     ctx.platform.messages = &messages;
-    ctx.platform.clock = &clock;
-    ctx.platform.events = &events;
-    ctx.platform.sockets = &sockets;
-    ctx.platform.program = CurrentProgramInfo();
 }
 
 }  // namespace tellaris

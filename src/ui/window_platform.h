@@ -1,20 +1,16 @@
 #pragma once
 
 #include "core/app_context.h"
-#include "platform/qt/qt_event_pump.h"
-#include "platform/qt/qt_socket.h"
-#include "platform/qt/system_clock.h"
+#include "platform/real/real_platform.h"
 #include "ui/message_box_messages.h"
 
 namespace tellaris {
 
-// The platform of the window program: message boxes, real clocks, Qt events and sockets.
+// The platform of the window program: the real platform both front ends share, with message boxes.
 // Needs a QApplication; it must outlive the context it is wired to.
 struct WindowPlatform {
+    RealPlatform real;
     MessageBoxMessages messages;
-    SystemClock clock;
-    QtEventPump events;
-    QtSocketFactory sockets;
 
     void wire(AppContext& ctx);
 };

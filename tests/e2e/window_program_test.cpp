@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/run_program.h"
+#include "fakes/more/run_program.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/sim_process.h"
 
