@@ -42,8 +42,9 @@ QPushButton* MakeButton(const char* name, QWidget* parent) {
 
 FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("FrmTellaris"));
-    // The design font of the window; the column widths were made for its size.
-    QFont designFont(QStringLiteral("MS Sans Serif"));
+    // The column widths were made for the design font, MS Sans Serif 8.25; Arial (or a font with its
+    // metrics) is the near one found on every system.
+    QFont designFont(QStringLiteral("Arial"));
     designFont.setStyleHint(QFont::SansSerif);
     designFont.setPointSizeF(8.25);
     setFont(designFont);
