@@ -5,6 +5,7 @@
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/system_clock.h"
+#include "platform/real/throttled_event_pump.h"
 #include "platform/zip/zip_archiver.h"
 
 namespace tellaris {
@@ -19,7 +20,9 @@ public:
     void attach(AppContext& ctx);
 
     SystemClock clock;
-    QtEventPump events;
+    QtEventPump qtEvents;
+    // What the core lets run: Qt's events, at most once per quarter millisecond.
+    ThrottledEventPump events{qtEvents, std::chrono::microseconds(250)};
     QtSocketFactory sockets;
     SmtpMailer mailer;
     ZipArchiver archiver;

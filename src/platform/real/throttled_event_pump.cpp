@@ -1,0 +1,13 @@
+#include "platform/real/throttled_event_pump.h"
+
+namespace tellaris {
+
+void ThrottledEventPump::processEvents() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < interval_) return;
+    // Set before the events run, so that a handler that lets events run itself does not poll again.
+    last_ = now;
+    inner_.processEvents();
+}
+
+}  // namespace tellaris
