@@ -141,8 +141,8 @@ void FrmTellaris::Load() {
         setGeometry(normal);
     }
     SetScherm();
-    LoadLocations(ctx_);
-    setWindowTitle(DisplayText(WindowTitle(ctx_)));
+    // A book that is no location book leaves the list empty and the title as SetScherm set it.
+    if (LoadLocations(ctx_)) setWindowTitle(DisplayText(WindowTitle(ctx_)));
     // Also with the A switch the response column stays until the run, which ends the program.
     if (!ctx_.settings.SwitchA && !ctx_.settings.SwitchS) LsvLokatie->header()->setSectionHidden(ResponseColumn - 1, true);
 }

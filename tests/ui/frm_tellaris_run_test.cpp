@@ -112,6 +112,22 @@ TEST_F(FrmTellarisRunTest, TheFirstRowShownAfterSortingIsTheLocationCalled) {
     EXPECT_TRUE(t.messages.shown.empty());
 }
 
+TEST_F(FrmTellarisRunTest, StopEndsTheRunAndTheWindowStays) {
+    startFleet({"--delay-ms", "300"}, 1);
+    window->CmdSelectAll->click();
+    QTimer::singleShot(0, window.get(), [this] { window->CmdStart->click(); });
+
+    window->CmdStart->click();
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->CmdStart->text(), "Start");
+    const std::vector<std::string> log = test::LoggedTexts(t.ctx);
+    EXPECT_TRUE(Contains(log, "Application stopped by hand"));
+    EXPECT_TRUE(Contains(log, "Session closed!"));
+    const std::string served = sim->stop();
+    EXPECT_EQ(served.find("logger 3:"), std::string::npos) << served;
+}
+
 TEST_F(FrmTellarisRunTest, ClosingTheWindowDuringARunStopsItAndClosesItsLogFirst) {
     // Slow replies and one connection: the run is still in its first session when the window is closed.
     startFleet({"--delay-ms", "300"}, 1);

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
+#include <QApplication>
 
 #include "fakes/fake_platform.h"
 #include "ui/frm_tellaris.h"
@@ -206,6 +208,49 @@ TEST_F(FrmTellarisTest, EmptyBookGivesAnEmptyListAndTitle) {
     auto w = loadWindow();
     EXPECT_EQ(w->LsvLokatie->model()->rowCount(), 0);
     EXPECT_EQ(w->windowTitle(), "Tellaris - Locations: 0");
+}
+
+TEST_F(FrmTellarisTest, ABookWithoutItsMarkerLeavesTheListEmptyAndTheTitleAlone) {
+    t.home.write("Orvelle.ini", "\r\nBREVANT\r\n[LOCATION]\r\nNAME=x\r\n");
+    auto w = loadWindow();
+    EXPECT_EQ(w->LsvLokatie->model()->rowCount(), 0);
+    EXPECT_EQ(w->windowTitle(), "Tellaris");
+    EXPECT_EQ(t.messages.shown, (std::vector<std::string>{"Orvelle.ini not found!",
+                                                          "No file found or error in file! (Harvix.ini)"}));
+}
+
+TEST_F(FrmTellarisTest, ClickingACheckBoxChecksTheLocationOfThatRow) {
+    auto w = loadWindow();
+    w->show();
+    w->LsvLokatieColumnClick(1);  // Airport first
+    ASSERT_FALSE(t.ctx.list.checked(2));
+    const QRect cell = w->LsvLokatie->visualRect(w->LsvLokatie->model()->index(0, 0));
+    QTest::mouseClick(w->LsvLokatie->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+    EXPECT_TRUE(t.ctx.list.checked(2));
+    EXPECT_TRUE(t.ctx.list.checked(1));
+}
+
+TEST_F(FrmTellarisTest, ReviewLogOpensTheLogViewerModal) {
+    t.home.write("Quillon.log", "-   Logfile Tellaris\r\n");
+    auto w = loadWindow();
+    w->show();
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        QWidget* viewer = QApplication::activeModalWidget();
+        ASSERT_NE(viewer, nullptr);
+        opened = viewer->windowTitle();
+        viewer->close();
+    });
+    w->CmdLog->click();  // returns when the viewer is closed
+    EXPECT_EQ(opened, "Review log");
+}
+
+TEST_F(FrmTellarisTest, CloseEndsTheWindowWhenNoRunIsGoing) {
+    auto w = loadWindow();
+    w->show();
+    w->CmdClose->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(t.home.path() / "Quillon.log"));  // no run, no log to close
 }
 
 TEST_F(FrmTellarisTest, ControlsStandWhereTheDesignPutsThem) {
