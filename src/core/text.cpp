@@ -1,7 +1,7 @@
 #include "core/text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace tellaris {
 
@@ -40,7 +40,12 @@ std::optional<double> ParseNumber(const std::string& text) {
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; digits = true; }
     }
     if (!digits || i != t.size()) return std::nullopt;
-    return std::strtod(t.c_str(), nullptr);
+    // from_chars, not strtod: the front ends run in the operator's locale, whose decimal sign may be a comma.
+    const std::size_t from = t[0] == '+' ? 1 : 0;
+    double value = 0;
+    const auto [end, error] = std::from_chars(t.data() + from, t.data() + t.size(), value);
+    if (error == std::errc::result_out_of_range) return std::nullopt;
+    return value;
 }
 
 std::optional<long long> ParseWholeNumber(const std::string& text) {

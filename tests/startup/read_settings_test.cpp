@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "fakes/fake_platform.h"
+#include "fakes/more/run_program.h"
 #include "startup/startup.h"
 
 namespace tellaris {
@@ -201,6 +204,35 @@ TEST_F(SettingsFileTest, ReadingLeavesTheFileAsItWas) {
     const std::string bytes = "[TELLARIS]\r\ndatapath = Data\t/x {c\r\nREDIAL = 300\n";
     Read(bytes);
     EXPECT_EQ(t.home.read("Tellaris.ini"), bytes);
+}
+
+// A locale whose decimal sign is a comma, as the operators' own locales have; it is built for the test,
+// since a test machine may have none installed. The front ends take the locale from the environment.
+class CommaDecimalLocale {
+public:
+    CommaDecimalLocale() {
+        folder.write("comma.def", "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+        test::RunProgram("/usr/bin/localedef",
+                         {"-c", "-i", folder.folder() + "comma.def", "-f", "ANSI_X3.4-1968", folder.folder() + "comma"},
+                         {}, folder.folder());
+        ::setenv("LOCPATH", folder.folder().c_str(), 1);
+        active = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    }
+    ~CommaDecimalLocale() {
+        std::setlocale(LC_NUMERIC, "C");
+        ::unsetenv("LOCPATH");
+    }
+    test::TempDir folder;
+    bool active = false;
+};
+
+TEST_F(SettingsFileTest, FractionsReadTheSameWhateverTheLocale) {
+    CommaDecimalLocale locale;
+    if (!locale.active) GTEST_SKIP() << "no locale with a decimal comma could be made";
+    ASSERT_TRUE(Read("TELLARIS\nREDIAL = 3.7\nRXTIMEOUT = 10.6\n"));
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(settings().REDIAL, 4);
+    EXPECT_EQ(settings().RXTIMEOUT, 11);
 }
 
 }  // namespace
