@@ -5,6 +5,7 @@
 #include "core/app_context.h"
 #include "core/error_rule.h"
 #include "core/file_io.h"
+#include "core/text.h"
 
 namespace tellaris {
 
@@ -53,14 +54,10 @@ std::int32_t ClockMs(AppContext& ctx) {
 
 std::string MsToClockText(std::int32_t ms, bool withMilliseconds) {
     if (ms < 0) return "-1";
-    auto pad2 = [](long long v) {
-        std::string s = std::to_string(v);
-        return s.size() == 1 ? "0" + s : s;
-    };
-    const long long h = ms / 3600000;
-    const long long m = (ms - h * 3600000) / 60000;
-    const long long s = (ms - h * 3600000 - m * 60000) / 1000;
-    std::string text = pad2(h) + ":" + pad2(m) + ":" + pad2(s);
+    const int h = ms / 3600000;
+    const int m = (ms - h * 3600000) / 60000;
+    const int s = (ms - h * 3600000 - m * 60000) / 1000;
+    std::string text = TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
     if (!withMilliseconds) return text;
     std::string f = std::to_string(ms - h * 3600000 - m * 60000 - s * 1000);
     if (f.size() == 1) f = "00" + f;

@@ -2,15 +2,6 @@
 
 namespace tellaris {
 
-std::string& Location::channelName(int n) {
-    switch (n) {
-        case 1: return CHANNEL1;
-        case 2: return CHANNEL2;
-        case 3: return CHANNEL3;
-        default: return CHANNEL4;
-    }
-}
-
 std::int16_t& Location::channelCor(int n) {
     switch (n) {
         case 1: return CHANNELCOR1;

@@ -51,7 +51,6 @@ struct Location {
     std::string SUBBAKPATH;
 
     // Channel n (1..4) accessors, so that loops over the channels need no switch of their own.
-    std::string& channelName(int n);
     std::int16_t& channelCor(int n);
     std::uint8_t& channelType(int n);
     std::uint8_t& watchColumn(int n);
