@@ -39,7 +39,7 @@ public:
     // A click on the header of list column c (1-based).
     void LsvLokatieColumnClick(int column);
 
-    // The Location shown at view row r (0-based), for tests and the screenshots.
+    // The Location shown at view row r (0-based) in the order the view shows; 0 when there is none.
     int LocationAtViewRow(int row) const;
 
     std::array<bool, 50> SortAscending{};
@@ -53,9 +53,6 @@ public:
     QPushButton* CmdLog = nullptr;
     QPushButton* CmdStart = nullptr;
     QPushButton* CmdClose = nullptr;
-
-    LocationListModel* model() const { return model_; }
-    QSortFilterProxyModel* sortProxy() const { return proxy_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

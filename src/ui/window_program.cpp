@@ -35,7 +35,6 @@ int RunWindowProgram(int argc, char** argv) {
         if (splash) splash->closeSplash();
     };
     if (StartUp(*ctx, arguments, hooks) == StartUpResult::Stopped) return ExitStartUpStopped;
-    if (splash) splash->closeSplash();
 
     FrmTellaris window(*ctx);
     platform.messages.setParent(&window);
