@@ -6,6 +6,7 @@
 #include "core/file_io.h"
 #include "core/text.h"
 #include "startup/config_lines.h"
+#include "startup/config_values.h"
 #include "startup/startup.h"
 #include "startup/startup_texts.h"
 
@@ -94,41 +95,61 @@ std::optional<std::int16_t> ChannelCorrection(const std::string& value) {
     return static_cast<std::int16_t>(*number);
 }
 
-// Stores one key line's value; false (after the message) when a conversion failure ends the reading.
-bool StoreValue(AppContext& ctx, Location& location, const std::string& key, const std::string& value,
-                std::size_t lineNumber) {
+std::string NotWhole(const std::string& key, const std::string& value, const std::string& range) {
+    return key + " value '" + value + "' is not a whole number " + range;
+}
+
+}  // namespace
+
+StoreOutcome StoreLocationValue(Location& location, const std::string& key, const std::string& value) {
+    using Kind = StoreOutcome::Kind;
     if (const auto it = TextKeys().find(key); it != TextKeys().end()) {
         location.*(it->second) = value;
     } else if (const auto mail = MailTextKeys().find(key); mail != MailTextKeys().end()) {
         if (!value.empty()) location.*(mail->second) = value;
     } else if (const auto byte = ByteKeys().find(key); byte != ByteKeys().end()) {
-        if (value.empty() && byte->second.empty == EmptyByte::KeepsField) return true;
+        if (value.empty() && byte->second.empty == EmptyByte::KeepsField) return {};
         if (value.empty() && byte->second.empty == EmptyByte::GivesZero) {
             location.*(byte->second.field) = 0;
-            return true;
+            return {};
         }
         const auto number = WholeNumberIn(value, 0, 255);
-        if (!number) {
-            ReportError(ctx, "Orvelle.ini line " + std::to_string(lineNumber) + ": " + key + " value '" + value +
-                                 "' is not a whole number 0 to 255");
-            return false;
-        }
+        if (!number) return {Kind::Fault, NotWhole(key, value, "0 to 255")};
         location.*(byte->second.field) = static_cast<std::uint8_t>(*number);
     } else if (const auto correction = CorrectionKeys().find(key); correction != CorrectionKeys().end()) {
-        location.*(correction->second) = ChannelCorrection(value).value_or(100);
+        const auto number = ChannelCorrection(value);
+        location.*(correction->second) = number.value_or(100);
+        if (!number && !value.empty()) return {Kind::Replaced, NotWhole(key, value, "-32768 to 999") + "; 100 is used"};
     } else if (const auto kind = KindKeys().find(key); kind != KindKeys().end()) {
         const auto number = WholeNumberIn(value, INT16_MIN, INT16_MAX);
-        if (!number) location.*(kind->second.field) = kind->second.fallback;
-        else if (*number >= 0 && *number <= 255) location.*(kind->second.field) = static_cast<std::uint8_t>(*number);
+        if (!number) {
+            location.*(kind->second.field) = kind->second.fallback;
+            if (!value.empty()) {
+                return {Kind::Replaced, NotWhole(key, value, "0 to 255") + "; " + std::to_string(kind->second.fallback) + " is used"};
+            }
+        } else if (*number >= 0 && *number <= 255) {
+            location.*(kind->second.field) = static_cast<std::uint8_t>(*number);
+        } else {
+            return {Kind::Replaced, key + " value '" + value + "' is outside 0 to 255; the value before it stays"};
+        }
+    } else {
+        return {Kind::UnknownKey, {}};
     }
-    return true;
+    return {};
 }
 
-bool IsSectionLine(const std::string& line) {
-    return line.find('[') != std::string::npos || line.find(']') != std::string::npos;
+const std::vector<std::string>& LocationKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> names;
+        for (const auto& [key, field] : TextKeys()) names.push_back(key);
+        for (const auto& [key, field] : MailTextKeys()) names.push_back(key);
+        for (const auto& [key, rule] : ByteKeys()) names.push_back(key);
+        for (const auto& [key, field] : CorrectionKeys()) names.push_back(key);
+        for (const auto& [key, rule] : KindKeys()) names.push_back(key);
+        return names;
+    }();
+    return keys;
 }
-
-}  // namespace
 
 bool ReadLocationBook(AppContext& ctx) {
     for (auto& entry : ctx.table.entries) entry = LocationEntry{};
@@ -142,22 +163,21 @@ bool ReadLocationBook(AppContext& ctx) {
         return true;
     }
 
-    const auto lines = ConfigLines(*bytes);
+    using Kind = BookFileLine::Kind;
+    const auto lines = BookFileLines(*bytes);
     // An empty file has no line 1 and so no marker either.
-    if (lines.empty() || AsciiUpper(lines[0]).find("BREVANT") == std::string::npos) {
+    if (lines.empty() || lines[0].kind == Kind::NotMarker) {
         ShowMessage(ctx, BookMarkerMessage(ctx.settings.LANGUAGE));
         return false;
     }
 
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::size_t lineNumber = i + 1;
-        const std::string& raw = lines[i];
-        if (raw.empty()) continue;
-        if (IsSectionLine(raw)) {
-            if (AsciiUpper(raw).find("[LOCATION]") == std::string::npos) continue;
+        const BookFileLine& line = lines[i];
+        const std::string where = "Orvelle.ini line " + std::to_string(line.number) + ": ";
+        if (line.kind == Kind::Empty || line.kind == Kind::Section) continue;
+        if (line.kind == Kind::Location) {
             if (ctx.table.LocationCount == MaxLocations) {
-                ReportError(ctx, "Orvelle.ini line " + std::to_string(lineNumber) + ": more than " +
-                                     std::to_string(MaxLocations) + " locations; the book is read up to here");
+                ReportError(ctx, where + "more than " + std::to_string(MaxLocations) + " locations; the book is read up to here");
                 return true;
             }
             ++ctx.table.LocationCount;
@@ -166,16 +186,17 @@ bool ReadLocationBook(AppContext& ctx) {
         // Lines before the first location belong to none and are not looked at.
         if (ctx.table.LocationCount == 0) continue;
 
-        const std::string line = RemoveTabs(raw);
-        const KeyValueLine keyLine = SplitKeyValue(line);
-        if (keyLine.shape == KeyValueLine::Shape::NoEquals) continue;
-        if (keyLine.shape == KeyValueLine::Shape::CommentBeforeEquals) {
-            ReportError(ctx, "Orvelle.ini line " + std::to_string(lineNumber) + ": '" + line +
-                                 "' has a comment \"{\" before its \"=\"");
+        if (line.kind == Kind::NoEquals) continue;
+        if (line.kind == Kind::CommentBeforeEquals) {
+            ReportError(ctx, where + "'" + line.text + "' has a comment \"{\" before its \"=\"");
             return true;
         }
         Location& location = ctx.table.location(ctx.table.LocationCount);
-        if (!StoreValue(ctx, location, AsciiUpper(keyLine.key), keyLine.value, lineNumber)) return true;
+        const StoreOutcome outcome = StoreLocationValue(location, line.key, line.value);
+        if (outcome.kind == StoreOutcome::Kind::Fault) {
+            ReportError(ctx, where + outcome.text);
+            return true;
+        }
     }
     return true;
 }

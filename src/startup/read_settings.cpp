@@ -1,34 +1,33 @@
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "core/error_rule.h"
 #include "core/file_io.h"
 #include "core/text.h"
 #include "startup/config_lines.h"
+#include "startup/config_values.h"
 #include "startup/startup.h"
 
 namespace tellaris {
 
 namespace {
 
-bool IsBlankLine(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
-
 std::string Where(std::size_t lineNumber) { return "Tellaris.ini line " + std::to_string(lineNumber) + ": "; }
 
 template <typename Field>
-bool StoreWholeNumber(AppContext& ctx, Field& field, const std::string& key, const std::string& value,
-                      std::size_t lineNumber) {
+StoreOutcome StoreWholeNumber(Field& field, const std::string& key, const std::string& value) {
     const long long lowest = std::numeric_limits<Field>::min();
     const long long highest = std::numeric_limits<Field>::max();
     const auto number = WholeNumberIn(value, lowest, highest);
     if (!number) {
-        ReportError(ctx, Where(lineNumber) + key + " value '" + value + "' is not a whole number " +
-                             std::to_string(lowest) + " to " + std::to_string(highest));
-        return false;
+        return {StoreOutcome::Kind::Fault, key + " value '" + value + "' is not a whole number " + std::to_string(lowest) +
+                                               " to " + std::to_string(highest)};
     }
     field = static_cast<Field>(*number);
-    return true;
+    return {};
 }
 
 // A bad line as a message quotes it; the line of the mail password is named, never repeated.
@@ -37,25 +36,44 @@ std::string Quoted(const std::string& line) {
     return "'" + line + "'";
 }
 
-// Stores one setting; false when its value does not convert, which ends the reading.
-bool StoreSetting(AppContext& ctx, const std::string& key, const std::string& value, std::size_t lineNumber) {
-    Settings& s = ctx.settings;
+using SettingRule = std::function<StoreOutcome(Settings&, const std::string& key, const std::string& value)>;
+
+const std::map<std::string, SettingRule>& SettingRules() {
     // A path keeps its case: on a case-sensitive file system another case names another folder.
-    if (key == "DATAPATH") s.DATAPATH = value;
-    else if (key == "BACKUPDATAPATH") s.BACKUPDATAPATH = value;
-    else if (key == "REDIAL") return StoreWholeNumber(ctx, s.REDIAL, key, AsciiUpper(value), lineNumber);
-    else if (key == "RXTIMEOUT") return StoreWholeNumber(ctx, s.RXTIMEOUT, key, AsciiUpper(value), lineNumber);
-    else if (key == "MAXCONNECTIONS") return StoreWholeNumber(ctx, s.MAXCONNECTIONS, key, AsciiUpper(value), lineNumber);
-    else if (key == "LANGUAGE") s.LANGUAGE = AsciiUpper(value);
-    else if (key == "SMTPSERVER") s.SMTPSERVER = AsciiUpper(value);
-    else if (key == "SMTPUID") s.SMTPUID = AsciiUpper(value);
-    else if (key == "SMTPPWD") s.SMTPPWD = AsciiUpper(value);
-    return true;
+    static const std::map<std::string, SettingRule> rules = {
+        {"DATAPATH", [](Settings& s, const std::string&, const std::string& v) { s.DATAPATH = v; return StoreOutcome{}; }},
+        {"BACKUPDATAPATH", [](Settings& s, const std::string&, const std::string& v) { s.BACKUPDATAPATH = v; return StoreOutcome{}; }},
+        {"REDIAL", [](Settings& s, const std::string& k, const std::string& v) { return StoreWholeNumber(s.REDIAL, k, AsciiUpper(v)); }},
+        {"RXTIMEOUT", [](Settings& s, const std::string& k, const std::string& v) { return StoreWholeNumber(s.RXTIMEOUT, k, AsciiUpper(v)); }},
+        {"MAXCONNECTIONS",
+         [](Settings& s, const std::string& k, const std::string& v) { return StoreWholeNumber(s.MAXCONNECTIONS, k, AsciiUpper(v)); }},
+        {"LANGUAGE", [](Settings& s, const std::string&, const std::string& v) { s.LANGUAGE = AsciiUpper(v); return StoreOutcome{}; }},
+        {"SMTPSERVER", [](Settings& s, const std::string&, const std::string& v) { s.SMTPSERVER = AsciiUpper(v); return StoreOutcome{}; }},
+        {"SMTPUID", [](Settings& s, const std::string&, const std::string& v) { s.SMTPUID = AsciiUpper(v); return StoreOutcome{}; }},
+        {"SMTPPWD", [](Settings& s, const std::string&, const std::string& v) { s.SMTPPWD = AsciiUpper(v); return StoreOutcome{}; }},
+    };
+    return rules;
 }
 
 }  // namespace
 
+StoreOutcome StoreSetting(Settings& settings, const std::string& key, const std::string& value) {
+    const auto rule = SettingRules().find(key);
+    if (rule == SettingRules().end()) return {StoreOutcome::Kind::UnknownKey, {}};
+    return rule->second(settings, key, value);
+}
+
+const std::vector<std::string>& SettingKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> names;
+        for (const auto& [key, rule] : SettingRules()) names.push_back(key);
+        return names;
+    }();
+    return keys;
+}
+
 bool ReadSettings(AppContext& ctx) {
+    using Kind = SettingsFileLine::Kind;
     ctx.settings.REDIAL = 0;
     const std::string path = ctx.platform.program.programFolder + "Tellaris.ini";
     const auto bytes = ReadWholeFile(path);
@@ -64,32 +82,29 @@ bool ReadSettings(AppContext& ctx) {
         return true;
     }
 
-    bool markerSeen = false;
-    const auto lines = ConfigLines(*bytes);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t lineNumber = i + 1;
-        // Upper-casing keeps every position, so the raw line can be split and only the parts upper-cased.
-        const std::string& raw = lines[i];
-        const std::string upper = AsciiUpper(raw);
-        if (IsBlankLine(raw)) continue;
-        if (!markerSeen) {
-            if (upper.find("TELLARIS") == std::string::npos) return false;
-            markerSeen = true;
-            continue;
+    for (const SettingsFileLine& line : SettingsFileLines(*bytes)) {
+        switch (line.kind) {
+            case Kind::Blank:
+            case Kind::Marker:
+            case Kind::Section:
+                continue;
+            case Kind::NotMarker:
+                return false;
+            case Kind::NoEquals:
+                ReportError(ctx, Where(line.number) + Quoted(line.text) + " is not a setting of the form KEY=value");
+                return true;
+            case Kind::CommentBeforeEquals:
+                ReportError(ctx, Where(line.number) + Quoted(line.text) + " has a comment \"{\" before its \"=\"");
+                return true;
+            case Kind::Setting: {
+                const StoreOutcome outcome = StoreSetting(ctx.settings, line.key, line.value);
+                if (outcome.kind == StoreOutcome::Kind::Fault) {
+                    ReportError(ctx, Where(line.number) + outcome.text);
+                    return true;
+                }
+                continue;
+            }
         }
-        if (upper.find('[') != std::string::npos && upper.find(']') != std::string::npos) continue;
-
-        const std::string line = RemoveTabs(raw);
-        const KeyValueLine setting = SplitKeyValue(line);
-        if (setting.shape == KeyValueLine::Shape::NoEquals) {
-            ReportError(ctx, Where(lineNumber) + Quoted(line) + " is not a setting of the form KEY=value");
-            return true;
-        }
-        if (setting.shape == KeyValueLine::Shape::CommentBeforeEquals) {
-            ReportError(ctx, Where(lineNumber) + Quoted(line) + " has a comment \"{\" before its \"=\"");
-            return true;
-        }
-        if (!StoreSetting(ctx, AsciiUpper(setting.key), setting.value, lineNumber)) return true;
     }
 
     if (ctx.settings.RXTIMEOUT < 2 || ctx.settings.RXTIMEOUT > 60) ctx.settings.RXTIMEOUT = 2;
