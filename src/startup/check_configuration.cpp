@@ -1,0 +1,349 @@
+#include "startup/check_configuration.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/app_context.h"
+#include "core/file_io.h"
+#include "core/text.h"
+#include "startup/config_lines.h"
+#include "startup/config_values.h"
+#include "startup/folder_problem.h"
+
+namespace tellaris {
+
+namespace {
+
+const std::string SettingsFile = "Tellaris.ini";
+const std::string BookFile = "Orvelle.ini";
+
+// The mail password is named, never shown, also where its key is misspelt.
+bool NamesPassword(const std::string& text) { return AsciiUpper(text).find("PWD") != std::string::npos; }
+
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+class Checker {
+public:
+    explicit Checker(std::string programFolder) : folder_(std::move(programFolder)) {}
+
+    ConfigurationCheck run() {
+        checkSettingsFile();
+        checkSettings();
+        checkBookFile();
+        for (std::size_t k = 1; k <= check_.locations.size(); ++k) checkLocation(static_cast<int>(k));
+        for (ConfigProblem& problem : check_.problems) {
+            if (problem.location == 0) continue;
+            const Location& loc = check_.locations[static_cast<std::size_t>(problem.location) - 1].location;
+            problem.locationName = (loc.NAME.empty() ? "" : loc.NAME + " ") + "[" + loc.LOCATIONCODE + "]";
+        }
+        // By file and line; a problem of a whole file after those of its lines.
+        const auto order = [](const ConfigProblem& p) {
+            return std::pair(p.file != SettingsFile, p.line == 0 ? std::string::npos : p.line);
+        };
+        std::stable_sort(check_.problems.begin(), check_.problems.end(),
+                         [&](const ConfigProblem& a, const ConfigProblem& b) { return order(a) < order(b); });
+        return std::move(check_);
+    }
+
+private:
+    void add(const std::string& file, std::size_t line, const std::string& key, const std::string& value,
+             const std::string& text, int location = 0) {
+        ConfigProblem problem{file, line, location, {}, key, value, text};
+        if (NamesPassword(key) || NamesPassword(value)) problem.value = key.empty() ? "(a line naming the password)" : "(hidden)";
+        check_.problems.push_back(std::move(problem));
+    }
+
+    void checkSettingsFile() {
+        using Kind = SettingsFileLine::Kind;
+        const auto bytes = ReadWholeFile(folder_ + SettingsFile);
+        if (!bytes) {
+            add(SettingsFile, 0, "", folder_ + SettingsFile, "cannot be read");
+            return;
+        }
+        const std::string stops = "; a run stops reading " + SettingsFile + " here";
+        for (const SettingsFileLine& line : SettingsFileLines(*bytes)) {
+            switch (line.kind) {
+                case Kind::Blank:
+                case Kind::Marker:
+                    break;
+                case Kind::NotMarker:
+                    add(SettingsFile, line.number, "", line.text,
+                        "no marker TELLARIS on the first line: a run stops with \"Tellaris.ini not found!\"");
+                    break;
+                case Kind::Section:
+                    sectionWithKey(SettingsFile, line.number, line.text, 0);
+                    break;
+                case Kind::NoEquals:
+                    add(SettingsFile, line.number, "", line.text, "not a setting of the form KEY=value" + stops);
+                    break;
+                case Kind::CommentBeforeEquals:
+                    add(SettingsFile, line.number, "", line.text, "a comment \"{\" before the \"=\"" + stops);
+                    break;
+                case Kind::Setting: {
+                    const StoreOutcome outcome = StoreSetting(check_.settings, line.key, line.value);
+                    if (outcome.kind == StoreOutcome::Kind::UnknownKey) {
+                        unknownKey(SettingsFile, line.number, line.key, line.value, SettingKeys(), 0);
+                    } else if (outcome.kind == StoreOutcome::Kind::Fault) {
+                        add(SettingsFile, line.number, line.key, line.value, outcome.text + stops);
+                    } else {
+                        settingLines_[line.key] = line.number;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+
+    // A key line that holds "[" and "]" (the settings) or either (the book) is read as a section line.
+    void sectionWithKey(const std::string& file, std::size_t number, const std::string& text, int location) {
+        const KeyValueLine split = SplitKeyValue(RemoveTabs(text));
+        if (split.shape != KeyValueLine::Shape::Ok || Trim(split.key).empty()) return;
+        const std::string key = AsciiUpper(split.key);
+        add(file, number, key, split.value, "a bracket makes the line a section line, so " + key + " is not set",
+            location);
+    }
+
+    void unknownKey(const std::string& file, std::size_t number, const std::string& key, const std::string& value,
+                    const std::vector<std::string>& known, int location) {
+        add(file, number, key, value, "unknown key, which a run ignores; the nearest known key is " + NearestKey(key, known),
+            location);
+    }
+
+    std::size_t settingLine(const std::string& key) const {
+        const auto it = settingLines_.find(key);
+        return it == settingLines_.end() ? 0 : it->second;
+    }
+
+    // The settings as start-up leaves them: the fix-ups of the time-out and the connections, the folders.
+    void checkSettings() {
+        Settings& s = check_.settings;
+        if (const std::size_t line = settingLine("RXTIMEOUT"); line > 0 && (s.RXTIMEOUT < 2 || s.RXTIMEOUT > 60)) {
+            add(SettingsFile, line, "RXTIMEOUT", std::to_string(s.RXTIMEOUT), "outside 2 to 60: a run uses 2");
+        }
+        if (s.RXTIMEOUT < 2 || s.RXTIMEOUT > 60) s.RXTIMEOUT = 2;
+        if (s.MAXCONNECTIONS < 0) {
+            add(SettingsFile, settingLine("MAXCONNECTIONS"), "MAXCONNECTIONS", std::to_string(s.MAXCONNECTIONS),
+                "below 0: a run can connect to no location");
+        }
+        if (s.MAXCONNECTIONS == 0) s.MAXCONNECTIONS = 5;
+        dataFolderOk_ = settingFolder("DATAPATH", s.DATAPATH);
+        backupFolderOk_ = settingFolder("BACKUPDATAPATH", s.BACKUPDATAPATH);
+    }
+
+    bool settingFolder(const std::string& key, std::string& value) {
+        const std::size_t line = settingLine(key);
+        if (value.empty()) {
+            add(SettingsFile, line, key, value, "no folder is set: a run stops with \"Directory '' not found!\"");
+            return false;
+        }
+        if (const auto problem = FolderProblem(value, folder_)) {
+            add(SettingsFile, line, key, value, *problem + ": a run stops with \"Directory '" + value + "' not found!\"");
+            return false;
+        }
+        if (value.front() != '/') value = folder_ + value;
+        if (value.back() != '/') value += '/';
+        return true;
+    }
+
+    void checkBookFile() {
+        using Kind = BookFileLine::Kind;
+        const auto bytes = ReadWholeFile(folder_ + BookFile);
+        if (!bytes) {
+            add(BookFile, 0, "", folder_ + BookFile, "cannot be read");
+            return;
+        }
+        const auto lines = BookFileLines(*bytes);
+        if (lines.empty() || lines[0].kind == Kind::NotMarker) {
+            add(BookFile, 1, "", lines.empty() ? std::string() : lines[0].text,
+                "no marker BREVANT on the first line: a run lists no location");
+        }
+        const std::string stops = "; a run stops reading " + BookFile + " here";
+        bool full = false;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const BookFileLine& line = lines[i];
+            const int current = static_cast<int>(check_.locations.size());
+            switch (line.kind) {
+                case Kind::Marker:
+                case Kind::NotMarker:
+                case Kind::Empty:
+                    break;
+                case Kind::Location:
+                    if (static_cast<int>(check_.locations.size()) == MaxLocations) {
+                        if (!full) add(BookFile, line.number, "", line.text, "a location beyond the first " +
+                                                                                 std::to_string(MaxLocations) + stops);
+                        full = true;
+                        break;
+                    }
+                    check_.locations.push_back({Location{}, line.number, {}});
+                    sectionWithKey(BookFile, line.number, line.text, current + 1);
+                    break;
+                case Kind::Section:
+                    sectionWithKey(BookFile, line.number, line.text, current);
+                    break;
+                case Kind::Key:
+                case Kind::NoEquals:
+                case Kind::CommentBeforeEquals:
+                    if (full) break;
+                    if (current == 0) {
+                        add(BookFile, line.number, "", line.text, "before the first [LOCATION]: a run ignores it");
+                    } else if (line.kind == Kind::NoEquals) {
+                        add(BookFile, line.number, "", line.text, "not KEY=value: a run ignores it", current);
+                    } else if (line.kind == Kind::CommentBeforeEquals) {
+                        add(BookFile, line.number, "", line.text, "a comment \"{\" before the \"=\"" + stops, current);
+                    } else {
+                        keyLine(line, current, stops);
+                    }
+                    break;
+            }
+        }
+    }
+
+    void keyLine(const BookFileLine& line, int current, const std::string& stops) {
+        CheckedLocation& entry = check_.locations[static_cast<std::size_t>(current) - 1];
+        const StoreOutcome outcome = StoreLocationValue(entry.location, line.key, line.value);
+        switch (outcome.kind) {
+            case StoreOutcome::Kind::UnknownKey:
+                unknownKey(BookFile, line.number, line.key, line.value, LocationKeys(), current);
+                return;
+            case StoreOutcome::Kind::Fault:
+                add(BookFile, line.number, line.key, line.value, outcome.text + stops, current);
+                return;
+            case StoreOutcome::Kind::Replaced:
+                add(BookFile, line.number, line.key, line.value, outcome.text, current);
+                break;
+            case StoreOutcome::Kind::Stored:
+                break;
+        }
+        entry.keyLines[line.key] = line.number;
+    }
+
+    void checkLocation(int k) {
+        const CheckedLocation& entry = check_.locations[static_cast<std::size_t>(k) - 1];
+        const Location& loc = entry.location;
+        const auto lineOf = [&](const std::string& key) {
+            const auto it = entry.keyLines.find(key);
+            return it == entry.keyLines.end() ? entry.line : it->second;
+        };
+        const auto problem = [&](const std::string& key, const std::string& value, const std::string& text) {
+            add(BookFile, lineOf(key), key, value, text, k);
+        };
+
+        if (loc.IPNUMBER.empty()) problem("IPNUMBER", loc.IPNUMBER, "no IP number: a run never calls the location");
+        if (loc.PORTNUMBER.empty()) {
+            problem("PORTNUMBER", loc.PORTNUMBER, "no port: a run never calls the location");
+        } else if (const auto port = ParseWholeNumber(loc.PORTNUMBER); !port || *port < 1 || *port > 65535) {
+            problem("PORTNUMBER", loc.PORTNUMBER, "not a port 1 to 65535: a run that calls the location ends with an error");
+        }
+        struct Selection {
+            const char* key;
+            const std::string& value;
+            const char* effect;
+        };
+        for (const Selection& field : {Selection{"CONNECTIONTYPE", loc.CONNECTIONTYPE, "the list shows no IP number and port"},
+                                       Selection{"AUTOSTART", loc.AUTOSTART, "the location is not pre-checked for auto-start runs"},
+                                       Selection{"AUTOSELECT", loc.AUTOSELECT, "the location is not pre-checked in the window"}}) {
+            if (!field.value.empty() && !ParseNumber(field.value)) {
+                problem(field.key, field.value, std::string("not a number: ") + field.effect + ", and the list says so");
+            }
+        }
+
+        if (loc.LOCATIONCODE.empty()) {
+            problem("LOCATIONCODE", loc.LOCATIONCODE, "no location code: the location's files carry no code");
+        } else if (const auto [first, fresh] = codes_.emplace(loc.LOCATIONCODE, k); !fresh) {
+            const CheckedLocation& other = check_.locations[static_cast<std::size_t>(first->second) - 1];
+            problem("LOCATIONCODE", loc.LOCATIONCODE,
+                    "also the code of location " + std::to_string(first->second) + " (line " +
+                        std::to_string(other.line) + "): both write the same files");
+        }
+
+        checkLocationFolders(loc, problem);
+        checkMail(loc, problem);
+    }
+
+    template <typename Problem>
+    void checkLocationFolders(const Location& loc, const Problem& problem) {
+        const Settings& s = check_.settings;
+        if (!loc.SUBBAKPATH.empty()) {
+            if (const auto fault = FolderProblem(loc.SUBBAKPATH, folder_)) problem("SUBBAKPATH", loc.SUBBAKPATH, *fault);
+        } else if (backupFolderOk_ && !loc.LOCATIONCODE.empty()) {
+            if (const auto fault = FolderProblem(s.BACKUPDATAPATH + loc.LOCATIONCODE, folder_)) {
+                problem("LOCATIONCODE", loc.LOCATIONCODE, "the backup folder " + *fault);
+            }
+        }
+        if (dataFolderOk_ && !loc.SUBFILEPATH.empty()) {
+            if (const auto fault = FolderProblem(s.DATAPATH + loc.SUBFILEPATH, folder_)) problem("SUBFILEPATH", loc.SUBFILEPATH, *fault);
+        }
+    }
+
+    template <typename Problem>
+    void checkMail(const Location& loc, const Problem& problem) {
+        const bool serverSet = !Trim(check_.settings.SMTPSERVER).empty();
+        if (loc.ANALYSEMAIL == 1) {
+            const std::string asks = "asks for the analysis mail, but ";
+            if (!serverSet) problem("ANALYSEMAIL", "1", asks + "Tellaris.ini sets no SMTPSERVER");
+            if (Trim(loc.MFROM).empty()) problem("ANALYSEMAIL", "1", asks + "MFROM gives no sender");
+            if (Trim(loc.MTO1).empty() && Trim(loc.MTO2).empty()) problem("ANALYSEMAIL", "1", asks + "neither MTO1 nor MTO2 gives a recipient");
+            for (const auto& [key, value] : {std::pair<std::string, const std::string&>{"MTYPE1", loc.MTYPE1}, {"MTYPE2", loc.MTYPE2}}) {
+                if (!ParseNumber(value)) problem(key, value, "not a number: the analysis report stops with an error");
+            }
+        }
+        if (loc.SENDMAIL == 1) {
+            const std::string asks = "asks for the data file mail, but ";
+            if (!serverSet) problem("SENDMAIL", "1", asks + "Tellaris.ini sets no SMTPSERVER");
+            if (loc.EFROM.empty()) problem("SENDMAIL", "1", asks + "EFROM gives no sender");
+            if (loc.ETO.empty()) problem("SENDMAIL", "1", asks + "ETO gives no recipient");
+        }
+    }
+
+    const std::string folder_;
+    ConfigurationCheck check_;
+    std::map<std::string, std::size_t> settingLines_;
+    std::map<std::string, int> codes_;
+    bool dataFolderOk_ = false;
+    bool backupFolderOk_ = false;
+};
+
+}  // namespace
+
+std::string ConfigProblem::message() const {
+    std::string text = file;
+    if (line > 0) text += " line " + std::to_string(line);
+    if (location > 0) text += (line > 0 ? ", location " : " location ") + std::to_string(location) + " (" + locationName + ")";
+    text += ": ";
+    if (!key.empty()) {
+        text += key + "=" + value + ": ";
+    } else if (!value.empty()) {
+        text += "'" + value + "': ";
+    }
+    return text + this->text;
+}
+
+std::string NearestKey(const std::string& key, const std::vector<std::string>& known) {
+    std::string nearest;
+    std::size_t best = std::string::npos;
+    for (const std::string& candidate : known) {
+        const std::size_t distance = EditDistance(key, candidate);
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    }
+    return nearest;
+}
+
+ConfigurationCheck CheckConfiguration(const std::string& programFolder) { return Checker(programFolder).run(); }
+
+}  // namespace tellaris

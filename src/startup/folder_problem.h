@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tellaris {
+
+// Why the program could not make or write files in the folder path, or nothing when it can. A relative
+// path is taken relative to baseFolder, as the program takes it. Nothing is made: a missing folder is
+// judged by the deepest folder above it that exists, where the first missing level would be made.
+std::optional<std::string> FolderProblem(const std::string& path, const std::string& baseFolder);
+
+}  // namespace tellaris

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/fake_platform.h"
+#include "startup/check_configuration.h"
+#include "startup/startup.h"
+
+namespace tellaris {
+namespace {
+
+class CheckConfigurationTest : public ::testing::Test {
+protected:
+    ConfigurationCheck check(const std::string& settings, const std::string& book) {
+        home.write("Tellaris.ini", settings);
+        home.write("Orvelle.ini", book);
+        return CheckConfiguration(home.folder());
+    }
+    static std::string Messages(const ConfigurationCheck& c) {
+        std::string text;
+        for (const ConfigProblem& p : c.problems) text += p.message() + "\n";
+        return text;
+    }
+
+    test::TempDir home;
+    const std::string goodSettings = "[Tellaris]\nDATAPATH=data\nBACKUPDATAPATH=backup\nSMTPSERVER=mail.example\n";
+};
+
+TEST_F(CheckConfigurationTest, AGoodConfigurationHasNoProblemAndReadsAsARunReadsIt) {
+    const auto c = check(goodSettings + "MAXCONNECTIONS=3\n",
+                         "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nNAME=Hall {the main hall}\nIPNUMBER=127.0.0.1\n"
+                         "PORTNUMBER=4001\nAUTOSTART=1\nCHANNELCOR1=50\nANALYSEMAIL=1\nMFROM=a@b\nMTO1=c@d\n"
+                         "[location]\nLOCATIONCODE=008\nIPNUMBER=127.0.0.1\nPORTNUMBER=4002\n");
+    EXPECT_TRUE(c.problems.empty()) << Messages(c);
+    EXPECT_EQ(c.settings.MAXCONNECTIONS, 3);
+    EXPECT_EQ(c.settings.RXTIMEOUT, 2);
+    EXPECT_EQ(c.settings.DATAPATH, home.folder() + "data/");
+    ASSERT_EQ(c.locations.size(), 2u);
+    EXPECT_EQ(c.locations[0].location.NAME, "Hall");
+    EXPECT_EQ(c.locations[0].location.CHANNELCOR1, 50);
+    EXPECT_EQ(c.locations[0].line, 2u);
+    EXPECT_EQ(c.locations[1].keyLines.at("PORTNUMBER"), 15u);
+    // Nothing is made by the check.
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "data"));
+}
+
+// One fault of each kind in the two files: every one is listed, with its file, line, key and value.
+TEST_F(CheckConfigurationTest, EveryFaultIsListedWithItsLine) {
+    home.write("afile", "not a folder");
+    const std::string settings =
+        "[Tellaris]\n"                     // 1
+        "DATAPATH=data\n"                  // 2
+        "BACKUPDATAPATH=afile/backup\n"    // 3 a folder that cannot be made
+        "RXTIMOUT=5\n"                     // 4 a misspelt key
+        "REDIAL=300\n"                     // 5 a value that does not convert
+        "MAXCONNECTIONS 4\n"               // 6 no "="
+        "RXTIMEOUT=61\n"                   // 7 outside its range
+        "SMTPPWDD=Secret\n";               // 8 a misspelt key whose value stays hidden
+    const std::string book =
+        "[Brevant]\n"                      // 1
+        "NAME=stray\n"                     // 2 before the first location
+        "[LOCATION]\n"                     // 3
+        "LOCATIONCODE=007\n"               // 4
+        "NAME=Hall\n"                      // 5
+        "IPNUMBER=127.0.0.1\n"             // 6
+        "PORTNUMBER=4001\n"                // 7
+        "AUTOSTART=yes\n"                  // 8 not a number
+        "ANALYSEMAIL=1\n"                  // 9 mail without server, sender or recipient
+        "CHANNELCOR1=abc\n"                // 10 replaced by 100
+        "[LOCATION]\n"                     // 11 no IP number
+        "LOCATIONCODE=007\n"               // 12 a second 007
+        "NAME=Shop [east]\n"               // 13 a section line
+        "PORTNUMBER=70000\n"               // 14 not a port
+        "SENDMAIL=1\n"                     // 15 mail without server, sender or recipient
+        "CHANELTYPE1=2\n"                  // 16 a misspelt key
+        "PLACE Ringstreet\n"               // 17 no "="
+        "COLUMN1=x\n"                      // 18 a value that ends the reading
+        "SUBBAKPATH=afile/bak\n";          // 19 a folder that cannot be made
+    const auto c = check(settings, book);
+
+    struct Expected {
+        const char* file;
+        std::size_t line;
+        const char* key;
+        const char* value;
+        const char* text;
+    };
+    const Expected expected[] = {
+        {"Tellaris.ini", 3, "BACKUPDATAPATH", "afile/backup", "is a file, not a folder"},
+        {"Tellaris.ini", 4, "RXTIMOUT", "5", "nearest known key is RXTIMEOUT"},
+        {"Tellaris.ini", 5, "REDIAL", "300", "not a whole number 0 to 255; a run stops reading Tellaris.ini here"},
+        {"Tellaris.ini", 6, "", "MAXCONNECTIONS 4", "not a setting of the form KEY=value"},
+        {"Tellaris.ini", 7, "RXTIMEOUT", "61", "outside 2 to 60"},
+        {"Tellaris.ini", 8, "SMTPPWDD", "(hidden)", "nearest known key is SMTPPWD"},
+        {"Orvelle.ini", 2, "", "NAME=stray", "before the first [LOCATION]"},
+        {"Orvelle.ini", 8, "AUTOSTART", "yes", "not a number"},
+        {"Orvelle.ini", 9, "ANALYSEMAIL", "1", "no SMTPSERVER"},
+        {"Orvelle.ini", 9, "ANALYSEMAIL", "1", "MFROM gives no sender"},
+        {"Orvelle.ini", 9, "ANALYSEMAIL", "1", "neither MTO1 nor MTO2"},
+        {"Orvelle.ini", 10, "CHANNELCOR1", "abc", "100 is used"},
+        {"Orvelle.ini", 11, "IPNUMBER", "", "no IP number"},
+        {"Orvelle.ini", 12, "LOCATIONCODE", "007", "also the code of location 1 (line 3)"},
+        {"Orvelle.ini", 13, "NAME", "Shop [east]", "section line, so NAME is not set"},
+        {"Orvelle.ini", 14, "PORTNUMBER", "70000", "not a port 1 to 65535"},
+        {"Orvelle.ini", 15, "SENDMAIL", "1", "no SMTPSERVER"},
+        {"Orvelle.ini", 15, "SENDMAIL", "1", "EFROM gives no sender"},
+        {"Orvelle.ini", 15, "SENDMAIL", "1", "ETO gives no recipient"},
+        {"Orvelle.ini", 16, "CHANELTYPE1", "2", "nearest known key is CHANNELTYPE1"},
+        {"Orvelle.ini", 17, "", "PLACE Ringstreet", "not KEY=value"},
+        {"Orvelle.ini", 18, "COLUMN1", "x", "a run stops reading Orvelle.ini here"},
+        {"Orvelle.ini", 19, "SUBBAKPATH", "afile/bak", "cannot be made"},
+    };
+    const std::string all = Messages(c);
+    ASSERT_EQ(c.problems.size(), std::size(expected)) << all;
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        const ConfigProblem& p = c.problems[i];
+        SCOPED_TRACE(p.message());
+        EXPECT_EQ(p.file, e.file);
+        EXPECT_EQ(p.line, e.line);
+        EXPECT_EQ(p.key, e.key);
+        EXPECT_EQ(p.value, e.value);
+        EXPECT_NE(p.text.find(e.text), std::string::npos);
+    }
+    EXPECT_EQ(all.find("Secret"), std::string::npos);
+    EXPECT_EQ(c.problems[7].message(), "Orvelle.ini line 8, location 1 (Hall [007]): AUTOSTART=yes: not a number: the location is not pre-checked for auto-start runs, and the list says so");
+    EXPECT_EQ(c.problems[13].message(),
+              "Orvelle.ini line 12, location 2 ([007]): LOCATIONCODE=007: also the code of location 1 (line 3): "
+              "both write the same files");
+}
+
+TEST_F(CheckConfigurationTest, FilesAndLinesThatStopARun) {
+    struct Case {
+        const char* what;
+        std::string settings, book;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no settings marker", "DATAPATH=data\n[x]\n", "BREVANT\n",
+         "Tellaris.ini line 1: 'DATAPATH=data': no marker TELLARIS on the first line: a run stops with \"Tellaris.ini not found!\""},
+        {"no book marker", goodSettings, "\n[LOCATION]\n", "Orvelle.ini line 1: no marker BREVANT on the first line: a run lists no location"},
+        {"a comment before the equals", goodSettings + "{note} RXTIMEOUT=5\n", "BREVANT\n",
+         "Tellaris.ini line 5: '{note} RXTIMEOUT=5': a comment \"{\" before the \"=\"; a run stops reading Tellaris.ini here"},
+        {"no data folder", "[Tellaris]\nBACKUPDATAPATH=backup\n", "BREVANT\n",
+         "Tellaris.ini: DATAPATH=: no folder is set: a run stops with \"Directory '' not found!\""},
+        {"a password line without equals", goodSettings + "SMTPPWD Secret\n", "BREVANT\n",
+         "Tellaris.ini line 5: '(a line naming the password)': not a setting of the form KEY=value; a run stops reading Tellaris.ini here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = check(c.settings, c.book);
+        ASSERT_FALSE(result.problems.empty());
+        EXPECT_EQ(result.problems.front().message(), c.message) << Messages(result);
+    }
+    std::filesystem::remove(home.path() / "Orvelle.ini");
+    std::filesystem::remove(home.path() / "Tellaris.ini");
+    const auto missing = CheckConfiguration(home.folder());
+    ASSERT_GE(missing.problems.size(), 2u);
+    EXPECT_EQ(missing.problems.front().message(), "Tellaris.ini: '" + home.folder() + "Tellaris.ini': cannot be read");
+    EXPECT_EQ(missing.problems.back().message(), "Orvelle.ini: '" + home.folder() + "Orvelle.ini': cannot be read");
+}
+
+TEST_F(CheckConfigurationTest, TheLocationBeyondTheTableIsNamedOnce) {
+    std::string book = "BREVANT\n";
+    for (int k = 1; k <= 1002; ++k) {
+        book += "[LOCATION]\nLOCATIONCODE=" + std::to_string(k) + "\nIPNUMBER=127.0.0.1\nPORTNUMBER=" + std::to_string(4000 + k) + "\n";
+    }
+    const auto c = check(goodSettings, book);
+    ASSERT_EQ(c.problems.size(), 1u) << Messages(c);
+    EXPECT_EQ(c.problems[0].line, 2u + 4 * 1000);
+    EXPECT_NE(c.problems[0].text.find("beyond the first 1000"), std::string::npos);
+    EXPECT_EQ(c.locations.size(), 1000u);
+}
+
+TEST(NearestKeyTest, FindsTheKeyWithTheFewestEdits) {
+    const std::vector<std::string> known = {"DATAPATH", "BACKUPDATAPATH", "REDIAL", "RXTIMEOUT"};
+    EXPECT_EQ(NearestKey("RXTIMOUT", known), "RXTIMEOUT");
+    EXPECT_EQ(NearestKey("BACKUPPATH", known), "BACKUPDATAPATH");
+    EXPECT_EQ(NearestKey("REDAIL", known), "REDIAL");
+    EXPECT_EQ(NearestKey("DATPATH", known), "DATAPATH");
+}
+
+}  // namespace
+}  // namespace tellaris
