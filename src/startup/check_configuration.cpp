@@ -20,6 +20,12 @@ const std::string BookFile = "Orvelle.ini";
 // The mail password is named, never shown, also where its key is misspelt.
 bool NamesPassword(const std::string& text) { return AsciiUpper(text).find("PWD") != std::string::npos; }
 
+// A book line of blanks or only a comment, which the reader ignores as the operator meant it to.
+bool IsNote(const std::string& text) {
+    const std::string trimmed = Trim(text);
+    return trimmed.empty() || trimmed.front() == '{';
+}
+
 std::size_t EditDistance(const std::string& a, const std::string& b) {
     std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
@@ -196,7 +202,7 @@ private:
                 case Kind::Key:
                 case Kind::NoEquals:
                 case Kind::CommentBeforeEquals:
-                    if (full) break;
+                    if (full || (line.kind == Kind::NoEquals && IsNote(line.text))) break;
                     if (current == 0) {
                         add(BookFile, line.number, "", line.text, "before the first [LOCATION]: a run ignores it");
                     } else if (line.kind == Kind::NoEquals) {

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(CheckConfigurationTest, AGoodConfigurationHasNoProblemAndReadsAsARunReadsIt) {
     const auto c = check(goodSettings + "MAXCONNECTIONS=3\n",
-                         "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nNAME=Hall {the main hall}\nIPNUMBER=127.0.0.1\n"
+                         "BREVANT\n{ a note }\n[LOCATION]\nLOCATIONCODE=007\nNAME=Hall {the main hall}\n  \n{ another note\nIPNUMBER=127.0.0.1\n"
                          "PORTNUMBER=4001\nAUTOSTART=1\nCHANNELCOR1=50\nANALYSEMAIL=1\nMFROM=a@b\nMTO1=c@d\n"
                          "[location]\nLOCATIONCODE=008\nIPNUMBER=127.0.0.1\nPORTNUMBER=4002\n");
     EXPECT_TRUE(c.problems.empty()) << Messages(c);
@@ -39,8 +39,8 @@ TEST_F(CheckConfigurationTest, AGoodConfigurationHasNoProblemAndReadsAsARunReads
     ASSERT_EQ(c.locations.size(), 2u);
     EXPECT_EQ(c.locations[0].location.NAME, "Hall");
     EXPECT_EQ(c.locations[0].location.CHANNELCOR1, 50);
-    EXPECT_EQ(c.locations[0].line, 2u);
-    EXPECT_EQ(c.locations[1].keyLines.at("PORTNUMBER"), 15u);
+    EXPECT_EQ(c.locations[0].line, 3u);
+    EXPECT_EQ(c.locations[1].keyLines.at("PORTNUMBER"), 18u);
     // Nothing is made by the check.
     EXPECT_FALSE(std::filesystem::exists(home.path() / "data"));
 }
