@@ -1,0 +1,73 @@
+#include "session/link.h"
+#include "session/reach_locations.h"
+#include "session_fixture.h"
+
+namespace tellaris::test {
+namespace {
+
+class ReachLocationsTest : public SessionTest {};
+
+TEST_F(ReachLocationsTest, ReadsCodeAndClockAndNeitherDownloadsNorSetsTheClock) {
+    FakeLogger& ahead = addLocation("Ahead");
+    ahead.clock = {2026, 12, 18, 10, 7, 0, 0, 6};  // the PC reads 18-12-2026 10:00
+    FakeLogger& behind = addLocation("Behind");
+    behind.clock = {2026, 12, 17, 23, 58, 0, 0, 5};
+    location(2).LOCATIONCODE = "0102";  // the same code, written with a leading zero
+    FakeLogger& other = addLocation("Other");
+    other.setWord(3, 7);  // answers as location 007, the book says 103
+    location(1).TIMESYNC = "1";
+
+    const auto outcomes = ReachLocations(ctx, {1, 2, 3});
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_TRUE(outcomes[0].answered);
+    EXPECT_EQ(outcomes[0].code, "101");
+    EXPECT_TRUE(outcomes[0].codeMatches);
+    EXPECT_EQ(outcomes[0].clock, "18-12-2026  10:07");
+    EXPECT_EQ(outcomes[0].clockAheadMinutes, 7);
+    EXPECT_TRUE(outcomes[1].codeMatches);
+    EXPECT_EQ(outcomes[1].clockAheadMinutes, -(60 * 10 + 2));  // across midnight
+    EXPECT_EQ(outcomes[2].code, "007");
+    EXPECT_FALSE(outcomes[2].codeMatches);
+    for (int row : {1, 2, 3}) {
+        EXPECT_EQ(logger(row).count(Command::SetClock), 0);
+        EXPECT_EQ(logger(row).count(Command::ReadMemory), 1);  // the code only
+        EXPECT_EQ(logger(row).count(Command::ReadTodaySize), 0);
+        EXPECT_EQ(logger(row).count(Command::ReadClock), 1);
+    }
+    EXPECT_EQ(sockets.connectedNow(), 0);
+}
+
+TEST_F(ReachLocationsTest, LoggersThatDoNotAnswerSayWhy) {
+    addLocation("Refusing").acceptsConnections = false;
+    addLocation("Silent").script[Command::ReadClock] = [](const std::string&, int) { return std::string(); };
+    FakeLogger& damaged = addLocation("Damaged");
+    damaged.script[Command::ReadMemory] = [&damaged](const std::string& frame, int) {
+        return WithFault(damaged.modelAnswer(frame), Fault::Damaged);
+    };
+    FakeLogger& onceDamaged = addLocation("Damaged once");
+    onceDamaged.script[Command::ReadClock] = [&onceDamaged](const std::string& frame, int count) {
+        const std::string answer = onceDamaged.modelAnswer(frame);
+        return count == 1 ? WithFault(answer, Fault::Damaged) : answer;
+    };
+    addLocation("No port");
+    location(5).PORTNUMBER = "x";
+    ctx.settings.MAXCONNECTIONS = 2;
+
+    const auto outcomes = ReachLocations(ctx, {1, 2, 3, 4, 5});
+    ASSERT_EQ(outcomes.size(), 5u);
+    EXPECT_FALSE(outcomes[0].answered);
+    EXPECT_NE(outcomes[0].failure.find("no connection"), std::string::npos) << outcomes[0].failure;
+    EXPECT_FALSE(outcomes[1].answered);
+    EXPECT_EQ(outcomes[1].code, "102");
+    EXPECT_EQ(outcomes[1].failure, "no clock within 2 s");
+    EXPECT_FALSE(outcomes[2].answered);
+    EXPECT_EQ(outcomes[2].failure, "the location code replies stayed damaged");
+    EXPECT_EQ(logger(3).count(Command::ReadMemory), 4);
+    EXPECT_TRUE(outcomes[3].answered) << outcomes[3].failure;
+    EXPECT_EQ(logger(4).count(Command::ReadClock), 2);
+    EXPECT_EQ(outcomes[4].failure, "no IP number and port to call");
+    EXPECT_LE(sockets.mostConnected, 2);
+}
+
+}  // namespace
+}  // namespace tellaris::test
