@@ -1,0 +1,89 @@
+#include "ui/console/check_command.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/text.h"
+#include "session/reach_locations.h"
+#include "startup/check_configuration.h"
+
+namespace tellaris {
+
+namespace {
+
+bool HasArgument(const std::vector<std::string>& arguments, const std::string& wanted) {
+    return std::find(arguments.begin(), arguments.end(), wanted) != arguments.end();
+}
+
+std::string Plural(std::size_t n, const std::string& word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::string ClockOffset(const ReachOutcome& outcome) {
+    if (!outcome.clockAheadMinutes) return "not a time the PC can compare";
+    const long long minutes = *outcome.clockAheadMinutes;
+    if (minutes == 0) return "in step with the PC";
+    const auto size = static_cast<std::size_t>(std::llabs(minutes));
+    const std::string amount = size < 60 ? Plural(size, "minute")
+                                         : Plural(size / 60, "hour") + (size % 60 ? " " + Plural(size % 60, "minute") : "");
+    return amount + (minutes > 0 ? " ahead of" : " behind") + " the PC";
+}
+
+// The locations a run would call: AUTOSTART 1 (the console always runs as an auto-start), IP number and port.
+std::vector<int> LocationsToReach(const AppContext& ctx) {
+    std::vector<int> rows;
+    for (int j = 1; j <= ctx.table.LocationCount; ++j) {
+        const Location& loc = ctx.table.entries[static_cast<std::size_t>(j)].location;
+        if (ParseNumber(loc.AUTOSTART) == 1.0 && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty()) rows.push_back(j);
+    }
+    return rows;
+}
+
+// Reaches the loggers and prints one line for each; true when every one answered with its own code.
+bool Reach(AppContext& ctx, const ConfigurationCheck& check, std::ostream& out) {
+    ctx.settings = check.settings;
+    const std::size_t count = std::min<std::size_t>(check.locations.size(), MaxLocations);
+    for (std::size_t k = 0; k < count; ++k) ctx.table.entries[k + 1].location = check.locations[k].location;
+    ctx.table.LocationCount = static_cast<std::int16_t>(count);
+
+    const std::vector<int> rows = LocationsToReach(ctx);
+    out << "Calling " << Plural(rows.size(), "location") << " with AUTOSTART 1:" << std::endl;
+    std::size_t good = 0;
+    for (const ReachOutcome& outcome : ReachLocations(ctx, rows)) {
+        const Location& loc = ctx.table.location(outcome.location);
+        std::string line = "location " + std::to_string(outcome.location) + " (" + loc.NAME + " [" + loc.LOCATIONCODE +
+                           "]) at " + loc.IPNUMBER + ":" + loc.PORTNUMBER + ": ";
+        if (!outcome.answered) {
+            line += outcome.code.empty() ? "no answer: " + outcome.failure
+                                         : "answers as " + outcome.code + ", then no answer: " + outcome.failure;
+        } else {
+            line += "answers as " + outcome.code;
+            if (!outcome.codeMatches) line += ", but the book says " + loc.LOCATIONCODE;
+            line += "; clock " + outcome.clock + ", " + ClockOffset(outcome);
+            if (outcome.codeMatches) ++good;
+        }
+        out << line << std::endl;
+    }
+    out << good << " of " << Plural(rows.size(), "logger") << " answer with their own code" << std::endl;
+    return good == rows.size();
+}
+
+}  // namespace
+
+bool IsCheckCommand(const std::vector<std::string>& arguments) { return HasArgument(arguments, "--check"); }
+
+int RunCheck(AppContext& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
+    const ConfigurationCheck check = CheckConfiguration(ctx.platform.program.programFolder);
+    for (const ConfigProblem& problem : check.problems) out << problem.message() << '\n';
+    const std::string files = "Tellaris.ini and Orvelle.ini (" + Plural(check.locations.size(), "location") + ")";
+    if (check.problems.empty()) {
+        out << "No problems in " << files << std::endl;
+    } else {
+        out << Plural(check.problems.size(), "problem") << " in " << files << std::endl;
+    }
+    bool allReached = true;
+    if (HasArgument(arguments, "--reach")) allReached = Reach(ctx, check, out);
+    return check.problems.empty() && allReached ? 0 : 1;
+}
+
+}  // namespace tellaris
