@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/console/check_command.h"
 #include "ui/console/console_platform.h"
 #include "ui/console/console_run.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     tellaris::ConsolePlatform platform;
     auto ctx = std::make_unique<tellaris::AppContext>();
     platform.wire(*ctx);
+    if (tellaris::IsCheckCommand(arguments)) return tellaris::RunCheck(*ctx, arguments, std::cout);
     return tellaris::RunConsole(*ctx, arguments, std::cout);
 }
