@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "fleet_fixture.h"
+
+namespace tellaris::test {
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(FleetRun, CheckOfTheSimulatorsConfigurationFindsNothingAndMakesNothing) {
+    startFleet(2);
+    std::filesystem::remove_all(home.path() / "backup");
+    const ProgramResult r = runCli({"--check"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "No problems in Tellaris.ini and Orvelle.ini (2 locations)\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "backup"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "Quillon.log"));
+    EXPECT_TRUE(Contains(sim->stop(), "served 0 connections")) << "nobody is called";
+}
+
+TEST_F(FleetRun, CheckListsEachFaultAndExitsOne) {
+    startFleet(2);
+    setting("MAXCONECTIONS", "4");
+    bookValue(2, "PORTNUMBER", "");
+    const ProgramResult r = runCli({"--check"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "MAXCONECTIONS=4: unknown key, which a run ignores; the nearest known key is MAXCONNECTIONS\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, ", location 2 (Simulated logger 2 [102]): PORTNUMBER=: no port: a run never calls the location\n"))
+        << r.out;
+    EXPECT_TRUE(Contains(r.out, "\n2 problems in Tellaris.ini and Orvelle.ini (2 locations)\n")) << r.out;
+}
+
+TEST_F(FleetRun, CheckReachReadsEveryLoggerThatAnswersAndNamesTheOneDown) {
+    startFleet(3, R"({"loggers": [{}, {"refuse": true}, {}]})");
+    const ProgramResult r = runCli({"--check", "--reach"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    const std::string address = "127.0.0.1:";
+    EXPECT_TRUE(Contains(r.out, "No problems in Tellaris.ini and Orvelle.ini (3 locations)\nCalling 3 locations with AUTOSTART 1:\n"))
+        << r.out;
+    for (int k : {1, 3}) {
+        const std::string code = std::to_string(100 + k);
+        const std::string line = "location " + std::to_string(k) + " (Simulated logger " + std::to_string(k) + " [" + code +
+                                 "]) at 127.0.0.1:" + std::to_string(sim->port(k)) + ": answers as " + code +
+                                 "; clock 10-03-2026  12:00, ";
+        EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
+    }
+    EXPECT_TRUE(Contains(r.out, "location 2 (Simulated logger 2 [102]) at 127.0.0.1:" + std::to_string(sim->port(2)) +
+                                    ": no answer: no connection"))
+        << r.out;
+    EXPECT_TRUE(Contains(r.out, "\n2 of 3 loggers answer with their own code\n")) << r.out;
+    // Code and clock only: nothing downloaded, no clock set, no log written.
+    const std::string served = sim->stop();
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "Quillon.log"));
+    EXPECT_EQ(files("backup/101"), std::vector<std::string>{});
+    EXPECT_TRUE(Contains(served, "served 2 connections, 4 commands")) << served;
+}
+
+}  // namespace
+}  // namespace tellaris::test
