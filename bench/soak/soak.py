@@ -1,0 +1,473 @@
+#!/usr/bin/env python3
+"""Fault soak: a fleet of simulated loggers, a share of them misbehaving, run by tellaris-cli.
+
+1. A clean run of the whole fleet gives the reference copy of every DF and MA file.
+2. The same fleet with faults: every healthy logger, and every logger whose fault the program can
+   ride out, must end "OK" with the reference files byte for byte; every logger whose fault cannot
+   be ridden out must end "-" or "FAILED" with the failure in the session log and in a mailed
+   analysis report; no temporary file is left, every DF and MA file parses, the program ends by
+   itself with status 0 or 1.
+3. Runs killed (SIGKILL) at random moments over a folder that holds the reference files: every
+   earlier file must still be intact, and a last run to the end must leave the reference files.
+
+Standard library only. Run from anywhere:  bench/soak/soak.py --build build
+"""
+
+import argparse
+import email
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+SIM_DATE = "2024-03-12"   # a fixed past day: the files never depend on the day the soak runs
+SIM_TIME = "18:00"
+RXTIMEOUT = 3
+REDIAL = 3
+
+READ_CLOCK, SET_CLOCK, READ_MEMORY = "ReadClock", "SetClock", "ReadMemory"
+
+
+def fault_catalogue(rng):
+    """(name, scenario keys, expected outcome) for one faulty logger: "fail" or "ok"."""
+    choices = [
+        ("refused", {"refuse": True}, "fail"),
+        ("silent ReadClock", {"silent": [READ_CLOCK]}, "fail"),
+        ("silent ReadMemory", {"silent": [READ_MEMORY]}, "fail"),
+        ("silent SetClock", {"silent": [SET_CLOCK]}, "fail"),
+        ("no SetClock ack", {"no_ack": True}, "fail"),
+        ("damaged ReadClock", {"damage_check": [READ_CLOCK]}, "fail"),
+        ("damaged ReadMemory", {"damage_check": [READ_MEMORY]}, "fail"),
+        ("surplus byte", {"surplus_byte": True}, "fail"),
+        ("wrong date", {"wrong_date": "2019-01-01"}, "fail"),
+        ("slower than the time-out", {"delay_ms": RXTIMEOUT * 1000 + 1500}, "fail"),
+        ("damaged once ReadMemory", {"damage_check": [READ_MEMORY], "damage_times": rng.randint(1, 2)}, "ok"),
+        ("damaged once ReadClock", {"damage_check": [READ_CLOCK], "damage_times": 1}, "ok"),
+        ("split replies", {"split": rng.randint(2, 6), "split_gap_ms": rng.randint(5, 120)}, "ok"),
+        ("closed mid-download", {"close_after": READ_MEMORY, "close_after_times": rng.randint(4, 20)}, "ok"),
+        ("very slow replies", {"delay_ms": rng.randint(300, 900)}, "ok"),
+    ]
+    return rng.choice(choices)
+
+
+class Fleet:
+    def __init__(self, count, faulty_share, seed, memsize, days):
+        rng = random.Random(seed)
+        self.count = count
+        self.memsize = memsize
+        self.days = days
+        self.codes = {k: 100 + k for k in range(1, count + 1)}
+        self.names = {k: f"Soak {k}" for k in range(1, count + 1)}
+        faulty = set(rng.sample(range(1, count + 1), int(round(count * faulty_share))))
+        self.faults = {k: fault_catalogue(rng) for k in sorted(faulty)}
+        # Channel settings vary per location, the same in every run, so that more paths are written.
+        self.channels = {}
+        for k in range(1, count + 1):
+            self.channels[k] = {
+                "CHANNELCOR1": rng.choice([100, 100, 50, 125, 333]),
+                "SENSORTYPE1": rng.choice([1, 1, 0, 2, 3]),
+                "SENSORTYPE2": rng.choice([1, 1, 0, 2, 4]),
+                "CHANNELTYPE2": rng.choice([1, 2]),
+            }
+
+    def expected(self, k):
+        return self.faults[k][2] if k in self.faults else "ok"
+
+    def scenario(self, with_faults):
+        defaults = {"date": SIM_DATE, "time": SIM_TIME, "days": self.days, "memsize": self.memsize, "interval": 15}
+        loggers = []
+        for k in range(1, self.count + 1):
+            entry = {"code": self.codes[k], "seed": 1000 + k}
+            if with_faults and k in self.faults:
+                entry.update(self.faults[k][1])
+            loggers.append(entry)
+        return {"defaults": defaults, "loggers": loggers}
+
+
+class Sim:
+    """tellaris-sim serving a scenario on ports the system chooses."""
+
+    def __init__(self, binary, scenario, workdir):
+        path = workdir / "scenario.json"
+        path.write_text(json.dumps(scenario, indent=1))
+        self.proc = subprocess.Popen([str(binary), "--scenario", str(path), "--base-port", "0"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.ports = {}
+        line_re = re.compile(r"^logger (\d+) 127\.0\.0\.1:(\d+)")
+        deadline = time.monotonic() + 60
+        for line in self.proc.stdout:
+            m = line_re.match(line)
+            if m:
+                self.ports[int(m.group(1))] = int(m.group(2))
+            elif line.strip() == "ready":
+                break
+            if time.monotonic() > deadline:
+                break
+        if len(self.ports) != len(scenario["loggers"]):
+            self.stop()
+            raise SystemExit(f"tellaris-sim did not come up: {len(self.ports)} loggers listed")
+        # The rest of its output is not needed; keep the pipe drained.
+        self.drain = subprocess.Popen(["cat"], stdin=self.proc.stdout, stdout=subprocess.DEVNULL)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class MailSink:
+    """A local SMTP server that keeps every mail as a file (Debian's aiosmtpd)."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        folder.mkdir(parents=True, exist_ok=True)
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            self.port = s.getsockname()[1]
+        self.proc = subprocess.Popen(
+            ["/usr/bin/python3", "-m", "aiosmtpd", "-n", "-l", f"127.0.0.1:{self.port}",
+             "-c", "aiosmtpd.handlers.Mailbox", str(folder)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            try:
+                with socket.create_connection(("127.0.0.1", self.port), timeout=1):
+                    return
+            except OSError:
+                time.sleep(0.1)
+        raise SystemExit("the SMTP sink did not start")
+
+    def subjects(self):
+        found = []
+        for f in (self.folder / "new").glob("*"):
+            msg = email.message_from_bytes(f.read_bytes())
+            found.append((msg["Subject"] or "", msg))
+        return found
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def write_config(home, fleet, ports, smtp_port):
+    home.mkdir(parents=True, exist_ok=True)
+    (home / "data").mkdir(exist_ok=True)
+    (home / "backup").mkdir(exist_ok=True)
+    settings = [
+        "TELLARIS settings of the fault soak",
+        "[SETTINGS]",
+        f"DATAPATH={home}/data/",
+        f"BACKUPDATAPATH={home}/backup/",
+        f"REDIAL={REDIAL}",
+        f"RXTIMEOUT={RXTIMEOUT}",
+        "MAXCONNECTIONS=25",
+        "LANGUAGE=EN",
+    ]
+    if smtp_port:
+        settings.append(f"SMTPSERVER=127.0.0.1:{smtp_port}")
+    (home / "Tellaris.ini").write_text("\r\n".join(settings) + "\r\n")
+    book = ["BREVANT location book of the fault soak"]
+    for k in range(1, fleet.count + 1):
+        book += [
+            "[LOCATION]",
+            f"LOCATIONCODE={fleet.codes[k]}",
+            f"NAME={fleet.names[k]}",
+            "PLACE=Loopback",
+            "IPNUMBER=127.0.0.1",
+            f"PORTNUMBER={ports[k]}",
+            "CONNECTIONTYPE=3",
+            "AUTOSTART=1",
+            "TIMESYNC=1",
+            "MAFILE=1",
+            "CSVFILE=1",
+            "CHANNEL1=North", "CHANNEL2=South", "CHANNEL3=East", "CHANNEL4=West",
+        ]
+        book += [f"{key}={value}" for key, value in fleet.channels[k].items()]
+        if smtp_port:
+            book += ["ANALYSEMAIL=1", "MFROM=soak@example.org", "MTO1=operator@example.org", "MTYPE1=1",
+                     f"MSUBJECT=Analyse {fleet.codes[k]}"]
+    (home / "Orvelle.ini").write_text("\r\n".join(book) + "\r\n")
+
+
+def start_cli(cli, home):
+    env = dict(os.environ, TELLARIS_HOME=str(home))
+    return subprocess.Popen([str(cli), "/A"], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            errors="replace")
+
+
+def run_cli(cli, home, timeout):
+    start = time.monotonic()
+    proc = start_cli(cli, home)
+    try:
+        out, err = proc.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        out, err = proc.communicate()
+        return None, out, err, time.monotonic() - start
+    return proc.returncode, out, err, time.monotonic() - start
+
+
+def outcomes(stdout, fleet):
+    """The last outcome printed for each location: lines 'NAME: OUTCOME ...'."""
+    result = {}
+    by_name = {name: k for k, name in fleet.names.items()}
+    for line in stdout.splitlines():
+        name, sep, rest = line.partition(": ")
+        if sep and name in by_name:
+            result[by_name[name]] = rest.split(" ")[0]
+    return result
+
+
+def count_files(home):
+    """Every DF and MA file of both folders: relative path -> bytes."""
+    files = {}
+    for top in ("data", "backup"):
+        for f in (home / top).rglob("*"):
+            if f.is_file() and f.name[:2] in ("DF", "MA") and ".tmp-" not in f.name:
+                files[str(f.relative_to(home))] = f.read_bytes()
+    return files
+
+
+def leftovers(home):
+    return sorted(str(f.relative_to(home)) for f in home.rglob("*.tmp-*"))
+
+
+NUMBER = rb"-?\d+"
+DF_LINE = re.compile(rb'^"\d\d:\d\d"(,' + NUMBER + rb")*$|^(," + NUMBER + rb")+$")
+MA_LINE = re.compile(rb'^(\d\d,\d\d,\d{4},"[^"]*","\d\d:\d\d")?(,' + NUMBER + rb")*$")
+
+
+def parse_problem(name, data):
+    """None when the file has the shape of a complete DF or MA file, else what is wrong."""
+    if not data.endswith(b"\r\n") or data.endswith(b"\r\n\r\n"):
+        return "does not end with exactly one CR LF"
+    lines = data[:-2].split(b"\r\n")
+    if name.startswith("DF"):
+        if len(lines) < 8 or lines[1] or lines[3] or lines[6] or lines[0].count(b",") != 16:
+            return "head lines are not complete"
+        body = lines[7:]
+        pattern = DF_LINE
+    else:
+        body = lines
+        pattern = MA_LINE
+    if not body:
+        return "no data line"
+    for i, line in enumerate(body):
+        if not pattern.match(line):
+            return f"data line {i + 1} is damaged: {line[:60]!r}"
+    return None
+
+
+def files_of(files, code):
+    return {p: b for p, b in files.items() if p.endswith(f".{code}")}
+
+
+class Report:
+    def __init__(self):
+        self.problems = []
+        self.figures = {}
+
+    def fail(self, text):
+        self.problems.append(text)
+        print("PROBLEM:", text, flush=True)
+
+
+def check_clean(report, fleet, code, out, err, files, home):
+    if code is None:
+        report.fail("clean run did not end by itself")
+    elif code != 0:
+        report.fail(f"clean run ended with status {code}: {err[-500:]}")
+    got = outcomes(out, fleet)
+    bad = [k for k in range(1, fleet.count + 1) if got.get(k) != "OK"]
+    if bad:
+        report.fail(f"clean run: {len(bad)} loggers did not end OK, e.g. {[(k, got.get(k)) for k in bad[:5]]}")
+    for k in range(1, fleet.count + 1):
+        if not files_of(files, fleet.codes[k]):
+            report.fail(f"clean run: no files for logger {k}")
+            break
+    for path, data in files.items():
+        problem = parse_problem(Path(path).name, data)
+        if problem:
+            report.fail(f"clean run: {path} {problem}")
+    if leftovers(home):
+        report.fail(f"clean run left temporary files: {leftovers(home)[:5]}")
+
+
+def check_faulty(report, fleet, reference, code, out, err, files, home, log, mails):
+    if code is None:
+        report.fail("fault run did not end by itself")
+    elif code not in (0, 1):
+        report.fail(f"fault run ended with status {code} (negative: killed by a signal): {err[-800:]}")
+    got = outcomes(out, fleet)
+    mailed = {}
+    for subject, msg in mails:
+        m = re.match(r"Analyse (\d+)", subject)
+        if m:
+            mailed.setdefault(int(m.group(1)), []).append(msg)
+    for k in range(1, fleet.count + 1):
+        c = fleet.codes[k]
+        what = f"logger {k} ({fleet.faults[k][0] if k in fleet.faults else 'healthy'})"
+        mine, ref = files_of(files, c), files_of(reference, c)
+        if fleet.expected(k) == "ok":
+            if got.get(k) != "OK":
+                report.fail(f"{what} ended {got.get(k)!r}, expected OK")
+            if mine != ref:
+                differ = sorted(set(mine) ^ set(ref)) + sorted(p for p in set(mine) & set(ref) if mine[p] != ref[p])
+                report.fail(f"{what}: files differ from the clean run: {differ[:4]}")
+        else:
+            if got.get(k) not in ("-", "FAILED"):
+                report.fail(f"{what} ended {got.get(k)!r}, expected - or FAILED")
+            if f"{fleet.names[k]} - {c}" not in log:
+                report.fail(f"{what}: no failure line in the session log")
+            if c not in mailed:
+                report.fail(f"{what}: no analysis report mailed")
+            for p, data in mine.items():
+                if p in ref and data != ref[p]:
+                    report.fail(f"{what}: {p} differs from the clean run")
+    healthy_mailed = [k for k in range(1, fleet.count + 1) if fleet.expected(k) == "ok" and fleet.codes[k] in mailed
+                      and k not in fleet.faults]
+    if healthy_mailed:
+        report.fail(f"analysis reports mailed for healthy loggers {healthy_mailed[:5]}")
+    for path, data in files.items():
+        problem = parse_problem(Path(path).name, data)
+        if problem:
+            report.fail(f"fault run: {path} {problem}")
+    if leftovers(home):
+        report.fail(f"fault run left temporary files: {leftovers(home)[:5]}")
+
+
+def seed_folder(home, reference):
+    for path, data in reference.items():
+        target = home / path
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(data)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default=str(REPO / "build"), help="build folder holding bin/ (default: build)")
+    ap.add_argument("--loggers", type=int, default=300)
+    ap.add_argument("--faulty", type=float, default=1 / 3, help="share of misbehaving loggers")
+    ap.add_argument("--seed", type=int, default=9)
+    ap.add_argument("--memsize", type=int, default=8192)
+    ap.add_argument("--days", type=int, default=4)
+    ap.add_argument("--kills", type=int, default=6, help="runs killed at random moments")
+    ap.add_argument("--timeout", type=int, default=1200, help="seconds a run may take before it counts as hung")
+    ap.add_argument("--work", help="folder for the runs (default: a temporary folder, removed at the end)")
+    args = ap.parse_args()
+
+    bin_dir = Path(args.build).resolve() / "bin"
+    cli, sim_bin = bin_dir / "tellaris-cli", bin_dir / "tellaris-sim"
+    for b in (cli, sim_bin):
+        if not b.exists():
+            raise SystemExit(f"{b} is missing: build first")
+    work = Path(args.work).resolve() if args.work else Path(tempfile.mkdtemp(prefix="tellaris-soak-"))
+    work.mkdir(parents=True, exist_ok=True)
+    rng = random.Random(args.seed + 1)
+    fleet = Fleet(args.loggers, args.faulty, args.seed, args.memsize, args.days)
+    report = Report()
+    fatal = sum(1 for f in fleet.faults.values() if f[2] == "fail")
+    print(f"fleet: {fleet.count} loggers, {len(fleet.faults)} faulty ({fatal} that cannot succeed), "
+          f"REDIAL {REDIAL}, RXTIMEOUT {RXTIMEOUT}, work folder {work}", flush=True)
+    kinds = {}
+    for name, _, _ in fleet.faults.values():
+        kinds[name] = kinds.get(name, 0) + 1
+    for name in sorted(kinds):
+        print(f"  {kinds[name]:4d} {name}")
+
+    # 1. The clean run.
+    clean_home = work / "clean"
+    sim = Sim(sim_bin, fleet.scenario(False), work)
+    try:
+        write_config(clean_home, fleet, sim.ports, None)
+        code, out, err, clean_seconds = run_cli(cli, clean_home, args.timeout)
+    finally:
+        sim.stop()
+    reference = count_files(clean_home)
+    print(f"clean run: status {code}, {clean_seconds:.1f} s, {len(reference)} files", flush=True)
+    check_clean(report, fleet, code, out, err, reference, clean_home)
+
+    # 2. The fault run, with the analysis reports mailed to a local sink.
+    fault_home = work / "faults"
+    sink = MailSink(work / "mail")
+    sim = Sim(sim_bin, fleet.scenario(True), work)
+    try:
+        write_config(fault_home, fleet, sim.ports, sink.port)
+        code, out, err, fault_seconds = run_cli(cli, fault_home, args.timeout)
+        time.sleep(1)
+        mails = sink.subjects()
+    finally:
+        sim.stop()
+        sink.stop()
+    files = count_files(fault_home)
+    log = (fault_home / "Quillon.log").read_bytes().decode("latin-1") if (fault_home / "Quillon.log").exists() else ""
+    print(f"fault run: status {code}, {fault_seconds:.1f} s, {len(files)} files, {len(mails)} mails", flush=True)
+    check_faulty(report, fleet, reference, code, out, err, files, fault_home, log, mails)
+
+    # 3. Runs killed at random moments over the earlier files; then one run to its end.
+    kill_home = work / "kills"
+    seed_folder(kill_home, reference)
+    killed_tmp = 0
+    for i in range(args.kills):
+        sim = Sim(sim_bin, fleet.scenario(True), work)
+        try:
+            write_config(kill_home, fleet, sim.ports, None)
+            proc = start_cli(cli, kill_home)
+            moment = rng.uniform(0.5, max(1.0, fault_seconds * 0.9))
+            try:
+                proc.wait(moment)
+                report.fail(f"kill {i + 1}: the run ended before the kill at {moment:.1f} s")
+            except subprocess.TimeoutExpired:
+                proc.send_signal(signal.SIGKILL)
+            proc.communicate()
+        finally:
+            sim.stop()
+        now = count_files(kill_home)
+        damaged = [p for p, b in reference.items() if now.get(p) != b]
+        extra = [p for p in now if p not in reference]
+        killed_tmp += len(leftovers(kill_home))
+        print(f"kill {i + 1} at {moment:.1f} s: {len(damaged)} earlier files damaged or missing, "
+              f"{len(extra)} unknown files, {len(leftovers(kill_home))} temporary files", flush=True)
+        if damaged:
+            report.fail(f"kill {i + 1}: earlier files damaged or missing: {damaged[:5]}")
+        if extra:
+            report.fail(f"kill {i + 1}: files not in the clean run: {extra[:5]}")
+        for f in kill_home.rglob("*.tmp-*"):
+            f.unlink()  # what a kill leaves behind; not counted against the next kill
+    sim = Sim(sim_bin, fleet.scenario(False), work)
+    try:
+        write_config(kill_home, fleet, sim.ports, None)
+        code, out, err, _ = run_cli(cli, kill_home, args.timeout)
+    finally:
+        sim.stop()
+    if code != 0:
+        report.fail(f"the run after the kills ended with status {code}")
+    if count_files(kill_home) != reference:
+        report.fail("the run after the kills did not leave the clean files")
+
+    checked = len(reference) + len(files) + args.kills * len(reference)
+    print()
+    print(f"loggers {fleet.count}, faults injected {len(fleet.faults)} ({fatal} fatal, "
+          f"{len(fleet.faults) - fatal} recoverable), rounds {REDIAL}, runs 2 + {args.kills} killed + 1, "
+          f"files checked {checked}, temporary files left by kills {killed_tmp}, "
+          f"clean run {clean_seconds:.0f} s, fault run {fault_seconds:.0f} s, problems {len(report.problems)}")
+    if not args.work:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if report.problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
