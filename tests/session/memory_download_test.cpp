@@ -10,19 +10,6 @@ namespace {
 
 using MemoryDownloadTest = SessionTest;
 
-// Day records one after another from address 16; the pointer names the last one (the newest).
-void StoreDays(FakeLogger& lg, const std::vector<std::string>& records) {
-    int address = 16;
-    int last = address;
-    for (const std::string& r : records) {
-        last = address;
-        lg.store(address, r);
-        address += static_cast<int>(r.size());
-    }
-    lg.setWord(0, last + 1);  // a DownloadBuffer position: address + 1
-    lg.setWord(5, address + 100);
-}
-
 TEST_F(MemoryDownloadTest, EveryPastDayGivesADfAndAnMaFile) {
     FakeLogger& lg = addLocation("North");
     location(1).MAFILE = "1";

@@ -89,4 +89,16 @@ void SetTodayCounts(FakeLogger& logger, int endHour, int endMinute, int interval
     logger.todayData.resize(16 * static_cast<std::size_t>(n) + 17, '\0');
 }
 
+void StoreDays(FakeLogger& logger, const std::vector<std::string>& records) {
+    int address = 16;
+    int last = address;
+    for (const std::string& r : records) {
+        last = address;
+        logger.store(address, r);
+        address += static_cast<int>(r.size());
+    }
+    logger.setWord(0, last + 1);  // a DownloadBuffer position: address + 1
+    logger.setWord(5, address + 100);
+}
+
 }  // namespace tellaris::test

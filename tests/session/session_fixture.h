@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/app_context.h"
 #include "fakes/fake_platform.h"
@@ -47,5 +48,9 @@ void SetTodayCounts(FakeLogger& logger, int endHour, int endMinute, int interval
 // A day record of the logger memory: header and blocks of eight counters, every counter holding value.
 std::string DayRecord(int year, int month, int day, int startHour, int startMinute, int endHour, int endMinute,
                       int intervalMinutes, int value = 1);
+
+// Day records one after another from address 16; the pointer names the last one (the newest), and the
+// memory size covers them.
+void StoreDays(FakeLogger& logger, const std::vector<std::string>& records);
 
 }  // namespace tellaris::test

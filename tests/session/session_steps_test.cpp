@@ -31,39 +31,62 @@ struct FaultCase {
     bool timeSync;   // TIMESYNC "1"
     int command;
     int start, end;  // ReadMemory addresses, else -1
-    int fromCall;    // the fault hits this call of the command and every later one
+    int fromCall;    // the fault hits this call of the command and every later one (in each round)
     Fault fault;
-    int expectedSends;
+    int expectedSends;  // of that command, per round
     int markColumn;
     const char* mark;
+    const char* logLine;  // the failure line of round 2, after "North - 101" (or after "North" when it begins with "-")
+    bool drop = false;    // instead of the fault, the connection drops after the reply to call fromCall
 };
 
 const FaultCase FaultCases[] = {
-    {"CodeDamaged", false, false, Command::ReadMemory, 3, 4, 1, Fault::Damaged, 6, Column::LocCode, "-"},
-    {"CodeSilent", false, false, Command::ReadMemory, 3, 4, 1, Fault::Silence, 4, Column::LocCode, "-"},
-    {"CodeNotFF", false, false, Command::ReadMemory, 3, 4, 1, Fault::NotFF, 4, Column::LocCode, "-"},
-    {"CodeTooLong", false, false, Command::ReadMemory, 3, 4, 1, Fault::OneByteMore, 4, Column::LocCode, "-"},
-    {"ClockDamaged", false, false, Command::ReadClock, -1, -1, 1, Fault::Damaged, 6, Column::DateTime, "?"},
-    {"ClockSilent", false, false, Command::ReadClock, -1, -1, 1, Fault::Silence, 1, Column::DateTime, "??"},
-    {"ClockNotFF", false, false, Command::ReadClock, -1, -1, 1, Fault::NotFF, 1, Column::DateTime, "??"},
-    {"SetClockNotAcknowledged", false, true, Command::SetClock, -1, -1, 1, Fault::Silence, 6, Column::MemSize, "-"},
-    {"ClockAfterSetDamaged", false, true, Command::ReadClock, -1, -1, 2, Fault::Damaged, 7, Column::DateTime, "?"},
-    {"ClockAfterSetSilent", false, true, Command::ReadClock, -1, -1, 2, Fault::Silence, 2, Column::DateTime, "??"},
-    {"MemSizeDamaged", false, false, Command::ReadMemory, 5, 6, 1, Fault::Damaged, 6, Column::MemSize, "?"},
-    {"MemSizeNotFF", false, false, Command::ReadMemory, 5, 6, 1, Fault::NotFF, 3, Column::MemSize, "?"},
-    {"MemSizeSilent", false, false, Command::ReadMemory, 5, 6, 1, Fault::Silence, 1, Column::MemSize, "??"},
-    {"BlockDamaged", false, false, Command::ReadMemory, 512, 1023, 1, Fault::Damaged, 6, Column::BufCnt, "512"},
-    {"BlockNotFF", false, false, Command::ReadMemory, 512, 1023, 1, Fault::NotFF, 6, Column::BufCnt, "512"},
-    {"BlockSilent", false, false, Command::ReadMemory, 512, 1023, 1, Fault::Silence, 3, Column::BufCnt, "512"},
-    {"PointerDamaged", false, false, Command::ReadMemory, 0, 1, 1, Fault::Damaged, 3, Column::DF, ""},
-    {"PointerNotFF", false, false, Command::ReadMemory, 0, 1, 1, Fault::NotFF, 3, Column::DF, ""},
-    {"PointerSilent", false, false, Command::ReadMemory, 0, 1, 1, Fault::Silence, 1, Column::DF, ""},
-    {"TodaySizeDamaged", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::Damaged, 2, Column::BufCnt, "-"},
-    {"TodaySizeNotFF", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::NotFF, 4, Column::BufCnt, "-"},
-    {"TodaySizeSilent", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, ""},
-    {"TodayDataDamaged", true, false, Command::ReadTodayData, -1, -1, 1, Fault::Damaged, 6, Column::BufCnt, ""},
-    {"TodayDataNotFF", true, false, Command::ReadTodayData, -1, -1, 1, Fault::NotFF, 6, Column::BufCnt, ""},
-    {"TodayDataSilent", true, false, Command::ReadTodayData, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, ""},
+    {"CodeDamaged", false, false, Command::ReadMemory, 3, 4, 1, Fault::Damaged, 6, Column::LocCode, "-", ""},
+    {"CodeSilent", false, false, Command::ReadMemory, 3, 4, 1, Fault::Silence, 4, Column::LocCode, "-", " Receiving location code failed! ("},
+    {"CodeNotFF", false, false, Command::ReadMemory, 3, 4, 1, Fault::NotFF, 4, Column::LocCode, "-", " Receiving location code failed! ("},
+    {"CodeTooLong", false, false, Command::ReadMemory, 3, 4, 1, Fault::OneByteMore, 4, Column::LocCode, "-", " Receiving location code failed! ("},
+    {"ClockDamaged", false, false, Command::ReadClock, -1, -1, 1, Fault::Damaged, 6, Column::DateTime, "?", ""},
+    {"ClockSilent", false, false, Command::ReadClock, -1, -1, 1, Fault::Silence, 1, Column::DateTime, "??", " Receiving date/time failed! ("},
+    {"ClockNotFF", false, false, Command::ReadClock, -1, -1, 1, Fault::NotFF, 1, Column::DateTime, "??", " Receiving date/time failed! ("},
+    {"SetClockNotAcknowledged", false, true, Command::SetClock, -1, -1, 1, Fault::Silence, 6, Column::MemSize, "-",
+     " Not ACK received for set Date/time! ("},
+    {"ClockAfterSetDamaged", false, true, Command::ReadClock, -1, -1, 2, Fault::Damaged, 7, Column::DateTime, "?", ""},
+    {"ClockAfterSetSilent", false, true, Command::ReadClock, -1, -1, 2, Fault::Silence, 2, Column::DateTime, "??",
+     " Receiving date/time after set date/time failed! ("},
+    {"MemSizeDamaged", false, false, Command::ReadMemory, 5, 6, 1, Fault::Damaged, 6, Column::MemSize, "?", ""},
+    {"MemSizeNotFF", false, false, Command::ReadMemory, 5, 6, 1, Fault::NotFF, 3, Column::MemSize, "?", ""},
+    {"MemSizeSilent", false, false, Command::ReadMemory, 5, 6, 1, Fault::Silence, 1, Column::MemSize, "??", " Receiving memsize failed! ("},
+    {"BlockDamaged", false, false, Command::ReadMemory, 512, 1023, 1, Fault::Damaged, 6, Column::BufCnt, "512", ""},
+    {"BlockNotFF", false, false, Command::ReadMemory, 512, 1023, 1, Fault::NotFF, 6, Column::BufCnt, "512", ""},
+    {"BlockSilent", false, false, Command::ReadMemory, 512, 1023, 1, Fault::Silence, 3, Column::BufCnt, "512",
+     " receiving datablock with startaddress 512 failed ("},
+    {"PointerDamaged", false, false, Command::ReadMemory, 0, 1, 1, Fault::Damaged, 3, Column::DF, "", ""},
+    {"PointerNotFF", false, false, Command::ReadMemory, 0, 1, 1, Fault::NotFF, 3, Column::DF, "", ""},
+    {"PointerSilent", false, false, Command::ReadMemory, 0, 1, 1, Fault::Silence, 1, Column::DF, "", " receiving pointer for today failed ("},
+    {"TodaySizeDamaged", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::Damaged, 2, Column::BufCnt, "-", ""},
+    {"TodaySizeNotFF", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::NotFF, 4, Column::BufCnt, "-", ""},
+    {"TodaySizeSilent", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, "",
+     " Receiving size for TDO failed! ("},
+    {"TodayDataDamaged", true, false, Command::ReadTodayData, -1, -1, 1, Fault::Damaged, 6, Column::BufCnt, "", ""},
+    {"TodayDataNotFF", true, false, Command::ReadTodayData, -1, -1, 1, Fault::NotFF, 6, Column::BufCnt, "", ""},
+    {"TodayDataSilent", true, false, Command::ReadTodayData, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, "", " Receiving TDO data failed! ("},
+    // A connection that drops: the next request cannot be sent before its deadline.
+    {"DropBeforeClock", false, false, Command::ReadMemory, 3, 4, 1, Fault::Silence, 1, Column::DateTime, "-",
+     " Ask for date/time failed! (", true},
+    {"DropBeforeSetClock", false, true, Command::ReadClock, -1, -1, 1, Fault::Silence, 1, Column::SetDateTime, "-",
+     " Set date/time failed! (", true},
+    {"DropBeforeClockAfterSet", false, true, Command::SetClock, -1, -1, 1, Fault::Silence, 1, Column::DateTime, "-",
+     " Ask date/time after set date/time failed! (", true},
+    {"DropBeforeMemSize", false, false, Command::ReadClock, -1, -1, 1, Fault::Silence, 1, Column::MemSize, "-",
+     " ask for memsize failed! (", true},
+    {"DropBeforeTodaySize", true, false, Command::ReadMemory, 5, 6, 1, Fault::Silence, 1, Column::BufCnt, "",
+     " ask for size TDO failed! (", true},
+    {"DropBeforeTodayData", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, "-",
+     " ask for TDO data failed! (", true},
+    {"DropBeforeBlock", false, false, Command::ReadMemory, 5, 6, 1, Fault::Silence, 1, Column::BufCnt, "",
+     "-101 ask datablock with startaddress 0 failed (", true},  // this line joins name and code with a bare "-"
+    {"DropBeforePointer", false, false, Command::ReadMemory, 1024, 1535, 1, Fault::Silence, 1, Column::BufCnt, "1024",
+     " ask pointer for today failed! (", true},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -73,26 +96,55 @@ class FaultTest : public SessionTest, public ::testing::WithParamInterface<Fault
 TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {
     const FaultCase& c = GetParam();
     ctx.settings.SwitchTDO = c.today;
+    ctx.settings.REDIAL = 2;
     FakeLogger& lg = addLocation("North");
     SetTodayCounts(lg, 10, 0, 15);
     location(1).TIMESYNC = c.timeSync ? "1" : "0";
-    lg.script[c.command] = [&lg, c](const std::string& frame, int) {
+    int round = 0;
+    int callsBefore = 0;  // of the command in the rounds before this one
+    lg.script[c.command] = [&](const std::string& frame, int) {
         const std::string reply = lg.modelAnswer(frame);
         if (c.command == Command::ReadMemory && (StartOf(frame) != c.start || EndOf(frame) != c.end)) return reply;
-        const int call = Sent(lg, c.command, c.start, c.end);
+        if (round != ctx.run.Round) {
+            round = ctx.run.Round;
+            callsBefore = Sent(lg, c.command, c.start, c.end) - 1;
+        }
+        const int call = Sent(lg, c.command, c.start, c.end) - callsBefore;
+        if (c.drop) {
+            if (call == c.fromCall) lg.dropAfterCall = lg.count(c.command);
+            return reply;
+        }
         return call >= c.fromCall ? WithFault(reply, c.fault) : reply;
     };
+    if (c.drop) {
+        lg.dropAfter = c.command;
+        lg.dropAfterCall = 0;  // set by the script at the call that drops
+    }
     // A second logger behind it still has its session.
-    SetTodayCounts(addLocation("South"), 10, 0, 15);
+    FakeLogger& south = addLocation("South");
+    SetTodayCounts(south, 10, 0, 15);
+    StoreDays(south, {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
     run();
 
-    EXPECT_EQ(Sent(lg, c.command, c.start, c.end), c.expectedSends);
+    EXPECT_EQ(Sent(lg, c.command, c.start, c.end), 2 * c.expectedSends);
     EXPECT_EQ(column(1, c.markColumn), c.mark);
     EXPECT_EQ(column(1, Column::TotalOK), "-");
     EXPECT_EQ(column(1, Column::Connect), "-");
+    EXPECT_EQ(session(1).FailCount, 2);
     EXPECT_EQ(ctx.run.ErrorText, "");
-    EXPECT_EQ(column(2, Column::MemSize), "1000");
+    EXPECT_EQ(column(2, Column::TotalOK), "OK");
     EXPECT_EQ(logCount("Session closed!"), 1);
+    const std::string line = std::string(c.logLine);
+    if (line.empty()) {
+        EXPECT_EQ(logCount("   North"), 0) << log();
+    } else {
+        const bool bareJoin = line[0] == '-';
+        EXPECT_EQ(logCount("   North" + (bareJoin ? line : " - 101" + line) + "2)\r\n"), 1) << log();
+        EXPECT_EQ(logCount("   North"), 1) << log();
+        const std::string message2 = (bareJoin ? line.substr(4) : line).substr(0, line.size() - (bareJoin ? 6 : 2));
+        EXPECT_NE(session(1).AnalyseText.find(" North - 101" + message2), std::string::npos) << session(1).AnalyseText;
+        EXPECT_EQ(session(1).AnalyseCount, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FaultTest, ::testing::ValuesIn(FaultCases),

@@ -81,6 +81,8 @@ void FakeLoggerSocket::connectTo(const std::string& toHost, int toPort) {
 bool FakeLoggerSocket::send(const std::string& bytes) {
     if (state_ != StateConnected || !logger_) return false;
     outbox_ += logger_->answer(bytes);
+    const int command = At(bytes, 2);
+    if (logger_->dropAfter == command && logger_->count(command) == logger_->dropAfterCall) dropPending_ = true;
     return true;
 }
 
@@ -93,6 +95,7 @@ std::string FakeLoggerSocket::takeReceived() {
 void FakeLoggerSocket::close() {
     state_ = StateClosed;
     logger_ = nullptr;
+    dropPending_ = false;
     outbox_.clear();
     inbox_.clear();
 }
@@ -114,6 +117,10 @@ void FakeLoggerSocket::pump() {
     inbox_ += outbox_.substr(0, n);
     outbox_.erase(0, n);
     if (handler_) handler_();
+    if (dropPending_ && outbox_.empty()) {
+        dropPending_ = false;
+        state_ = StateError;
+    }
 }
 
 std::unique_ptr<Socket> FakeLoggerSocketFactory::createSocket() {

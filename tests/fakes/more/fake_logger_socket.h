@@ -24,6 +24,9 @@ struct FakeLogger {
     bool acknowledgesSetClock = true;
     // Bytes handed over per event; 0 delivers a reply whole.
     std::size_t chunk = 0;
+    // The connection drops once the reply to this command has arrived (0: never), at its dropAfterCall-th call.
+    int dropAfter = 0;
+    int dropAfterCall = 1;
 
     // A script replaces the model's answer to one command: frame and the 1-based count of that command.
     using Script = std::function<std::string(const std::string& frame, int count)>;
@@ -72,6 +75,7 @@ private:
     int state_ = StateClosed;
     std::string outbox_;  // sent by the logger, not yet arrived
     std::string inbox_;   // arrived, not yet taken
+    bool dropPending_ = false;
     std::function<void()> handler_;
 };
 
