@@ -1,0 +1,53 @@
+#include "datafiles/day_file_list.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "datafiles/count_file_names.h"
+#include "datafiles/ma_file_text.h"
+
+namespace tellaris {
+
+namespace {
+
+std::string WithSeparator(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+// YYYYMMDD, so that names sort by day across the century.
+std::string SortKey(const std::string& fileName) {
+    const std::string digits = FileDateOfName(fileName);
+    return RecordYear(std::stoi(digits.substr(0, 2))) + digits.substr(2);
+}
+
+}  // namespace
+
+std::string BackupFolderToRead(const AppContext& ctx, const Location& loc) {
+    std::string folder = loc.SUBBAKPATH.empty() ? ctx.settings.BACKUPDATAPATH + loc.LOCATIONCODE : loc.SUBBAKPATH;
+    if (!folder.empty() && folder.front() != '/') folder = ctx.platform.program.programFolder + folder;
+    return WithSeparator(folder);
+}
+
+std::vector<std::string> DayFilesInFolder(const std::string& folder, const std::string& locationCode) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const bool dated = name.size() == 9 + locationCode.size() && name.compare(0, 2, "DF") == 0 && name[8] == '.' &&
+                           std::all_of(name.begin() + 2, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+        if (dated && name.compare(9, std::string::npos, locationCode) == 0 && it->is_regular_file(error)) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return SortKey(a) < SortKey(b); });
+    return names;
+}
+
+std::string DayOfFileName(const std::string& fileName) {
+    const std::string digits = FileDateOfName(fileName);
+    return digits.substr(4, 2) + "-" + digits.substr(2, 2) + "-" + RecordYear(std::stoi(digits.substr(0, 2)));
+}
+
+}  // namespace tellaris

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/app_context.h"
+
+namespace tellaris {
+
+// The folder a location's DF files are kept in: SUBBAKPATH, or BACKUPDATAPATH followed by LOCATIONCODE,
+// ending in '/'. A relative folder is taken relative to the program folder. Nothing is made.
+std::string BackupFolderToRead(const AppContext& ctx, const Location& loc);
+
+// The names of the location's DF files in folder (DF, six date digits, ".", LOCATIONCODE), oldest day
+// first; the two-digit years 50..99 come before 00..49.
+std::vector<std::string> DayFilesInFolder(const std::string& folder, const std::string& locationCode);
+
+// "DD-MM-YYYY" of a DF file name's date digits.
+std::string DayOfFileName(const std::string& fileName);
+
+}  // namespace tellaris
