@@ -1,0 +1,222 @@
+#include "ui/counts_window.h"
+
+#include <QAction>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "core/app_context.h"
+#include "datafiles/day_file_list.h"
+#include "datafiles/read_day_file.h"
+#include "ui/display_text.h"
+#include "ui/frm_tellaris.h"
+
+namespace tellaris {
+
+namespace {
+
+// Okabe-Ito colours, each with its own dash, so that the lines differ without colour too.
+struct LineLook {
+    QColor colour;
+    Qt::PenStyle style;
+};
+const std::array<LineLook, 4> Looks = {{{QColor(0x00, 0x72, 0xB2), Qt::SolidLine},
+                                        {QColor(0xD5, 0x5E, 0x00), Qt::DashLine},
+                                        {QColor(0x00, 0x9E, 0x73), Qt::DashDotLine},
+                                        {QColor(0xCC, 0x79, 0xA7), Qt::DotLine}}};
+
+// About this many stamps stand along the time axis.
+constexpr int AxisLabels = 12;
+
+QString ColumnLegend(const DayFileColumn& column) {
+    QString text = column.name.empty() ? QStringLiteral("Column %1").arg(column.number) : DisplayText(column.name);
+    if (!column.firstDirection.empty()) text += QStringLiteral(" (%1)").arg(DisplayText(column.firstDirection));
+    return text;
+}
+
+}  // namespace
+
+CountsWindow::CountsWindow(const AppContext& ctx, int location, QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FrmCounts"));
+    const Location& loc = ctx.table.entries.at(static_cast<std::size_t>(location)).location;
+    setWindowTitle(QStringLiteral("Counts - %1 [%2]").arg(DisplayText(loc.NAME), DisplayText(loc.LOCATIONCODE)));
+    resize(900, 520);
+
+    CmdEarlier = new QPushButton(QStringLiteral("< Earlier day"), this);
+    CmdEarlier->setObjectName(QStringLiteral("CmdEarlier"));
+    CmdLater = new QPushButton(QStringLiteral("Later day >"), this);
+    CmdLater->setObjectName(QStringLiteral("CmdLater"));
+    lblDay = new QLabel(this);
+    lblDay->setObjectName(QStringLiteral("lblDay"));
+    lblDay->setAlignment(Qt::AlignCenter);
+    ChartCounts = new QChartView(new QChart, this);
+    ChartCounts->setObjectName(QStringLiteral("ChartCounts"));
+    ChartCounts->setRenderHint(QPainter::Antialiasing);
+    lblTotals = new QLabel(this);
+    lblTotals->setObjectName(QStringLiteral("lblTotals"));
+    lblTotals->setWordWrap(true);
+    lblTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblMessage = new QLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->setWordWrap(true);
+    lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblMessage->hide();
+
+    auto* days = new QHBoxLayout;
+    days->addWidget(CmdEarlier);
+    days->addWidget(lblDay, 1);
+    days->addWidget(CmdLater);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(days);
+    layout->addWidget(ChartCounts, 1);
+    layout->addWidget(lblTotals);
+    layout->addWidget(lblMessage);
+
+    connect(CmdEarlier, &QPushButton::clicked, this, &CountsWindow::CmdEarlierClick);
+    connect(CmdLater, &QPushButton::clicked, this, &CountsWindow::CmdLaterClick);
+
+    folder_ = BackupFolderToRead(ctx, loc);
+    files_ = DayFilesInFolder(folder_, loc.LOCATIONCODE);
+    if (files_.empty()) {
+        CmdEarlier->setEnabled(false);
+        CmdLater->setEnabled(false);
+        ShowMessage(QStringLiteral("No DF files of location %1 in %2").arg(DisplayText(loc.LOCATIONCODE), DisplayText(folder_)));
+        return;
+    }
+    ShowDay(static_cast<int>(files_.size()) - 1);
+}
+
+QChart* CountsWindow::chart() const { return ChartCounts->chart(); }
+
+void CountsWindow::CmdEarlierClick() { ShowDay(index_ - 1); }
+
+void CountsWindow::CmdLaterClick() { ShowDay(index_ + 1); }
+
+void CountsWindow::ShowDay(int index) {
+    if (index < 0 || index >= static_cast<int>(files_.size())) return;
+    index_ = index;
+    CmdEarlier->setEnabled(index_ > 0);
+    CmdLater->setEnabled(index_ + 1 < static_cast<int>(files_.size()));
+    const std::string& name = files_[static_cast<std::size_t>(index_)];
+    lblDay->setText(QStringLiteral("%1   %2   (day %3 of %4)")
+                        .arg(DisplayText(DayOfFileName(name)), DisplayText(name))
+                        .arg(index_ + 1)
+                        .arg(files_.size()));
+
+    QChart* c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* axis : c->axes()) {
+        c->removeAxis(axis);
+        delete axis;
+    }
+    c->setTitle(QString());
+    lblTotals->clear();
+
+    const DayFileRead read = ReadDayFile(folder_ + name);
+    if (!read.ok()) {
+        ShowMessage(QStringLiteral("This DF file cannot be shown: %1").arg(DisplayText(read.error.message())));
+        return;
+    }
+    lblMessage->hide();
+    ShowChart(*read.file);
+}
+
+void CountsWindow::ShowMessage(const QString& text) {
+    lblMessage->setText(text);
+    lblMessage->show();
+}
+
+void CountsWindow::ShowChart(const DayFile& file) {
+    QChart* c = chart();
+    c->setTitle(QStringLiteral("%1 %2 - %3").arg(DisplayText(file.name), DisplayText(file.place), DisplayText(file.date)));
+    const int count = static_cast<int>(file.lines.size());
+
+    // The stamps (or, without stamps, the interval numbers) of every few lines along the time axis.
+    auto* time = new QCategoryAxis;
+    time->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int step = std::max(1, (count + AxisLabels - 1) / AxisLabels);
+    std::set<QString> used;
+    for (int i = 1; i <= count; ++i) {
+        if (i % step != 0 && i != 1) continue;
+        const std::string& stamp = file.lines[static_cast<std::size_t>(i) - 1].stamp;
+        QString label = stamp.empty() ? QString::number(i) : DisplayText(stamp);
+        while (!used.insert(label).second) label += QLatin1Char(' ');  // an axis takes each label once
+        time->append(label, i);
+    }
+    time->setRange(1, std::max(count, 2));
+    time->setTitleText(file.lines.front().stamp.empty() ? QStringLiteral("interval") : QStringLiteral("end of interval"));
+
+    auto* counts = new QValueAxis;
+    counts->setLabelFormat(QStringLiteral("%.0f"));
+    counts->setTitleText(QStringLiteral("count"));
+    c->addAxis(time, Qt::AlignBottom);
+    c->addAxis(counts, Qt::AlignLeft);
+
+    double lowest = 0;
+    double highest = 1;
+    QStringList totals;
+    for (std::size_t k = 0; k < file.columns.size(); ++k) {
+        auto* series = new QLineSeries;
+        series->setName(ColumnLegend(file.columns[k]));
+        QPen pen(Looks[k % Looks.size()].colour, 2, Looks[k % Looks.size()].style);
+        series->setPen(pen);
+        for (int i = 1; i <= count; ++i) {
+            const double value = static_cast<double>(file.lines[static_cast<std::size_t>(i) - 1].values[k]);
+            series->append(i, value);
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+        }
+        c->addSeries(series);
+        series->attachAxis(time);
+        series->attachAxis(counts);
+        totals << QStringLiteral("%1: %2").arg(series->name()).arg(file.totals[k]);
+    }
+    counts->setRange(lowest, highest);
+    counts->applyNiceNumbers();
+    c->legend()->setVisible(true);
+    c->legend()->setAlignment(Qt::AlignBottom);
+    lblTotals->setText(file.columns.empty() ? QStringLiteral("This DF file holds no count columns.")
+                                            : QStringLiteral("Totals of the day   ") + totals.join(QStringLiteral("   ")));
+}
+
+CountsWindow* OpenCountsWindow(const AppContext& ctx, int location, QWidget* parent) {
+    auto* window = new CountsWindow(ctx, location, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+void AddCountsWindowOpeners(FrmTellaris& window, const AppContext& ctx) {
+    QTreeView* view = window.LsvLokatie;
+    const auto open = [&window, &ctx](const QModelIndex& index) {
+        const int location = index.isValid() ? window.LocationAtViewRow(index.row()) : 0;
+        if (location > 0) OpenCountsWindow(ctx, location, &window);
+    };
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QTreeView::customContextMenuRequested, &window, [view, open](const QPoint& at) {
+        const QModelIndex index = view->indexAt(at);
+        if (!index.isValid()) return;
+        // The menu pops up and returns at once: a run in progress is never held up by it.
+        auto* menu = new QMenu(view);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* counts = menu->addAction(QStringLiteral("Counts..."));
+        counts->setObjectName(QStringLiteral("ActCounts"));
+        const QPersistentModelIndex row(index);
+        QObject::connect(counts, &QAction::triggered, view, [open, row] { open(row); });
+        menu->popup(view->viewport()->mapToGlobal(at));
+    });
+    QObject::connect(view, &QTreeView::doubleClicked, &window, open);
+}
+
+}  // namespace tellaris

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QChart;
+class QChartView;
+class QLabel;
+class QPushButton;
+
+namespace tellaris {
+
+struct AppContext;
+struct DayFile;
+class FrmTellaris;
+
+// The counts of one location's days as its DF files in the backup folder hold them: one day at a time,
+// a line per output column named by the file's channel names and directions, the interval stamps along
+// the time axis and the day's totals below. A file that cannot be read is named with its fault.
+class CountsWindow : public QWidget {
+    Q_OBJECT
+public:
+    CountsWindow(const AppContext& ctx, int location, QWidget* parent = nullptr);
+
+    // Shows the day of files()[index]; the latest day is shown first.
+    void ShowDay(int index);
+    void CmdEarlierClick();
+    void CmdLaterClick();
+
+    const std::vector<std::string>& files() const { return files_; }
+    const std::string& folder() const { return folder_; }
+    int dayIndex() const { return index_; }
+    QChart* chart() const;
+
+    QPushButton* CmdEarlier = nullptr;
+    QPushButton* CmdLater = nullptr;
+    QLabel* lblDay = nullptr;
+    QChartView* ChartCounts = nullptr;
+    QLabel* lblTotals = nullptr;
+    QLabel* lblMessage = nullptr;
+
+private:
+    void ShowChart(const DayFile& file);
+    void ShowMessage(const QString& text);
+
+    std::string folder_;
+    std::vector<std::string> files_;
+    int index_ = -1;
+};
+
+// Opens the counts window of Location k beside the main window; it goes when it is closed.
+CountsWindow* OpenCountsWindow(const AppContext& ctx, int location, QWidget* parent);
+
+// Lets the main window's list open the counts window of a row: "Counts" in the row's context menu, and a
+// double-click on the row. Neither waits, so a run that is going goes on.
+void AddCountsWindowOpeners(FrmTellaris& window, const AppContext& ctx);
+
+}  // namespace tellaris

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTreeView>
+#include <filesystem>
+
+#include "datafiles/count_writers.h"
+#include "fakes/fake_platform.h"
+#include "ui/counts_window.h"
+#include "ui/frm_tellaris.h"
+#include "ui/qt_widgets_app.h"
+
+namespace tellaris {
+namespace {
+
+// Today's reply of a logger: two head bytes, the interval blocks of eight big-endian counters, two more bytes.
+std::string TodayReply(int intervals, int day) {
+    std::string reply("\xFF\x00", 2);
+    for (int i = 1; i <= intervals; ++i) {
+        for (int k = 1; k <= 8; ++k) {
+            const int value = k * 10 + i + day;
+            reply += static_cast<char>(value / 256);
+            reply += static_cast<char>(value % 256);
+        }
+    }
+    return reply + std::string(2, '\0');
+}
+
+class CountsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureWidgetsApp();
+        AppContext& c = t.ctx;
+        c.settings.DATAPATH = t.home.folder() + "data/";
+        c.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
+        std::filesystem::create_directories(c.settings.DATAPATH);
+        std::filesystem::create_directories(backup());
+        c.table.LocationCount = 1;
+        Location& l = c.table.location(1);
+        l.LOCATIONCODE = "007";
+        l.NAME = "Hall";
+        l.PLACE = "Northgate";
+        l.CHANNEL1 = "Entrance";
+        l.CHANNEL3 = "Shop";
+        c.table.session(1).SocketIndex = 0;
+        c.ReceiveBuffer.assign(1, {});
+        c.MemoryText.assign(1, {});
+    }
+
+    // Writes the DF file of today's counts with the program's own writer.
+    ColumnTotals writeDay(int day, int intervals = 96) {
+        t.clock.setWall({2026, 12, day, 23, 59, 0, 0, 6});
+        t.ctx.ReceiveBuffer[0] = TodayReply(intervals, day);
+        LocationSession& ses = t.ctx.table.session(1);
+        ses.TodayStart = "00:00";
+        ses.TodayIntervals = static_cast<std::int16_t>(intervals);
+        ses.TodayIntervalMinutes = 15;
+        ColumnTotals totals{};
+        EXPECT_EQ(WriteDayFileToday(t.ctx, 1, totals), 1);
+        return totals;
+    }
+    std::string backup() const { return t.home.folder() + "backup/007/"; }
+
+    test::TestContext t;
+};
+
+TEST_F(CountsWindowTest, ShowsTheLatestDayWithALinePerColumnItsLegendStampsAndTotals) {
+    writeDay(16);
+    const ColumnTotals totals = writeDay(17);
+    CountsWindow window(t.ctx, 1);
+    ASSERT_EQ(window.files(), (std::vector<std::string>{"DF261216.007", "DF261217.007"}));
+    EXPECT_EQ(window.dayIndex(), 1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Counts - Hall [007]"));
+    EXPECT_TRUE(window.lblDay->text().startsWith(QStringLiteral("17-12-2026   DF261217.007")));
+    EXPECT_TRUE(window.CmdEarlier->isEnabled());
+    EXPECT_FALSE(window.CmdLater->isEnabled());
+    EXPECT_TRUE(window.lblMessage->isHidden());
+
+    const QList<QAbstractSeries*> series = window.chart()->series();
+    ASSERT_EQ(series.size(), 4);
+    const QStringList expected = {"Entrance (Out)", "Entrance (In)", "Shop (Out)", "Shop (In)"};
+    for (int k = 0; k < 4; ++k) {
+        auto* line = qobject_cast<QLineSeries*>(series[k]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->name(), expected[k]);
+        EXPECT_EQ(line->count(), 96);
+        double sum = 0;
+        for (const QPointF& p : line->points()) sum += p.y();
+        EXPECT_EQ(sum, totals[static_cast<std::size_t>(k)]);
+        EXPECT_TRUE(window.lblTotals->text().contains(expected[k] + ": " + QString::number(totals[static_cast<std::size_t>(k)])));
+    }
+    // Interval 1 is counter 1 = 10 + 1 + 17; its line ends at 00:15.
+    EXPECT_EQ(qobject_cast<QLineSeries*>(series[0])->at(0).y(), 28);
+    const auto axes = window.chart()->axes(Qt::Horizontal);
+    ASSERT_EQ(axes.size(), 1);
+    const QStringList labels = qobject_cast<QCategoryAxis*>(axes[0])->categoriesLabels();
+    EXPECT_EQ(labels.front(), QStringLiteral("00:15"));
+    EXPECT_TRUE(labels.contains(QStringLiteral("02:00")));
+    EXPECT_EQ(labels.back(), QStringLiteral("23:59"));
+
+    window.CmdEarlier->click();
+    EXPECT_EQ(window.dayIndex(), 0);
+    EXPECT_FALSE(window.CmdEarlier->isEnabled());
+    EXPECT_TRUE(window.CmdLater->isEnabled());
+    EXPECT_EQ(window.chart()->series().size(), 4);
+    EXPECT_EQ(qobject_cast<QLineSeries*>(window.chart()->series()[0])->at(0).y(), 27);
+}
+
+TEST_F(CountsWindowTest, ADamagedFileIsNamedWithItsFaultAndTheOtherDaysStillShow) {
+    writeDay(16);
+    std::string damaged = test::ReadFile(backup() + "DF261216.007");
+    damaged.replace(damaged.find("\"01:00\","), 8, "\"01:00\",x");
+    test::WriteFile(backup() + "DF261218.007", damaged);
+    test::WriteFile(backup() + "DF261219.007", "");
+    CountsWindow window(t.ctx, 1);
+    window.show();
+    ASSERT_EQ(window.files().size(), 3u);
+    EXPECT_FALSE(window.lblMessage->isHidden());
+    EXPECT_EQ(window.lblMessage->text(), QStringLiteral("This DF file cannot be shown: DF261219.007: the file is empty"));
+    EXPECT_TRUE(window.chart()->series().isEmpty());
+    EXPECT_TRUE(window.chart()->axes().isEmpty());
+
+    window.CmdEarlier->click();
+    EXPECT_EQ(window.lblMessage->text(),
+              QStringLiteral("This DF file cannot be shown: DF261218.007 line 11: a count that is not a whole number: 'x30'"));
+    EXPECT_TRUE(window.chart()->series().isEmpty());
+    EXPECT_TRUE(window.lblTotals->text().isEmpty());
+
+    window.CmdEarlier->click();
+    EXPECT_TRUE(window.lblMessage->isHidden());
+    EXPECT_EQ(window.chart()->series().size(), 4);
+    window.grab();  // paints without a fault
+}
+
+TEST_F(CountsWindowTest, ALocationWithoutDayFilesSaysWhereItLooked) {
+    t.ctx.table.location(1).SUBBAKPATH = "elsewhere";
+    CountsWindow window(t.ctx, 1);
+    EXPECT_TRUE(window.files().empty());
+    EXPECT_EQ(window.lblMessage->text(), QString::fromStdString("No DF files of location 007 in " + t.home.folder() + "elsewhere/"));
+    EXPECT_FALSE(window.CmdEarlier->isEnabled());
+    EXPECT_FALSE(window.CmdLater->isEnabled());
+}
+
+TEST_F(CountsWindowTest, TheMainWindowOpensItByDoubleClickOnARow) {
+    writeDay(16);
+    t.home.write("Orvelle.ini", "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nNAME=Hall\nPLACE=Northgate\n");
+    FrmTellaris main(t.ctx);
+    main.Load();
+    EXPECT_EQ(main.LsvLokatie->contextMenuPolicy(), Qt::CustomContextMenu);
+    const QModelIndex row = main.LsvLokatie->model()->index(0, 0);
+    emit main.LsvLokatie->doubleClicked(row);
+    const auto windows = main.findChildren<CountsWindow*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0]->files(), std::vector<std::string>{"DF261216.007"});
+    EXPECT_TRUE(windows[0]->isVisible());
+    windows[0]->close();
+}
+
+}  // namespace
+}  // namespace tellaris
