@@ -16,6 +16,7 @@
 #include "session/run_loop.h"
 #include "startup/startup.h"
 #include "startup/window_title.h"
+#include "ui/counts_window.h"
 #include "ui/display_text.h"
 #include "ui/frm_log.h"
 #include "ui/location_list_model.h"
@@ -124,6 +125,8 @@ FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
         ctx_.run.StopRequested = true;
         ctx_.run.Round = std::numeric_limits<decltype(ctx_.run.Round)>::max();
     });
+
+    AddCountsWindowOpeners(*this, ctx_);
 
     resize(tw.size(NormalClientWidth, NormalClientHeight));
     ApplyLayout();
