@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Screenshots of the windows, for people (CI does not run this): the splash, the main window during
-# and after a run against a simulated fleet, and the log viewer. It runs the real program under Xvfb
+# and after a run against a simulated fleet, the log viewer and the counts window. It runs the real program under Xvfb
 # and writes PNG files into the folder given (default docs/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,6 +43,15 @@ if [ "${1:-}" = "--inside-x" ]; then
   viewer=$(xdotool search --sync --name '^Review log$')
   sleep 0.5
   import -window "$viewer" "$out/log-viewer.png"
+  xdotool key --window "$viewer" Escape
+  sleep 0.5
+
+  # A double-click on the first row opens the counts window of its location's latest day.
+  xdotool mousemove "$(( X + 120 ))" "$(( Y + $(px 180) + 30 ))" click --repeat 2 --delay 80 1
+  counts=$(xdotool search --sync --name '^Counts - ')
+  xdotool windowmove --sync "$counts" 0 0 windowsize --sync "$counts" 960 560
+  sleep 1
+  import -window "$counts" "$out/counts-window.png"
   exit 0
 fi
 
@@ -86,6 +95,8 @@ done
 grep -qx ready "$home/sim.out" || { echo "tellaris-sim did not start" >&2; exit 1; }
 # Four connections at a time, so that waiting rows are admitted as slots free up.
 sed -i 's/^MAXCONNECTIONS=.*/MAXCONNECTIONS=4/' "$home/Tellaris.ini"
+# Channel names for the legend of the counts window.
+sed -i 's/^\[LOCATION\]$/&\nCHANNEL1=Entrance\nCHANNEL3=Shop/' "$home/Orvelle.ini"
 
 width=1280 height=800
 TELLARIS_HOME=$home xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$0" --inside-x "$out" "$width" "$height"
