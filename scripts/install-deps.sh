@@ -9,8 +9,9 @@ packages=(
   libcurl4-openssl-dev libzip-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   python3 python3-aiosmtpd
-  xvfb xauth
-  time
+  xvfb xauth x11-utils       # windows without a screen; xdpyinfo tells the demo whether a display works
+  dpkg-dev file groff-base   # the Debian package and its man pages
+  time                       # /usr/bin/time -v in the fleet benchmark
   clang-14 libclang-rt-14-dev
 )
 
