@@ -18,9 +18,7 @@ add_custom_target(man_pages ALL DEPENDS ${man_gz})
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES README.md DESTINATION ${tellaris_docdir})
-if(EXISTS ${CMAKE_SOURCE_DIR}/examples/Tellaris.ini)
-  install(FILES examples/Tellaris.ini examples/Orvelle.ini DESTINATION ${tellaris_docdir}/examples)
-endif()
+install(FILES examples/Tellaris.ini examples/Orvelle.ini DESTINATION ${tellaris_docdir}/examples)
 
 install(FILES packaging/systemd/tellaris-cli@.service packaging/systemd/tellaris-cli@.timer
   DESTINATION lib/systemd/system)

@@ -41,6 +41,8 @@ TEST(DebPackage, HoldsTheProgramsManPagesExamplesAndNightlyUnits) {
     for (const char* path : {"./usr/bin/tellaris\n", "./usr/bin/tellaris-cli\n", "./usr/bin/tellaris-sim\n",
                              "./usr/share/man/man1/tellaris.1.gz\n", "./usr/share/man/man1/tellaris-cli.1.gz\n",
                              "./usr/share/man/man1/tellaris-sim.1.gz\n",
+                             "./usr/share/doc/tellaris/examples/Tellaris.ini\n",
+                             "./usr/share/doc/tellaris/examples/Orvelle.ini\n",
                              "./usr/lib/systemd/system/tellaris-cli@.service\n",
                              "./usr/lib/systemd/system/tellaris-cli@.timer\n",
                              "./usr/lib/sysusers.d/tellaris.conf\n"}) {
