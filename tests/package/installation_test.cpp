@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "fakes/fake_platform.h"
+
+namespace tellaris::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a command through the shell and returns its standard output; the exit status goes to *status.
+std::string Output(const std::string& command, int* status = nullptr) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> chunk;
+    while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) out.append(chunk.data(), n);
+    const int rc = pclose(pipe);
+    if (status) *status = rc;
+    return out;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// What the Debian package holds is what the install rules put under the prefix (/usr there).
+TEST(Installation, HoldsTheProgramsManPagesExamplesAndNightlyUnits) {
+    TempDir prefix;
+    int status = -1;
+    const std::string log =
+        Output("cmake --install " + Quoted(TELLARIS_BUILD_DIR) + " --prefix " + Quoted(prefix.path()) + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << log;
+
+    for (const char* program : {"bin/tellaris", "bin/tellaris-cli", "bin/tellaris-sim"}) {
+        const fs::path file = prefix.path() / program;
+        ASSERT_TRUE(fs::exists(file)) << program;
+        EXPECT_NE(fs::status(file).permissions() & fs::perms::others_exec, fs::perms::none) << program;
+    }
+    for (const char* page : {"tellaris.1", "tellaris-cli.1", "tellaris-sim.1"}) {
+        const fs::path gz = prefix.path() / "share/man/man1" / (std::string(page) + ".gz");
+        EXPECT_EQ(Output("gzip -dc " + Quoted(gz)), ReadFile(fs::path(TELLARIS_SOURCE_DIR) / "man" / page)) << page;
+    }
+    for (const char* example : {"Tellaris.ini", "Orvelle.ini"}) {
+        EXPECT_EQ(ReadFile(prefix.path() / "share/doc/tellaris/examples" / example),
+                  ReadFile(fs::path(TELLARIS_SOURCE_DIR) / "examples" / example))
+            << example;
+    }
+    for (const char* unit : {"lib/systemd/system/tellaris-cli@.service", "lib/systemd/system/tellaris-cli@.timer",
+                             "lib/sysusers.d/tellaris.conf"}) {
+        EXPECT_TRUE(fs::exists(prefix.path() / unit)) << unit;
+    }
+}
+
+TEST(ManPages, FormatWithoutWarnings) {
+    for (const char* page : {"tellaris.1", "tellaris-cli.1", "tellaris-sim.1"}) {
+        int status = -1;
+        const std::string warnings =
+            Output("groff -man -ww -z " + Quoted(fs::path(TELLARIS_SOURCE_DIR) / "man" / page) + " 2>&1", &status);
+        EXPECT_EQ(status, 0) << page;
+        EXPECT_EQ(warnings, "") << page;
+    }
+}
+
+}  // namespace
+}  // namespace tellaris::test
