@@ -105,6 +105,7 @@ const FaultScenario FaultScenarios[] = {
     {"DamagedClock", R"("damage_check": ["ReadClock"])", false, {{"Date/Time", "?"}, {"Total OK", "-"}}},
     {"DamagedTwiceThenSound", R"("damage_check": ["ReadMemory", "ReadClock"], "damage_times": 2)", false,
      {{"Loc.Code", "101"}, {"MemSize", "8192"}, {"DF", "3"}, {"Total OK", "OK"}}},
+    {"RecordRunsPastTheEndOfMemory", R"("wrap": true)", false, {{"DF", "3"}, {"MA", "3"}, {"Total OK", "OK"}}},
     {"RepliesInPieces", R"("split": 4, "split_gap_ms": 5)", false, {{"BufCnt", "8192"}, {"Total OK", "OK"}}},
     {"SurplusByte", R"("surplus_byte": true)", false, {{"Connect", "-"}, {"Loc.Code", "-"}, {"Total OK", "-"}}},
     {"SlowReplies", R"("delay_ms": 300)", false, {{"MemSize", "8192"}, {"Total OK", "OK"}}},

@@ -99,6 +99,30 @@ TEST_F(RoundsTest, StopAfterAFailureStartsTheNextRoundAndASecondStopEndsIt) {
     EXPECT_EQ(logCount("   Application stopped by hand\r\n"), 2);
 }
 
+TEST_F(RoundsTest, RowReadmittedDuringItsCoolDownKeepsItsOneSlot) {
+    ctx.settings.REDIAL = 2;
+    ctx.settings.MAXCONNECTIONS = 2;
+    addLocation("Down").acceptsConnections = false;
+    bool pressed = false;
+    int stepWhenReadmitted = -1;
+    ctx.list.onChange([&](int row, int c) {
+        if (row == 1 && c == Column::Connect && column(1, Column::Connect) == "Try" && ctx.run.Round == 2)
+            stepWhenReadmitted = session(1).Step;
+    });
+    t.events.hook = [&] {
+        sockets.pump();
+        if (!pressed && column(1, Column::TotalOK) == "-") {
+            pressed = true;
+            PressStartStop(ctx);
+        }
+    };
+    run();
+    EXPECT_GE(stepWhenReadmitted, 99);  // still cooling down from round 1
+    EXPECT_LE(stepWhenReadmitted, 250);
+    EXPECT_EQ(session(1).FailCount, 2);
+    EXPECT_EQ(ctx.run.ActiveCount, 0);
+}
+
 TEST_F(RoundsTest, RowUncheckedDuringTheRunIsNotCalledAgain) {
     ctx.settings.REDIAL = 3;
     addLocation("Down").acceptsConnections = false;
