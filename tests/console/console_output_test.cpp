@@ -86,7 +86,7 @@ TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
     ctx.list.setText(1, Column::Connect, "Try");
     const std::string first = out.str();
     EXPECT_EQ(first.find("\x1b[2K    Name"), 0u);
-    EXPECT_NE(first.find("Round 0, 0 connected, 0 finished, 0 OK\n"), std::string::npos);
+    EXPECT_NE(first.find("Round 0, 0 of 0 slots busy, 0 finished, 0 OK\n"), std::string::npos);
     progress.setTotalTime("00:00:01:000");
     progress.finish();
     EXPECT_NE(out.str().find("\x1b[5F\x1b[J    Name"), std::string::npos);

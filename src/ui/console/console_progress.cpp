@@ -88,8 +88,9 @@ void ConsoleProgress::redraw() {
         ++done;
         ok += outcome == "OK";
     }
-    lines.push_back("Round " + std::to_string(ctx_.run.Round) + ", " + std::to_string(ctx_.run.ActiveCount) + " connected, " +
-                    std::to_string(done) + " finished, " + std::to_string(ok) + " OK");
+    lines.push_back("Round " + std::to_string(ctx_.run.Round) + ", " + std::to_string(ctx_.run.ActiveCount) + " of " +
+                    std::to_string(ctx_.settings.MAXCONNECTIONS) + " slots busy, " + std::to_string(done) + " finished, " +
+                    std::to_string(ok) + " OK");
     for (const std::string& line : lines) screen += "\x1b[2K" + FittedLine(line, terminal_.columns) + "\n";
     // Lines left over from a taller table.
     for (int i = static_cast<int>(lines.size()); i < linesDrawn_; ++i) screen += "\x1b[2K\n";
