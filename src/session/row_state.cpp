@@ -1,0 +1,34 @@
+#include "session/row_state.h"
+
+#include "session/list_columns.h"
+
+namespace tellaris {
+
+RowState RowStateOf(const LocationList& list, int row, bool runGoing) {
+    const std::string& outcome = list.text(row, Column::TotalOK);
+    if (outcome == "OK") return RowState::Ok;
+    if (outcome == "-") return RowState::CalledAgain;
+    if (outcome == "FAILED" || outcome == "FOUT") return RowState::Failed;
+    // Texts left by a run that was stopped say nothing once it is over.
+    if (!runGoing) return RowState::None;
+    // Admission writes "Try", the connection "OK"; Start empties the column.
+    if (!list.text(row, Column::Connect).empty()) return RowState::Running;
+    // Every pass writes the step of each marked row; step 0 is a row still waiting for a slot. The step
+    // column keeps the last run's numbers until then, so only a checked row can be waiting.
+    if (list.checked(row) && list.text(row, Column::Stap) == "0") return RowState::Waiting;
+    return RowState::None;
+}
+
+std::string RowStateName(RowState state) {
+    switch (state) {
+        case RowState::None: return "";
+        case RowState::Waiting: return "waiting";
+        case RowState::Running: return "running";
+        case RowState::Ok: return "OK";
+        case RowState::CalledAgain: return "- called again";
+        case RowState::Failed: return "FAILED";
+    }
+    return "";
+}
+
+}  // namespace tellaris
