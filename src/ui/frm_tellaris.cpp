@@ -21,6 +21,7 @@
 #include "ui/frm_log.h"
 #include "ui/location_list_model.h"
 #include "ui/main_window_layout.h"
+#include "ui/row_state_view.h"
 #include "ui/twips.h"
 #include "ui/window_texts.h"
 
@@ -127,6 +128,7 @@ FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     });
 
     AddCountsWindowOpeners(*this, ctx_);
+    ShowRowStates(*this, ctx_, *proxy_);
 
     resize(tw.size(NormalClientWidth, NormalClientHeight));
     ApplyLayout();
