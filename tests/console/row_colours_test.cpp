@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "fakes/fake_platform.h"
+#include "session/list_columns.h"
+#include "ui/console/console_progress.h"
+#include "ui/console/location_table_text.h"
+#include "ui/console/row_colours.h"
+
+namespace tellaris::test {
+namespace {
+
+TEST(RowColoursTest, OnlyATerminalThatSaysSoGetsColours) {
+    struct Case {
+        bool terminal;
+        const char* term;
+        const char* colorTerm;
+        const char* noColor;
+        TerminalColours colours;
+    };
+    const Case cases[] = {
+        {true, "xterm-256color", nullptr, nullptr, TerminalColours::Many},
+        {true, "xterm", "truecolor", nullptr, TerminalColours::Many},
+        {true, "xterm", nullptr, nullptr, TerminalColours::Basic},
+        {true, "linux", nullptr, "", TerminalColours::Basic},  // an empty NO_COLOR says nothing
+        {true, "xterm-256color", nullptr, "1", TerminalColours::None},
+        {true, "dumb", nullptr, nullptr, TerminalColours::None},
+        {true, nullptr, nullptr, nullptr, TerminalColours::None},
+        {false, "xterm-256color", "truecolor", nullptr, TerminalColours::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term ? c.term : "no TERM");
+        EXPECT_EQ(ColoursOf(c.terminal, c.term, c.colorTerm, c.noColor), c.colours);
+    }
+}
+
+TEST(RowColoursTest, EachStateHasItsOwnColoursAndTheTextStays) {
+    EXPECT_EQ(InRowStateColours("[x] Hall  OK", RowState::Ok, TerminalColours::Many), "\x1b[48;5;36;30m[x] Hall  OK\x1b[0m");
+    EXPECT_EQ(InRowStateColours("[x] Hall  FAILED", RowState::Failed, TerminalColours::Basic), "\x1b[41;30;1m[x] Hall  FAILED\x1b[0m");
+    EXPECT_EQ(InRowStateColours("[x] Hall", RowState::None, TerminalColours::Many), "[x] Hall");
+    EXPECT_EQ(InRowStateColours("[x] Hall  OK", RowState::Ok, TerminalColours::None), "[x] Hall  OK");
+    std::set<std::string> many, basic;
+    for (RowState s : {RowState::Waiting, RowState::Running, RowState::Ok, RowState::CalledAgain, RowState::Failed}) {
+        many.insert(InRowStateColours("x", s, TerminalColours::Many));
+        basic.insert(InRowStateColours("x", s, TerminalColours::Basic));
+    }
+    EXPECT_EQ(many.size(), 5u);
+    EXPECT_EQ(basic.size(), 5u);
+}
+
+TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
+    TestContext t;
+    AppContext& ctx = t.ctx;
+    for (const char* name : {"North [101]", "East [102]"}) {
+        const int row = ctx.list.addRow(name);
+        ctx.table.LocationCount = static_cast<std::int16_t>(row);
+        ctx.list.setChecked(row, true);
+    }
+    ctx.run.Running = true;
+    std::ostringstream out;
+    ConsoleProgress progress(ctx, out, {24, 200, TerminalColours::Many});
+    ctx.list.setText(1, Column::Connect, "Try");
+    const std::string live = out.str();
+    const auto plain = LocationTableLines(ctx.list, AllRows(ctx.list), false);
+    EXPECT_NE(live.find("\x1b[2K" + plain[0] + "\n"), std::string::npos) << live;  // captions plain
+    EXPECT_NE(live.find("\x1b[2K\x1b[48;5;227;30m" + plain[1] + "\x1b[0m\n"), std::string::npos) << live;
+    EXPECT_NE(live.find("\x1b[2K" + plain[2] + "\n"), std::string::npos) << live;  // nothing yet
+    EXPECT_NE(live.find("\x1b[2KRound "), std::string::npos) << live;
+
+    ctx.list.setText(1, Column::TotalOK, "OK");
+    ctx.list.setText(2, Column::TotalOK, "-");
+    ctx.run.Running = false;
+    out.str("");
+    progress.finish();
+    const auto lines = LocationTableLines(ctx.list, AllRows(ctx.list), false);
+    EXPECT_NE(out.str().find("\x1b[48;5;36;30m" + lines[1] + "\x1b[0m\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\x1b[48;5;214;30m" + lines[2] + "\x1b[0m\n"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace tellaris::test
