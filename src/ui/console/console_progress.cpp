@@ -40,8 +40,8 @@ std::string FittedLine(const std::string& line, int columns) {
 ConsoleProgress::Terminal StdoutTerminal() {
     if (!isatty(STDOUT_FILENO)) return {};
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {24, 80};
-    return {size.ws_row, size.ws_col};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {24, 80, StdoutColours()};
+    return {size.ws_row, size.ws_col, StdoutColours()};
 }
 
 ConsoleProgress::ConsoleProgress(AppContext& ctx, std::ostream& out, Terminal terminal)
@@ -80,7 +80,8 @@ std::vector<int> ConsoleProgress::rowsToShow() const {
 void ConsoleProgress::redraw() {
     std::string screen;
     if (linesDrawn_ > 0) screen += "\x1b[" + std::to_string(linesDrawn_) + "F";
-    std::vector<std::string> lines = LocationTableLines(ctx_.list, rowsToShow(), ctx_.settings.SwitchS);
+    const std::vector<int> shown = rowsToShow();
+    std::vector<std::string> lines = LocationTableLines(ctx_.list, shown, ctx_.settings.SwitchS);
     int ok = 0, done = 0;
     for (int row = 1; row <= ctx_.list.rowCount(); ++row) {
         const std::string& outcome = ctx_.list.text(row, Column::TotalOK);
@@ -91,7 +92,9 @@ void ConsoleProgress::redraw() {
     lines.push_back("Round " + std::to_string(ctx_.run.Round) + ", " + std::to_string(ctx_.run.ActiveCount) + " of " +
                     std::to_string(ctx_.settings.MAXCONNECTIONS) + " slots busy, " + std::to_string(done) + " finished, " +
                     std::to_string(ok) + " OK");
-    for (const std::string& line : lines) screen += "\x1b[2K" + FittedLine(line, terminal_.columns) + "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        screen += "\x1b[2K" + ColouredTableLine(ctx_, shown, i, FittedLine(lines[i], terminal_.columns), terminal_.colours) + "\n";
+    }
     // Lines left over from a taller table.
     for (int i = static_cast<int>(lines.size()); i < linesDrawn_; ++i) screen += "\x1b[2K\n";
     linesDrawn_ = std::max<int>(linesDrawn_, static_cast<int>(lines.size()));
@@ -104,7 +107,9 @@ void ConsoleProgress::finish() {
         // The final table replaces the live one.
         out_ << "\x1b[" << linesDrawn_ << "F\x1b[J";
     }
-    for (const std::string& line : LocationTableLines(ctx_.list, AllRows(ctx_.list), ctx_.settings.SwitchS)) out_ << line << '\n';
+    const std::vector<int> all = AllRows(ctx_.list);
+    const std::vector<std::string> lines = LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS);
+    for (std::size_t i = 0; i < lines.size(); ++i) out_ << ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours) << '\n';
     if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << std::endl;
 }
 

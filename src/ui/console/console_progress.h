@@ -8,6 +8,7 @@
 
 #include "core/app_context.h"
 #include "platform/run_view.h"
+#include "ui/console/row_colours.h"
 
 namespace tellaris {
 
@@ -20,6 +21,7 @@ public:
     struct Terminal {
         int rows = 0;
         int columns = 80;
+        TerminalColours colours = TerminalColours::None;  // the rows in their states' colours
     };
 
     ConsoleProgress(AppContext& ctx, std::ostream& out, Terminal terminal);
