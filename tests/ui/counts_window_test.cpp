@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
 #include <filesystem>
@@ -158,6 +159,18 @@ TEST_F(CountsWindowTest, TheMainWindowOpensItByDoubleClickOnARow) {
     EXPECT_EQ(windows[0]->files(), std::vector<std::string>{"DF261216.007"});
     EXPECT_TRUE(windows[0]->isVisible());
     windows[0]->close();
+
+    // The row's context menu pops up without waiting and opens another.
+    emit main.LsvLokatie->customContextMenuRequested(main.LsvLokatie->visualRect(row).center());
+    auto* menu = main.LsvLokatie->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    auto* counts = menu->findChild<QAction*>(QStringLiteral("ActCounts"));
+    ASSERT_NE(counts, nullptr);
+    EXPECT_EQ(counts->text(), QStringLiteral("Counts..."));
+    counts->trigger();
+    int shown = 0;
+    for (CountsWindow* w : main.findChildren<CountsWindow*>()) shown += w->isVisible();
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace
