@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <memory>
 
 #include "core/file_io.h"
@@ -73,6 +74,8 @@ public:
         if (token.empty() || ec != std::errc() || ptr != last) {
             throw ReadFault{line_, token, "a count that is not a whole number"};
         }
+        // The writers keep a day's totals within 32 bits, so no count they write lies beyond.
+        if (value < INT32_MIN || value > INT32_MAX) throw ReadFault{line_, token, "a count beyond 32 bits"};
         pos_ = end;
         return value;
     }
@@ -280,17 +283,8 @@ DayFileRead Failure(const std::string& fileName, const ReadFault& fault) {
     return read;
 }
 
-}  // namespace
-
-std::string DayFileError::message() const {
-    constexpr std::size_t Shown = 60;
-    std::string text = file + (line > 0 ? " line " + std::to_string(line) : std::string()) + ": " + this->text;
-    if (!value.empty()) text += ": '" + (value.size() > Shown ? value.substr(0, Shown) + "..." : value) + "'";
-    return text;
-}
-
-DayFileRead ParseDayFile(const std::string& fileName, const std::string& bytes) {
-    const std::vector<std::string> lines = FileLines(bytes);
+// The whole file by its lines: the head line first, then the body by the settings its type digits give.
+DayFileRead ParseLines(const std::string& fileName, const std::vector<std::string>& lines) {
     if (lines.empty()) return Failure(fileName, {0, "", "the file is empty"});
     DayFile head;
     std::vector<TypeSettings> readings;
@@ -319,6 +313,24 @@ DayFileRead ParseDayFile(const std::string& fileName, const std::string& bytes) 
         }
     }
     return Failure(fileName, furthest);
+}
+
+}  // namespace
+
+std::string DayFileError::message() const {
+    constexpr std::size_t Shown = 60;
+    std::string text = file + (line > 0 ? " line " + std::to_string(line) : std::string()) + ": " + this->text;
+    if (!value.empty()) text += ": '" + (value.size() > Shown ? value.substr(0, Shown) + "..." : value) + "'";
+    return text;
+}
+
+DayFileRead ParseDayFile(const std::string& fileName, const std::string& bytes) {
+    try {
+        return ParseLines(fileName, FileLines(bytes));
+    } catch (const std::exception& e) {
+        // A file is outside input: whatever it holds, the answer is a message, never a crash.
+        return Failure(fileName, {0, "", std::string("the file cannot be read: ") + e.what()});
+    }
 }
 
 DayFileRead ReadDayFile(const std::string& path) {

@@ -125,6 +125,7 @@ TEST_F(ReadDayFileTest, DamagedFilesNameTheirLineAndValue) {
     };
     const Case cases[] = {
         {"a letter in a count", "\"00:30\",2,252,", "\"00:30\",2,2x2,", 9, "2x2", "not a whole number"},
+        {"a count beyond 32 bits", "\"00:30\",2,252,", "\"00:30\",2,2147483648,", 9, "2147483648", "beyond 32 bits"},
         {"an empty count", "\"00:45\",3,253,", "\"00:45\",3,,", 10, "", "not a whole number"},
         {"a count too many", "\"01:00\",4,254,1028,148", "\"01:00\",4,254,1028,148,5", 11, ",5", "more than 4 counts"},
         {"a line cut short", "\"01:15\",5,255,1035,185", "\"01:15\",5,255", 12, "", "comma before count 3"},
