@@ -119,11 +119,18 @@ TEST_F(RowStateViewTest, TheEndOfARunRestylesTheRowsItLeftWithoutAnOutcome) {
     auto* states = window->findChild<RowStateModel*>(QStringLiteral("RowStateModel"));
     ASSERT_NE(states, nullptr);
     QSignalSpy restyled(states, &QAbstractItemModel::dataChanged);
+    // Lets events run until the model restyles, for at most five seconds.
+    const auto restyledOnce = [&restyled] {
+        for (int i = 0; i < 100 && restyled.isEmpty(); ++i) QTest::qWait(50);
+        return !restyled.isEmpty();
+    };
+    ASSERT_TRUE(restyledOnce()) << "the start of the run";
     EXPECT_EQ(states->stateOf(2), RowState::Running);
+    restyled.clear();
     t.ctx.run.Running = false;
     EXPECT_EQ(states->stateOf(2), RowState::None);
     EXPECT_EQ(states->stateOf(3), RowState::Ok);
-    QTRY_VERIFY_WITH_TIMEOUT(!restyled.isEmpty(), 5000);
+    ASSERT_TRUE(restyledOnce()) << "the end of the run";
     EXPECT_EQ(restyled.last().at(0).toModelIndex().row(), 0);
     EXPECT_EQ(restyled.last().at(1).toModelIndex().row(), 5);
     // A text change restyles its whole row.
