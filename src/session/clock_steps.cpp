@@ -1,7 +1,6 @@
 #include "core/text.h"
 #include "session/link.h"
 #include "session/list_columns.h"
-#include "session/run_loop.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -11,6 +10,9 @@ namespace {
 
 // A reply of the right length whose check byte is wrong is asked again this many times.
 constexpr int DamagedClockRetries = 5;
+
+// Time the logger is given to set its clock before its acknowledge is looked at.
+constexpr double SetClockPauseSeconds = 0.5;
 
 // Byte offsets of the clock reply: 3 hour, 4 minute, 5 year in the century, 6 month, 7 day.
 std::string ClockText(StepScope& s) {
@@ -72,9 +74,11 @@ void StepSetClock(AppContext& ctx, int location) {
         ctx.AckSeen.at(static_cast<std::size_t>(s.ses.SocketIndex)) = false;
         const LocalDateTime t = ctx.platform.clock->now();
         if (s.send(Command::SetClock, t.hour, t.minute, t.year % 100, t.month, t.day, t.weekday)) {
+            // The logger gets half a second before the acknowledge is looked at. Waiting it out here
+            // would stop every other session too; with a few dozen of them setting their clocks in one
+            // pass, the later ones would miss their deadlines. Step 8 waits instead.
             s.ses.Step = 8;
-            WaitMs(ctx, 500);
-            s.ses.Deadline = s.now() + ctx.settings.RXTIMEOUT;
+            s.ses.Deadline = s.now() + SetClockPauseSeconds + ctx.settings.RXTIMEOUT;
             s.column(Column::SetDateTime, "OK");
         }
         return;
@@ -87,7 +91,8 @@ void StepSetClock(AppContext& ctx, int location) {
 void StepWaitAcknowledge(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (ctx.AckSeen.at(static_cast<std::size_t>(s.ses.SocketIndex))) {
+        const bool paused = s.now() < s.ses.Deadline - ctx.settings.RXTIMEOUT;
+        if (!paused && ctx.AckSeen.at(static_cast<std::size_t>(s.ses.SocketIndex))) {
             s.ses.Retries = 0;
             s.goTo(9);
         }
