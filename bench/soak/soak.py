@@ -211,13 +211,16 @@ def start_cli(cli, home):
 def run_cli(cli, home, timeout):
     start = time.monotonic()
     proc = start_cli(cli, home)
+    code = None
     try:
         out, err = proc.communicate(timeout=timeout)
+        code = proc.returncode
     except subprocess.TimeoutExpired:
         proc.kill()
         out, err = proc.communicate()
-        return None, out, err, time.monotonic() - start
-    return proc.returncode, out, err, time.monotonic() - start
+    (home / "cli-stdout.txt").write_text(out)
+    (home / "cli-stderr.txt").write_text(err)
+    return code, out, err, time.monotonic() - start
 
 
 def outcomes(stdout, fleet):
@@ -256,9 +259,10 @@ def parse_problem(name, data):
         return "does not end with exactly one CR LF"
     lines = data[:-2].split(b"\r\n")
     if name.startswith("DF"):
-        if len(lines) < 8 or lines[1] or lines[3] or lines[6] or lines[0].count(b",") != 16:
+        # Head, names and direction lines vary with the sensor settings; the data follow the last empty line.
+        if len(lines) < 4 or lines[0].count(b",") != 16 or lines[1] or b"" not in lines[2:]:
             return "head lines are not complete"
-        body = lines[7:]
+        body = lines[len(lines) - lines[::-1].index(b""):]
         pattern = DF_LINE
     else:
         body = lines
