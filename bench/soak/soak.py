@@ -14,7 +14,6 @@ Standard library only. Run from anywhere:  bench/soak/soak.py --build build
 """
 
 import argparse
-import email
 import json
 import os
 import random
@@ -129,32 +128,23 @@ class Sim:
 
 
 class MailSink:
-    """A local SMTP server that keeps every mail as a file (Debian's aiosmtpd)."""
+    """The tests' SMTP server on a free port; every mail it accepts becomes a folder."""
 
     def __init__(self, folder):
         self.folder = folder
-        folder.mkdir(parents=True, exist_ok=True)
-        with socket.socket() as s:
-            s.bind(("127.0.0.1", 0))
-            self.port = s.getsockname()[1]
-        self.proc = subprocess.Popen(
-            ["/usr/bin/python3", "-m", "aiosmtpd", "-n", "-l", f"127.0.0.1:{self.port}",
-             "-c", "aiosmtpd.handlers.Mailbox", str(folder)],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=1):
-                    return
-            except OSError:
-                time.sleep(0.1)
-        raise SystemExit("the SMTP sink did not start")
+        self.proc = subprocess.Popen(["/usr/bin/python3", str(REPO / "tests/data/smtp_sink.py"), "--dir", str(folder)],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        line = self.proc.stdout.readline()
+        if not line.startswith("PORT "):
+            raise SystemExit("the SMTP sink did not start")
+        self.port = int(line.split()[1])
 
-    def subjects(self):
+    def mails(self):
+        """(subject, body) of every mail received."""
         found = []
-        for f in (self.folder / "new").glob("*"):
-            msg = email.message_from_bytes(f.read_bytes())
-            found.append((msg["Subject"] or "", msg))
+        for d in sorted(self.folder.glob("[0-9]*")):
+            found.append(((d / "subject.txt").read_text(errors="replace"),
+                          (d / "body.txt").read_text(errors="replace") if (d / "body.txt").exists() else ""))
         return found
 
     def stop(self):
@@ -224,13 +214,13 @@ def run_cli(cli, home, timeout):
 
 
 def outcomes(stdout, fleet):
-    """The last outcome printed for each location: lines 'NAME: OUTCOME ...'."""
+    """The last outcome printed for each location: lines 'NAME PLACE [CODE]: OUTCOME (...)'."""
     result = {}
-    by_name = {name: k for k, name in fleet.names.items()}
+    by_code = {code: k for k, code in fleet.codes.items()}
     for line in stdout.splitlines():
-        name, sep, rest = line.partition(": ")
-        if sep and name in by_name:
-            result[by_name[name]] = rest.split(" ")[0]
+        m = re.match(r"^.* \[(\d+)\]: (\S+)", line)
+        if m and int(m.group(1)) in by_code:
+            result[by_code[int(m.group(1))]] = m.group(2)
     return result
 
 
@@ -317,10 +307,10 @@ def check_faulty(report, fleet, reference, code, out, err, files, home, log, mai
         report.fail(f"fault run ended with status {code} (negative: killed by a signal): {err[-800:]}")
     got = outcomes(out, fleet)
     mailed = {}
-    for subject, msg in mails:
+    for subject, body in mails:
         m = re.match(r"Analyse (\d+)", subject)
         if m:
-            mailed.setdefault(int(m.group(1)), []).append(msg)
+            mailed.setdefault(int(m.group(1)), []).append(body)
     for k in range(1, fleet.count + 1):
         c = fleet.codes[k]
         what = f"logger {k} ({fleet.faults[k][0] if k in fleet.faults else 'healthy'})"
@@ -336,8 +326,8 @@ def check_faulty(report, fleet, reference, code, out, err, files, home, log, mai
                 report.fail(f"{what} ended {got.get(k)!r}, expected - or FAILED")
             if f"{fleet.names[k]} - {c}" not in log:
                 report.fail(f"{what}: no failure line in the session log")
-            if c not in mailed:
-                report.fail(f"{what}: no analysis report mailed")
+            if not any(f"{fleet.names[k]} - {c}" in body for body in mailed.get(c, [])):
+                report.fail(f"{what}: no analysis report with the failure mailed")
             for p, data in mine.items():
                 if p in ref and data != ref[p]:
                     report.fail(f"{what}: {p} differs from the clean run")
@@ -412,7 +402,7 @@ def main():
         write_config(fault_home, fleet, sim.ports, sink.port)
         code, out, err, fault_seconds = run_cli(cli, fault_home, args.timeout)
         time.sleep(1)
-        mails = sink.subjects()
+        mails = sink.mails()
     finally:
         sim.stop()
         sink.stop()
