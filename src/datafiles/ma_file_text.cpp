@@ -5,7 +5,9 @@
 
 namespace tellaris {
 
-std::string RecordYear(int twoDigitYear) { return (twoDigitYear > 49 ? "19" : "20") + TwoDigits(twoDigitYear); }
+int RecordFullYear(int twoDigitYear) { return (twoDigitYear > 49 ? 1900 : 2000) + twoDigitYear; }
+
+std::string RecordYear(int twoDigitYear) { return std::to_string(RecordFullYear(twoDigitYear)); }
 
 std::string MaIdentifier(const Location& loc, bool trimBlank) {
     const bool hasContent = trimBlank ? !Trim(loc.DEPNUMBER).empty() : !loc.DEPNUMBER.empty();

@@ -15,7 +15,9 @@ struct MaLineFields {
     std::string identifier;
 };
 
-// The four-digit year of a record's two-digit year: 50..99 are 1950..1999, 0..49 are 2000..2049.
+// The full year of a record's two-digit year: 50..99 are 1950..1999, 0..49 are 2000..2049.
+int RecordFullYear(int twoDigitYear);
+// The same year as four digits.
 std::string RecordYear(int twoDigitYear);
 
 // DEPNUMBER when it has content, else LOCATIONCODE; written untrimmed. With trimBlank a DEPNUMBER of only

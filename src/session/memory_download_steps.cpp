@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "datafiles/count_writers.h"
+#include "datafiles/ma_file_text.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
@@ -17,7 +18,7 @@ constexpr int LastAddress = 65535;
 
 int BlockStart(const LocationSession& ses, const AppContext& ctx) { return ctx.BlockSize * ses.TransferCount; }
 
-// The day of a "DD-MM-YY" date text, with the weekday the zero-count check needs; two-digit years 30..99 are 19xx.
+// The day of a "DD-MM-YY" date text, with the weekday the zero-count check needs; the century is the MA files'.
 std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
     if (text.size() != 8 || text[2] != '-' || text[5] != '-') return std::nullopt;
     auto number = [&](std::size_t at) -> std::optional<int> {
@@ -28,7 +29,7 @@ std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
     if (!d || !m || !y) return std::nullopt;
     using namespace std::chrono;
     LocalDateTime day;
-    day.year = *y < 30 ? 2000 + *y : 1900 + *y;
+    day.year = RecordFullYear(*y);
     day.month = *m;
     day.day = *d;
     const sys_days date = year_month_day{year{day.year}, month{static_cast<unsigned>(*m)}, std::chrono::day{static_cast<unsigned>(*d)}};

@@ -70,5 +70,17 @@ TEST_F(MemoryDownloadTest, WatchedChannelWithoutCountsOnAWatchedDayIsReported) {
     EXPECT_EQ(session(1).AnalyseCount, 3);
 }
 
+TEST_F(MemoryDownloadTest, ZeroCountWeekdayFollowsTheCenturyOfTheMaFiles) {
+    FakeLogger& lg = addLocation("North");
+    location(1).CHECKDAYS = "1000000";  // Mondays
+    location(1).COLUMN1 = 1;
+    // 01-01-35 is a Monday in 2035, the year its MA file names, and a Tuesday in 1935.
+    StoreDays(lg, {DayRecord(35, 1, 1, 0, 0, 23, 59, 60, 0), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+    run();
+    EXPECT_EQ(column(1, Column::DF), "1");
+    EXPECT_NE(session(1).AnalyseText.find(" Date: 01-01-35: Column 1 with 0 counts.\r\n"), std::string::npos)
+        << session(1).AnalyseText;
+}
+
 }  // namespace
 }  // namespace tellaris::test
