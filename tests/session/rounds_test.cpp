@@ -178,6 +178,20 @@ TEST_F(RoundsTest, ErrorExitIsSilentWithAutoStart) {
     EXPECT_TRUE(t.messages.shown.empty());
 }
 
+TEST(RedialTest, PortOutsideTheRangeEndsTheRunLikeANonNumber) {
+    for (const char* port : {"0", "65536", "-1"}) {
+        SCOPED_TRACE(port);
+        SessionHarness local;
+        local.addLocation("Broken");
+        local.location(1).PORTNUMBER = port;
+        local.run();
+        EXPECT_EQ(local.column(1, Column::TotalOK), "FAILED");
+        EXPECT_EQ(local.logCount("Session closed with errors!"), 1);
+        EXPECT_EQ(local.sockets.sockets[0]->connects, 0);
+        EXPECT_NE(local.ctx.run.ErrorText.find("PORTNUMBER"), std::string::npos);
+    }
+}
+
 TEST_F(RoundsTest, FailedSessionIsFinishedAndMailedOnce) {
     CountingMail mail;
     ctx.platform.mail = &mail;

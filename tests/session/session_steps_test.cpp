@@ -208,6 +208,26 @@ TEST_F(StepTest, LoggerDateThatStaysWrongAfterSettingFailsWithoutMark) {
     EXPECT_EQ(column(1, Column::TotalOK), "-");
 }
 
+TEST_F(StepTest, DateThatMatchesAfterSomeRereadsLeavesTheMemorySizeItsFullRetries) {
+    FakeLogger& lg = addLocation("A");
+    lg.clock = {2025, 3, 4, 7, 8, 0, 0, 3};
+    lg.script[Command::SetClock] = [](const std::string&, int) { return std::string("\x06"); };
+    // The first read and two rereads after setting show the old date; the third reread the right one.
+    lg.script[Command::ReadClock] = [&](const std::string& frame, int n) {
+        if (n == 4) lg.clock = t.clock.now();
+        return lg.modelAnswer(frame);
+    };
+    lg.script[Command::ReadMemory] = [&lg](const std::string& frame, int) {
+        const std::string reply = lg.modelAnswer(frame);
+        return StartOf(frame) == 5 ? WithFault(reply, Fault::Damaged) : reply;
+    };
+    location(1).TIMESYNC = "1";
+    run();
+    EXPECT_EQ(Sent(lg, Command::ReadClock), 4);
+    EXPECT_EQ(Sent(lg, Command::ReadMemory, 5, 6), 6);
+    EXPECT_EQ(column(1, Column::MemSize), "?");
+}
+
 struct TodaySizeCase {
     int endHour, endMinute, interval;
     int headerCount;  // -1: the count the span gives
@@ -224,6 +244,8 @@ TEST_F(StepTest, TodaySizeIsCheckedAgainstTheDaysSpan) {
         {23, 59, 60, -1, 0, false, 23},            // so a header count of 23 does not fit
         {3, 0, 15, 10, 0, false, 10},              // 12 expected
         {10, 0, 15, -1, 0, true, 16 * 40 + 20},
+        {0, 25, 10, 2, 0, true, 16 * 2 + 20},      // 2.5 goes to the even 2
+        {0, 35, 10, 3, 0, false, 3},               // 3.5 goes to the even 4
     };
     ctx.settings.SwitchTDO = true;
     for (const TodaySizeCase& c : cases) {
