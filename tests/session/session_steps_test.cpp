@@ -228,6 +228,44 @@ TEST_F(StepTest, DateThatMatchesAfterSomeRereadsLeavesTheMemorySizeItsFullRetrie
     EXPECT_EQ(column(1, Column::MemSize), "?");
 }
 
+TEST_F(StepTest, ReplyLaterThanOneTimeoutIsTakenOnlyWhereTheStepWaitsTwice) {
+    struct Case {
+        const char* name;
+        bool today;
+        int command, start;  // the request whose reply comes late (start: ReadMemory address)
+        int markColumn;
+        const char* mark;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"memory size", false, Command::ReadMemory, 5, Column::MemSize, "1000", "OK"},
+        {"today's counts", true, Command::ReadTodayData, -1, Column::BufCnt, "660", "OK"},
+        {"clock", false, Command::ReadClock, -1, Column::DateTime, "??", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionHarness local;
+        local.ctx.settings.SwitchTDO = c.today;
+        FakeLogger& lg = local.addLocation("Late");
+        SetTodayCounts(lg, 10, 0, 15);
+        StoreDays(lg, {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+        lg.setWord(5, 1000);
+        // Nothing arrives until one and a half timeouts after the request went out.
+        double heldUntil = 0;
+        lg.script[c.command] = [&](const std::string& frame, int) {
+            if (c.command != Command::ReadMemory || StartOf(frame) == c.start)
+                heldUntil = local.t.clock.runSeconds() + 1.5 * local.ctx.settings.RXTIMEOUT;
+            return lg.modelAnswer(frame);
+        };
+        local.t.events.hook = [&] {
+            if (local.t.clock.runSeconds() >= heldUntil) local.sockets.pump();
+        };
+        local.run();
+        EXPECT_EQ(local.column(1, c.markColumn), c.mark);
+        EXPECT_EQ(local.column(1, Column::TotalOK), c.outcome);
+    }
+}
+
 struct TodaySizeCase {
     int endHour, endMinute, interval;
     int headerCount;  // -1: the count the span gives
