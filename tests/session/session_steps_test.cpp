@@ -196,6 +196,32 @@ TEST_F(StepTest, ClockIsNotSetWithoutTimeSyncOrWithCountsOfToday) {
     }
 }
 
+TEST_F(StepTest, AcknowledgeIsAwaitedOneTimeoutAfterTheHalfSecondPause) {
+    struct Case {
+        double ackDelay;  // seconds after SetClock went out; < 0: never
+        int setClockSends;
+        const char* memSize;
+    };
+    for (const Case& c : {Case{2.3, 1, "1000"}, Case{-1, 6, "-"}}) {
+        SCOPED_TRACE(c.ackDelay);
+        SessionHarness local;
+        FakeLogger& lg = local.addLocation("Slow");
+        local.location(1).TIMESYNC = "1";
+        double heldUntil = 0;
+        lg.script[Command::SetClock] = [&](const std::string& frame, int) {
+            heldUntil = c.ackDelay < 0 ? 1e9 : local.t.clock.runSeconds() + c.ackDelay;
+            return lg.modelAnswer(frame);
+        };
+        local.t.events.hook = [&] {
+            if (local.t.clock.runSeconds() >= heldUntil) local.sockets.pump();
+        };
+        local.run();
+        EXPECT_EQ(Sent(lg, Command::SetClock), c.setClockSends);
+        EXPECT_EQ(local.column(1, Column::SetDateTime), "OK");  // written when sent, before any acknowledge
+        EXPECT_EQ(local.column(1, Column::MemSize), c.memSize);
+    }
+}
+
 TEST_F(StepTest, LoggerDateThatStaysWrongAfterSettingFailsWithoutMark) {
     FakeLogger& lg = addLocation("A");
     lg.clock = {2025, 3, 4, 7, 8, 0, 0, 3};
