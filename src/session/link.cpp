@@ -89,7 +89,9 @@ void OnDataArrival(AppContext& ctx, int Index) {
         if (!ValidSocketIndex(ctx, Index) || Index >= static_cast<int>(ctx.ReceiveBuffer.size())) return;
         Socket& socket = *ctx.Ws[Index];
         if (socket.bytesReceived() == 0) return;
-        ctx.ReceiveBuffer[Index] += socket.takeReceived();
+        const std::string bytes = socket.takeReceived();
+        std::string& buffer = ctx.ReceiveBuffer[Index];
+        buffer.append(bytes, 0, ReceiveBufferLimit - std::min(buffer.size(), ReceiveBufferLimit));
     } catch (const std::exception& e) {
         ReportError(ctx, std::string("Ws_DataArrival: ") + e.what());
         return;

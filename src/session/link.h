@@ -18,6 +18,10 @@ constexpr int ReadTodaySize = 11;
 
 constexpr unsigned char AckByte = 6;
 
+// A ReceiveBuffer keeps at most this many bytes: far more than the longest reply (16 x 511 + 20), so a
+// longer buffer still never matches one, and a peer that never stops sending cannot fill the memory.
+constexpr std::size_t ReceiveBufferLimit = 65536;
+
 // The 11-byte command frame with its check byte.
 std::string LinkFrame(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0);
 

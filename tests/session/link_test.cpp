@@ -118,6 +118,18 @@ TEST_F(LinkFixture, ArrivingPiecesAreAppendedInOrderAndEventsRunOncePerArrival) 
     EXPECT_TRUE(t.ctx.ReceiveBuffer[0].empty());
 }
 
+TEST_F(LinkFixture, APeerThatKeepsSendingCannotFillTheMemory) {
+    const std::string head = Bytes({0x06}) + std::string(99, 'x');
+    socket(1).arrive(head);
+    for (int k = 0; k < 64; ++k) socket(1).arrive(std::string(64 * 1024, 'y'));
+    const std::string& buffer = t.ctx.ReceiveBuffer[1];
+    EXPECT_EQ(buffer.size(), ReceiveBufferLimit);
+    EXPECT_GT(ReceiveBufferLimit, 16u * 511 + 20);  // longer than any reply, so it never passes for one
+    EXPECT_EQ(buffer.substr(0, head.size()), head);
+    EXPECT_TRUE(t.ctx.AckSeen[1]);
+    EXPECT_TRUE(socket(1).pending.empty());  // drained all the same
+}
+
 TEST_F(LinkFixture, AnArrivalWithNoBytesChangesNothing) {
     t.ctx.ReceiveBuffer[1] = "x";
     OnDataArrival(t.ctx, 1);
