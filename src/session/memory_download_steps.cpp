@@ -37,6 +37,26 @@ std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
     return day;
 }
 
+// Calls a memory writer again while it finds days, within its time and file limits, all in one pass;
+// returns the number of files written. Each written day goes to onDay with its totals and date text.
+template <typename Writer, typename OnDay>
+int WriteFilesFromMemory(StepScope& s, Writer writer, double seconds, int column, OnDay onDay) {
+    s.ses.ScanBeforePointer = false;
+    const double t0 = s.now();
+    int files = 0;
+    int result = 1;
+    while (result > 0 && s.now() < t0 + seconds && files < 50) {
+        ColumnTotals totals{};
+        std::string dateText;
+        result = writer(totals, dateText);
+        if (result != 1) continue;
+        onDay(totals, dateText);
+        ++files;
+        s.column(column, std::to_string(files));
+    }
+    return files;
+}
+
 }  // namespace
 
 void StepAskBlock(AppContext& ctx, int location) {
@@ -149,19 +169,11 @@ void StepReceivePointer(AppContext& ctx, int location) {
 
 void StepDayFilesFromMemory(AppContext& ctx, int location) {
     StepScope s(ctx, location);
-    s.ses.ScanBeforePointer = false;
-    const double t0 = s.now();
-    int files = 0;
-    int result = 1;
-    while (result > 0 && s.now() < t0 + 100 && files < 50) {
-        ColumnTotals totals{};
-        std::string dateText;
-        result = WriteDayFileFromMemory(ctx, location, totals, dateText);
-        if (result != 1) continue;
-        if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
-        ++files;
-        s.column(Column::DF, std::to_string(files));
-    }
+    const int files = WriteFilesFromMemory(
+        s, [&](ColumnTotals& totals, std::string& dateText) { return WriteDayFileFromMemory(ctx, location, totals, dateText); },
+        100, Column::DF, [&](const ColumnTotals& totals, const std::string& dateText) {
+            if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
+        });
     if (s.loc.MAFILE == "1") {
         s.goTo(35);
         return;
@@ -177,18 +189,9 @@ void StepDayFilesFromMemory(AppContext& ctx, int location) {
 
 void StepMaFilesFromMemory(AppContext& ctx, int location) {
     StepScope s(ctx, location);
-    s.ses.ScanBeforePointer = false;
-    const double t0 = s.now();
-    int files = 0;
-    int result = 1;
-    while (result > 0 && s.now() < t0 + 15 && files < 50) {
-        ColumnTotals totals{};
-        std::string dateText;
-        result = WriteMaFileFromMemory(ctx, location, totals, dateText);
-        if (result != 1) continue;
-        ++files;
-        s.column(Column::MA, std::to_string(files));
-    }
+    const int files = WriteFilesFromMemory(
+        s, [&](ColumnTotals& totals, std::string& dateText) { return WriteMaFileFromMemory(ctx, location, totals, dateText); },
+        15, Column::MA, [](const ColumnTotals&, const std::string&) {});
     if (files >= 1) {
         s.goTo(97);
         return;
