@@ -110,8 +110,9 @@ void FleetRun::bookValue(int location, const std::string& key, const std::string
     home.write("Orvelle.ini", text);
 }
 
-ProgramResult FleetRun::runCli(const std::vector<std::string>& args) {
-    return RunProgram(TELLARIS_CLI, args, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+ProgramResult FleetRun::runCli(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning) {
+    return RunProgram(TELLARIS_CLI, args, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120,
+                      whileRunning);
 }
 
 std::vector<std::string> FleetRun::files(const std::string& folder) const {

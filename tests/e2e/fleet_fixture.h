@@ -34,7 +34,8 @@ protected:
     // Sets a key of one location of Orvelle.ini (1-based), or of every location with location 0.
     void bookValue(int location, const std::string& key, const std::string& value);
 
-    ProgramResult runCli(const std::vector<std::string>& args = {});
+    // whileRunning: see RunProgram.
+    ProgramResult runCli(const std::vector<std::string>& args = {}, const std::function<void(pid_t)>& whileRunning = {});
     std::string log() const { return home.read("Quillon.log"); }
     // The names of the files in a folder below the home folder, sorted.
     std::vector<std::string> files(const std::string& folder) const;

@@ -39,7 +39,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment, const std::string& outputFolder,
-                         int boundSeconds) {
+                         int boundSeconds, const std::function<void(pid_t)>& whileRunning) {
     const std::string outPath = outputFolder + "/stdout.txt";
     const std::string errPath = outputFolder + "/stderr.txt";
     // Everything the child needs is made before the fork, so that it only opens, duplicates and executes.
@@ -64,6 +64,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     bool ended = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(boundSeconds);
     while (!(ended = ::waitpid(pid, &status, WNOHANG) == pid) && std::chrono::steady_clock::now() < end) {
+        if (whileRunning) whileRunning(pid);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!ended) {

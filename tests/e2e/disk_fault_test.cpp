@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "fleet_fixture.h"
+
+namespace tellaris::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The day files the fleet's loggers hold: three days before and up to the fleet's today.
+std::vector<std::string> DayFiles(int location) {
+    std::vector<std::string> names;
+    for (const char* kind : {"DF", "MA"})
+        for (const char* day : {"260308", "260309", "260310"})
+            names.push_back(std::string(kind) + day + "." + std::to_string(100 + location));
+    return names;
+}
+
+std::vector<std::string> TemporaryFiles(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.path().filename().string().find(".tmp-") != std::string::npos) found.push_back(e.path().string());
+    return found;
+}
+
+// The backup folder of location 2 runs full while the program writes: every file the program writes
+// there goes through a temporary file of its process, which is made to land on /dev/full. Works as root
+// and as any user, with no mount.
+TEST_F(FleetRun, FullBackupFolderLogsSaveErrorsAndKeepsEveryOtherFile) {
+    startFleet(3);
+    setting("MAXCONNECTIONS", "1");
+    const fs::path full = home.path() / "backup" / "102";
+    fs::create_directories(full);
+    const std::string earlier = "an earlier good copy\r\n";
+    WriteFile(full / "DF260309.102", earlier);
+
+    bool planted = false;
+    const ProgramResult r = runCli({}, [&](pid_t pid) {
+        if (planted) return;
+        planted = true;  // long before the first save: start-up alone waits two seconds
+        for (const std::string& name : DayFiles(2))
+            fs::create_symlink("/dev/full", full / (name + ".tmp-" + std::to_string(pid)));
+    });
+    ASSERT_TRUE(planted);
+
+    // The run goes on: every location is called and ends as its logger allows.
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 3u) << r.out;
+    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "OK");
+
+    const std::string text = log();
+    for (const std::string& name : DayFiles(2))
+        EXPECT_EQ(Count(text, (full / name).string() + " SaveError: No space left on device\r\n"), 1) << name << "\n" << text;
+    EXPECT_EQ(Count(text, " SaveError: "), 6) << text;
+
+    // Nothing else is lost: the earlier copy in the full folder, the data folder's copies of location 2,
+    // and both copies of the other locations.
+    EXPECT_EQ(ReadFile(full / "DF260309.102"), earlier);
+    EXPECT_EQ(files("backup/102"), std::vector<std::string>{"DF260309.102"});
+    EXPECT_EQ(files("backup/101"), DayFiles(1));
+    EXPECT_EQ(files("backup/103"), DayFiles(3));
+    EXPECT_EQ(files("data").size(), 18u);
+    EXPECT_EQ(TemporaryFiles(home.path()), std::vector<std::string>{});
+}
+
+// The data folder stops being a folder once the run has begun (replaced by a regular file, which
+// stops root as well as any user). Every save into it fails and is logged; the backup copies are
+// all written and the files that were in the folder are untouched.
+TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunLogsSaveErrorsAndTheRunGoesOn) {
+    startFleet(2, R"({"defaults": {"delay_ms": 80}})");
+    setting("RXTIMEOUT", "5");
+    const fs::path data = home.path() / "data";
+    const std::string earlier = "an earlier good copy\r\n";
+    WriteFile(data / "MA260301.101", earlier);
+
+    bool replaced = false;
+    const ProgramResult r = runCli({}, [&](pid_t) {
+        // Once the run has begun every slow logger is still being read: no file is saved yet.
+        if (replaced || log().find("   Start application\r\n") == std::string::npos) return;
+        replaced = true;
+        fs::rename(data, home.path() / "data-moved");
+        WriteFile(data, "not a folder");
+    });
+    ASSERT_TRUE(replaced);
+
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 2u) << r.out;
+    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "OK");
+
+    const std::string text = log();
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        for (const std::string& name : DayFiles(k)) {
+            EXPECT_EQ(Count(text, home.folder() + "data/" + name + " SaveError: Not a directory\r\n"), 1) << name << "\n" << text;
+        }
+        EXPECT_EQ(files("backup/" + std::to_string(100 + k)), DayFiles(k));
+    }
+    EXPECT_EQ(Count(text, " SaveError: "), 12) << text;
+    EXPECT_EQ(ReadFile(data), "not a folder");
+    EXPECT_EQ(files("data-moved"), std::vector<std::string>{"MA260301.101"});
+    EXPECT_EQ(ReadFile(home.path() / "data-moved" / "MA260301.101"), earlier);
+    EXPECT_EQ(TemporaryFiles(home.path()), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tellaris::test
