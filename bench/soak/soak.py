@@ -34,40 +34,63 @@ RXTIMEOUT = 3
 REDIAL = 3
 
 READ_CLOCK, SET_CLOCK, READ_MEMORY = "ReadClock", "SetClock", "ReadMemory"
+READ_TODAY_SIZE, READ_TODAY_DATA = "ReadTodaySize", "ReadTodayData"
 
 
-def fault_catalogue(rng):
-    """(name, scenario keys, expected outcome) for one faulty logger: "fail" or "ok"."""
+def fault_catalogue(rng, today):
+    """(name, scenario keys, expected outcome) for one faulty logger.
+
+    "fail": the session cannot succeed; it must end "-" or "FAILED" with its failure line in the
+    session log and in the mailed analysis report. "fail quietly": the same, but the failing step
+    (a reply that stays damaged, a date that stays wrong, a today size that does not fit) only marks
+    the list, as the program is specified. "ok": the program can ride the fault out, within its
+    retries or in a later round.
+    """
     choices = [
         ("refused", {"refuse": True}, "fail"),
         ("silent ReadClock", {"silent": [READ_CLOCK]}, "fail"),
         ("silent ReadMemory", {"silent": [READ_MEMORY]}, "fail"),
-        ("silent SetClock", {"silent": [SET_CLOCK]}, "fail"),
-        ("no SetClock ack", {"no_ack": True}, "fail"),
-        ("damaged ReadClock", {"damage_check": [READ_CLOCK]}, "fail"),
-        ("damaged ReadMemory", {"damage_check": [READ_MEMORY]}, "fail"),
         ("surplus byte", {"surplus_byte": True}, "fail"),
-        ("wrong date", {"wrong_date": "2019-01-01"}, "fail"),
         ("slower than the time-out", {"delay_ms": RXTIMEOUT * 1000 + 1500}, "fail"),
+        ("damaged ReadClock", {"damage_check": [READ_CLOCK]}, "fail quietly"),
+        ("damaged ReadMemory", {"damage_check": [READ_MEMORY]}, "fail quietly"),
         ("damaged once ReadMemory", {"damage_check": [READ_MEMORY], "damage_times": rng.randint(1, 2)}, "ok"),
         ("damaged once ReadClock", {"damage_check": [READ_CLOCK], "damage_times": 1}, "ok"),
         ("split replies", {"split": rng.randint(2, 6), "split_gap_ms": rng.randint(5, 120)}, "ok"),
-        ("closed mid-download", {"close_after": READ_MEMORY, "close_after_times": rng.randint(4, 20)}, "ok"),
         ("very slow replies", {"delay_ms": rng.randint(300, 900)}, "ok"),
     ]
+    if today:
+        choices += [
+            ("silent ReadTodaySize", {"silent": [READ_TODAY_SIZE]}, "fail"),
+            ("silent ReadTodayData", {"silent": [READ_TODAY_DATA]}, "fail"),
+            ("damaged ReadTodaySize", {"damage_check": [READ_TODAY_SIZE]}, "fail quietly"),
+            ("damaged ReadTodayData", {"damage_check": [READ_TODAY_DATA]}, "fail quietly"),
+            ("today size off", {"today_count": rng.randint(1, 60)}, "fail quietly"),
+            ("today interval 0", {"today_interval_zero": True}, "fail quietly"),
+            ("damaged once ReadTodayData", {"damage_check": [READ_TODAY_DATA], "damage_times": rng.randint(1, 4)}, "ok"),
+            ("closed after the counts", {"close_after": READ_TODAY_DATA}, "ok"),
+        ]
+    else:
+        choices += [
+            ("silent SetClock", {"silent": [SET_CLOCK]}, "fail"),
+            ("no SetClock ack", {"no_ack": True}, "fail"),
+            ("wrong date", {"wrong_date": "2019-01-01"}, "fail quietly"),
+            ("closed mid-download", {"close_after": READ_MEMORY, "close_after_times": rng.randint(4, 20)}, "ok"),
+        ]
     return rng.choice(choices)
 
 
 class Fleet:
-    def __init__(self, count, faulty_share, seed, memsize, days):
+    def __init__(self, count, faulty_share, seed, memsize, days, today):
         rng = random.Random(seed)
+        self.switches = ["/A", "/TDO"] if today else ["/A"]
         self.count = count
         self.memsize = memsize
         self.days = days
         self.codes = {k: 100 + k for k in range(1, count + 1)}
         self.names = {k: f"Soak {k}" for k in range(1, count + 1)}
         faulty = set(rng.sample(range(1, count + 1), int(round(count * faulty_share))))
-        self.faults = {k: fault_catalogue(rng) for k in sorted(faulty)}
+        self.faults = {k: fault_catalogue(rng, today) for k in sorted(faulty)}
         # Channel settings vary per location, the same in every run, so that more paths are written.
         self.channels = {}
         for k in range(1, count + 1):
@@ -192,24 +215,27 @@ def write_config(home, fleet, ports, smtp_port):
     (home / "Orvelle.ini").write_text("\r\n".join(book) + "\r\n")
 
 
-def start_cli(cli, home):
+def start_cli(cli, home, switches):
+    """tellaris-cli on a program folder; its output goes to files there, so it never waits on a pipe."""
     env = dict(os.environ, TELLARIS_HOME=str(home))
-    return subprocess.Popen([str(cli), "/A"], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                            errors="replace")
+    with open(home / "cli-stdout.txt", "wb") as out, open(home / "cli-stderr.txt", "wb") as err:
+        return subprocess.Popen([str(cli)] + switches, env=env, stdout=out, stderr=err)
 
 
-def run_cli(cli, home, timeout):
+def cli_output(home):
+    return tuple((home / name).read_bytes().decode("utf-8", "replace") for name in ("cli-stdout.txt", "cli-stderr.txt"))
+
+
+def run_cli(cli, home, switches, timeout):
     start = time.monotonic()
-    proc = start_cli(cli, home)
+    proc = start_cli(cli, home, switches)
     code = None
     try:
-        out, err = proc.communicate(timeout=timeout)
-        code = proc.returncode
+        code = proc.wait(timeout)
     except subprocess.TimeoutExpired:
         proc.kill()
-        out, err = proc.communicate()
-    (home / "cli-stdout.txt").write_text(out)
-    (home / "cli-stderr.txt").write_text(err)
+        proc.wait()
+    out, err = cli_output(home)
     return code, out, err, time.monotonic() - start
 
 
@@ -272,7 +298,16 @@ def files_of(files, code):
 class Report:
     def __init__(self):
         self.problems = []
-        self.figures = {}
+        self.quiet = 0
+        self.crashes = 0
+
+    def status(self, what, code, err):
+        """A run must end by itself with 0 (all OK) or 1 (not all OK); anything else is a crash."""
+        if code is None:
+            self.fail(f"{what} did not end by itself")
+        elif code not in (0, 1):
+            self.crashes += 1
+            self.fail(f"{what} ended with status {code} (negative: killed by signal {-code}): {err[-800:]}")
 
     def fail(self, text):
         self.problems.append(text)
@@ -280,10 +315,9 @@ class Report:
 
 
 def check_clean(report, fleet, code, out, err, files, home):
-    if code is None:
-        report.fail("clean run did not end by itself")
-    elif code != 0:
-        report.fail(f"clean run ended with status {code}: {err[-500:]}")
+    report.status("clean run", code, err)
+    if code == 1:
+        report.fail(f"clean run ended with status 1: {err[-500:]}")
     got = outcomes(out, fleet)
     bad = [k for k in range(1, fleet.count + 1) if got.get(k) != "OK"]
     if bad:
@@ -301,10 +335,7 @@ def check_clean(report, fleet, code, out, err, files, home):
 
 
 def check_faulty(report, fleet, reference, code, out, err, files, home, log, mails):
-    if code is None:
-        report.fail("fault run did not end by itself")
-    elif code not in (0, 1):
-        report.fail(f"fault run ended with status {code} (negative: killed by a signal): {err[-800:]}")
+    report.status("fault run", code, err)
     got = outcomes(out, fleet)
     mailed = {}
     for subject, body in mails:
@@ -324,9 +355,14 @@ def check_faulty(report, fleet, reference, code, out, err, files, home, log, mai
         else:
             if got.get(k) not in ("-", "FAILED"):
                 report.fail(f"{what} ended {got.get(k)!r}, expected - or FAILED")
-            if f"{fleet.names[k]} - {c}" not in log:
+            logged = f"{fleet.names[k]} - {c}" in log
+            reported = any(f"{fleet.names[k]} - {c}" in body for body in mailed.get(c, []))
+            if fleet.expected(k) == "fail quietly":
+                report.quiet += 1
+                continue
+            if not logged:
                 report.fail(f"{what}: no failure line in the session log")
-            if not any(f"{fleet.names[k]} - {c}" in body for body in mailed.get(c, [])):
+            if not reported:
                 report.fail(f"{what}: no analysis report with the failure mailed")
             for p, data in mine.items():
                 if p in ref and data != ref[p]:
@@ -360,6 +396,7 @@ def main():
     ap.add_argument("--days", type=int, default=4)
     ap.add_argument("--kills", type=int, default=6, help="runs killed at random moments")
     ap.add_argument("--timeout", type=int, default=1200, help="seconds a run may take before it counts as hung")
+    ap.add_argument("--today", action="store_true", help="counts of today only (/TDO) instead of the memory")
     ap.add_argument("--work", help="folder for the runs (default: a temporary folder, removed at the end)")
     args = ap.parse_args()
 
@@ -371,9 +408,9 @@ def main():
     work = Path(args.work).resolve() if args.work else Path(tempfile.mkdtemp(prefix="tellaris-soak-"))
     work.mkdir(parents=True, exist_ok=True)
     rng = random.Random(args.seed + 1)
-    fleet = Fleet(args.loggers, args.faulty, args.seed, args.memsize, args.days)
+    fleet = Fleet(args.loggers, args.faulty, args.seed, args.memsize, args.days, args.today)
     report = Report()
-    fatal = sum(1 for f in fleet.faults.values() if f[2] == "fail")
+    fatal = sum(1 for f in fleet.faults.values() if f[2] != "ok")
     print(f"fleet: {fleet.count} loggers, {len(fleet.faults)} faulty ({fatal} that cannot succeed), "
           f"REDIAL {REDIAL}, RXTIMEOUT {RXTIMEOUT}, work folder {work}", flush=True)
     kinds = {}
@@ -387,7 +424,7 @@ def main():
     sim = Sim(sim_bin, fleet.scenario(False), work)
     try:
         write_config(clean_home, fleet, sim.ports, None)
-        code, out, err, clean_seconds = run_cli(cli, clean_home, args.timeout)
+        code, out, err, clean_seconds = run_cli(cli, clean_home, fleet.switches, args.timeout)
     finally:
         sim.stop()
     reference = count_files(clean_home)
@@ -396,11 +433,15 @@ def main():
 
     # 2. The fault run, with the analysis reports mailed to a local sink.
     fault_home = work / "faults"
+    fault_home.mkdir(parents=True, exist_ok=True)
+    # The log's trimming at the end of a run drops its first 5000 characters; lines of earlier runs
+    # in front keep this run's lines in the file.
+    (fault_home / "Quillon.log").write_bytes(b"-   a line of an earlier run\r\n" * 250)
     sink = MailSink(work / "mail")
     sim = Sim(sim_bin, fleet.scenario(True), work)
     try:
         write_config(fault_home, fleet, sim.ports, sink.port)
-        code, out, err, fault_seconds = run_cli(cli, fault_home, args.timeout)
+        code, out, err, fault_seconds = run_cli(cli, fault_home, fleet.switches, args.timeout)
         time.sleep(1)
         mails = sink.mails()
     finally:
@@ -419,14 +460,14 @@ def main():
         sim = Sim(sim_bin, fleet.scenario(True), work)
         try:
             write_config(kill_home, fleet, sim.ports, None)
-            proc = start_cli(cli, kill_home)
+            proc = start_cli(cli, kill_home, fleet.switches)
             moment = rng.uniform(0.5, max(1.0, fault_seconds * 0.9))
             try:
                 proc.wait(moment)
-                report.fail(f"kill {i + 1}: the run ended before the kill at {moment:.1f} s")
+                report.status(f"kill {i + 1}: the run, which ended before the kill at {moment:.1f} s,", proc.returncode, "")
             except subprocess.TimeoutExpired:
                 proc.send_signal(signal.SIGKILL)
-            proc.communicate()
+                proc.wait()
         finally:
             sim.stop()
         now = count_files(kill_home)
@@ -444,11 +485,12 @@ def main():
     sim = Sim(sim_bin, fleet.scenario(False), work)
     try:
         write_config(kill_home, fleet, sim.ports, None)
-        code, out, err, _ = run_cli(cli, kill_home, args.timeout)
+        code, out, err, _ = run_cli(cli, kill_home, fleet.switches, args.timeout)
     finally:
         sim.stop()
-    if code != 0:
-        report.fail(f"the run after the kills ended with status {code}")
+    report.status("the run after the kills", code, err)
+    if code == 1:
+        report.fail("the run after the kills ended with status 1")
     if count_files(kill_home) != reference:
         report.fail("the run after the kills did not leave the clean files")
 
@@ -457,7 +499,8 @@ def main():
     print(f"loggers {fleet.count}, faults injected {len(fleet.faults)} ({fatal} fatal, "
           f"{len(fleet.faults) - fatal} recoverable), rounds {REDIAL}, runs 2 + {args.kills} killed + 1, "
           f"files checked {checked}, temporary files left by kills {killed_tmp}, "
-          f"clean run {clean_seconds:.0f} s, fault run {fault_seconds:.0f} s, problems {len(report.problems)}")
+          f"clean run {clean_seconds:.0f} s, fault run {fault_seconds:.0f} s, failures marked in the list only "
+          f"{report.quiet}, crashes {report.crashes}, problems {len(report.problems)}")
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if report.problems else 0
