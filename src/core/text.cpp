@@ -28,6 +28,20 @@ std::string RemoveTabs(const std::string& text) {
     return out;
 }
 
+std::vector<std::string> TextLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::optional<double> ParseNumber(const std::string& text) {
     const std::string t = Trim(text);
     if (t.empty()) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -14,6 +15,10 @@ std::string AsciiUpper(std::string text);
 std::string Trim(const std::string& text);
 
 std::string RemoveTabs(const std::string& text);
+
+// The lines of a text file without their line ends (CR LF or LF); a line end after the last line makes
+// no line of its own.
+std::vector<std::string> TextLines(const std::string& bytes);
 
 // A number as a text holds it: optional blanks, optional sign, digits with an optional fraction.
 std::optional<double> ParseNumber(const std::string& text);

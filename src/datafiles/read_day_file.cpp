@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/file_io.h"
+#include "core/text.h"
 #include "datafiles/output_columns.h"
 
 namespace tellaris {
@@ -18,21 +19,6 @@ struct ReadFault {
     std::string value;
     std::string text;
 };
-
-// The file's lines without their line ends; the line end after the last line makes no line of its own.
-std::vector<std::string> FileLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 // Walks one line field by field. Field contents are written unescaped, so a quoted field ends at the
 // first quote that a comma, another quote or the line end follows.
@@ -326,7 +312,7 @@ std::string DayFileError::message() const {
 
 DayFileRead ParseDayFile(const std::string& fileName, const std::string& bytes) {
     try {
-        return ParseLines(fileName, FileLines(bytes));
+        return ParseLines(fileName, TextLines(bytes));
     } catch (const std::exception& e) {
         // A file is outside input: whatever it holds, the answer is a message, never a crash.
         return Failure(fileName, {0, "", std::string("the file cannot be read: ") + e.what()});

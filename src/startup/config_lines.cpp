@@ -4,20 +4,6 @@
 
 namespace tellaris {
 
-std::vector<std::string> ConfigLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 KeyValueLine SplitKeyValue(const std::string& line) {
     KeyValueLine out;
     const std::size_t equals = line.find('=');
@@ -59,7 +45,7 @@ std::vector<SettingsFileLine> SettingsFileLines(const std::string& bytes) {
     using Kind = SettingsFileLine::Kind;
     std::vector<SettingsFileLine> out;
     bool markerSeen = false;
-    const auto lines = ConfigLines(bytes);
+    const auto lines = TextLines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& raw = lines[i];
         SettingsFileLine line;
@@ -86,7 +72,7 @@ std::vector<SettingsFileLine> SettingsFileLines(const std::string& bytes) {
 std::vector<BookFileLine> BookFileLines(const std::string& bytes) {
     using Kind = BookFileLine::Kind;
     std::vector<BookFileLine> out;
-    const auto lines = ConfigLines(bytes);
+    const auto lines = TextLines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& raw = lines[i];
         BookFileLine line;

@@ -6,9 +6,6 @@
 
 namespace tellaris {
 
-// The lines of Tellaris.ini or Orvelle.ini; a line may end in CR LF or LF, and the CR is dropped.
-std::vector<std::string> ConfigLines(const std::string& bytes);
-
 // A key=value line split by the rule both files share: the value ends at the first "{" (a comment).
 struct KeyValueLine {
     enum class Shape { Ok, NoEquals, CommentBeforeEquals };
