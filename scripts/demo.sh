@@ -1,13 +1,132 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds, and runs the program on a sample configuration.
+# The main job, a first run with no hardware: installs what is missing, builds, starts a simulated
+# fleet of 20 loggers (a few with faults) and a local mail sink, writes a program folder for them,
+# runs the program once and shows where its files and mails went. Leaves nothing running.
+#   TELLARIS_DEMO_DIR   the program folder (default ./demo; a folder of an earlier demo is replaced)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+repo=$PWD
+
 scripts/install-deps.sh
+echo "Building..."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 
-demo=${TELLARIS_DEMO_DIR:-$PWD/demo}
-mkdir -p "$demo"
-cp examples/Tellaris.ini examples/Orvelle.ini "$demo/"
+demo=${TELLARIS_DEMO_DIR:-$repo/demo}
+marker=.tellaris-demo
+if [ -e "$demo" ] && [ ! -e "$demo/$marker" ] && [ -n "$(ls -A "$demo" 2>/dev/null)" ]; then
+  echo "$demo is not empty and was not made by this demo; choose another folder with TELLARIS_DEMO_DIR." >&2
+  exit 2
+fi
+rm -rf "$demo"
+mkdir -p "$demo/mail"
+demo=$(cd "$demo" && pwd)
+touch "$demo/$marker"
+
+sim_pid=
+sink_pid=
+cleanup() {
+  for pid in $sim_pid $sink_pid; do
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  for pid in $sim_pid $sink_pid; do
+    wait "$pid" 2>/dev/null || true
+  done
+  sim_pid=
+  sink_pid=
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Waits up to $2 seconds for the line $3 in the file $1, while the process $4 lives.
+wait_for_line() {
+  local file=$1 seconds=$2 line=$3 pid=$4
+  for ((i = 0; i < seconds * 10; i++)); do
+    grep -qx "$line" "$file" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+echo "Starting 20 simulated loggers..."
+build/bin/tellaris-sim --loggers 20 --base-port 0 --scenario scripts/demo_fleet.json \
+  --write-config "$demo" >"$demo/sim.out" 2>"$demo/sim.err" &
+sim_pid=$!
+if ! wait_for_line "$demo/sim.out" 20 ready "$sim_pid"; then
+  echo "The simulator did not start:" >&2
+  cat "$demo/sim.err" >&2
+  exit 1
+fi
+
+echo "Starting a local mail server that keeps every mail in $demo/mail..."
+smtp_port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 -m aiosmtpd -n -l "127.0.0.1:$smtp_port" -c aiosmtpd.handlers.Mailbox "$demo/mail" \
+  >"$demo/smtp.log" 2>&1 &
+sink_pid=$!
+for ((i = 0; i < 100; i++)); do
+  if (exec 3<>"/dev/tcp/127.0.0.1/$smtp_port") 2>/dev/null; then break; fi
+  if ! kill -0 "$sink_pid" 2>/dev/null || [ "$i" -eq 99 ]; then
+    echo "The mail server did not start:" >&2
+    cat "$demo/smtp.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+# The simulator's configuration, plus mail: a later key replaces an earlier one.
+cat >>"$demo/Tellaris.ini" <<EOF
+[DEMO]
+REDIAL=3
+SMTPSERVER=127.0.0.1:$smtp_port
+EOF
+awk '
+  function mail() {
+    print "ANALYSEMAIL=1"; print "MFROM=tellaris@localhost"; print "MTO1=operator@localhost"
+    print "MTYPE1=1"; print "MSUBJECT=Tellaris analysis"
+    print "SENDMAIL=1"; print "EFROM=tellaris@localhost"; print "ETO=office@localhost"
+    print "ESUBJECT=Tellaris counts"; print "EDESCRIPTION=The count files of last night."
+    print "CONVERTTOZIP=" (n % 2)
+  }
+  /^\[LOCATION\]/ { if (n++) mail() }
+  { print }
+  END { if (n) mail() }
+' "$demo/Orvelle.ini" >"$demo/Orvelle.ini.new"
+mv "$demo/Orvelle.ini.new" "$demo/Orvelle.ini"
+
+echo
 echo "Program folder: $demo"
-TELLARIS_HOME="$demo" build/bin/tellaris-cli /A
+echo "  20 loggers; logger 3 refuses connections, logger 7 sends damaged replies that are asked"
+echo "  again, logger 11 drops its first connection, logger 15 never tells its clock, logger 18"
+echo "  sends its replies in pieces. Up to 3 rounds; the data files of every OK location are mailed."
+echo
+
+set +e
+if [ -n "${DISPLAY:-}" ] && timeout 5 xdpyinfo >/dev/null 2>&1; then
+  echo "Running the window: tellaris /A /E (it closes itself when the run is over)"
+  TELLARIS_HOME="$demo" build/bin/tellaris /A /E
+else
+  echo "No usable display; running tellaris-cli /A /E"
+  TELLARIS_HOME="$demo" build/bin/tellaris-cli /A /E
+fi
+status=$?
+set -e
+cleanup
+
+count_files() { find "$@" -type f 2>/dev/null | wc -l; }
+echo
+echo "The run ended with exit status $status (0 all OK, 1 some locations not OK, 2 start-up stopped)."
+echo "Where everything went:"
+echo "  data files (DF and MA):   $demo/data            ($(count_files "$demo/data") files)"
+echo "  backup files, per code:   $demo/backup/CODE     ($(count_files "$demo/backup") files in $(find "$demo/backup" -mindepth 1 -maxdepth 1 -type d | wc -l) folders)"
+echo "  session log:              $demo/Quillon.log"
+echo "  mails (one file each):    $demo/mail/new        ($(count_files "$demo/mail/new") mails)"
+subjects=$(grep -h -m1 '^Subject:' "$demo"/mail/new/* 2>/dev/null | sort | uniq -c || true)
+if [ -n "$subjects" ]; then
+  echo "$subjects" | sed 's/^/    /'
+fi
+echo "  the simulator's report:   $demo/sim.out"
+echo
+echo "The end of the session log:"
+tail -n 12 "$demo/Quillon.log" 2>/dev/null | tr -d '\r' | sed 's/^/  /'

@@ -1,0 +1,235 @@
+#!/usr/bin/python3
+"""Fleet benchmark: one unattended run of tellaris-cli against a simulated fleet, for every pair of
+MAXCONNECTIONS and reply delay asked for. For each run it records wall time, CPU time and peak memory
+(/usr/bin/time -v), checks that every logger ended "OK" and that every full day in each logger's
+memory became its DF and MA file, and compares the wall time with the pacing bound of the run loop
+and with an ideal client (ideal_client.py) that holds the same conversations without pacing.
+
+    bench/fleet/run.py [--loggers 1000] [--connections 5,20,100] [--delays 0,200] [--parallel 1]
+
+Results go to out/fleet/<run>/result.json and a table on standard output. Only the standard library."""
+
+import argparse
+import concurrent.futures
+import datetime
+import json
+import math
+import os
+import pathlib
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+IDEAL = pathlib.Path(__file__).with_name("ideal_client.py")
+PYTHON = "/usr/bin/python3"
+
+BLOCK = 512
+LAST_ADDRESS = 65535
+PAUSE_S = 0.002            # WaitMs(2) for every visit of a location that holds a slot
+CLOCK_SET_WAIT_S = 0.5     # WaitMs(500) after SetClock, which holds the whole loop
+
+
+def session_visits(mem_size, set_clock, reply_delay_s, connections):
+    """Passes one memory-download session is visited in, at the least: one step per pass."""
+    stored = math.ceil(mem_size / BLOCK)
+    probe_addressable = BLOCK * stored + BLOCK - 1 <= LAST_ADDRESS
+    steps = 2                                  # 1 take a socket and connect, 2 connected
+    steps += 4                                 # 3-4 location code, 5-6 clock
+    steps += 4 if set_clock else 0             # 7-8 set clock and acknowledge, 9-10 clock again
+    steps += 2                                 # 11-12 memory size
+    steps += 2 * stored                        # 30-31 per stored block
+    steps += 2 if probe_addressable else 1     # the block past the size, or the jump past 65535
+    steps += 2 + 2                             # 32-33 pointer, 34 DF files, 35 MA files
+    steps += 1 + 12 + 1                        # 97, cool-down 99-110, release 250
+    # A reply that is not in by the next visit costs more passes; a full pass is one pause per slot.
+    replies = 1 + 1 + (1 if set_clock else 0) + 1 + stored + (1 if probe_addressable else 0) + 1
+    pass_s = connections * PAUSE_S
+    extra_per_reply = max(0, math.ceil(reply_delay_s / pass_s) - 1) if reply_delay_s > 0 else 0
+    return steps + replies * extra_per_reply, replies
+
+
+def pacing_bound_s(loggers, mem_size, set_clock, reply_delay_s, connections):
+    """Every visit pauses 2 ms on the one thread, so the pauses of all sessions add up."""
+    visits, _ = session_visits(mem_size, set_clock, reply_delay_s, connections)
+    return loggers * visits * PAUSE_S + (loggers * CLOCK_SET_WAIT_S if set_clock else 0.0)
+
+
+def parse_time_v(text):
+    def field(name):
+        m = re.search(r"^\s*" + re.escape(name) + r": (.*)$", text, re.M)
+        return m.group(1).strip() if m else None
+    wall = field("Elapsed (wall clock) time (h:mm:ss or m:ss)")
+    parts = [float(p) for p in wall.split(":")] if wall else []
+    wall_s = sum(p * 60 ** i for i, p in enumerate(reversed(parts))) if parts else None
+    return {
+        "wall_s": wall_s,
+        "user_s": float(field("User time (seconds)") or 0),
+        "sys_s": float(field("System time (seconds)") or 0),
+        "peak_rss_mb": round(int(field("Maximum resident set size (kbytes)") or 0) / 1024, 1),
+    }
+
+
+def wait_for_ready(sim, out_file, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if sim.poll() is not None:
+            return False
+        if re.search(r"^ready$", out_file.read_text(), re.M):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(30)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def check_outcomes(cli_out, names):
+    """The last outcome line per location, "NAME: OUTCOME (...)", from the console's output."""
+    last = {}
+    for line in cli_out.splitlines():
+        m = re.match(r"^(Simulated logger \d+): (\S+)", line)
+        if m:
+            last[m.group(1)] = m.group(2)
+    not_ok = sorted((n for n in names if last.get(n) != "OK"), key=lambda n: int(n.split()[-1]))
+    return not_ok, last
+
+
+def check_files(folder, codes, days, today):
+    """Every full day before today must be one DF and one MA file, in the backup folder of its code and
+    in the data folder."""
+    expected = {(today - datetime.timedelta(days=back)).strftime("%y%m%d") for back in range(1, days)}
+    data_names = set(os.listdir(folder / "data"))
+    missing = []
+    for code in codes:
+        backup = folder / "backup" / code
+        names = set(os.listdir(backup)) if backup.is_dir() else set()
+        for prefix in ("DF", "MA"):
+            want = {f"{prefix}{d}.{code}" for d in expected}
+            lost = (want - names) | (want - data_names)
+            if lost:
+                missing.append(f"{code}: {len(lost)} {prefix} files missing")
+    return len(expected), missing
+
+
+def run_one(args, connections, delay_ms):
+    name = f"{args.loggers}-loggers-{connections}-connections-{delay_ms}ms"
+    folder = args.out / name
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    build = args.build.resolve()
+    sim_out = folder / "sim.out"
+    sim_cmd = [str(build / "bin/tellaris-sim"), "--loggers", str(args.loggers), "--base-port", "0",
+               "--days", str(args.days), "--interval", str(args.interval), "--memsize", str(args.memsize),
+               "--delay-ms", str(delay_ms), "--write-config", str(folder)]
+    with open(sim_out, "w") as so, open(folder / "sim.err", "w") as se:
+        sim = subprocess.Popen(sim_cmd, stdout=so, stderr=se)
+    try:
+        if not wait_for_ready(sim, sim_out, 120):
+            raise RuntimeError(f"{name}: the simulator did not start: {(folder / 'sim.err').read_text()}")
+        with open(folder / "Tellaris.ini", "a") as ini:
+            ini.write(f"[BENCH]\nMAXCONNECTIONS={connections}\n")
+        codes, names = [], []
+        for m in re.finditer(r"^logger (\d+) \S+ code (\d+)$", sim_out.read_text(), re.M):
+            names.append(f"Simulated logger {m.group(1)}")
+            codes.append(m.group(2))
+        settings = (folder / "Tellaris.ini").read_text()
+        rx_timeout = int(re.search(r"^RXTIMEOUT=(\d+)", settings, re.M).group(1))
+        set_clock = "TIMESYNC=1" in (folder / "Orvelle.ini").read_text()
+
+        today = datetime.date.today()
+        env = dict(os.environ, TELLARIS_HOME=str(folder))
+        started = time.monotonic()
+        with open(folder / "cli.out", "w") as co, open(folder / "cli.err", "w") as ce:
+            status = subprocess.run(["/usr/bin/time", "-v", "-o", str(folder / "time.txt"),
+                                     str(build / "bin/tellaris-cli"), "/A"], env=env, stdout=co, stderr=ce).returncode
+        measured = time.monotonic() - started
+        usage = parse_time_v((folder / "time.txt").read_text())
+
+        not_ok, _ = check_outcomes((folder / "cli.out").read_text(), names)
+        days_expected, missing = check_files(folder, codes, args.days, today)
+
+        ideal = None
+        if not args.skip_ideal:
+            ideal_run = subprocess.run([PYTHON, str(IDEAL), "--sim-out", str(sim_out), "--connections", str(connections)]
+                                       + ([] if set_clock else ["--no-clock-set"]),
+                                       capture_output=True, text=True)
+            ideal = json.loads(ideal_run.stdout) if ideal_run.returncode == 0 else {"error": ideal_run.stderr}
+    finally:
+        stop(sim)
+
+    visits, replies = session_visits(args.memsize, set_clock, delay_ms / 1000, connections)
+    result = {
+        "run": name, "loggers": args.loggers, "connections": connections, "delay_ms": delay_ms,
+        "days": args.days, "interval_min": args.interval, "memsize": args.memsize, "rxtimeout_s": rx_timeout,
+        "clock_set": set_clock, "exit_status": status, "wall_s": round(measured, 1), **usage,
+        "cpu_percent_of_wall": round(100 * (usage["user_s"] + usage["sys_s"]) / measured, 2),
+        "not_ok": not_ok, "full_days_per_logger": days_expected, "files_missing": missing,
+        "visits_per_session": visits, "replies_per_session": replies,
+        "pacing_bound_s": round(pacing_bound_s(args.loggers, args.memsize, set_clock, delay_ms / 1000, connections), 1),
+        "ideal": ideal,
+    }
+    (folder / "result.json").write_text(json.dumps(result, indent=2) + "\n")
+    if not args.keep_files:
+        for sub in ("data", "backup"):
+            shutil.rmtree(folder / sub, ignore_errors=True)
+    return result
+
+
+def table(results):
+    lines = ["| loggers | MAXCONNECTIONS | delay | wall | CPU (% of wall) | peak RSS | all OK | files | pacing bound | ideal client |",
+             "|---:|---:|---:|---:|---:|---:|:---:|:---:|---:|---:|"]
+    for r in results:
+        ideal = r["ideal"] or {}
+        lines.append(
+            f"| {r['loggers']} | {r['connections']} | {r['delay_ms']} ms | {r['wall_s']:.0f} s "
+            f"| {r['user_s'] + r['sys_s']:.1f} s ({r['cpu_percent_of_wall']:.1f} %) | {r['peak_rss_mb']:.0f} MB "
+            f"| {'yes' if not r['not_ok'] and r['exit_status'] == 0 else 'NO: ' + str(len(r['not_ok']))} "
+            f"| {'all' if not r['files_missing'] else 'MISSING: ' + str(len(r['files_missing']))} "
+            f"| {r['pacing_bound_s']:.0f} s | {ideal.get('wall_s', float('nan')):.0f} s |")
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--loggers", type=int, default=1000)
+    parser.add_argument("--connections", default="5,20,100")
+    parser.add_argument("--delays", default="0,200", help="reply delays in ms")
+    parser.add_argument("--days", type=int, default=50)
+    parser.add_argument("--interval", type=int, default=30, help="minutes; 50 days of 30 minutes fit in 64 KB")
+    parser.add_argument("--memsize", type=int, default=65535)
+    parser.add_argument("--parallel", type=int, default=1, help="runs at the same time")
+    parser.add_argument("--build", type=pathlib.Path, default=REPO / "build")
+    parser.add_argument("--out", type=pathlib.Path, default=REPO / "out/fleet")
+    parser.add_argument("--skip-ideal", action="store_true")
+    parser.add_argument("--keep-files", action="store_true", help="keep the DF and MA files of each run")
+    args = parser.parse_args()
+    args.out = args.out.resolve()
+
+    pairs = [(int(c), int(d)) for d in args.delays.split(",") for c in args.connections.split(",")]
+    results = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.parallel) as pool:
+        futures = {pool.submit(run_one, args, c, d): (c, d) for c, d in pairs}
+        for future in concurrent.futures.as_completed(futures):
+            r = future.result()
+            results.append(r)
+            print(f"{r['run']}: wall {r['wall_s']} s, exit {r['exit_status']}, not OK {len(r['not_ok'])}, "
+                  f"files missing {len(r['files_missing'])}", file=sys.stderr, flush=True)
+    results.sort(key=lambda r: (r["delay_ms"], r["connections"]))
+    print(table(results))
+    failed = any(r["not_ok"] or r["files_missing"] or r["exit_status"] != 0 for r in results)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
