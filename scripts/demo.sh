@@ -19,19 +19,21 @@ if [ -e "$demo" ] && [ ! -e "$demo/$marker" ] && [ -n "$(ls -A "$demo" 2>/dev/nu
   exit 2
 fi
 rm -rf "$demo"
-mkdir -p "$demo/mail"
+mkdir -p "$demo"
 demo=$(cd "$demo" && pwd)
 touch "$demo/$marker"
 
+front_pid=
 sim_pid=
 sink_pid=
 cleanup() {
-  for pid in $sim_pid $sink_pid; do
+  for pid in $front_pid $sim_pid $sink_pid; do
     kill -TERM "$pid" 2>/dev/null || true
   done
-  for pid in $sim_pid $sink_pid; do
+  for pid in $front_pid $sim_pid $sink_pid; do
     wait "$pid" 2>/dev/null || true
   done
+  front_pid=
   sim_pid=
   sink_pid=
 }
@@ -75,23 +77,25 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.1
 done
 
-# The simulator's configuration, plus mail: a later key replaces an earlier one.
+# The simulator's configuration, plus mail and three rounds: a later key replaces an earlier one.
+# Every clock set holds the loop for 500 ms, so eight connections keep those waits within RXTIMEOUT.
 cat >>"$demo/Tellaris.ini" <<EOF
 [DEMO]
 REDIAL=3
+MAXCONNECTIONS=8
 SMTPSERVER=127.0.0.1:$smtp_port
 EOF
 awk '
-  function mail() {
+  function mail(k) {
     print "ANALYSEMAIL=1"; print "MFROM=tellaris@localhost"; print "MTO1=operator@localhost"
     print "MTYPE1=1"; print "MSUBJECT=Tellaris analysis"
     print "SENDMAIL=1"; print "EFROM=tellaris@localhost"; print "ETO=office@localhost"
     print "ESUBJECT=Tellaris counts"; print "EDESCRIPTION=The count files of last night."
-    print "CONVERTTOZIP=" (n % 2)
+    print "DEPNUMBER=" (1000 + k); print "CONVERTTOZIP=" (k % 2)
   }
-  /^\[LOCATION\]/ { if (n++) mail() }
+  /^\[LOCATION\]/ { if (n) mail(n); n++ }
   { print }
-  END { if (n) mail() }
+  END { if (n) mail(n) }
 ' "$demo/Orvelle.ini" >"$demo/Orvelle.ini.new"
 mv "$demo/Orvelle.ini.new" "$demo/Orvelle.ini"
 
@@ -102,21 +106,29 @@ echo "  again, logger 11 drops its first connection, logger 15 never tells its c
 echo "  sends its replies in pieces. Up to 3 rounds; the data files of every OK location are mailed."
 echo
 
-set +e
+# In the background, so that a signal to this script reaches the cleanup at once.
 if [ -n "${DISPLAY:-}" ] && timeout 5 xdpyinfo >/dev/null 2>&1; then
+  front=window
   echo "Running the window: tellaris /A /E (it closes itself when the run is over)"
-  TELLARIS_HOME="$demo" build/bin/tellaris /A /E
+  TELLARIS_HOME="$demo" build/bin/tellaris /A /E &
 else
+  front=console
   echo "No usable display; running tellaris-cli /A /E"
-  TELLARIS_HOME="$demo" build/bin/tellaris-cli /A /E
+  TELLARIS_HOME="$demo" build/bin/tellaris-cli /A /E &
 fi
-status=$?
-set -e
+front_pid=$!
+status=0
+wait "$front_pid" || status=$?
+front_pid=
 cleanup
 
 count_files() { find "$@" -type f 2>/dev/null | wc -l; }
 echo
-echo "The run ended with exit status $status (0 all OK, 1 some locations not OK, 2 start-up stopped)."
+if [ "$front" = console ]; then
+  echo "tellaris-cli ended with exit status $status (0 all OK, 1 some locations not OK, 2 start-up stopped)."
+else
+  echo "The window ended with exit status $status after showing every location's outcome."
+fi
 echo "Where everything went:"
 echo "  data files (DF and MA):   $demo/data            ($(count_files "$demo/data") files)"
 echo "  backup files, per code:   $demo/backup/CODE     ($(count_files "$demo/backup") files in $(find "$demo/backup" -mindepth 1 -maxdepth 1 -type d | wc -l) folders)"
