@@ -5,7 +5,10 @@ MAXCONNECTIONS and reply delay asked for. For each run it records wall time, CPU
 memory became its DF and MA file, and compares the wall time with the pacing bound of the run loop
 and with an ideal client (ideal_client.py) that holds the same conversations without pacing.
 
-    bench/fleet/run.py [--loggers 1000] [--connections 5,20,100] [--delays 0,200] [--parallel 1]
+    bench/fleet/run.py [--loggers 1000] [--connections 5,20,100] [--delays 0,200] [--clock-set]
+                       [--parallel 1] [--build build]
+
+Every logger holds 50 days of 30-minute intervals (38,900 bytes) in a 64 KB memory (65535 bytes).
 
 Results go to out/fleet/<run>/result.json and a table on standard output. Only the standard library."""
 
@@ -24,38 +27,27 @@ import sys
 import time
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "bench"))
+import pacing_model  # noqa: E402
 IDEAL = pathlib.Path(__file__).with_name("ideal_client.py")
 PYTHON = "/usr/bin/python3"
 
-BLOCK = 512
-LAST_ADDRESS = 65535
-PAUSE_S = 0.002            # WaitMs(2) for every visit of a location that holds a slot
-CLOCK_SET_WAIT_S = 0.5     # WaitMs(500) after SetClock, which holds the whole loop
+STARTUP_WAIT_S = 2.0       # start-up keeps its 2 seconds before the run begins
+CLOCK_SET_WAIT_S = 0.5     # WaitMs(500) after SetClock holds the whole loop
+CLOCK_SET_VISITS = 4       # steps 7-10: set the clock, its acknowledge, the clock again and its reply
 
 
-def session_visits(mem_size, set_clock, reply_delay_s, connections):
-    """Passes one memory-download session is visited in, at the least: one step per pass."""
-    stored = math.ceil(mem_size / BLOCK)
-    probe_addressable = BLOCK * stored + BLOCK - 1 <= LAST_ADDRESS
-    steps = 2                                  # 1 take a socket and connect, 2 connected
-    steps += 4                                 # 3-4 location code, 5-6 clock
-    steps += 4 if set_clock else 0             # 7-8 set clock and acknowledge, 9-10 clock again
-    steps += 2                                 # 11-12 memory size
-    steps += 2 * stored                        # 30-31 per stored block
-    steps += 2 if probe_addressable else 1     # the block past the size, or the jump past 65535
-    steps += 2 + 2                             # 32-33 pointer, 34 DF files, 35 MA files
-    steps += 1 + 12 + 1                        # 97, cool-down 99-110, release 250
-    # A reply that is not in by the next visit costs more passes; a full pass is one pause per slot.
-    replies = 1 + 1 + (1 if set_clock else 0) + 1 + stored + (1 if probe_addressable else 0) + 1
-    pass_s = connections * PAUSE_S
-    extra_per_reply = max(0, math.ceil(reply_delay_s / pass_s) - 1) if reply_delay_s > 0 else 0
-    return steps + replies * extra_per_reply, replies
-
-
-def pacing_bound_s(loggers, mem_size, set_clock, reply_delay_s, connections):
-    """Every visit pauses 2 ms on the one thread, so the pauses of all sessions add up."""
-    visits, _ = session_visits(mem_size, set_clock, reply_delay_s, connections)
-    return loggers * visits * PAUSE_S + (loggers * CLOCK_SET_WAIT_S if set_clock else 0.0)
+def pacing_bound(loggers, connections, delay_ms, memsize, clock_set):
+    """The wall time start-up and the run loop's pacing allow (bench/pacing_model.py), plus, when the clocks are set,
+    the loop-holding wait and the four extra visits of every session, which add up on the one thread."""
+    blocks = math.ceil(memsize / 512)
+    probe = 512 * blocks + 511 <= 65535
+    seconds, passes, visits = pacing_model.pacing_seconds(loggers, connections, delay_ms, blocks, probe)
+    seconds += STARTUP_WAIT_S
+    if clock_set:
+        seconds += loggers * (CLOCK_SET_WAIT_S + CLOCK_SET_VISITS * 0.002)
+        visits += loggers * CLOCK_SET_VISITS
+    return seconds, passes, visits
 
 
 def parse_time_v(text):
@@ -66,7 +58,7 @@ def parse_time_v(text):
     parts = [float(p) for p in wall.split(":")] if wall else []
     wall_s = sum(p * 60 ** i for i, p in enumerate(reversed(parts))) if parts else None
     return {
-        "wall_s": wall_s,
+        "time_wall_s": wall_s,
         "user_s": float(field("User time (seconds)") or 0),
         "sys_s": float(field("System time (seconds)") or 0),
         "peak_rss_mb": round(int(field("Maximum resident set size (kbytes)") or 0) / 1024, 1),
@@ -95,10 +87,10 @@ def stop(process):
 
 
 def check_outcomes(cli_out, names):
-    """The last outcome line per location, "NAME: OUTCOME (...)", from the console's output."""
+    """The last outcome line per location, "NAME ...: OUTCOME (...)", from the console's output."""
     last = {}
     for line in cli_out.splitlines():
-        m = re.match(r"^(Simulated logger \d+): (\S+)", line)
+        m = re.match(r"^(Simulated logger \d+)\b.*: (OK|-|FAILED|FOUT)( \(|$)", line)
         if m:
             last[m.group(1)] = m.group(2)
     not_ok = sorted((n for n in names if last.get(n) != "OK"), key=lambda n: int(n.split()[-1]))
@@ -123,7 +115,7 @@ def check_files(folder, codes, days, today):
 
 
 def run_one(args, connections, delay_ms):
-    name = f"{args.loggers}-loggers-{connections}-connections-{delay_ms}ms"
+    name = f"{args.loggers}-loggers-{connections}-connections-{delay_ms}ms" + ("-clock" if args.clock_set else "")
     folder = args.out / name
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
@@ -138,16 +130,19 @@ def run_one(args, connections, delay_ms):
         if not wait_for_ready(sim, sim_out, 120):
             raise RuntimeError(f"{name}: the simulator did not start: {(folder / 'sim.err').read_text()}")
         with open(folder / "Tellaris.ini", "a") as ini:
-            ini.write(f"[BENCH]\nMAXCONNECTIONS={connections}\n")
+            ini.write(f"[BENCH]\nMAXCONNECTIONS={connections}\nREDIAL=1\n")
+        book = folder / "Orvelle.ini"
+        book.write_text(re.sub(r"^TIMESYNC=.*$", f"TIMESYNC={1 if args.clock_set else 0}", book.read_text(), flags=re.M))
         codes, names = [], []
         for m in re.finditer(r"^logger (\d+) \S+ code (\d+)$", sim_out.read_text(), re.M):
             names.append(f"Simulated logger {m.group(1)}")
             codes.append(m.group(2))
         settings = (folder / "Tellaris.ini").read_text()
         rx_timeout = int(re.search(r"^RXTIMEOUT=(\d+)", settings, re.M).group(1))
-        set_clock = "TIMESYNC=1" in (folder / "Orvelle.ini").read_text()
+        set_clock = args.clock_set
 
         today = datetime.date.today()
+        started_at = datetime.datetime.now().isoformat(timespec="seconds")
         env = dict(os.environ, TELLARIS_HOME=str(folder))
         started = time.monotonic()
         with open(folder / "cli.out", "w") as co, open(folder / "cli.err", "w") as ce:
@@ -168,15 +163,14 @@ def run_one(args, connections, delay_ms):
     finally:
         stop(sim)
 
-    visits, replies = session_visits(args.memsize, set_clock, delay_ms / 1000, connections)
+    bound_s, passes, visits = pacing_bound(args.loggers, connections, delay_ms, args.memsize, set_clock)
     result = {
-        "run": name, "loggers": args.loggers, "connections": connections, "delay_ms": delay_ms,
+        "run": name, "started": started_at, "loggers": args.loggers, "connections": connections, "delay_ms": delay_ms,
         "days": args.days, "interval_min": args.interval, "memsize": args.memsize, "rxtimeout_s": rx_timeout,
         "clock_set": set_clock, "exit_status": status, "wall_s": round(measured, 1), **usage,
         "cpu_percent_of_wall": round(100 * (usage["user_s"] + usage["sys_s"]) / measured, 2),
         "not_ok": not_ok, "full_days_per_logger": days_expected, "files_missing": missing,
-        "visits_per_session": visits, "replies_per_session": replies,
-        "pacing_bound_s": round(pacing_bound_s(args.loggers, args.memsize, set_clock, delay_ms / 1000, connections), 1),
+        "pacing_bound_s": round(bound_s, 1), "pacing_passes": passes, "pacing_visits": visits,
         "ideal": ideal,
     }
     (folder / "result.json").write_text(json.dumps(result, indent=2) + "\n")
@@ -208,6 +202,8 @@ def main():
     parser.add_argument("--days", type=int, default=50)
     parser.add_argument("--interval", type=int, default=30, help="minutes; 50 days of 30 minutes fit in 64 KB")
     parser.add_argument("--memsize", type=int, default=65535)
+    parser.add_argument("--clock-set", action="store_true",
+                        help="TIMESYNC 1: every session also sets the logger clock (default: memory download alone)")
     parser.add_argument("--parallel", type=int, default=1, help="runs at the same time")
     parser.add_argument("--build", type=pathlib.Path, default=REPO / "build")
     parser.add_argument("--out", type=pathlib.Path, default=REPO / "out/fleet")
