@@ -1,5 +1,6 @@
 #include "datafiles/download_buffer.h"
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -16,8 +17,11 @@ void FillDownloadBuffer(AppContext& ctx, int location, CountSource source) {
         throw std::length_error("count data of " + std::to_string(text.size()) + " bytes is too long");
     }
     ctx.DownloadSize = static_cast<std::int32_t>(text.size());
-    ctx.DownloadBuffer.assign(text.size() + 1, 0);
-    for (std::size_t i = 0; i < text.size(); ++i) ctx.DownloadBuffer[i + 1] = static_cast<std::uint8_t>(text[i]);
+    // Every writer call fills it afresh, up to a hundred times per memory image: one block copy, not
+    // a byte loop that the compiler cannot widen (a byte store may alias the vector's own pointers).
+    ctx.DownloadBuffer.resize(text.size() + 1);
+    ctx.DownloadBuffer[0] = 0;
+    if (!text.empty()) std::memcpy(ctx.DownloadBuffer.data() + 1, text.data(), text.size());
 }
 
 }  // namespace tellaris

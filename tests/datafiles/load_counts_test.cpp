@@ -25,6 +25,14 @@ TEST_F(LoadCountsTest, FillsTheDownloadBufferFromPositionOne) {
     FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
     EXPECT_EQ(ctx().DownloadSize, 3);
     EXPECT_EQ(ctx().DownloadBuffer, (std::vector<std::uint8_t>{0, 0xFF, 0, 0x80}));
+    // A refill from a shorter source keeps nothing of the longer one, and an empty one leaves position 0.
+    ctx().ReceiveBuffer[0] = std::string("\x07", 1);
+    FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
+    EXPECT_EQ(ctx().DownloadBuffer, (std::vector<std::uint8_t>{0, 0x07}));
+    ctx().ReceiveBuffer[0].clear();
+    FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
+    EXPECT_EQ(ctx().DownloadSize, 0);
+    EXPECT_EQ(ctx().DownloadBuffer, (std::vector<std::uint8_t>{0}));
     ses().SocketIndex = 3;
     EXPECT_THROW(FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage), std::out_of_range);
 }
