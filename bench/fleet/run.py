@@ -114,6 +114,20 @@ def check_files(folder, codes, days, today):
     return len(expected), missing
 
 
+def start_sim(args, build, folder, delay_ms, write_config):
+    """A fleet of the benchmark's loggers; returns the process once every listener is up."""
+    folder.mkdir(parents=True, exist_ok=True)
+    cmd = [str(build / "bin/tellaris-sim"), "--loggers", str(args.loggers), "--base-port", "0",
+           "--days", str(args.days), "--interval", str(args.interval), "--memsize", str(args.memsize),
+           "--delay-ms", str(delay_ms)] + (["--write-config", str(write_config)] if write_config else [])
+    with open(folder / "sim.out", "w") as so, open(folder / "sim.err", "w") as se:
+        sim = subprocess.Popen(cmd, stdout=so, stderr=se)
+    if not wait_for_ready(sim, folder / "sim.out", 120):
+        stop(sim)
+        raise RuntimeError(f"{folder}: the simulator did not start: {(folder / 'sim.err').read_text()}")
+    return sim
+
+
 def run_one(args, connections, delay_ms):
     name = f"{args.loggers}-loggers-{connections}-connections-{delay_ms}ms" + ("-clock" if args.clock_set else "")
     folder = args.out / name
@@ -121,25 +135,29 @@ def run_one(args, connections, delay_ms):
     folder.mkdir(parents=True)
     build = args.build.resolve()
     sim_out = folder / "sim.out"
-    sim_cmd = [str(build / "bin/tellaris-sim"), "--loggers", str(args.loggers), "--base-port", "0",
-               "--days", str(args.days), "--interval", str(args.interval), "--memsize", str(args.memsize),
-               "--delay-ms", str(delay_ms), "--write-config", str(folder)]
-    with open(sim_out, "w") as so, open(folder / "sim.err", "w") as se:
-        sim = subprocess.Popen(sim_cmd, stdout=so, stderr=se)
+    set_clock = args.clock_set
+    sims = []
     try:
-        if not wait_for_ready(sim, sim_out, 120):
-            raise RuntimeError(f"{name}: the simulator did not start: {(folder / 'sim.err').read_text()}")
+        sims.append(start_sim(args, build, folder, delay_ms, folder))
+        # The ideal client talks to a fleet of its own at the same time.
+        ideal_folder = folder / "ideal"
+        ideal_run = None
+        if not args.skip_ideal:
+            sims.append(start_sim(args, build, ideal_folder, delay_ms, None))
+            ideal_run = subprocess.Popen([PYTHON, str(IDEAL), "--sim-out", str(ideal_folder / "sim.out"),
+                                          "--connections", str(connections)] + ([] if set_clock else ["--no-clock-set"]),
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
         with open(folder / "Tellaris.ini", "a") as ini:
             ini.write(f"[BENCH]\nMAXCONNECTIONS={connections}\nREDIAL=1\n")
         book = folder / "Orvelle.ini"
-        book.write_text(re.sub(r"^TIMESYNC=.*$", f"TIMESYNC={1 if args.clock_set else 0}", book.read_text(), flags=re.M))
+        book.write_text(re.sub(r"^TIMESYNC=.*$", f"TIMESYNC={1 if set_clock else 0}", book.read_text(), flags=re.M))
         codes, names = [], []
         for m in re.finditer(r"^logger (\d+) \S+ code (\d+)$", sim_out.read_text(), re.M):
             names.append(f"Simulated logger {m.group(1)}")
             codes.append(m.group(2))
         settings = (folder / "Tellaris.ini").read_text()
         rx_timeout = int(re.search(r"^RXTIMEOUT=(\d+)", settings, re.M).group(1))
-        set_clock = args.clock_set
 
         today = datetime.date.today()
         started_at = datetime.datetime.now().isoformat(timespec="seconds")
@@ -155,13 +173,12 @@ def run_one(args, connections, delay_ms):
         days_expected, missing = check_files(folder, codes, args.days, today)
 
         ideal = None
-        if not args.skip_ideal:
-            ideal_run = subprocess.run([PYTHON, str(IDEAL), "--sim-out", str(sim_out), "--connections", str(connections)]
-                                       + ([] if set_clock else ["--no-clock-set"]),
-                                       capture_output=True, text=True)
-            ideal = json.loads(ideal_run.stdout) if ideal_run.returncode == 0 else {"error": ideal_run.stderr}
+        if ideal_run:
+            out, err = ideal_run.communicate()
+            ideal = json.loads(out) if ideal_run.returncode == 0 else {"error": err}
     finally:
-        stop(sim)
+        for sim in sims:
+            stop(sim)
 
     bound_s, passes, visits = pacing_bound(args.loggers, connections, delay_ms, args.memsize, set_clock)
     result = {
