@@ -33,19 +33,19 @@ IDEAL = pathlib.Path(__file__).with_name("ideal_client.py")
 PYTHON = "/usr/bin/python3"
 
 STARTUP_WAIT_S = 2.0       # start-up keeps its 2 seconds before the run begins
-CLOCK_SET_WAIT_S = 0.5     # WaitMs(500) after SetClock holds the whole loop
 CLOCK_SET_VISITS = 4       # steps 7-10: set the clock, its acknowledge, the clock again and its reply
 
 
 def pacing_bound(loggers, connections, delay_ms, memsize, clock_set):
-    """The wall time start-up and the run loop's pacing allow (bench/pacing_model.py), plus, when the clocks are set,
-    the loop-holding wait and the four extra visits of every session, which add up on the one thread."""
+    """The wall time start-up and the run loop's pacing allow (bench/pacing_model.py). Setting the clock
+    adds four visits to every session, whose pauses add up on the one thread; its half second is waited
+    out by the session itself while the others go on, so it adds nothing here."""
     blocks = math.ceil(memsize / 512)
     probe = 512 * blocks + 511 <= 65535
     seconds, passes, visits = pacing_model.pacing_seconds(loggers, connections, delay_ms, blocks, probe)
     seconds += STARTUP_WAIT_S
     if clock_set:
-        seconds += loggers * (CLOCK_SET_WAIT_S + CLOCK_SET_VISITS * 0.002)
+        seconds += loggers * CLOCK_SET_VISITS * 0.002
         visits += loggers * CLOCK_SET_VISITS
     return seconds, passes, visits
 
