@@ -5,13 +5,15 @@
 #include "report/analyse.h"
 #include "session/link.h"
 #include "session/list_columns.h"
-#include "session/run_loop.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
 namespace tellaris {
 
 namespace {
+
+// Time the logger is given after a damaged reply of today's counts before it is asked again.
+constexpr double ReaskPauseSeconds = 0.1;
 
 int Minutes(int hour, int minute) { return hour * 60 + minute; }
 
@@ -87,6 +89,7 @@ void StepCheckTodaySize(AppContext& ctx, int location) {
 void StepAskTodayData(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
+        if (s.now() < s.ses.Deadline - ctx.settings.RXTIMEOUT) return;  // the pause before asking again
         s.reply().clear();
         if (s.send(Command::ReadTodayData, 0, 0, 0, 0, 0, 0)) s.goTo(20, 2);
         return;
@@ -112,8 +115,11 @@ void StepReceiveTodayData(AppContext& ctx, int location) {
         if (s.ses.Retries < 5) {
             s.ses.Retries += 1;
             s.reply().clear();
-            WaitMs(ctx, 100);
+            // The logger gets a tenth of a second before it is asked again. Step 19 waits it out: a
+            // wait here would stop every other session too, and a few dozen of them would miss their
+            // deadlines.
             s.ses.Step = 19;
+            s.ses.Deadline += ReaskPauseSeconds;
         } else {
             s.fail();
         }
