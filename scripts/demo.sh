@@ -78,11 +78,9 @@ for ((i = 0; i < 100; i++)); do
 done
 
 # The simulator's configuration, plus mail and three rounds: a later key replaces an earlier one.
-# Every clock set holds the loop for 500 ms, so eight connections keep those waits within RXTIMEOUT.
 cat >>"$demo/Tellaris.ini" <<EOF
 [DEMO]
 REDIAL=3
-MAXCONNECTIONS=8
 SMTPSERVER=127.0.0.1:$smtp_port
 EOF
 awk '
