@@ -32,7 +32,7 @@ void RunPasses(AppContext& ctx, int& current) {
         }
         if (!run.SchedulingDone) AdmissionPass(ctx, current);
         const bool metActive = ProcessingPass(ctx, current);
-        if (ctx.platform.events) ctx.platform.events->processEvents();
+        if (ctx.platform.events) ctx.platform.events->processEventsNow();
         if (!metActive) {
             run.StopRequested = true;
             run.Round = 100;

@@ -20,6 +20,17 @@ TEST(ThrottledEventPump, LetsEventsRunOnlyOncePerInterval) {
     EXPECT_EQ(always.count, 2);
 }
 
+TEST(ThrottledEventPump, EventsRunNowWhateverTheIntervalAndTheIntervalStartsAgain) {
+    FakeEventPump inner;
+    ThrottledEventPump hourly(inner, std::chrono::hours(1));
+    hourly.processEvents();
+    hourly.processEventsNow();
+    hourly.processEventsNow();
+    EXPECT_EQ(inner.count, 3);
+    hourly.processEvents();
+    EXPECT_EQ(inner.count, 3);
+}
+
 TEST(ThrottledEventPump, AHandlerThatLetsEventsRunDoesNotPollAgain) {
     FakeEventPump inner;
     ThrottledEventPump pump(inner, std::chrono::hours(1));

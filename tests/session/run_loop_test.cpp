@@ -35,6 +35,26 @@ TEST_F(RunLoopTest, CleanTodaySessionFillsTheColumnsAndClosesTheRun) {
     EXPECT_EQ(sockets.connectedNow(), 0);
 }
 
+// A pump that holds events back everywhere except after a whole pass, as a throttled one may.
+struct EventsOnlyAfterPasses : EventPump {
+    explicit EventsOnlyAfterPasses(EventPump& inner) : inner(inner) {}
+    void processEvents() override {}
+    void processEventsNow() override { inner.processEvents(); }
+    EventPump& inner;
+};
+
+TEST_F(RunLoopTest, RepliesReachTheSessionsThroughTheEventsAfterEachPass) {
+    ctx.settings.SwitchTDO = true;
+    SetTodayCounts(addLocation("North"), 10, 0, 15);
+    SetTodayCounts(addLocation("South"), 10, 0, 15);
+    EventsOnlyAfterPasses pump(t.events);
+    ctx.platform.events = &pump;
+    run();
+
+    EXPECT_EQ(column(1, Column::TotalOK), "OK");
+    EXPECT_EQ(column(2, Column::TotalOK), "OK");
+}
+
 TEST_F(RunLoopTest, RunHeaderLinesInOrder) {
     ctx.settings.SwitchTDO = true;
     ctx.settings.MAXCONNECTIONS = 3;

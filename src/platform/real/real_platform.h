@@ -21,8 +21,9 @@ public:
 
     SystemClock clock;
     QtEventPump qtEvents;
-    // What the core lets run: Qt's events, at most once per quarter millisecond.
-    ThrottledEventPump events{qtEvents, std::chrono::microseconds(250)};
+    // What the core lets run: Qt's events, within a pass at most once per 5 ms, and after every pass.
+    // With a hundred connections each poll looks at a hundred sockets, and a pass of theirs lasts 200 ms.
+    ThrottledEventPump events{qtEvents, std::chrono::milliseconds(5)};
     QtSocketFactory sockets;
     SmtpMailer mailer;
     ZipArchiver archiver;

@@ -10,4 +10,9 @@ void ThrottledEventPump::processEvents() {
     inner_.processEvents();
 }
 
+void ThrottledEventPump::processEventsNow() {
+    last_ = std::chrono::steady_clock::now();
+    inner_.processEvents();
+}
+
 }  // namespace tellaris

@@ -6,14 +6,16 @@
 
 namespace tellaris {
 
-// Lets events run through the inner pump, but not again within interval of the last time. A pass lets
-// events run after every location, also after the many that only wait for a slot; each time would poll
-// every socket, costing more than the run's own work, while nothing can have arrived within microseconds.
+// Lets events run through the inner pump, but not again within interval of the last time; only
+// processEventsNow runs them always. A pass lets events run after every location, also after the many
+// that only wait for a slot; each time would poll every socket, costing more than the run's own work,
+// while a reply is looked for only at the session's next visit, a pass later.
 class ThrottledEventPump : public EventPump {
 public:
     ThrottledEventPump(EventPump& inner, std::chrono::microseconds interval) : inner_(inner), interval_(interval) {}
 
     void processEvents() override;
+    void processEventsNow() override;
 
 private:
     EventPump& inner_;

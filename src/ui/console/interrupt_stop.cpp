@@ -31,6 +31,15 @@ InterruptStop::~InterruptStop() {
 
 void InterruptStop::processEvents() {
     inner_.processEvents();
+    stopOnInterrupt();
+}
+
+void InterruptStop::processEventsNow() {
+    inner_.processEventsNow();
+    stopOnInterrupt();
+}
+
+void InterruptStop::stopOnInterrupt() {
     // Every round that begins after the interrupt is stopped as well.
     if (interrupted && ctx_.run.Running && !ctx_.run.StopRequested) PressStartStop(ctx_);
 }

@@ -14,8 +14,11 @@ public:
     ~InterruptStop() override;
 
     void processEvents() override;
+    void processEventsNow() override;
 
 private:
+    void stopOnInterrupt();
+
     AppContext& ctx_;
     EventPump& inner_;
 };
