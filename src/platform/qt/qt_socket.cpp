@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/socket.h>
 
 namespace tellaris {
 
@@ -49,8 +50,20 @@ void QtSocket::connectTo(const std::string& host, int port) {
 
 bool QtSocket::send(const std::string& bytes) {
     if (socket_.state() != QAbstractSocket::ConnectedState) return false;
-    const qint64 written = socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (written != static_cast<qint64>(bytes.size())) return false;
+    // A command fits the system's send buffer: with nothing queued in Qt's, it goes straight to the
+    // socket. Qt's own path would switch a write notifier on and off for every command, and each switch
+    // wakes the event loop.
+    std::size_t sent = 0;
+    if (socket_.bytesToWrite() == 0) {
+        const ssize_t n = ::send(static_cast<int>(socket_.socketDescriptor()), bytes.data(), bytes.size(),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) sent = static_cast<std::size_t>(n);
+        if (sent == bytes.size()) return true;
+    }
+    // The rest, or an error, takes Qt's path, which queues what the system cannot take yet and reports
+    // a broken connection as it always does.
+    const qint64 rest = static_cast<qint64>(bytes.size() - sent);
+    if (socket_.write(bytes.data() + sent, rest) != rest) return false;
     // Hand the bytes to the system now: the caller may wait without letting events run.
     socket_.flush();
     return true;
