@@ -27,6 +27,38 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+enum class NewFile { Written, Failed, NotThisWay };
+
+// A new file is written unnamed in its folder and linked in under its name once complete: half the
+// directory work of a temporary name and a rename, which counts in a data folder of tens of thousands
+// of files. NotThisWay when the name is taken or the system cannot do it; the caller goes the other way.
+NewFile WriteNewFile(const std::string& path, const std::string& bytes, std::string& error) {
+    const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return NewFile::NotThisWay;
+    if (!WriteAll(fd, bytes)) {
+        error = SystemError();
+        ::close(fd);
+        return NewFile::Failed;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        ::close(fd);
+        return NewFile::NotThisWay;
+    }
+    if (::close(fd) != 0) {
+        error = SystemError();
+        ::unlink(path.c_str());
+        return NewFile::Failed;
+    }
+    return NewFile::Written;
+}
+
 }  // namespace
 
 std::optional<std::string> AppendToFile(const std::string& path, const std::string& bytes) {
@@ -40,17 +72,23 @@ std::optional<std::string> AppendToFile(const std::string& path, const std::stri
 }
 
 std::optional<std::string> ReplaceFile(const std::string& path, const std::string& bytes) {
+    std::string error;
+    switch (WriteNewFile(path, bytes, error)) {
+        case NewFile::Written: return std::nullopt;
+        case NewFile::Failed: return error;
+        case NewFile::NotThisWay: break;
+    }
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return SystemError();
     if (!WriteAll(fd, bytes)) {
-        const std::string error = SystemError();
+        error = SystemError();
         ::close(fd);
         ::unlink(temp.c_str());
         return error;
     }
     if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string error = SystemError();
+        error = SystemError();
         ::unlink(temp.c_str());
         return error;
     }

@@ -9,8 +9,9 @@ namespace tellaris {
 // On failure returns the system's description of the error.
 std::optional<std::string> AppendToFile(const std::string& path, const std::string& bytes);
 
-// Replaces a file's content in one rename, so that a reader, or a program killed meanwhile, sees the
-// old or the new bytes, never half. (No fsync: a fleet run writes thousands of files.)
+// Replaces a file's content in one step, so that a reader, or a program killed meanwhile, sees the
+// old or the new bytes, never half: a new file appears complete, an existing one is replaced by a
+// rename. (No fsync: a fleet run writes thousands of files.)
 // On failure the earlier file is untouched and the system's description of the error is returned.
 std::optional<std::string> ReplaceFile(const std::string& path, const std::string& bytes);
 

@@ -185,18 +185,21 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
-TEST_F(SavingTest, ASaveThatFailsHalfWayKeepsTheEarlierGoodFile) {
+TEST_F(SavingTest, ASaveThatFailsHalfWayKeepsTheEarlierGoodFileAndMakesNoNewOne) {
     setRecordOf(12, 5, 8);
     ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
     const std::string path = backupFolder() + "DF120508.007";
+    const std::string newPath = backupFolder() + "DF120509.007";
     ASSERT_EQ(ReadFile(path), golden("DF120508.007"));
     {
         FileSizeLimit limit(1000);  // the file is about 2.5 KB; the log lines are short
         EXPECT_TRUE(SaveTextFile(ctx(), path, std::string(5000, 'x')));
+        EXPECT_TRUE(SaveTextFile(ctx(), newPath, std::string(5000, 'x')));
     }
     EXPECT_EQ(ReadFile(path), golden("DF120508.007"));
     EXPECT_EQ(countLines(log(), path + " SaveError: File too large\r\n"), 1) << log();
-    // Nothing is left beside it.
+    EXPECT_EQ(countLines(log(), newPath + " SaveError: File too large\r\n"), 1) << log();
+    // Nothing is left beside it, and no part of the new file.
     EXPECT_EQ(std::distance(fs::directory_iterator(backupFolder()), fs::directory_iterator()), 1);
 }
 

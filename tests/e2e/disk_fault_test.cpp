@@ -32,16 +32,16 @@ std::vector<std::string> TemporaryFiles(const fs::path& folder) {
     return found;
 }
 
-// The backup folder of location 2 runs full while the program writes: every file the program writes
-// there goes through a temporary file of its process, which is made to land on /dev/full. Works as root
-// and as any user, with no mount.
+// The backup folder of location 2 runs full while the program writes: it holds earlier copies of every
+// day file, and a file the program replaces goes through a temporary file of its process, which is made
+// to land on /dev/full. Works as root and as any user, with no mount.
 TEST_F(FleetRun, FullBackupFolderLogsSaveErrorsAndKeepsEveryOtherFile) {
     startFleet(3);
     setting("MAXCONNECTIONS", "1");
     const fs::path full = home.path() / "backup" / "102";
     fs::create_directories(full);
     const std::string earlier = "an earlier good copy\r\n";
-    WriteFile(full / "DF260309.102", earlier);
+    for (const std::string& name : DayFiles(2)) WriteFile(full / name, earlier);
 
     bool planted = false;
     const ProgramResult r = runCli({}, [&](pid_t pid) {
@@ -63,10 +63,10 @@ TEST_F(FleetRun, FullBackupFolderLogsSaveErrorsAndKeepsEveryOtherFile) {
         EXPECT_EQ(Count(text, (full / name).string() + " SaveError: No space left on device\r\n"), 1) << name << "\n" << text;
     EXPECT_EQ(Count(text, " SaveError: "), 6) << text;
 
-    // Nothing else is lost: the earlier copy in the full folder, the data folder's copies of location 2,
+    // Nothing else is lost: the earlier copies in the full folder, the data folder's copies of location 2,
     // and both copies of the other locations.
-    EXPECT_EQ(ReadFile(full / "DF260309.102"), earlier);
-    EXPECT_EQ(files("backup/102"), std::vector<std::string>{"DF260309.102"});
+    for (const std::string& name : DayFiles(2)) EXPECT_EQ(ReadFile(full / name), earlier) << name;
+    EXPECT_EQ(files("backup/102"), DayFiles(2));
     EXPECT_EQ(files("backup/101"), DayFiles(1));
     EXPECT_EQ(files("backup/103"), DayFiles(3));
     EXPECT_EQ(files("data").size(), 18u);
