@@ -1,16 +1,22 @@
 #include "datafiles/count_lines.h"
 
+#include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 namespace tellaris {
 
 std::string BuildDataLines(AppContext& ctx, const Location& loc, int intervals, TimeStamps stamps, ColumnTotals& totals,
                            const DataLineFormat& format) {
+    // A fleet run writes a hundred files per logger: the lines are appended in place, not joined
+    // from pieces.
     std::string text;
+    text.reserve(static_cast<std::size_t>(std::max(intervals, 0)) * 64);
     for (int i = 1; i <= intervals; ++i) {
         const OutputRow row = OutputColumns(ctx, loc, i);
         AddToTotals(totals, row);
-        text += format(stamps.next(), row) + LineEnd;
+        format(text, stamps.next(), row);
+        text += LineEnd;
     }
     if (text.empty()) throw std::length_error("there is no count line to end");
     text.resize(text.size() - LineEnd.size());
@@ -18,5 +24,18 @@ std::string BuildDataLines(AppContext& ctx, const Location& loc, int intervals, 
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+void AppendQuoted(std::string& text, const std::string& field) {
+    text += '"';
+    text += field;
+    text += '"';
+}
+
+void AppendValue(std::string& text, std::int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text += ',';
+    text.append(digits, end);
+}
 
 }  // namespace tellaris

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,8 +13,8 @@ namespace tellaris {
 // Line end of every file the writers make.
 inline const std::string LineEnd = "\r\n";
 
-// Formats one data line from its time stamp and output columns.
-using DataLineFormat = std::function<std::string(const std::string& stamp, const OutputRow& row)>;
+// Appends one data line, without its line end, from its time stamp and output columns.
+using DataLineFormat = std::function<void(std::string& text, const std::string& stamp, const OutputRow& row)>;
 
 // The data lines of CountTable rows 1..intervals joined by CR LF, without a line end after the last one;
 // every written value is added to the totals. Throws when there is no line to end.
@@ -22,5 +23,11 @@ std::string BuildDataLines(AppContext& ctx, const Location& loc, int intervals, 
 
 // A field in double quotes, its content unchanged.
 std::string Quoted(const std::string& text);
+
+// The same appended to text.
+void AppendQuoted(std::string& text, const std::string& field);
+
+// A comma and the value in decimal appended to text.
+void AppendValue(std::string& text, std::int64_t value);
 
 }  // namespace tellaris

@@ -66,11 +66,16 @@ std::string DfHeadText(const Location& loc, const std::string& fileName, const s
            EmptyField + "," + DirectionWords(loc, false) + LineEnd + LineEnd;
 }
 
-std::string DfDataLine(const std::string& stamp, const OutputRow& row) {
-    std::string line;
-    if (row.hasColumns12) line += Quoted(stamp) + "," + std::to_string(row.value[0]) + "," + std::to_string(row.value[1]);
-    if (row.hasColumns34) line += "," + std::to_string(row.value[2]) + "," + std::to_string(row.value[3]);
-    return line;
+void AppendDfDataLine(std::string& text, const std::string& stamp, const OutputRow& row) {
+    if (row.hasColumns12) {
+        AppendQuoted(text, stamp);
+        AppendValue(text, row.value[0]);
+        AppendValue(text, row.value[1]);
+    }
+    if (row.hasColumns34) {
+        AppendValue(text, row.value[2]);
+        AppendValue(text, row.value[3]);
+    }
 }
 
 }  // namespace tellaris

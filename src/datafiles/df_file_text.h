@@ -14,8 +14,8 @@ std::string TypeDigits(const Location& loc);
 // The head's date comes from the file name.
 std::string DfHeadText(const Location& loc, const std::string& fileName, const std::string& typeDigits);
 
-// A DF data line: the quoted stamp and output columns 1 and 2 when SENSORTYPE1 gives them, then
+// Appends a DF data line: the quoted stamp and output columns 1 and 2 when SENSORTYPE1 gives them, then
 // output columns 3 and 4 when SENSORTYPE2 gives them.
-std::string DfDataLine(const std::string& stamp, const OutputRow& row);
+void AppendDfDataLine(std::string& text, const std::string& stamp, const OutputRow& row);
 
 }  // namespace tellaris

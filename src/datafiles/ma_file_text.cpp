@@ -14,14 +14,22 @@ std::string MaIdentifier(const Location& loc, bool trimBlank) {
     return hasContent ? loc.DEPNUMBER : loc.LOCATIONCODE;
 }
 
-std::string MaDataLine(const MaLineFields& fields, const std::string& stamp, const OutputRow& row) {
-    std::string line;
+void AppendMaDataLine(std::string& text, const MaLineFields& fields, const std::string& stamp, const OutputRow& row) {
     if (row.hasColumns12) {
-        line += fields.day + "," + fields.month + "," + fields.year + "," + Quoted(fields.identifier) + "," + Quoted(stamp) +
-                "," + std::to_string(row.value[0]) + "," + std::to_string(row.value[1]);
+        for (const std::string* field : {&fields.day, &fields.month, &fields.year}) {
+            text += *field;
+            text += ',';
+        }
+        AppendQuoted(text, fields.identifier);
+        text += ',';
+        AppendQuoted(text, stamp);
+        AppendValue(text, row.value[0]);
+        AppendValue(text, row.value[1]);
     }
-    if (row.hasColumns34) line += "," + std::to_string(row.value[2]) + "," + std::to_string(row.value[3]);
-    return line;
+    if (row.hasColumns34) {
+        AppendValue(text, row.value[2]);
+        AppendValue(text, row.value[3]);
+    }
 }
 
 }  // namespace tellaris

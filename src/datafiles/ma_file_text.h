@@ -24,8 +24,8 @@ std::string RecordYear(int twoDigitYear);
 // spaces counts as empty.
 std::string MaIdentifier(const Location& loc, bool trimBlank);
 
-// An MA data line: date, quoted identifier, quoted stamp and output columns 1 and 2 when SENSORTYPE1 gives
+// Appends an MA data line: date, quoted identifier, quoted stamp and output columns 1 and 2 when SENSORTYPE1 gives
 // them, then output columns 3 and 4 when SENSORTYPE2 gives them.
-std::string MaDataLine(const MaLineFields& fields, const std::string& stamp, const OutputRow& row);
+void AppendMaDataLine(std::string& text, const MaLineFields& fields, const std::string& stamp, const OutputRow& row);
 
 }  // namespace tellaris

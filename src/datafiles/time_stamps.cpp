@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "core/text.h"
-
 namespace tellaris {
 
 namespace {
@@ -37,7 +35,10 @@ std::string TimeStamps::next() {
     } else {
         minute_ = PositiveModulo(static_cast<long long>(minute_) + interval_, MinutesPerDay);
     }
-    return TwoDigits(minute_ / 60) + ":" + TwoDigits(minute_ % 60);
+    const int hour = minute_ / 60;
+    const int minute = minute_ % 60;
+    return {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+            static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
 }
 
 int MinuteOfDay(const std::string& hhmm) {

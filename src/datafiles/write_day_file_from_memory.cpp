@@ -16,7 +16,7 @@ int WriteDayFileFromMemory(AppContext& ctx, int location, ColumnTotals& totals, 
         const auto record = LoadNextRecordCounts(ctx, location, BalancingFactor::Exact);
         if (!record) return -1;
         const Location& loc = ctx.table.location(location);
-        const std::string lines = BuildDataLines(ctx, loc, IntervalCount(*record), RecordStamps(*record), totals, DfDataLine);
+        const std::string lines = BuildDataLines(ctx, loc, IntervalCount(*record), RecordStamps(*record), totals, AppendDfDataLine);
         const std::string name =
             CountFileName("DF", FileDateOf(record->Year, record->Month, record->Day), loc.LOCATIONCODE);
         dateText = RecordDateText(*record);

@@ -15,7 +15,7 @@ int WriteDayFileToday(AppContext& ctx, int location, ColumnTotals& totals) {
         LoadTodayCounts(ctx, location);
         const Location& loc = ctx.table.location(location);
         const LocationSession& ses = ctx.table.session(location);
-        const std::string lines = BuildDataLines(ctx, loc, ses.TodayIntervals, TodayStamps(ses), totals, DfDataLine);
+        const std::string lines = BuildDataLines(ctx, loc, ses.TodayIntervals, TodayStamps(ses), totals, AppendDfDataLine);
         const std::string name = CountFileName("DF", FileDateOf(ctx.platform.clock->now()), loc.LOCATIONCODE);
         const std::string text = DfHeadText(loc, name, TypeDigits(loc)) + lines;
         return SaveCountFile(ctx, location, name, text, loc.CSVFILE == "1").any() ? 1 : 0;

@@ -21,7 +21,9 @@ int WriteMaFileFromMemory(AppContext& ctx, int location, ColumnTotals& totals, s
                                   MaIdentifier(loc, false)};
         const std::string lines =
             BuildDataLines(ctx, loc, IntervalCount(*record), RecordStamps(*record), totals,
-                           [&](const std::string& stamp, const OutputRow& row) { return MaDataLine(fields, stamp, row); });
+                           [&](std::string& text, const std::string& stamp, const OutputRow& row) {
+                               AppendMaDataLine(text, fields, stamp, row);
+                           });
         const std::string name =
             CountFileName("MA", FileDateOf(record->Year, record->Month, record->Day), loc.LOCATIONCODE);
         dateText = RecordDateText(*record);

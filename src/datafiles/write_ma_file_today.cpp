@@ -21,7 +21,9 @@ int WriteMaFileToday(AppContext& ctx, int location, ColumnTotals& totals) {
                                   MaIdentifier(loc, true)};
         const std::string lines =
             BuildDataLines(ctx, loc, ses.TodayIntervals, TodayStamps(ses), totals,
-                           [&](const std::string& stamp, const OutputRow& row) { return MaDataLine(fields, stamp, row); });
+                           [&](std::string& text, const std::string& stamp, const OutputRow& row) {
+                               AppendMaDataLine(text, fields, stamp, row);
+                           });
         const std::string name = CountFileName("MA", FileDateOf(pcDate), loc.LOCATIONCODE);
         return SaveCountFile(ctx, location, name, lines, true).any() ? 1 : 0;
     } catch (const std::exception& e) {
