@@ -23,18 +23,21 @@ namespace tellaris {
 
 constexpr int MaxLocations = 1000;
 
-struct LocationEntry {
-    Location location;
-    LocationSession session;
-};
-
-// 1-based: entries[k] is Location k for k = 1..LocationCount; entries[0] is unused.
+// 1-based: locations[k] and sessions[k] are Location k for k = 1..LocationCount; index 0 is unused.
+// The sessions lie apart from the long Location records: every pass of the run loop reads the
+// session of every location, and a thousand of them then stay in the processor's cache.
 struct LocationTable {
-    std::vector<LocationEntry> entries = std::vector<LocationEntry>(MaxLocations + 1);
+    std::vector<Location> locations = std::vector<Location>(MaxLocations + 1);
+    std::vector<LocationSession> sessions = std::vector<LocationSession>(MaxLocations + 1);
     std::int16_t LocationCount = 0;
 
-    Location& location(int k) { return entries.at(k).location; }
-    LocationSession& session(int k) { return entries.at(k).session; }
+    Location& location(int k) { return locations.at(k); }
+    LocationSession& session(int k) { return sessions.at(k); }
+    // Every location and session back to its rest values.
+    void clear() {
+        locations.assign(locations.size(), Location{});
+        sessions.assign(sessions.size(), LocationSession{});
+    }
 };
 
 // Corrected counts of one day: rows 0..300 (row 0 the totals), columns 0..8 (column 0 unused).

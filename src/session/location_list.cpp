@@ -11,40 +11,41 @@ void checkIndex(int row, int rowCount) {
 }  // namespace
 
 void LocationList::clear() {
-    rows_.clear();
+    checked_.clear();
+    for (auto& column : columns_) column.clear();
     reset();
 }
 
 int LocationList::addRow(const std::string& column1) {
-    Row row;
-    row.columns[0] = column1;
-    rows_.push_back(std::move(row));
+    checked_.push_back(false);
+    for (auto& column : columns_) column.emplace_back();
+    columns_[0].back() = column1;
     reset();
     return rowCount();
 }
 
 bool LocationList::checked(int row) const {
     checkIndex(row, rowCount());
-    return rows_[row - 1].checked;
+    return checked_[row - 1] != 0;
 }
 
 void LocationList::setChecked(int row, bool on) {
     checkIndex(row, rowCount());
-    if (rows_[row - 1].checked == on) return;
-    rows_[row - 1].checked = on;
+    if ((checked_[row - 1] != 0) == on) return;
+    checked_[row - 1] = on;
     changed(row, 0);
 }
 
 const std::string& LocationList::text(int row, int column) const {
     checkIndex(row, rowCount());
     if (column < 1 || column > ColumnCount) throw std::out_of_range("location list has no column " + std::to_string(column));
-    return rows_[row - 1].columns[column - 1];
+    return columns_[column - 1][row - 1];
 }
 
 void LocationList::setText(int row, int column, const std::string& text) {
     checkIndex(row, rowCount());
     if (column < 1 || column > ColumnCount) throw std::out_of_range("location list has no column " + std::to_string(column));
-    auto& cell = rows_[row - 1].columns[column - 1];
+    auto& cell = columns_[column - 1][row - 1];
     if (cell == text) return;
     cell = text;
     changed(row, column);

@@ -13,11 +13,6 @@ class LocationList {
 public:
     static constexpr int ColumnCount = 14;
 
-    struct Row {
-        bool checked = false;
-        std::array<std::string, ColumnCount> columns;  // columns[0] is column 1
-    };
-
     // Called after a row's check box or one of its texts changed (row k, column c; c = 0 for the check box).
     using ChangeHandler = std::function<void(int row, int column)>;
     // Called after rows were removed or added as a whole.
@@ -26,7 +21,7 @@ public:
     void clear();
     int addRow(const std::string& column1);  // returns the new row's number
 
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int rowCount() const { return static_cast<int>(checked_.size()); }
     bool checked(int row) const;
     void setChecked(int row, bool on);
     const std::string& text(int row, int column) const;
@@ -40,7 +35,10 @@ private:
     void changed(int row, int column);
     void reset();
 
-    std::vector<Row> rows_;
+    // Column by column: a pass of the run loop sets column 14 of every active row, and a column of a
+    // thousand rows stays in the processor's cache.
+    std::vector<char> checked_;
+    std::array<std::vector<std::string>, ColumnCount> columns_;  // columns_[c - 1][row - 1]
     std::vector<ChangeHandler> changeHandlers_;
     std::vector<ResetHandler> resetHandlers_;
 };

@@ -152,7 +152,7 @@ const std::vector<std::string>& LocationKeys() {
 }
 
 bool ReadLocationBook(AppContext& ctx) {
-    for (auto& entry : ctx.table.entries) entry = LocationEntry{};
+    ctx.table.clear();
     ctx.list.clear();
 
     const std::string path = ctx.platform.program.programFolder + "Orvelle.ini";

@@ -49,7 +49,7 @@ QString ColumnLegend(const DayFileColumn& column) {
 
 CountsWindow::CountsWindow(const AppContext& ctx, int location, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FrmCounts"));
-    const Location& loc = ctx.table.entries.at(static_cast<std::size_t>(location)).location;
+    const Location& loc = ctx.table.locations.at(static_cast<std::size_t>(location));
     setWindowTitle(QStringLiteral("Counts - %1 [%2]").arg(DisplayText(loc.NAME), DisplayText(loc.LOCATIONCODE)));
     resize(900, 520);
 

@@ -33,7 +33,7 @@ std::string ClockOffset(const ReachOutcome& outcome) {
 std::vector<int> LocationsToReach(const AppContext& ctx) {
     std::vector<int> rows;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
-        const Location& loc = ctx.table.entries[static_cast<std::size_t>(j)].location;
+        const Location& loc = ctx.table.locations[static_cast<std::size_t>(j)];
         if (ParseNumber(loc.AUTOSTART) == 1.0 && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty()) rows.push_back(j);
     }
     return rows;
@@ -43,7 +43,7 @@ std::vector<int> LocationsToReach(const AppContext& ctx) {
 bool Reach(AppContext& ctx, const ConfigurationCheck& check, std::ostream& out) {
     ctx.settings = check.settings;
     const std::size_t count = std::min<std::size_t>(check.locations.size(), MaxLocations);
-    for (std::size_t k = 0; k < count; ++k) ctx.table.entries[k + 1].location = check.locations[k].location;
+    for (std::size_t k = 0; k < count; ++k) ctx.table.locations[k + 1] = check.locations[k].location;
     ctx.table.LocationCount = static_cast<std::int16_t>(count);
 
     const std::vector<int> rows = LocationsToReach(ctx);

@@ -71,7 +71,7 @@ std::vector<int> ConsoleProgress::rowsToShow() const {
     // Too many rows for the screen: the sessions in progress, as many as fit.
     std::vector<int> busy;
     for (int row : all) {
-        const LocationSession& ses = ctx_.table.entries[row].session;
+        const LocationSession& ses = ctx_.table.sessions[row];
         if (ses.Active && ses.Step >= 1 && ses.Step < 99 && static_cast<int>(busy.size()) < room) busy.push_back(row);
     }
     return busy;

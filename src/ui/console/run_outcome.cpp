@@ -7,7 +7,7 @@ namespace tellaris {
 std::vector<int> RowsToCall(const AppContext& ctx) {
     std::vector<int> rows;
     for (int j = 1; j <= ctx.table.LocationCount && j <= ctx.list.rowCount(); ++j) {
-        const Location& loc = ctx.table.entries[j].location;
+        const Location& loc = ctx.table.locations[j];
         if (ctx.list.checked(j) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty()) rows.push_back(j);
     }
     return rows;
