@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tellaris {
@@ -39,6 +40,9 @@ enum class NewFile { Written, Failed, NotThisWay };
 // directory work of a temporary name and a rename, which counts in a data folder of tens of thousands
 // of files. NotThisWay when the name is taken or the system cannot do it; the caller goes the other way.
 NewFile WriteNewFile(const std::string& path, const std::string& bytes, std::string& error) {
+    // Looked up first, so that the bytes for a file that is there are not written twice.
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0 || errno != ENOENT) return NewFile::NotThisWay;
     const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) return NewFile::NotThisWay;
     if (!WriteAll(fd, bytes)) {
