@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <stdexcept>
 
 namespace tellaris {
@@ -31,11 +32,27 @@ void AppendQuoted(std::string& text, const std::string& field) {
     text += '"';
 }
 
+namespace {
+
 void AppendValue(std::string& text, std::int64_t value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     text += ',';
     text.append(digits, end);
+}
+
+}  // namespace
+
+void AppendStampAndColumns(std::string& text, const std::string& stamp, const OutputRow& row) {
+    if (row.hasColumns12) {
+        AppendQuoted(text, stamp);
+        AppendValue(text, row.value[0]);
+        AppendValue(text, row.value[1]);
+    }
+    if (row.hasColumns34) {
+        AppendValue(text, row.value[2]);
+        AppendValue(text, row.value[3]);
+    }
 }
 
 }  // namespace tellaris

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,7 +26,8 @@ std::string Quoted(const std::string& text);
 // The same appended to text.
 void AppendQuoted(std::string& text, const std::string& field);
 
-// A comma and the value in decimal appended to text.
-void AppendValue(std::string& text, std::int64_t value);
+// The quoted stamp and output columns 1 and 2 when the row has them, then output columns 3 and 4 when
+// it has them, appended to text: the end of a DF and of an MA data line.
+void AppendStampAndColumns(std::string& text, const std::string& stamp, const OutputRow& row);
 
 }  // namespace tellaris

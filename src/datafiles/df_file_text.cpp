@@ -67,15 +67,7 @@ std::string DfHeadText(const Location& loc, const std::string& fileName, const s
 }
 
 void AppendDfDataLine(std::string& text, const std::string& stamp, const OutputRow& row) {
-    if (row.hasColumns12) {
-        AppendQuoted(text, stamp);
-        AppendValue(text, row.value[0]);
-        AppendValue(text, row.value[1]);
-    }
-    if (row.hasColumns34) {
-        AppendValue(text, row.value[2]);
-        AppendValue(text, row.value[3]);
-    }
+    AppendStampAndColumns(text, stamp, row);
 }
 
 }  // namespace tellaris

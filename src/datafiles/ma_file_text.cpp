@@ -22,14 +22,8 @@ void AppendMaDataLine(std::string& text, const MaLineFields& fields, const std::
         }
         AppendQuoted(text, fields.identifier);
         text += ',';
-        AppendQuoted(text, stamp);
-        AppendValue(text, row.value[0]);
-        AppendValue(text, row.value[1]);
     }
-    if (row.hasColumns34) {
-        AppendValue(text, row.value[2]);
-        AppendValue(text, row.value[3]);
-    }
+    AppendStampAndColumns(text, stamp, row);
 }
 
 }  // namespace tellaris
