@@ -95,9 +95,9 @@ int main() {
     loc.CHANNEL1 = "Entrance";
     loc.CHANNEL3 = "Shop";
     loc.CSVFILE = "1";  // DF files in both folders, like the MA files
-    ctx.table.session(1).SocketIndex = 0;
+    ctx.table.session(1).connection = std::make_unique<Connection>();
     ctx.table.session(1).TodayPointer = FirstRecord;
-    ctx.MemoryText.assign(1, MemoryImage());
+    ctx.table.session(1).connection->MemoryText = MemoryImage();
 
     // Each repetition writes into a new folder, then, once those files are on disk, over them again, as
     // every later run does with OVERWRITE empty.

@@ -7,12 +7,9 @@
 namespace tellaris {
 
 void FillDownloadBuffer(AppContext& ctx, int location, CountSource source) {
-    const int s = ctx.table.session(location).SocketIndex;
-    std::vector<std::string>& texts = source == CountSource::TodayReply ? ctx.ReceiveBuffer : ctx.MemoryText;
-    if (s < 0 || static_cast<std::size_t>(s) >= texts.size()) {
-        throw std::out_of_range("location " + std::to_string(location) + " has no socket (" + std::to_string(s) + ")");
-    }
-    const std::string& text = texts[static_cast<std::size_t>(s)];
+    const Connection* connection = ctx.table.session(location).connection.get();
+    if (!connection) throw std::out_of_range("location " + std::to_string(location) + " has no socket (-1)");
+    const std::string& text = source == CountSource::TodayReply ? connection->ReceiveBuffer : connection->MemoryText;
     if (text.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw std::length_error("count data of " + std::to_string(text.size()) + " bytes is too long");
     }

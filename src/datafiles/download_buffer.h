@@ -7,7 +7,7 @@ namespace tellaris {
 // Where a writer takes its bytes from: the today-data reply or the downloaded memory image.
 enum class CountSource { TodayReply, MemoryImage };
 
-// Re-creates DownloadBuffer from the location's socket: position i holds byte i of the source text,
+// Re-creates DownloadBuffer from the bytes of the connection the location's session holds: position i holds byte i of the source text,
 // position 0 holds no data. Throws when the location has no socket table entry.
 void FillDownloadBuffer(AppContext& ctx, int location, CountSource source);
 

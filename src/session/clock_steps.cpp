@@ -20,7 +20,7 @@ std::string ClockText(StepScope& s) {
            TwoDigits(s.replyByte(3)) + ":" + TwoDigits(s.replyByte(4));
 }
 
-void DamagedClockReply(StepScope& s, int askStep) {
+void DamagedClockReply(StepScope& s, Step askStep) {
     if (s.ses.Retries < DamagedClockRetries) {
         s.ses.Retries += 1;
         s.reply().clear();
@@ -36,12 +36,11 @@ void DamagedClockReply(StepScope& s, int askStep) {
 void StepAskClock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(6);
+        if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(Step::ReceiveClock);
         return;
     }
-    s.fail();
     s.column(Column::DateTime, "-");
-    s.failureLines(" Ask for date/time failed! (", " Ask for date/time failed! ");
+    s.fail({" Ask for date/time failed! (", " Ask for date/time failed! "});
 }
 
 void StepReceiveClock(AppContext& ctx, int location) {
@@ -49,7 +48,7 @@ void StepReceiveClock(AppContext& ctx, int location) {
     if (s.beforeDeadline()) {
         if (!s.replyOfLength(9)) return;
         if (!s.replyValid()) {
-            DamagedClockReply(s, 5);
+            DamagedClockReply(s, Step::AskClock);
             return;
         }
         s.column(Column::DateTime, ClockText(s));
@@ -57,66 +56,62 @@ void StepReceiveClock(AppContext& ctx, int location) {
         s.ses.Retries = 0;
         if (s.loc.TIMESYNC != "1" || ctx.settings.SwitchTDO) {
             s.column(Column::SetDateTime, "nvt");
-            s.goTo(11);
+            s.goTo(Step::AskMemSize);
         } else {
-            s.goTo(7);
+            s.goTo(Step::SetClock);
         }
         return;
     }
-    s.fail();
     s.column(Column::DateTime, "??");
-    s.failureLines(" Receiving date/time failed! (", " Receiving date/time failed! ");
+    s.fail({" Receiving date/time failed! (", " Receiving date/time failed! "});
 }
 
 void StepSetClock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        ctx.AckSeen.at(static_cast<std::size_t>(s.ses.SocketIndex)) = false;
+        s.connection().AckSeen = false;
         const LocalDateTime t = ctx.platform.clock->now();
         if (s.send(Command::SetClock, t.hour, t.minute, t.year % 100, t.month, t.day, t.weekday)) {
             // The logger gets half a second before the acknowledge is looked at. Waiting it out here
             // would stop every other session too; with a few dozen of them setting their clocks in one
             // pass, the later ones would miss their deadlines. Step 8 waits instead.
-            s.ses.Step = 8;
+            s.ses.step = Step::WaitAcknowledge;
             s.ses.Deadline = s.now() + SetClockPauseSeconds + ctx.settings.RXTIMEOUT;
             s.column(Column::SetDateTime, "OK");
         }
         return;
     }
-    s.fail();
     s.column(Column::SetDateTime, "-");
-    s.failureLines(" Set date/time failed! (", " Set date/time failed! ");
+    s.fail({" Set date/time failed! (", " Set date/time failed! "});
 }
 
 void StepWaitAcknowledge(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const bool paused = s.now() < s.ses.Deadline - ctx.settings.RXTIMEOUT;
-        if (!paused && ctx.AckSeen.at(static_cast<std::size_t>(s.ses.SocketIndex))) {
+        if (!paused && s.connection().AckSeen) {
             s.ses.Retries = 0;
-            s.goTo(9);
+            s.goTo(Step::AskClockAgain);
         }
         return;
     }
     if (s.ses.Retries < 5) {
         s.ses.Retries += 1;
-        s.goTo(7);
+        s.goTo(Step::SetClock);
         return;
     }
-    s.fail();
     s.column(Column::MemSize, "-");
-    s.failureLines(" Not ACK received for set Date/time! (", " Not ACK received for set Date/time! ");
+    s.fail({" Not ACK received for set Date/time! (", " Not ACK received for set Date/time! "});
 }
 
 void StepAskClockAgain(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(10);
+        if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(Step::CheckClock);
         return;
     }
-    s.fail();
     s.column(Column::DateTime, "-");
-    s.failureLines(" Ask date/time after set date/time failed! (", " Ask date/time after set date/time failed! ");
+    s.fail({" Ask date/time after set date/time failed! (", " Ask date/time after set date/time failed! "});
 }
 
 void StepCheckClock(AppContext& ctx, int location) {
@@ -124,7 +119,7 @@ void StepCheckClock(AppContext& ctx, int location) {
     if (s.beforeDeadline()) {
         if (!s.replyOfLength(9)) return;
         if (!s.replyValid()) {
-            DamagedClockReply(s, 9);
+            DamagedClockReply(s, Step::AskClockAgain);
             return;
         }
         const LocalDateTime t = ctx.platform.clock->now();
@@ -132,19 +127,18 @@ void StepCheckClock(AppContext& ctx, int location) {
         s.reply().clear();
         if (sameDate) {
             s.ses.Retries = 0;
-            s.goTo(11);
+            s.goTo(Step::AskMemSize);
         } else if (s.ses.Retries < 5) {
             s.ses.Retries += 1;
-            s.goTo(9);
+            s.goTo(Step::AskClockAgain);
         } else {
             s.ses.Retries = 0;
-            s.goTo(98);
+            s.fail();
         }
         return;
     }
-    s.fail();
     s.column(Column::DateTime, "??");
-    s.failureLines(" Receiving date/time after set date/time failed! (", " Receiving date/time after set date/time failed! ");
+    s.fail({" Receiving date/time after set date/time failed! (", " Receiving date/time after set date/time failed! "});
 }
 
 }  // namespace tellaris

@@ -29,7 +29,7 @@ std::int32_t RunElapsedMs(AppContext& ctx) {
 void EndOfRun(AppContext& ctx) {
     if (ctx.settings.SwitchE) {
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
-            if (ctx.list.checked(j) && ctx.list.text(j, Column::TotalOK) == "OK") SendMailToClient(ctx, j);
+            if (ctx.list.checked(j) && ctx.table.session(j).outcome == Outcome::Ok) SendMailToClient(ctx, j);
         }
     }
     WriteLog(ctx, "Session closed!", LogKind::Stamped);
@@ -46,8 +46,10 @@ void ErrorExit(AppContext& ctx, int current, const std::string& error) {
     // Sockets left open would keep the next Start from finding free ones.
     CloseAllSockets(ctx);
     GiveBackStart(ctx);
-    if (current >= 1 && current <= ctx.list.rowCount())
+    if (current >= 1 && current <= ctx.list.rowCount()) {
+        ctx.table.session(current).outcome = Outcome::ErrorExit;
         ctx.list.setText(current, Column::TotalOK, ctx.settings.LANGUAGE == "NL" ? "FOUT" : "FAILED");
+    }
     ReportError(ctx, error);
 }
 

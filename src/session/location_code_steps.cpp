@@ -8,12 +8,11 @@ namespace tellaris {
 void StepAskLocationCode(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadMemory, 0, 0, 4, 0, 3, 0)) s.goTo(4);
+        if (s.send(Command::ReadMemory, 0, 0, 4, 0, 3, 0)) s.goTo(Step::ReceiveLocationCode);
         return;
     }
-    s.fail();
     s.column(Column::LocCode, "-");
-    s.failureLines(" Ask for location code failed! (", " Ask for location code failed! ");
+    s.fail({" Ask for location code failed! (", " Ask for location code failed! "});
 }
 
 void StepReceiveLocationCode(AppContext& ctx, int location) {
@@ -26,11 +25,11 @@ void StepReceiveLocationCode(AppContext& ctx, int location) {
             s.column(Column::LocCode, code);
             s.reply().clear();
             s.ses.Retries = 0;
-            s.goTo(5);
+            s.goTo(Step::AskClock);
         } else if (s.ses.Retries < 5) {
             s.ses.Retries += 1;
             s.reply().clear();
-            s.goTo(3);
+            s.goTo(Step::AskLocationCode);
         } else {
             s.fail();
             s.column(Column::LocCode, "-");
@@ -39,12 +38,11 @@ void StepReceiveLocationCode(AppContext& ctx, int location) {
     }
     if (s.ses.Retries < 3) {
         s.ses.Retries += 1;
-        s.goTo(3);
+        s.goTo(Step::AskLocationCode);
         return;
     }
-    s.fail();
     s.column(Column::LocCode, "-");
-    s.failureLines(" Receiving location code failed! (", " Receiving location code failed! ");
+    s.fail({" Receiving location code failed! (", " Receiving location code failed! "});
 }
 
 }  // namespace tellaris

@@ -16,7 +16,10 @@ namespace {
 
 constexpr int LastAddress = 65535;
 
-int BlockStart(const LocationSession& ses, const AppContext& ctx) { return ctx.BlockSize * ses.TransferCount; }
+// The memory is read in blocks of this many bytes.
+constexpr int BlockSize = 512;
+
+int BlockStart(const LocationSession& ses) { return BlockSize * ses.NextBlock; }
 
 // The day of a "DD-MM-YY" date text, with the weekday the zero-count check needs; the century is the MA files'.
 std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
@@ -61,16 +64,16 @@ int WriteFilesFromMemory(StepScope& s, Writer writer, double seconds, int column
 
 void StepAskBlock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
-    const int start = BlockStart(s.ses, ctx);
-    const int end = start + ctx.BlockSize - 1;
+    const int start = BlockStart(s.ses);
+    const int end = start + BlockSize - 1;
     if (end > LastAddress) {
         // A memory size past the address range: the last addressable block ends the download.
         s.ses.Retries = 0;
-        s.goTo(32);
+        s.goTo(Step::AskPointer);
         return;
     }
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadMemory, 0, 0, end % 256, end / 256, start % 256, start / 256)) s.goTo(31);
+        if (s.send(Command::ReadMemory, 0, 0, end % 256, end / 256, start % 256, start / 256)) s.goTo(Step::ReceiveBlock);
         return;
     }
     s.fail();
@@ -85,28 +88,28 @@ void StepAskBlock(AppContext& ctx, int location) {
 
 void StepReceiveBlock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
-    const std::size_t length = ctx.BlockSize + 3;
+    const std::size_t length = BlockSize + 3;
     if (s.beforeDeadline()) {
         if (s.reply().size() != length) return;
         if (s.replyOfLength(length) && s.replyValid()) {
-            if (s.ses.TransferCount < static_cast<double>(s.ses.MemSize) / ctx.BlockSize) {
-                std::string& memory = ctx.MemoryText.at(static_cast<std::size_t>(s.ses.SocketIndex));
-                memory.append(s.reply(), 2, static_cast<std::size_t>(ctx.BlockSize));
+            if (s.ses.NextBlock < static_cast<double>(s.ses.MemSize) / BlockSize) {
+                std::string& memory = s.connection().MemoryText;
+                memory.append(s.reply(), 2, static_cast<std::size_t>(BlockSize));
                 s.reply().clear();
-                s.ses.TransferCount += 1;
+                s.ses.NextBlock += 1;
                 if (ctx.platform.events) ctx.platform.events->processEvents();
                 s.ses.Retries = 0;
                 s.column(Column::BufCnt, std::to_string(memory.size()));
-                s.goTo(30);
+                s.goTo(Step::AskBlock);
             } else {
                 s.ses.Retries = 0;
-                s.goTo(32);
+                s.goTo(Step::AskPointer);
             }
             return;
         }
         if (s.ses.Retries < 5) {
             s.ses.Retries += 1;
-            s.goTo(30);
+            s.goTo(Step::AskBlock);
         } else {
             s.fail();
             s.ses.Retries = 0;
@@ -116,14 +119,14 @@ void StepReceiveBlock(AppContext& ctx, int location) {
     }
     if (s.ses.Retries < 2) {
         s.ses.Retries += 1;
-        s.goTo(30);
+        s.goTo(Step::AskBlock);
         return;
     }
     s.fail();
     s.ses.Retries = 0;
     s.reply().clear();
     if (ctx.run.Round == 2) {
-        const std::string start = std::to_string(BlockStart(s.ses, ctx));
+        const std::string start = std::to_string(BlockStart(s.ses));
         WriteLog(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start + " failed (" +
                           std::to_string(ctx.run.Round) + ")",
                  LogKind::Stamped);
@@ -135,11 +138,10 @@ void StepReceiveBlock(AppContext& ctx, int location) {
 void StepAskPointer(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadMemory, 0, 0, 1, 0, 0, 0)) s.goTo(33);
+        if (s.send(Command::ReadMemory, 0, 0, 1, 0, 0, 0)) s.goTo(Step::ReceivePointer);
         return;
     }
-    s.fail();
-    s.failureLines(" ask pointer for today failed! (", " ask pointer for today failed! ");
+    s.fail({" ask pointer for today failed! (", " ask pointer for today failed! "});
 }
 
 void StepReceivePointer(AppContext& ctx, int location) {
@@ -150,10 +152,10 @@ void StepReceivePointer(AppContext& ctx, int location) {
             s.ses.TodayPointer = 256 * s.replyByte(3) + s.replyByte(4);
             s.ses.ScanStart = s.ses.TodayPointer;
             s.ses.Retries = 0;
-            s.goTo(34);
+            s.goTo(Step::DayFilesFromMemory);
         } else if (s.ses.Retries < 2) {
             s.ses.Retries += 1;
-            s.goTo(32);
+            s.goTo(Step::AskPointer);
         } else {
             s.fail();
             s.ses.Retries = 0;
@@ -161,10 +163,9 @@ void StepReceivePointer(AppContext& ctx, int location) {
         }
         return;
     }
-    s.fail();
     s.ses.Retries = 0;
     s.reply().clear();
-    s.failureLines(" receiving pointer for today failed (", " receiving pointer for today failed");
+    s.fail({" receiving pointer for today failed (", " receiving pointer for today failed"});
 }
 
 void StepDayFilesFromMemory(AppContext& ctx, int location) {
@@ -175,16 +176,15 @@ void StepDayFilesFromMemory(AppContext& ctx, int location) {
             if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
         });
     if (s.loc.MAFILE == "1") {
-        s.goTo(35);
+        s.goTo(Step::MaFilesFromMemory);
         return;
     }
     s.column(Column::MA, "nvt");
     if (files >= 1) {
-        s.goTo(97);
+        s.goTo(Step::Succeeded);
         return;
     }
-    s.fail();
-    s.failureLines(" Saving DF files failed (", " Saving DF files failed");
+    s.fail({" Saving DF files failed (", " Saving DF files failed"});
 }
 
 void StepMaFilesFromMemory(AppContext& ctx, int location) {
@@ -193,11 +193,10 @@ void StepMaFilesFromMemory(AppContext& ctx, int location) {
         s, [&](ColumnTotals& totals, std::string& dateText) { return WriteMaFileFromMemory(ctx, location, totals, dateText); },
         15, Column::MA, [](const ColumnTotals&, const std::string&) {});
     if (files >= 1) {
-        s.goTo(97);
+        s.goTo(Step::Succeeded);
         return;
     }
-    s.fail();
-    s.failureLines(" Saving MA files failed (", " Saving MA files failed");
+    s.fail({" Saving MA files failed (", " Saving MA files failed"});
 }
 
 }  // namespace tellaris

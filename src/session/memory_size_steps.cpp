@@ -8,12 +8,11 @@ namespace tellaris {
 void StepAskMemSize(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadMemory, 0, 0, 6, 0, 5, 0)) s.goTo(12, 2);
+        if (s.send(Command::ReadMemory, 0, 0, 6, 0, 5, 0)) s.goTo(Step::ReceiveMemSize, 2);
         return;
     }
-    s.fail();
     s.column(Column::MemSize, "-");
-    s.failureLines(" ask for memsize failed! (", " ask for memsize failed! ");
+    s.fail({" ask for memsize failed! (", " ask for memsize failed! "});
 }
 
 void StepReceiveMemSize(AppContext& ctx, int location) {
@@ -25,27 +24,26 @@ void StepReceiveMemSize(AppContext& ctx, int location) {
         if (headOk && s.replyValid()) {
             s.ses.MemSize = 256 * s.replyByte(3) + s.replyByte(4);
             s.column(Column::MemSize, std::to_string(s.ses.MemSize));
-            s.ses.TransferCount = 0;
+            s.ses.NextBlock = 0;
             s.reply().clear();
-            ctx.MemoryText.at(static_cast<std::size_t>(s.ses.SocketIndex)).clear();
+            s.connection().MemoryText.clear();
             s.ses.Retries = 0;
-            if (ctx.settings.SwitchTDO) s.goTo(17);
-            else s.goTo(30, 2);
+            if (ctx.settings.SwitchTDO) s.goTo(Step::AskTodaySize);
+            else s.goTo(Step::AskBlock, 2);
             return;
         }
         if (s.ses.Retries < (headOk ? 5 : 2)) {
             s.ses.Retries += 1;
             s.reply().clear();
-            s.goTo(11);
+            s.goTo(Step::AskMemSize);
         } else {
             s.fail();
             s.column(Column::MemSize, "?");
         }
         return;
     }
-    s.fail();
     s.column(Column::MemSize, "??");
-    s.failureLines(" Receiving memsize failed! (", " Receiving memsize failed! ");
+    s.fail({" Receiving memsize failed! (", " Receiving memsize failed! "});
 }
 
 }  // namespace tellaris

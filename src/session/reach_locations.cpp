@@ -52,9 +52,8 @@ public:
     }
 
     std::vector<ReachOutcome> run() {
-        SizeSocketTables(ctx_);
         CreateSockets(ctx_);
-        slots_ = std::min<int>(std::max<int>(ctx_.settings.MAXCONNECTIONS, 1), static_cast<int>(ctx_.Ws.size()));
+        slots_ = std::min<int>(std::max<int>(ctx_.settings.MAXCONNECTIONS, 1), ctx_.Ws.size());
         busy_.assign(static_cast<std::size_t>(slots_), false);
         while (std::any_of(probes_.begin(), probes_.end(), [](const Probe& p) { return p.stage != Stage::Done; })) {
             admit();
@@ -76,7 +75,7 @@ private:
 
     int freeSocket() const {
         for (int i = 0; i < slots_; ++i) {
-            if (!busy_[static_cast<std::size_t>(i)] && ctx_.Ws[static_cast<std::size_t>(i)]->state() == Socket::StateClosed) return i;
+            if (!busy_[static_cast<std::size_t>(i)] && ctx_.Ws.at(i)->socket->state() == Socket::StateClosed) return i;
         }
         return -1;
     }
@@ -97,20 +96,20 @@ private:
             probe.socket = socket;
             probe.stage = Stage::Connecting;
             probe.deadline = now() + ctx_.settings.RXTIMEOUT;
-            ctx_.Ws[static_cast<std::size_t>(socket)]->connectTo(loc.IPNUMBER, static_cast<int>(*port));
+            ctx_.Ws.at(socket)->socket->connectTo(loc.IPNUMBER, static_cast<int>(*port));
         }
     }
 
     void finish(Probe& probe, const std::string& failure) {
         probe.out.failure = failure;
         probe.stage = Stage::Done;
-        Socket& socket = *ctx_.Ws[static_cast<std::size_t>(probe.socket)];
+        Socket& socket = *ctx_.Ws.at(probe.socket)->socket;
         if (socket.state() != Socket::StateClosed) socket.close();
         busy_[static_cast<std::size_t>(probe.socket)] = false;
     }
 
     void ask(Probe& probe, int command, int D5, int D4, int D3, int D2, int D1, int D0, Stage next) {
-        if (!SendCommand(ctx_, command, D5, D4, D3, D2, D1, D0, probe.socket)) {
+        if (!SendCommand(ctx_, *ctx_.Ws.at(probe.socket), command, D5, D4, D3, D2, D1, D0)) {
             finish(probe, "the connection broke off");
             return;
         }
@@ -120,13 +119,13 @@ private:
 
     // The reply once it has its full length and passes the check; asks again while it comes damaged.
     const std::string* reply(Probe& probe, std::size_t length, Stage askAgain, const std::string& what) {
-        const std::string& bytes = ctx_.ReceiveBuffer[static_cast<std::size_t>(probe.socket)];
+        const std::string& bytes = ctx_.Ws.at(probe.socket)->ReceiveBuffer;
         if (bytes.size() < length) {
             if (now() >= probe.deadline) finish(probe, "no " + what + within());
             return nullptr;
         }
         if (bytes.size() == length && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-            ValidateCheck(ctx_, bytes, probe.out.location)) {
+            ValidateCheck(bytes)) {
             probe.retries = 0;
             return &bytes;
         }
@@ -140,7 +139,7 @@ private:
     }
 
     void step(Probe& probe) {
-        Socket& socket = *ctx_.Ws[static_cast<std::size_t>(probe.socket)];
+        Socket& socket = *ctx_.Ws.at(probe.socket)->socket;
         if (probe.stage != Stage::Connecting && socket.state() != Socket::StateConnected) {
             finish(probe, "the connection broke off");
             return;

@@ -1,4 +1,5 @@
 #include "report/analyse.h"
+#include "session/link.h"
 #include "session/list_columns.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
@@ -7,15 +8,13 @@ namespace tellaris {
 
 namespace {
 
-void CloseSessionSocket(AppContext& ctx, const LocationSession& ses) {
-    if (ses.SocketIndex < 0) return;
-    Socket& socket = *ctx.Ws.at(static_cast<std::size_t>(ses.SocketIndex));
-    if (socket.state() != Socket::StateClosed) socket.close();
+void CloseSessionSocket(const LocationSession& ses) {
+    if (ses.connection) CloseSocket(*ses.connection);
 }
 
 void IntoCoolDown(StepScope& s) {
-    s.ses.SocketIndex = -1;
-    s.goTo(99);
+    ReleaseConnection(s.ctx, s.ses);
+    s.goTo(Step::CoolDown);
     s.ses.Retries = 0;
 }
 
@@ -23,7 +22,8 @@ void IntoCoolDown(StepScope& s) {
 
 void SessionSucceeded(AppContext& ctx, int location) {
     StepScope s(ctx, location);
-    CloseSessionSocket(ctx, s.ses);
+    CloseSessionSocket(s.ses);
+    s.ses.outcome = Outcome::Ok;
     s.column(Column::TotalOK, "OK");
     IntoCoolDown(s);
     WriteAnalyse(ctx, "", 99, location, 0);
@@ -32,13 +32,15 @@ void SessionSucceeded(AppContext& ctx, int location) {
 void SessionFailed(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.ses.FailCount > 1) {
+        s.ses.outcome = Outcome::Failed;
         s.column(Column::TotalOK, "FAILED");
     } else {
         s.column(Column::Connect, "-");
+        s.ses.outcome = Outcome::CalledAgain;
         s.column(Column::TotalOK, "-");
         s.ses.FailCount += 1;
     }
-    CloseSessionSocket(ctx, s.ses);
+    CloseSessionSocket(s.ses);
     IntoCoolDown(s);
     // The report of a failed attempt is finished and mailed once.
     WriteAnalyse(ctx, "", 99, location, 0);

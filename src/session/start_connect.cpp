@@ -1,6 +1,7 @@
 #include "core/app_context.h"
 #include "core/error_rule.h"
 #include "report/session_log.h"
+#include "session/link.h"
 #include "session/list_columns.h"
 #include "session/run_loop.h"
 
@@ -36,13 +37,15 @@ void StartConnect(AppContext& ctx) {
             ses.Active = ctx.list.checked(j) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty();
             if (ses.Active) ++marked;
             ctx.list.clearColumns(j, Column::Connect, Column::Response);
-            ses.SocketIndex = -1;
-            ses.Step = 0;
+            ses.outcome = Outcome::None;
+            ReleaseConnection(ctx, ses);
+            ses.step = Step::Waiting;
             ses.Deadline = now + ctx.settings.RXTIMEOUT;
             ses.Retries = 0;
             ses.FailCount = 0;
         }
         if (marked > 0) {
+            CreateSockets(ctx);
             Connect1(ctx);
             return;
         }

@@ -1,5 +1,7 @@
 #include "session/step_support.h"
 
+#include <stdexcept>
+
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
@@ -13,37 +15,49 @@ double StepScope::now() const { return ctx.platform.clock->runSeconds(); }
 
 bool StepScope::beforeDeadline() const { return ses.Deadline > now(); }
 
-void StepScope::goTo(int step, int factor) {
-    ses.Step = static_cast<std::int16_t>(step);
+void StepScope::goTo(Step step, int factor) {
+    ses.step = step;
     ses.Deadline = now() + static_cast<double>(factor) * ctx.settings.RXTIMEOUT;
+}
+
+void StepScope::fail() {
+    ses.failure = {ses.step, {}};
+    ses.step = Step::Failed;
+}
+
+void StepScope::fail(MessagePair messages) {
+    ses.failure = {ses.step, messages};
+    ses.step = Step::Failed;
+    WriteFailureLines(ctx, j, messages);
 }
 
 void StepScope::column(int column, const std::string& text) { ctx.list.setText(j, column, text); }
 
-std::string& StepScope::reply() { return ctx.ReceiveBuffer.at(static_cast<std::size_t>(ses.SocketIndex)); }
+Connection& StepScope::connection() {
+    if (!ses.connection) throw std::logic_error("location " + std::to_string(j) + " holds no socket");
+    return *ses.connection;
+}
+
+std::string& StepScope::reply() { return connection().ReceiveBuffer; }
 
 bool StepScope::replyOfLength(std::size_t n) {
     const std::string& r = reply();
     return n > 0 && r.size() == n && static_cast<unsigned char>(r[0]) == 0xFF;
 }
 
-bool StepScope::replyValid() { return ValidateCheck(ctx, reply(), j); }
+bool StepScope::replyValid() { return ValidateCheck(reply()); }
 
 int StepScope::replyByte(std::size_t k) { return static_cast<unsigned char>(reply().at(k - 1)); }
 
 bool StepScope::send(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
-    return SendCommand(ctx, Cmd, D5, D4, D3, D2, D1, D0, ses.SocketIndex);
+    return SendCommand(ctx, connection(), Cmd, D5, D4, D3, D2, D1, D0);
 }
 
-void StepScope::failureLines(const std::string& message1, const std::string& message2) {
-    WriteFailureLines(ctx, j, message1, message2);
-}
-
-void WriteFailureLines(AppContext& ctx, int location, const std::string& message1, const std::string& message2) {
+void WriteFailureLines(AppContext& ctx, int location, const MessagePair& messages) {
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);
-    WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + message1 + std::to_string(ctx.run.Round) + ")", LogKind::Stamped);
-    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + message2, 1, location, 1);
+    WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message1 + std::to_string(ctx.run.Round) + ")", LogKind::Stamped);
+    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message2, 1, location, 1);
 }
 
 }  // namespace tellaris

@@ -34,14 +34,14 @@ void TakeTodaySize(StepScope& s) {
     s.ses.TodayStart = TwoDigits(startHour) + ":" + TwoDigits(startMinute);
     s.ses.TodayEnd = TwoDigits(endHour) + ":" + TwoDigits(endMinute);
     s.ses.TodayIntervalMinutes = static_cast<std::int16_t>(interval);
-    s.ses.TransferCount = static_cast<std::int16_t>(16 * n + 20);
+    s.ses.TodayReplyLength = 16 * n + 20;
     s.ses.TodayIntervals = static_cast<std::int16_t>(s.ses.TodayEnd == "23:59" ? n + 1 : n);
     if (interval == 0) {
         // No interval length: the size cannot be checked, so only this session fails.
         s.column(Column::BufCnt, "-");
         s.fail();
     } else if (n == ExpectedIntervalCount(Minutes(endHour, endMinute) - Minutes(startHour, startMinute), interval)) {
-        s.ses.Step = 19;
+        s.ses.step = Step::AskTodayData;
     } else {
         s.column(Column::BufCnt, "[S" + std::to_string(n) + "]");
         s.fail();
@@ -55,11 +55,10 @@ void TakeTodaySize(StepScope& s) {
 void StepAskTodaySize(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadTodaySize, 0, 0, 0, 0, 0, 0)) s.goTo(18);
+        if (s.send(Command::ReadTodaySize, 0, 0, 0, 0, 0, 0)) s.goTo(Step::CheckTodaySize);
         return;
     }
-    s.fail();
-    s.failureLines(" ask for size TDO failed! (", " ask for size TDO failed! ");
+    s.fail({" ask for size TDO failed! (", " ask for size TDO failed! "});
 }
 
 void StepCheckTodaySize(AppContext& ctx, int location) {
@@ -74,16 +73,15 @@ void StepCheckTodaySize(AppContext& ctx, int location) {
         if (s.ses.Retries < (headOk ? 1 : 3)) {
             s.ses.Retries += 1;
             s.reply().clear();
-            s.goTo(17);
+            s.goTo(Step::AskTodaySize);
         } else {
             s.fail();
             s.column(Column::BufCnt, "-");
         }
         return;
     }
-    s.fail();
     s.ses.Retries = 0;
-    s.failureLines(" Receiving size for TDO failed! (", " Receiving size for TDO failed! ");
+    s.fail({" Receiving size for TDO failed! (", " Receiving size for TDO failed! "});
 }
 
 void StepAskTodayData(AppContext& ctx, int location) {
@@ -91,12 +89,11 @@ void StepAskTodayData(AppContext& ctx, int location) {
     if (s.beforeDeadline()) {
         if (s.now() < s.ses.Deadline - ctx.settings.RXTIMEOUT) return;  // the pause before asking again
         s.reply().clear();
-        if (s.send(Command::ReadTodayData, 0, 0, 0, 0, 0, 0)) s.goTo(20, 2);
+        if (s.send(Command::ReadTodayData, 0, 0, 0, 0, 0, 0)) s.goTo(Step::ReceiveTodayData, 2);
         return;
     }
-    s.fail();
     s.column(Column::BufCnt, "-");
-    s.failureLines(" ask for TDO data failed! (", " ask for TDO data failed! ");
+    s.fail({" ask for TDO data failed! (", " ask for TDO data failed! "});
 }
 
 void StepReceiveTodayData(AppContext& ctx, int location) {
@@ -104,11 +101,11 @@ void StepReceiveTodayData(AppContext& ctx, int location) {
     if (s.beforeDeadline()) {
         const std::size_t length = s.reply().size();
         s.column(Column::Response, std::to_string(length));
-        if (length != static_cast<std::size_t>(s.ses.TransferCount)) return;
+        if (length != static_cast<std::size_t>(s.ses.TodayReplyLength)) return;
         if (s.replyOfLength(length) && s.replyValid()) {
             s.column(Column::BufCnt, std::to_string(length));
             s.ses.Retries = 0;
-            s.goTo(21);
+            s.goTo(Step::DayFileToday);
             return;
         }
         s.ses.Deadline = s.now() + ctx.settings.RXTIMEOUT;
@@ -118,16 +115,15 @@ void StepReceiveTodayData(AppContext& ctx, int location) {
             // The logger gets a tenth of a second before it is asked again. Step 19 waits it out: a
             // wait here would stop every other session too, and a few dozen of them would miss their
             // deadlines.
-            s.ses.Step = 19;
+            s.ses.step = Step::AskTodayData;
             s.ses.Deadline += ReaskPauseSeconds;
         } else {
             s.fail();
         }
         return;
     }
-    s.fail();
     s.ses.Retries = 0;
-    s.failureLines(" Receiving TDO data failed! (", " Receiving TDO data failed! ");
+    s.fail({" Receiving TDO data failed! (", " Receiving TDO data failed! "});
 }
 
 void StepDayFileToday(AppContext& ctx, int location) {
@@ -138,16 +134,15 @@ void StepDayFileToday(AppContext& ctx, int location) {
     CheckZeroCounts(ctx, location, today, DateText(today), totals);
     s.column(Column::DF, std::to_string(result));
     if (s.loc.MAFILE == "1") {
-        s.goTo(22);
+        s.goTo(Step::MaFileToday);
         return;
     }
     s.column(Column::MA, "nvt");
     if (result == 1) {
-        s.goTo(97);
+        s.goTo(Step::Succeeded);
         return;
     }
-    s.fail();
-    s.failureLines(" Make DF-TDO file failed! (", " Make DF-TDO file failed! ");
+    s.fail({" Make DF-TDO file failed! (", " Make DF-TDO file failed! "});
 }
 
 void StepMaFileToday(AppContext& ctx, int location) {
@@ -156,11 +151,10 @@ void StepMaFileToday(AppContext& ctx, int location) {
     const int result = WriteMaFileToday(ctx, location, totals);
     s.column(Column::MA, std::to_string(result));
     if (result == 1) {
-        s.goTo(97);
+        s.goTo(Step::Succeeded);
         return;
     }
-    s.fail();
-    s.failureLines(" Make MA-TDO file failed! (", " Make MA-TDO file failed! ");
+    s.fail({" Make MA-TDO file failed! (", " Make MA-TDO file failed! "});
 }
 
 }  // namespace tellaris

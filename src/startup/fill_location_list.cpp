@@ -3,7 +3,6 @@
 
 #include "core/error_rule.h"
 #include "core/text.h"
-#include "session/link.h"
 #include "startup/ensure_directory.h"
 #include "startup/startup.h"
 
@@ -45,7 +44,6 @@ void FillLocationList(AppContext& ctx) {
                 if (EnsureDirectory(backup, ctx.platform.program.programFolder)) ctx.list.setChecked(row, false);
             }
         }
-        CreateSockets(ctx);
     } catch (const std::exception& e) {
         ReportError(ctx, std::string("FillLocationList: ") + e.what());
     }

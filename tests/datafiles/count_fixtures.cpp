@@ -68,21 +68,19 @@ CountFileTest::CountFileTest() {
     l.PLACE = "Northgate";
     l.CHANNEL1 = "Entrance";
     l.CHANNEL3 = "Shop";
-    ses().SocketIndex = 0;
-    c.ReceiveBuffer.assign(1, {});
-    c.MemoryText.assign(1, {});
+    ses().connection = std::make_unique<Connection>();
     t.clock.setWall({2026, 12, 18, 10, 0, 0, 0, 6});
 }
 
 void CountFileTest::setToday(const std::string& reply, const std::string& start, int intervals, int minutes) {
-    t.ctx.ReceiveBuffer[0] = reply;
+    ses().connection->ReceiveBuffer = reply;
     ses().TodayStart = start;
     ses().TodayIntervals = static_cast<std::int16_t>(intervals);
     ses().TodayIntervalMinutes = static_cast<std::int16_t>(minutes);
 }
 
 void CountFileTest::setMemory(const std::string& image, int pointer) {
-    t.ctx.MemoryText[0] = image;
+    ses().connection->MemoryText = image;
     ses().TodayPointer = pointer;
     ses().ScanStart = pointer;
     ses().ScanBeforePointer = false;

@@ -196,9 +196,9 @@ TEST_F(DfWriterTest, ErrorPathsReturnMinusOneAndWriteNothing) {
     EXPECT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), -1);
     // A location without a socket.
     setToday(TodayReply(Blocks(96, ExampleCounter)), "00:00", 96, 15);
-    ses().SocketIndex = -1;
+    auto connection = std::move(ses().connection);
     EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), -1);
-    ses().SocketIndex = 0;
+    ses().connection = std::move(connection);
     // A start time that is no time.
     setToday(TodayReply(Blocks(96, ExampleCounter)), "", 96, 15);
     EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), -1);

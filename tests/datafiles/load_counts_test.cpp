@@ -12,7 +12,7 @@ class LoadCountsTest : public CountFileTest {
 protected:
     // Loads the blocks as today's reply (first counter at position 3).
     void load(const std::string& blocks, int intervals, BalancingFactor kind = BalancingFactor::Rounded) {
-        ctx().ReceiveBuffer[0] = TodayReply(blocks);
+        ses().connection->ReceiveBuffer = TodayReply(blocks);
         ClearCountTable(ctx());
         FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
         LoadCounts(ctx(), 1, 3, intervals, kind);
@@ -21,19 +21,19 @@ protected:
 };
 
 TEST_F(LoadCountsTest, FillsTheDownloadBufferFromPositionOne) {
-    ctx().ReceiveBuffer[0] = std::string("\xFF\x00\x80", 3);
+    ses().connection->ReceiveBuffer = std::string("\xFF\x00\x80", 3);
     FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
     EXPECT_EQ(ctx().DownloadSize, 3);
     EXPECT_EQ(ctx().DownloadBuffer, (std::vector<std::uint8_t>{0, 0xFF, 0, 0x80}));
     // A refill from a shorter source keeps nothing of the longer one, and an empty one leaves position 0.
-    ctx().ReceiveBuffer[0] = std::string("\x07", 1);
+    ses().connection->ReceiveBuffer = std::string("\x07", 1);
     FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
     EXPECT_EQ(ctx().DownloadBuffer, (std::vector<std::uint8_t>{0, 0x07}));
-    ctx().ReceiveBuffer[0].clear();
+    ses().connection->ReceiveBuffer.clear();
     FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
     EXPECT_EQ(ctx().DownloadSize, 0);
     EXPECT_EQ(ctx().DownloadBuffer, (std::vector<std::uint8_t>{0}));
-    ses().SocketIndex = 3;
+    ses().connection.reset();
     EXPECT_THROW(FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage), std::out_of_range);
 }
 
@@ -144,7 +144,7 @@ TEST_F(LoadCountsTest, CountsRunningPastTheEndContinueAtPositionOne) {
     image[17] = 0x07;
     image[18] = 0x00;
     image[19] = 0x09;
-    ctx().MemoryText[0] = image;
+    ses().connection->MemoryText = image;
     FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage);
     LoadCounts(ctx(), 1, 17, 1, BalancingFactor::Rounded);
     EXPECT_EQ(cell(1, 1), 7);
@@ -153,7 +153,7 @@ TEST_F(LoadCountsTest, CountsRunningPastTheEndContinueAtPositionOne) {
 }
 
 TEST_F(LoadCountsTest, ACounterReadPastTheEndIsAnError) {
-    ctx().MemoryText[0] = std::string(20, '\0');
+    ses().connection->MemoryText = std::string(20, '\0');
     FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage);
     EXPECT_THROW(LoadCounts(ctx(), 1, 16, 1, BalancingFactor::Rounded), std::out_of_range);
     EXPECT_THROW(LoadCounts(ctx(), 1, 21, 1, BalancingFactor::Rounded), std::out_of_range);

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::create_directories(ctx.settings.BACKUPDATAPATH + loc.LOCATIONCODE);
 
     LocationSession& ses = ctx.table.session(1);
-    ses.SocketIndex = 0;
+    if (!ses.connection) ses.connection = std::make_unique<Connection>();
     ses.TodayPointer = data[8] * 256 + data[9];
     ses.ScanStart = ses.TodayPointer;
     // The today fields as the today-size step forms them from the reply's bytes.
@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ses.TodayIntervals = static_cast<std::int16_t>(data[12] * 2 + (data[13] & 1));
     ses.TodayIntervalMinutes = data[14];
     const std::string bytes(reinterpret_cast<const char*>(data) + 15, size - 15);
-    ctx.ReceiveBuffer.assign(2, bytes);
-    ctx.MemoryText.assign(2, bytes);
+    ses.connection->ReceiveBuffer = bytes;
+    ses.connection->MemoryText = bytes;
 
     ColumnTotals totals{};
     CheckResult(WriteDayFileToday(ctx, 1, totals), false);

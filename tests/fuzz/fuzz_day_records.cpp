@@ -20,9 +20,8 @@ AppContext& Context() {
     static AppContext ctx;
     static const bool ready = [] {
         ctx.settings.SwitchA = true;  // errors are cleared silently: no message interface is needed
-        ctx.MemoryText.assign(1, {});
         ctx.table.LocationCount = 1;
-        ctx.table.session(1).SocketIndex = 0;
+        ctx.table.session(1).connection = std::make_unique<Connection>();
         return true;
     }();
     (void)ready;
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         loc.channelType(n) = (data[3] >> (2 * (n - 1))) & 3;
         loc.channelCor(n) = static_cast<std::int16_t>(data[3] & (1 << (n + 3)) ? 50 * n : 100);
     }
-    ctx.MemoryText[0].assign(reinterpret_cast<const char*>(data) + 4, size - 4);
+    ses.connection->MemoryText.assign(reinterpret_cast<const char*>(data) + 4, size - 4);
     ses.TodayPointer = data[0] * 256 + data[1];
     ses.ScanStart = ses.TodayPointer;
     ses.ScanBeforePointer = false;

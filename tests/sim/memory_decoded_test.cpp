@@ -21,11 +21,10 @@ std::vector<Found> SearchImage(const sim::MemoryImage& image) {
     TestContext t;
     t.ctx.settings.SwitchA = true;
     t.ctx.settings.MAXCONNECTIONS = 1;
-    SizeSocketTables(t.ctx);
     const long blocks = (image.memSize + 511) / 512;
-    t.ctx.MemoryText[0] = image.read(0, blocks * 512 - 1);
     LocationSession& session = t.ctx.table.session(1);
-    session.SocketIndex = 0;
+    session.connection = std::make_unique<Connection>();
+    session.connection->MemoryText = image.read(0, blocks * 512 - 1);
     session.TodayPointer = image.todayAddress;
     session.ScanStart = image.todayAddress;
     session.ScanBeforePointer = false;

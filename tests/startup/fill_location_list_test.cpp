@@ -58,7 +58,7 @@ TEST_F(FillListTest, RowsShowNamePlaceAndCodeAndTheAddressOnlyForTcp) {
     EXPECT_EQ(list().text(2, 3), "");
     EXPECT_EQ(list().text(3, 1), "  []");
     EXPECT_TRUE(shown().empty());
-    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
 }
 
 struct PreCheckCase {
@@ -107,7 +107,7 @@ TEST_F(FillListTest, ABackupFolderThatCannotBeMadeUnchecksItsRowSilently) {
     FillLocationList(t.ctx);
     EXPECT_FALSE(list().checked(1));
     EXPECT_TRUE(shown().empty());
-    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
 }
 
 TEST_F(FillListTest, ARelativeBackupFolderLiesInTheProgramFolder) {
@@ -117,7 +117,7 @@ TEST_F(FillListTest, ARelativeBackupFolderLiesInTheProgramFolder) {
     EXPECT_TRUE(fs::is_directory(t.home.path() / "bak" / "NOR1"));
 }
 
-// A value that is no number must not cost the locations after it, nor the sockets of the run.
+// A value that is no number must not cost the locations after it.
 TEST_F(FillListTest, ASelectionValueThatIsNoNumberIsReportedAndTheFillingGoesOn) {
     Location& bad = Add("BAD1");
     bad.NAME = "Bridge";
@@ -132,7 +132,7 @@ TEST_F(FillListTest, ASelectionValueThatIsNoNumberIsReportedAndTheFillingGoesOn)
     EXPECT_EQ(list().text(1, 2), "");
     EXPECT_TRUE(list().checked(2));
     EXPECT_TRUE(fs::is_directory(t.home.path() / "backup" / "GOOD2"));
-    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[0], "Orvelle.ini location 1 (Bridge [BAD1]): CONNECTIONTYPE value 'tcp' is not a number");
     EXPECT_EQ(shown()[1], "Orvelle.ini location 1 (Bridge [BAD1]): AUTOSELECT value 'yes' is not a number");
@@ -155,7 +155,7 @@ TEST_F(FillListTest, RemovesEarlierRowsAndWorksWithoutASocketFactory) {
     FillLocationList(t.ctx);
     ASSERT_EQ(list().rowCount(), 1);
     EXPECT_EQ(list().text(1, 1), "  [ONE]");
-    EXPECT_TRUE(t.ctx.Ws.empty());
+    EXPECT_EQ(t.ctx.Ws.size(), 0);
 }
 
 TEST_F(FillListTest, GetLokatiesFillsTheListFromTheBook) {

@@ -47,15 +47,13 @@ protected:
         l.PLACE = "Northgate";
         l.CHANNEL1 = "Entrance";
         l.CHANNEL3 = "Shop";
-        c.table.session(1).SocketIndex = 0;
-        c.ReceiveBuffer.assign(1, {});
-        c.MemoryText.assign(1, {});
+        c.table.session(1).connection = std::make_unique<Connection>();
     }
 
     // Writes the DF file of today's counts with the program's own writer.
     ColumnTotals writeDay(int day, int intervals = 96) {
         t.clock.setWall({2026, 12, day, 23, 59, 0, 0, 6});
-        t.ctx.ReceiveBuffer[0] = TodayReply(intervals, day);
+        t.ctx.table.session(1).connection->ReceiveBuffer = TodayReply(intervals, day);
         LocationSession& ses = t.ctx.table.session(1);
         ses.TodayStart = "00:00";
         ses.TodayIntervals = static_cast<std::int16_t>(intervals);

@@ -72,7 +72,7 @@ std::vector<int> ConsoleProgress::rowsToShow() const {
     std::vector<int> busy;
     for (int row : all) {
         const LocationSession& ses = ctx_.table.sessions[row];
-        if (ses.Active && ses.Step >= 1 && ses.Step < 99 && static_cast<int>(busy.size()) < room) busy.push_back(row);
+        if (ses.Active && ses.step >= Step::TakeSocket && ses.step < Step::CoolDown && static_cast<int>(busy.size()) < room) busy.push_back(row);
     }
     return busy;
 }
