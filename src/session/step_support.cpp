@@ -43,7 +43,7 @@ void WriteFailureLines(AppContext& ctx, int location, const std::string& message
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);
     WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + message1 + std::to_string(ctx.run.Round) + ")", LogKind::Stamped);
-    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + message2, 1, location, 1);
+    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + message2, AnalyseKind::Stamped, location, Counted::Yes);
 }
 
 }  // namespace tellaris

@@ -63,8 +63,8 @@ protected:
     }
     void failedAttempt() {
         BeginAnalyse(tc.ctx, 1);
-        WriteAnalyse(tc.ctx, "Harbour - 417 no reply", 1, 1, 1);
-        WriteAnalyse(tc.ctx, "", 99, 1, 0);
+        WriteAnalyse(tc.ctx, "Harbour - 417 no reply", AnalyseKind::Stamped, 1, Counted::Yes);
+        WriteAnalyse(tc.ctx, "", AnalyseKind::FinishAndMail, 1, Counted::No);
     }
 
     TestContext tc;
