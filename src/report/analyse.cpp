@@ -5,6 +5,7 @@
 #include "core/error_rule.h"
 #include "core/text.h"
 #include "core/version.h"
+#include "report/mail_error.h"
 #include "report/session_log.h"
 
 namespace tellaris {
@@ -55,7 +56,7 @@ void FinishAndMail(AppContext& ctx, Location& loc, LocationSession& ses) {
     for (const auto& [mailType, address] : recipients) {
         if (MailsTo(*mailType, "MTYPE" + std::to_string(n++), loc.NAME) && ses.AnalyseCount > 0) {
             mail->sendto = Trim(*address);
-            mail->send();
+            SendMail(ctx, *mail);
             WriteLog(ctx, "Analyse file send to " + mail->sendto + " for location " + loc.NAME, LogKind::Dashed);
         }
     }

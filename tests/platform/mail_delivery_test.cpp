@@ -29,7 +29,6 @@ protected:
         AppContext& ctx = tc.ctx;
         ctx.platform.mail = &mailer;
         ctx.platform.archiver = &archiver;
-        mailer.onMailError([&ctx](int number, const std::string& text) { OnMailError(ctx, number, text); });
         ctx.settings.DATAPATH = data.folder();
         ctx.table.LocationCount = 1;
         Location& loc = ctx.table.location(1);

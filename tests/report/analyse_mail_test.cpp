@@ -21,7 +21,6 @@ struct ReportSetup {
     ReportSetup() {
         AppContext& ctx = tc.ctx;
         ctx.platform.mail = &mail;
-        mail.onMailError([&ctx](int number, const std::string& text) { OnMailError(ctx, number, text); });
         ctx.settings.SMTPSERVER = " smtp.example ";
         ctx.settings.SMTPUID = "uid";
         ctx.settings.SMTPPWD = "pwd";
