@@ -19,7 +19,7 @@ std::string EnsuredOrReported(AppContext& ctx, int location, const std::string& 
     if (!EnsureDirectory(path, ctx.platform.program.programFolder)) return path;
     const std::string text = built + " not found!";
     if (ctx.settings.SwitchA) {
-        WriteAnalyse(ctx, text, 1, location, 0);
+        WriteAnalyse(ctx, text, AnalyseKind::Stamped, location, Counted::No);
     } else {
         ShowMessage(ctx, text);
     }

@@ -1,17 +1,21 @@
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tellaris {
 
-// The mail component: properties, an attachment collection keyed by path, send, and the MailError event.
+// Why a mail was not handed over: the MailError event's number and text.
+struct MailFailure {
+    int number = 0;
+    std::string text;
+};
+
+// The mail component: properties, an attachment collection keyed by path, and send.
 class MailComponent {
 public:
-    using MailErrorHandler = std::function<void(int number, const std::string& text)>;
-
     virtual ~MailComponent() = default;
 
     std::string server;  // host or host:port, default port 25
@@ -27,19 +31,11 @@ public:
     void removeAttachment(const std::string& key);
     const std::vector<std::pair<std::string, std::string>>& attachments() const { return attachments_; }
 
-    // Returns after the mail was handed over or failed; a failure raises MailError before it returns.
-    virtual void send() = 0;
-
-    void onMailError(MailErrorHandler handler) { mailError_ = std::move(handler); }
-
-protected:
-    void raiseMailError(int number, const std::string& text) {
-        if (mailError_) mailError_(number, text);
-    }
+    // Returns after the mail was handed over (nothing) or failed (why: the MailError of the caller).
+    virtual std::optional<MailFailure> send() = 0;
 
 private:
     std::vector<std::pair<std::string, std::string>> attachments_;  // key, item
-    MailErrorHandler mailError_;
 };
 
 inline void MailComponent::removeAttachment(const std::string& key) {

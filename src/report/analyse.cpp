@@ -5,6 +5,7 @@
 #include "core/error_rule.h"
 #include "core/text.h"
 #include "core/version.h"
+#include "report/mail_error.h"
 #include "report/session_log.h"
 
 namespace tellaris {
@@ -55,7 +56,7 @@ void FinishAndMail(AppContext& ctx, Location& loc, LocationSession& ses) {
     for (const auto& [mailType, address] : recipients) {
         if (MailsTo(*mailType, "MTYPE" + std::to_string(n++), loc.NAME) && ses.AnalyseCount > 0) {
             mail->sendto = Trim(*address);
-            mail->send();
+            SendMail(ctx, *mail);
             WriteLog(ctx, "Analyse file send to " + mail->sendto + " for location " + loc.NAME, LogKind::Dashed);
         }
     }
@@ -63,32 +64,30 @@ void FinishAndMail(AppContext& ctx, Location& loc, LocationSession& ses) {
 
 }  // namespace
 
-void WriteAnalyse(AppContext& ctx, const std::string& text, int kind, int location, int counted) {
+void WriteAnalyse(AppContext& ctx, const std::string& text, AnalyseKind kind, int location, Counted counted) {
     try {
         Location& loc = ctx.table.location(location);
         LocationSession& ses = ctx.table.session(location);
         switch (kind) {
-            case 0:
+            case AnalyseKind::Clear:
                 ses.AnalyseText.clear();
                 return;
-            case 1:
+            case AnalyseKind::Stamped:
                 ses.AnalyseText += LogStamp(ctx) + " " + text + "\r\n";
                 break;
-            case 2:
+            case AnalyseKind::EmptyLine:
                 ses.AnalyseText += "\r\n";
                 break;
-            case 3:
+            case AnalyseKind::Plain:
                 ses.AnalyseText += text + "\r\n";
                 break;
-            case 99:
+            case AnalyseKind::FinishAndMail:
                 FinishAndMail(ctx, loc, ses);
                 LetEventsRun(ctx);
                 return;
-            default:
-                return;
         }
-        if (counted != 0) ++ses.AnalyseCount;
-        if (kind != 2) LetEventsRun(ctx);
+        if (counted == Counted::Yes) ++ses.AnalyseCount;
+        if (kind != AnalyseKind::EmptyLine) LetEventsRun(ctx);
     } catch (const std::exception& e) {
         // Shown also in auto-start mode: a report that cannot be built or mailed must not pass unseen.
         ShowMessage(ctx, std::string("WriteAnalyse: ") + e.what());
@@ -97,12 +96,12 @@ void WriteAnalyse(AppContext& ctx, const std::string& text, int kind, int locati
 
 void BeginAnalyse(AppContext& ctx, int location) {
     const LocalDateTime now = ctx.platform.clock->now();
-    WriteAnalyse(ctx, "", 0, location, 0);
-    WriteAnalyse(ctx, "Analyse Logfile Tellaris Date: " + DateText(now) + " Time: " + TimeText(now) + "   V:" + VersionText(), 3,
-                 location, 0);
-    WriteAnalyse(ctx, MakerBanner, 3, location, 0);
-    WriteAnalyse(ctx, "", 2, location, 0);
-    WriteAnalyse(ctx, "Connect to location " + ctx.table.location(location).NAME, 1, location, 0);
+    WriteAnalyse(ctx, "", AnalyseKind::Clear, location, Counted::No);
+    WriteAnalyse(ctx, "Analyse Logfile Tellaris Date: " + DateText(now) + " Time: " + TimeText(now) + "   V:" + VersionText(), AnalyseKind::Plain,
+                 location, Counted::No);
+    WriteAnalyse(ctx, MakerBanner, AnalyseKind::Plain, location, Counted::No);
+    WriteAnalyse(ctx, "", AnalyseKind::EmptyLine, location, Counted::No);
+    WriteAnalyse(ctx, "Connect to location " + ctx.table.location(location).NAME, AnalyseKind::Stamped, location, Counted::No);
     ctx.table.session(location).AnalyseCount = 0;
 }
 
@@ -117,7 +116,7 @@ void CheckZeroCounts(AppContext& ctx, int location, const LocalDateTime& day, co
         list += list.empty() ? "Column " + std::to_string(c) : "," + std::to_string(c);
     }
     if (list.empty()) return;
-    WriteAnalyse(ctx, "Date: " + dayText + ": " + list + " with 0 counts.", 1, location, 0);
+    WriteAnalyse(ctx, "Date: " + dayText + ": " + list + " with 0 counts.", AnalyseKind::Stamped, location, Counted::No);
     ctx.table.session(location).AnalyseCount = 3;
 }
 

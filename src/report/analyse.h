@@ -6,8 +6,19 @@
 
 namespace tellaris {
 
-// Kinds of WriteAnalyse: 0 empties the report, 1 stamped line, 2 empty line, 3 plain line, 99 finish and mail.
-void WriteAnalyse(AppContext& ctx, const std::string& text, int kind, int location, int counted);
+// The kinds of WriteAnalyse, by their numbers.
+enum class AnalyseKind {
+    Clear = 0,           // empties the report
+    Stamped = 1,         // stamp, a space, text
+    EmptyLine = 2,
+    Plain = 3,           // the text unchanged
+    FinishAndMail = 99,  // footer, then the mail when it is due
+};
+
+// Whether a line counts towards the failures that make a report worth mailing.
+enum class Counted : bool { No = false, Yes = true };
+
+void WriteAnalyse(AppContext& ctx, const std::string& text, AnalyseKind kind, int location, Counted counted);
 
 // Begins a location's report for one attempt: header, banner, empty line, "Connect to location ".
 void BeginAnalyse(AppContext& ctx, int location);

@@ -12,6 +12,7 @@
 #include "core/app_context.h"
 #include "core/error_rule.h"
 #include "core/text.h"
+#include "report/mail_error.h"
 #include "report/session_log.h"
 
 namespace tellaris {
@@ -101,7 +102,7 @@ void FileListForm(AppContext& ctx, const Location& loc) {
     for (const std::string& file : files) attached.add(file);
     SetAddresses(ctx, mail, loc);
     SetLogin(ctx, mail);
-    mail.send();
+    SendMail(ctx, mail);
     if (ctx.MailSentOk) {
         const std::string n = std::to_string(files.size());
         WriteLog(ctx, n + " File send to " + loc.ETO + " from " + loc.DEPNUMBER, LogKind::Stamped);
@@ -188,7 +189,7 @@ void FinishArchive(AppContext& ctx, const Location& loc, const ArchiveJob& job) 
     SetAddresses(ctx, mail, loc);
     attached.add(job.path);
     SetLogin(ctx, mail);
-    mail.send();
+    SendMail(ctx, mail);
     if (ctx.MailSentOk) {
         WriteLog(ctx, "File send to " + loc.ETO, LogKind::Stamped);
         if (!Trim(loc.ECC).empty()) WriteLog(ctx, "File send to " + loc.ECC, LogKind::Stamped);

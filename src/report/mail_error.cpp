@@ -11,4 +11,10 @@ void OnMailError(AppContext& ctx, int number, const std::string& text) {
     WriteLog(ctx, "E-mail: [" + std::to_string(number) + "] " + text, LogKind::Stamped);
 }
 
+bool SendMail(AppContext& ctx, MailComponent& mail) {
+    const auto failure = mail.send();
+    if (failure) OnMailError(ctx, failure->number, failure->text);
+    return !failure;
+}
+
 }  // namespace tellaris

@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include "platform/mail_component.h"
+
 namespace tellaris {
 
 struct AppContext;
+
+// Sends the mail and hands a failure to the MailError handler. True when the mail was handed over.
+bool SendMail(AppContext& ctx, MailComponent& mail);
 
 // The main window's handler of the mail component's MailError event, shared by both front ends.
 void OnMailError(AppContext& ctx, int number, const std::string& text);

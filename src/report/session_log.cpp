@@ -70,7 +70,7 @@ std::string LogStamp(AppContext& ctx) {
     return MsToClockText(static_cast<std::int32_t>(std::lround(ms)), true);
 }
 
-void WriteLog(AppContext& ctx, const std::string& text, int kind) {
+void WriteLog(AppContext& ctx, const std::string& text, LogKind kind) {
     switch (kind) {
         case LogKind::Begin:
             ctx.ClockBaseMs = ClockMs(ctx);
@@ -97,8 +97,6 @@ void WriteLog(AppContext& ctx, const std::string& text, int kind) {
             LetEventsRun(ctx);
             return;
         }
-        default:
-            return;
     }
 }
 

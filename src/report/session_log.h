@@ -7,17 +7,17 @@ namespace tellaris {
 
 struct AppContext;
 
-// The kinds of WriteLog.
-namespace LogKind {
-constexpr int Begin = 0;     // sets the clock reference, writes nothing
-constexpr int Stamped = 1;   // stamp, three spaces, text; then lets events run
-constexpr int Plain = 2;     // the text unchanged
-constexpr int Dashed = 3;    // "-   " and the text
-constexpr int Closing = 99;  // text, total access time, two empty lines; trims the file
-}  // namespace LogKind
+// The kinds of WriteLog, by their numbers.
+enum class LogKind {
+    Begin = 0,     // sets the clock reference, writes nothing
+    Stamped = 1,   // stamp, three spaces, text; then lets events run
+    Plain = 2,     // the text unchanged
+    Dashed = 3,    // "-   " and the text
+    Closing = 99,  // text, total access time, two empty lines; trims the file
+};
 
 // Appends to Quillon.log in the program folder; never passes an error to its caller.
-void WriteLog(AppContext& ctx, const std::string& text, int kind);
+void WriteLog(AppContext& ctx, const std::string& text, LogKind kind);
 
 // Milliseconds since midnight of the clock time at whole-second precision; -1 when it cannot be read.
 std::int32_t ClockMs(AppContext& ctx);

@@ -35,7 +35,7 @@ void StepTakeSocket(AppContext& ctx, int location) {
         return;
     }
     s.fail();
-    WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " Open socked failed! ", 1, location, 1);
+    WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " Open socked failed! ", AnalyseKind::Stamped, location, Counted::Yes);
 }
 
 void StepWaitConnected(AppContext& ctx, int location) {

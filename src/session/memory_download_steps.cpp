@@ -81,8 +81,7 @@ void StepAskBlock(AppContext& ctx, int location) {
         WriteLog(ctx, s.loc.NAME + "-" + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) +
                           " failed (" + std::to_string(ctx.run.Round) + ")",
                  LogKind::Stamped);
-        WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) + " failed",
-                     1, location, 1);
+        WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) + " failed", AnalyseKind::Stamped, location, Counted::Yes);
     }
 }
 
@@ -130,8 +129,8 @@ void StepReceiveBlock(AppContext& ctx, int location) {
         WriteLog(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start + " failed (" +
                           std::to_string(ctx.run.Round) + ")",
                  LogKind::Stamped);
-        WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start + " failed", 1,
-                     location, 1);
+        WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start + " failed", AnalyseKind::Stamped,
+                     location, Counted::Yes);
     }
 }
 

@@ -26,7 +26,7 @@ void SessionSucceeded(AppContext& ctx, int location) {
     s.ses.outcome = Outcome::Ok;
     s.column(Column::TotalOK, "OK");
     IntoCoolDown(s);
-    WriteAnalyse(ctx, "", 99, location, 0);
+    WriteAnalyse(ctx, "", AnalyseKind::FinishAndMail, location, Counted::No);
 }
 
 void SessionFailed(AppContext& ctx, int location) {
@@ -43,7 +43,7 @@ void SessionFailed(AppContext& ctx, int location) {
     CloseSessionSocket(s.ses);
     IntoCoolDown(s);
     // The report of a failed attempt is finished and mailed once.
-    WriteAnalyse(ctx, "", 99, location, 0);
+    WriteAnalyse(ctx, "", AnalyseKind::FinishAndMail, location, Counted::No);
     ctx.run.NoFailure = false;
 }
 

@@ -57,7 +57,7 @@ void WriteFailureLines(AppContext& ctx, int location, const MessagePair& message
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);
     WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message1 + std::to_string(ctx.run.Round) + ")", LogKind::Stamped);
-    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message2, 1, location, 1);
+    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message2, AnalyseKind::Stamped, location, Counted::Yes);
 }
 
 }  // namespace tellaris

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "day_record_bytes.h"
+
 namespace tellaris::test {
 
 Header FullDay(int year, int month, int day) {
@@ -13,18 +15,15 @@ Header FullDay(int year, int month, int day) {
 }
 
 std::string HeaderBytes(const Header& h) {
-    const int fields[] = {h.year, h.month, h.day, h.startHour, h.startMinute, h.endHour, h.endMinute, h.countLow, h.interval, h.flags};
-    std::string bytes;
-    for (int v : fields) bytes += static_cast<char>(v);
-    return bytes;
+    return sim::EncodeHeaderFields(
+        {h.year, h.month, h.day, h.startHour, h.startMinute, h.endHour, h.endMinute, h.countLow, h.interval, h.flags});
 }
 
 std::string Block(const std::array<int, 8>& counters) {
+    sim::IntervalCounts counts{};
+    for (std::size_t k = 0; k < counts.size(); ++k) counts[k] = static_cast<std::uint16_t>(counters[k]);
     std::string bytes;
-    for (int v : counters) {
-        bytes += static_cast<char>(v / 256);
-        bytes += static_cast<char>(v % 256);
-    }
+    sim::AppendIntervalBlock(bytes, counts);
     return bytes;
 }
 

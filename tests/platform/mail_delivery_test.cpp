@@ -29,7 +29,6 @@ protected:
         AppContext& ctx = tc.ctx;
         ctx.platform.mail = &mailer;
         ctx.platform.archiver = &archiver;
-        mailer.onMailError([&ctx](int number, const std::string& text) { OnMailError(ctx, number, text); });
         ctx.settings.DATAPATH = data.folder();
         ctx.table.LocationCount = 1;
         Location& loc = ctx.table.location(1);
@@ -63,8 +62,8 @@ protected:
     }
     void failedAttempt() {
         BeginAnalyse(tc.ctx, 1);
-        WriteAnalyse(tc.ctx, "Harbour - 417 no reply", 1, 1, 1);
-        WriteAnalyse(tc.ctx, "", 99, 1, 0);
+        WriteAnalyse(tc.ctx, "Harbour - 417 no reply", AnalyseKind::Stamped, 1, Counted::Yes);
+        WriteAnalyse(tc.ctx, "", AnalyseKind::FinishAndMail, 1, Counted::No);
     }
 
     TestContext tc;

@@ -13,22 +13,19 @@
 namespace tellaris::test {
 namespace {
 
-struct Failure {
-    int number;
-    std::string text;
-};
-
-// A mailer that keeps every MailError it raises.
+// A mailer that keeps every failure its sends return.
 struct Mailer {
     Mailer() {
-        mail.onMailError([this](int number, const std::string& text) { failures.push_back({number, text}); });
         mail.mailfrom = "tellaris@example.org";
         mail.sendto = "client@example.org";
         mail.messagesubject = "Counts of today";
         mail.messagetext = "Line one\r\n.line that starts with a dot\r\nLast line\r\n";
     }
+    void send() {
+        if (auto failure = mail.send()) failures.push_back(*failure);
+    }
     SmtpMailer mail;
-    std::vector<Failure> failures;
+    std::vector<MailFailure> failures;
 };
 
 std::string AllBytes() {
@@ -48,7 +45,7 @@ TEST(SmtpMailer, DeliversTextAndAttachmentsToRecipientAndCopy) {
     m.mail.addAttachment(files.folder() + "DF261218.417");
     m.mail.addAttachment(files.folder() + "MA2612.417");
 
-    m.mail.send();
+    m.send();
 
     ASSERT_TRUE(m.failures.empty()) << m.failures[0].text;
     const auto mails = sink.mails();
@@ -75,9 +72,9 @@ TEST(SmtpMailer, SecondSendWithAnotherRecipientSendsTheSameMailAgain) {
     SmtpSink sink;
     Mailer m;
     m.mail.server = sink.server();
-    m.mail.send();
+    m.send();
     m.mail.sendto = "second@example.org";
-    m.mail.send();
+    m.send();
     ASSERT_TRUE(m.failures.empty());
     const auto mails = sink.mails();
     ASSERT_EQ(mails.size(), 2u);
@@ -103,7 +100,7 @@ TEST(SmtpMailer, TextOutsideAsciiArrivesIntact) {
     for (const Case& c : cases) {
         m.mail.messagesubject = c.subject;
         m.mail.messagetext = c.text;
-        m.mail.send();
+        m.send();
     }
     ASSERT_TRUE(m.failures.empty()) << m.failures[0].text;
     const auto mails = sink.mails();
@@ -119,24 +116,24 @@ TEST(SmtpMailer, AuthenticatesOnlyWithAUserId) {
     Mailer m;
     m.mail.server = sink.server();
 
-    m.mail.send();  // no user id: no AUTH, and this server wants one
+    m.send();  // no user id: no AUTH, and this server wants one
     ASSERT_EQ(m.failures.size(), 1u);
 
     m.mail.username = "counter";
     m.mail.password = "wrong-pa55";
-    m.mail.send();
+    m.send();
     ASSERT_EQ(m.failures.size(), 2u);
     EXPECT_EQ(m.failures[1].text.find("wrong-pa55"), std::string::npos) << m.failures[1].text;
 
     m.mail.password = "pa55-w0rd";
-    m.mail.send();
+    m.send();
     EXPECT_EQ(m.failures.size(), 2u);
     const auto mails = sink.mails();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].login, "counter");
 }
 
-TEST(SmtpMailer, EveryFailureIsRaisedOnceBeforeSendReturns) {
+TEST(SmtpMailer, EveryFailureIsReturnedBySend) {
     SmtpSink refusing({.refuseSender = "blocked@example.org"});
     TempDir files;
     struct Case {
@@ -160,7 +157,7 @@ TEST(SmtpMailer, EveryFailureIsRaisedOnceBeforeSendReturns) {
         Mailer m;
         m.mail.server = c.server;
         c.change(m.mail, files.folder());
-        m.mail.send();
+        m.send();
         ASSERT_EQ(m.failures.size(), 1u);
         EXPECT_NE(m.failures[0].number, 0);
         EXPECT_FALSE(m.failures[0].text.empty());

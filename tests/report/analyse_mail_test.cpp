@@ -21,7 +21,6 @@ struct ReportSetup {
     ReportSetup() {
         AppContext& ctx = tc.ctx;
         ctx.platform.mail = &mail;
-        mail.onMailError([&ctx](int number, const std::string& text) { OnMailError(ctx, number, text); });
         ctx.settings.SMTPSERVER = " smtp.example ";
         ctx.settings.SMTPUID = "uid";
         ctx.settings.SMTPPWD = "pwd";
@@ -43,8 +42,8 @@ struct ReportSetup {
     // One attempt with a failed step, finished with kind 99.
     void FailedAttempt() {
         BeginAnalyse(tc.ctx, 1);
-        WriteAnalyse(tc.ctx, "Harbour - 417 no connection", 1, 1, 1);
-        WriteAnalyse(tc.ctx, "", 99, 1, 0);
+        WriteAnalyse(tc.ctx, "Harbour - 417 no connection", AnalyseKind::Stamped, 1, Counted::Yes);
+        WriteAnalyse(tc.ctx, "", AnalyseKind::FinishAndMail, 1, Counted::No);
     }
 
     TestContext tc;
@@ -109,7 +108,7 @@ TEST_F(AnalyseMail, NotSentWhenSomethingIsMissing) {
 
 TEST_F(AnalyseMail, NothingToReportMeansNoMail) {
     BeginAnalyse(tc.ctx, 1);
-    WriteAnalyse(tc.ctx, "", 99, 1, 0);
+    WriteAnalyse(tc.ctx, "", AnalyseKind::FinishAndMail, 1, Counted::No);
     EXPECT_TRUE(mail.sent.empty());
     EXPECT_TRUE(LoggedTexts(tc.ctx).empty());
 }

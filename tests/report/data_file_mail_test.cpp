@@ -22,7 +22,6 @@ protected:
         AppContext& ctx = tc.ctx;
         ctx.platform.mail = &mail;
         ctx.platform.archiver = &archiver;
-        mail.onMailError([&ctx](int number, const std::string& text) { OnMailError(ctx, number, text); });
         ctx.settings.DATAPATH = data.folder();
         ctx.settings.SMTPSERVER = " mail.example:2525 ";
         ctx.settings.SMTPUID = " user ";

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(SessionLogTest, BeginAndUnknownKindsWriteNothing) {
-    for (int kind : {LogKind::Begin, 4, 5, 98, -1}) WriteLog(t.ctx, "text", kind);
+    for (int kind : {0, 4, 5, 98, -1}) WriteLog(t.ctx, "text", static_cast<LogKind>(kind));
     EXPECT_FALSE(LogExists());
     EXPECT_TRUE(t.messages.shown.empty());
     EXPECT_EQ(t.events.count, 0);

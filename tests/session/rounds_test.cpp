@@ -12,7 +12,10 @@ namespace {
 
 class CountingMail : public MailComponent {
 public:
-    void send() override { sent.push_back(sendto + "|" + messagetext); }
+    std::optional<MailFailure> send() override {
+        sent.push_back(sendto + "|" + messagetext);
+        return std::nullopt;
+    }
     std::vector<std::string> sent;
 };
 

@@ -11,38 +11,23 @@ int IntervalBlocks(int startMinute, int endMinute, int intervalMinutes) {
     return HeaderCount(startMinute, endMinute, intervalMinutes) + (endMinute == FullDayEnd ? 1 : 0);
 }
 
-namespace {
-
-void AppendBlock(std::string& out, const IntervalCounts& counts) {
-    for (std::uint16_t value : counts) {
-        out.push_back(static_cast<char>(value >> 8));
-        out.push_back(static_cast<char>(value & 0xFF));
-    }
-}
-
-}  // namespace
-
 std::string EncodeIntervalBlock(const IntervalCounts& counts) {
     std::string block;
     block.reserve(16);
-    AppendBlock(block, counts);
+    AppendIntervalBlock(block, counts);
     return block;
 }
 
 std::string EncodeDayHeader(const DayRecord& r) {
     const int count = HeaderCount(r.startMinute, r.endMinute, r.intervalMinutes);
-    const int fields[10] = {r.date.year % 100, r.date.month, r.date.day,
-                            r.startMinute / 60, r.startMinute % 60, r.endMinute / 60, r.endMinute % 60,
-                            count & 0xFF, r.intervalMinutes, count >= 256 ? 16 : 0};
-    std::string header;
-    for (int field : fields) header.push_back(static_cast<char>(field & 0xFF));
-    return header;
+    return EncodeHeaderFields({r.date.year % 100, r.date.month, r.date.day, r.startMinute / 60, r.startMinute % 60,
+                               r.endMinute / 60, r.endMinute % 60, count & 0xFF, r.intervalMinutes, count >= 256 ? 16 : 0});
 }
 
 std::string EncodeIntervalBlocks(const DayRecord& record) {
     std::string blocks;
     blocks.reserve(record.intervals.size() * 16);
-    for (const IntervalCounts& counts : record.intervals) AppendBlock(blocks, counts);
+    for (const IntervalCounts& counts : record.intervals) AppendIntervalBlock(blocks, counts);
     return blocks;
 }
 

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "day_record_bytes.h"
 #include "sim_calendar.h"
 
 namespace tellaris::sim {
-
-// The eight counters of one interval, in logger order (channel 1 in and out, channel 2 ...).
-using IntervalCounts = std::array<std::uint16_t, 8>;
 
 constexpr int FullDayEnd = 23 * 60 + 59;
 

@@ -16,11 +16,6 @@ namespace tellaris {
 
 namespace {
 
-struct MailFailure {
-    int number;
-    std::string text;
-};
-
 struct EasyDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -155,7 +150,7 @@ SmtpMailer::SmtpMailer() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-void SmtpMailer::send() {
+std::optional<MailFailure> SmtpMailer::send() {
     std::optional<MailFailure> failure;
     try {
         Dialogue(*this).run();
@@ -164,8 +159,9 @@ void SmtpMailer::send() {
     } catch (const std::exception& e) {
         failure = MailFailure{CURLE_FAILED_INIT, e.what()};
     }
-    // The handler runs after the dialogue's handles are gone, and never sees the password.
-    if (failure) raiseMailError(failure->number, WithoutSecret(failure->text, password));
+    // The caller sees the failure after the dialogue's handles are gone, and never the password.
+    if (failure) failure->text = WithoutSecret(failure->text, password);
+    return failure;
 }
 
 }  // namespace tellaris

@@ -6,12 +6,12 @@ namespace tellaris {
 
 // The mail component on libcurl: one SMTP dialogue per send, a MIME message with the text and
 // every attachment, AUTH only when a user id is set, STARTTLS whenever the server offers it.
-// Every failure is raised as MailError(CURLcode, text) before send returns; send never throws.
+// Every failure is returned as (CURLcode, text), without the password; send never throws.
 class SmtpMailer : public MailComponent {
 public:
     SmtpMailer();
 
-    void send() override;
+    std::optional<MailFailure> send() override;
 
     // Bounds of one send, so that a dead or stalling server cannot hang a run.
     long connectTimeoutSeconds = 15;

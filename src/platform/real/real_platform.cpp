@@ -1,7 +1,5 @@
 #include "platform/real/real_platform.h"
 
-#include "report/mail_error.h"
-
 namespace tellaris {
 
 void RealPlatform::attach(AppContext& ctx) {
@@ -11,7 +9,6 @@ void RealPlatform::attach(AppContext& ctx) {
     ctx.platform.mail = &mailer;
     ctx.platform.archiver = &archiver;
     ctx.platform.program = CurrentProgramInfo();
-    mailer.onMailError([&ctx](int number, const std::string& text) { OnMailError(ctx, number, text); });
 }
 
 }  // namespace tellaris

@@ -15,8 +15,7 @@ namespace tellaris {
 // Messages and the run controls belong to each front end and are set by it.
 class RealPlatform {
 public:
-    // Points the context's clock, events, sockets, mail and archiver here, takes the program folder,
-    // and hands the mailer's failures to the main window's MailError handler.
+    // Points the context's clock, events, sockets, mail and archiver here and takes the program folder.
     void attach(AppContext& ctx);
 
     SystemClock clock;

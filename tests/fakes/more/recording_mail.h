@@ -20,17 +20,18 @@ public:
         std::vector<std::string> attachments;  // items, in order
     };
 
-    void send() override {
+    std::optional<MailFailure> send() override {
         Mail m{server, mailfrom, sendto, cc, messagesubject, messagetext, username, password, {}};
         for (const auto& [key, item] : attachments()) m.attachments.push_back(item);
         sent.push_back(m);
         if (onSend) onSend(m);
-        if (failure) raiseMailError(failure->first, failure->second);
+        if (failure) return MailFailure{failure->first, failure->second};
+        return std::nullopt;
     }
 
     std::vector<Mail> sent;
-    std::optional<std::pair<int, std::string>> failure;  // raised by every send while set
-    std::function<void(const Mail&)> onSend;             // sees the mail before any failure is raised
+    std::optional<std::pair<int, std::string>> failure;  // returned by every send while set
+    std::function<void(const Mail&)> onSend;             // sees the mail before any failure is returned
 };
 
 // An archiver that records what it was asked and writes a stand-in archive (or none when told to).
