@@ -15,7 +15,7 @@
 #include "platform/run_view.h"
 #include "platform/socket.h"
 #include "session/connection.h"
-#include "session/location_list.h"
+#include "core/location_list.h"
 #include "session/location_session.h"
 #include "startup/location.h"
 #include "startup/settings.h"

@@ -1,6 +1,6 @@
 #include "core/app_context.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 
 namespace tellaris {
@@ -24,12 +24,12 @@ void AdmissionPass(AppContext& ctx, int& current) {
                 run.ActiveCount += 1;
                 ses.step = Step::TakeSocket;
                 ses.Deadline = now + ctx.settings.RXTIMEOUT;
-                ctx.list.setText(j, Column::Connect, "Try");
+                ctx.list.set(j, Column::Connect, Cell::of(Cell::Kind::Try));
             }
         } else if (ses.outcome == Outcome::CalledAgain && run.ActiveCount < max && ctx.list.checked(j)) {
-            ctx.list.setText(j, Column::Connect, "Try");
+            ctx.list.set(j, Column::Connect, Cell::of(Cell::Kind::Try));
             ctx.list.clearColumns(j, Column::LocCode, Column::Response);
-            ses.outcome = Outcome::None;
+            ses.outcome = Outcome::None;  // column 12 was emptied with the others
             // A row readmitted during its cool-down keeps the slot it holds rather than taking a second one.
             if (!HoldsSlot(ses)) run.ActiveCount += 1;
             ses.Active = true;

@@ -1,6 +1,6 @@
 #include "core/text.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -15,9 +15,8 @@ constexpr int DamagedClockRetries = 5;
 constexpr double SetClockPauseSeconds = 0.5;
 
 // Byte offsets of the clock reply: 3 hour, 4 minute, 5 year in the century, 6 month, 7 day.
-std::string ClockText(StepScope& s) {
-    return TwoDigits(s.replyByte(7)) + "-" + TwoDigits(s.replyByte(6)) + "-20" + TwoDigits(s.replyByte(5)) + "  " +
-           TwoDigits(s.replyByte(3)) + ":" + TwoDigits(s.replyByte(4));
+Cell ClockCell(StepScope& s) {
+    return Cell::clock(s.replyByte(7), s.replyByte(6), s.replyByte(5), s.replyByte(3), s.replyByte(4));
 }
 
 void DamagedClockReply(StepScope& s, Step askStep) {
@@ -27,7 +26,7 @@ void DamagedClockReply(StepScope& s, Step askStep) {
         s.goTo(askStep);
     } else {
         s.fail();
-        s.column(Column::DateTime, "?");
+        s.column(Column::DateTime, Cell::Kind::Damaged);
     }
 }
 
@@ -39,7 +38,7 @@ void StepAskClock(AppContext& ctx, int location) {
         if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(Step::ReceiveClock);
         return;
     }
-    s.column(Column::DateTime, "-");
+    s.column(Column::DateTime, Cell::Kind::Dash);
     s.fail({" Ask for date/time failed! (", " Ask for date/time failed! "});
 }
 
@@ -51,18 +50,18 @@ void StepReceiveClock(AppContext& ctx, int location) {
             DamagedClockReply(s, Step::AskClock);
             return;
         }
-        s.column(Column::DateTime, ClockText(s));
+        s.column(Column::DateTime, ClockCell(s));
         s.reply().clear();
         s.ses.Retries = 0;
         if (s.loc.TIMESYNC != "1" || ctx.settings.SwitchTDO) {
-            s.column(Column::SetDateTime, "nvt");
+            s.column(Column::SetDateTime, Cell::Kind::NotApplicable);
             s.goTo(Step::AskMemSize);
         } else {
             s.goTo(Step::SetClock);
         }
         return;
     }
-    s.column(Column::DateTime, "??");
+    s.column(Column::DateTime, Cell::Kind::NoReply);
     s.fail({" Receiving date/time failed! (", " Receiving date/time failed! "});
 }
 
@@ -77,11 +76,11 @@ void StepSetClock(AppContext& ctx, int location) {
             // pass, the later ones would miss their deadlines. Step 8 waits instead.
             s.ses.step = Step::WaitAcknowledge;
             s.ses.Deadline = s.now() + SetClockPauseSeconds + ctx.settings.RXTIMEOUT;
-            s.column(Column::SetDateTime, "OK");
+            s.column(Column::SetDateTime, Cell::Kind::Ok);
         }
         return;
     }
-    s.column(Column::SetDateTime, "-");
+    s.column(Column::SetDateTime, Cell::Kind::Dash);
     s.fail({" Set date/time failed! (", " Set date/time failed! "});
 }
 
@@ -100,7 +99,7 @@ void StepWaitAcknowledge(AppContext& ctx, int location) {
         s.goTo(Step::SetClock);
         return;
     }
-    s.column(Column::MemSize, "-");
+    s.column(Column::MemSize, Cell::Kind::Dash);
     s.fail({" Not ACK received for set Date/time! (", " Not ACK received for set Date/time! "});
 }
 
@@ -110,7 +109,7 @@ void StepAskClockAgain(AppContext& ctx, int location) {
         if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(Step::CheckClock);
         return;
     }
-    s.column(Column::DateTime, "-");
+    s.column(Column::DateTime, Cell::Kind::Dash);
     s.fail({" Ask date/time after set date/time failed! (", " Ask date/time after set date/time failed! "});
 }
 
@@ -137,7 +136,7 @@ void StepCheckClock(AppContext& ctx, int location) {
         }
         return;
     }
-    s.column(Column::DateTime, "??");
+    s.column(Column::DateTime, Cell::Kind::NoReply);
     s.fail({" Receiving date/time after set date/time failed! (", " Receiving date/time after set date/time failed! "});
 }
 

@@ -3,7 +3,7 @@
 #include "core/text.h"
 #include "report/analyse.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -42,12 +42,12 @@ void StepWaitConnected(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.connection().socket->state() == Socket::StateConnected) {
-            s.column(Column::Connect, "OK");
+            s.column(Column::Connect, Cell::Kind::Ok);
             s.goTo(Step::AskLocationCode);
         }
         return;
     }
-    s.column(Column::Connect, "-");
+    s.column(Column::Connect, Cell::Kind::Dash);
     s.fail({" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "});
 }
 

@@ -5,8 +5,9 @@
 #include "report/data_file_mail.h"
 #include "report/session_log.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
+#include "session/session_steps.h"
 
 namespace tellaris {
 
@@ -47,8 +48,7 @@ void ErrorExit(AppContext& ctx, int current, const std::string& error) {
     CloseAllSockets(ctx);
     GiveBackStart(ctx);
     if (current >= 1 && current <= ctx.list.rowCount()) {
-        ctx.table.session(current).outcome = Outcome::ErrorExit;
-        ctx.list.setText(current, Column::TotalOK, ctx.settings.LANGUAGE == "NL" ? "FOUT" : "FAILED");
+        SetOutcome(ctx, current, Outcome::ErrorExit);
     }
     ReportError(ctx, error);
 }

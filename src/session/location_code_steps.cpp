@@ -1,5 +1,5 @@
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -11,7 +11,7 @@ void StepAskLocationCode(AppContext& ctx, int location) {
         if (s.send(Command::ReadMemory, 0, 0, 4, 0, 3, 0)) s.goTo(Step::ReceiveLocationCode);
         return;
     }
-    s.column(Column::LocCode, "-");
+    s.column(Column::LocCode, Cell::Kind::Dash);
     s.fail({" Ask for location code failed! (", " Ask for location code failed! "});
 }
 
@@ -20,9 +20,7 @@ void StepReceiveLocationCode(AppContext& ctx, int location) {
     if (s.beforeDeadline()) {
         if (!s.replyOfLength(5)) return;
         if (s.replyValid()) {
-            std::string code = std::to_string(256 * s.replyByte(3) + s.replyByte(4));
-            if (code.size() < 3) code.insert(0, 3 - code.size(), '0');
-            s.column(Column::LocCode, code);
+            s.column(Column::LocCode, Cell::code(256 * s.replyByte(3) + s.replyByte(4)));
             s.reply().clear();
             s.ses.Retries = 0;
             s.goTo(Step::AskClock);
@@ -32,7 +30,7 @@ void StepReceiveLocationCode(AppContext& ctx, int location) {
             s.goTo(Step::AskLocationCode);
         } else {
             s.fail();
-            s.column(Column::LocCode, "-");
+            s.column(Column::LocCode, Cell::Kind::Dash);
         }
         return;
     }
@@ -41,7 +39,7 @@ void StepReceiveLocationCode(AppContext& ctx, int location) {
         s.goTo(Step::AskLocationCode);
         return;
     }
-    s.column(Column::LocCode, "-");
+    s.column(Column::LocCode, Cell::Kind::Dash);
     s.fail({" Receiving location code failed! (", " Receiving location code failed! "});
 }
 

@@ -6,7 +6,7 @@
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -43,7 +43,7 @@ std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
 // Calls a memory writer again while it finds days, within its time and file limits, all in one pass;
 // returns the number of files written. Each written day goes to onDay with its totals and date text.
 template <typename Writer, typename OnDay>
-int WriteFilesFromMemory(StepScope& s, Writer writer, double seconds, int column, OnDay onDay) {
+int WriteFilesFromMemory(StepScope& s, Writer writer, double seconds, Column column, OnDay onDay) {
     s.ses.ScanBeforePointer = false;
     const double t0 = s.now();
     int files = 0;
@@ -55,7 +55,7 @@ int WriteFilesFromMemory(StepScope& s, Writer writer, double seconds, int column
         if (result != 1) continue;
         onDay(totals, dateText);
         ++files;
-        s.column(column, std::to_string(files));
+        s.column(column, Cell::number(files));
     }
     return files;
 }
@@ -98,7 +98,7 @@ void StepReceiveBlock(AppContext& ctx, int location) {
                 s.ses.NextBlock += 1;
                 if (ctx.platform.events) ctx.platform.events->processEvents();
                 s.ses.Retries = 0;
-                s.column(Column::BufCnt, std::to_string(memory.size()));
+                s.column(Column::BufCnt, Cell::number(memory.size()));
                 s.goTo(Step::AskBlock);
             } else {
                 s.ses.Retries = 0;
@@ -178,7 +178,7 @@ void StepDayFilesFromMemory(AppContext& ctx, int location) {
         s.goTo(Step::MaFilesFromMemory);
         return;
     }
-    s.column(Column::MA, "nvt");
+    s.column(Column::MA, Cell::Kind::NotApplicable);
     if (files >= 1) {
         s.goTo(Step::Succeeded);
         return;

@@ -1,5 +1,5 @@
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -11,7 +11,7 @@ void StepAskMemSize(AppContext& ctx, int location) {
         if (s.send(Command::ReadMemory, 0, 0, 6, 0, 5, 0)) s.goTo(Step::ReceiveMemSize, 2);
         return;
     }
-    s.column(Column::MemSize, "-");
+    s.column(Column::MemSize, Cell::Kind::Dash);
     s.fail({" ask for memsize failed! (", " ask for memsize failed! "});
 }
 
@@ -23,7 +23,7 @@ void StepReceiveMemSize(AppContext& ctx, int location) {
         const bool headOk = s.replyOfLength(5);
         if (headOk && s.replyValid()) {
             s.ses.MemSize = 256 * s.replyByte(3) + s.replyByte(4);
-            s.column(Column::MemSize, std::to_string(s.ses.MemSize));
+            s.column(Column::MemSize, Cell::number(s.ses.MemSize));
             s.ses.NextBlock = 0;
             s.reply().clear();
             s.connection().MemoryText.clear();
@@ -38,11 +38,11 @@ void StepReceiveMemSize(AppContext& ctx, int location) {
             s.goTo(Step::AskMemSize);
         } else {
             s.fail();
-            s.column(Column::MemSize, "?");
+            s.column(Column::MemSize, Cell::Kind::Damaged);
         }
         return;
     }
-    s.column(Column::MemSize, "??");
+    s.column(Column::MemSize, Cell::Kind::NoReply);
     s.fail({" Receiving memsize failed! (", " Receiving memsize failed! "});
 }
 

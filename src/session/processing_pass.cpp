@@ -1,5 +1,5 @@
 #include "core/app_context.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session/session_steps.h"
 
@@ -60,7 +60,7 @@ bool ProcessingPass(AppContext& ctx, int& current) {
             metActive = true;
             // Only sessions that hold a slot pause, so a long list of waiting rows cannot stretch a pass.
             if (ses.step != Step::Waiting) WaitMs(ctx, 2);
-            ctx.list.setText(j, Column::Stap, std::to_string(StepNumber(ses.step)));
+            ctx.list.set(j, Column::Stap, Cell::number(StepNumber(ses.step)));
             RunSessionStep(ctx, j);
         }
         if (ctx.platform.events) ctx.platform.events->processEvents();

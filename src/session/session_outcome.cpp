@@ -1,6 +1,6 @@
 #include "report/analyse.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -18,13 +18,29 @@ void IntoCoolDown(StepScope& s) {
     s.ses.Retries = 0;
 }
 
+// The column text of an outcome; the error exit's is Dutch "FOUT" or "FAILED".
+Cell OutcomeCell(Outcome outcome, const std::string& language) {
+    switch (outcome) {
+        case Outcome::None: return {};
+        case Outcome::Ok: return Cell::of(Cell::Kind::Ok);
+        case Outcome::CalledAgain: return Cell::of(Cell::Kind::Dash);
+        case Outcome::Failed: return Cell::of(Cell::Kind::Failed);
+        case Outcome::ErrorExit: return Cell::of(language == "NL" ? Cell::Kind::Fout : Cell::Kind::Failed);
+    }
+    return {};
+}
+
 }  // namespace
+
+void SetOutcome(AppContext& ctx, int location, Outcome outcome) {
+    ctx.table.session(location).outcome = outcome;
+    ctx.list.set(location, Column::TotalOK, OutcomeCell(outcome, ctx.settings.LANGUAGE));
+}
 
 void SessionSucceeded(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     CloseSessionSocket(s.ses);
-    s.ses.outcome = Outcome::Ok;
-    s.column(Column::TotalOK, "OK");
+    SetOutcome(ctx, location, Outcome::Ok);
     IntoCoolDown(s);
     WriteAnalyse(ctx, "", AnalyseKind::FinishAndMail, location, Counted::No);
 }
@@ -32,12 +48,10 @@ void SessionSucceeded(AppContext& ctx, int location) {
 void SessionFailed(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.ses.FailCount > 1) {
-        s.ses.outcome = Outcome::Failed;
-        s.column(Column::TotalOK, "FAILED");
+        SetOutcome(ctx, location, Outcome::Failed);
     } else {
-        s.column(Column::Connect, "-");
-        s.ses.outcome = Outcome::CalledAgain;
-        s.column(Column::TotalOK, "-");
+        s.column(Column::Connect, Cell::Kind::Dash);
+        SetOutcome(ctx, location, Outcome::CalledAgain);
         s.ses.FailCount += 1;
     }
     CloseSessionSocket(s.ses);

@@ -2,7 +2,7 @@
 #include "core/error_rule.h"
 #include "report/session_log.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 
 namespace tellaris {
@@ -37,7 +37,7 @@ void StartConnect(AppContext& ctx) {
             ses.Active = ctx.list.checked(j) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty();
             if (ses.Active) ++marked;
             ctx.list.clearColumns(j, Column::Connect, Column::Response);
-            ses.outcome = Outcome::None;
+            ses.outcome = Outcome::None;  // column 12 was emptied with the others
             ReleaseConnection(ctx, ses);
             ses.step = Step::Waiting;
             ses.Deadline = now + ctx.settings.RXTIMEOUT;

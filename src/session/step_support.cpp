@@ -31,7 +31,7 @@ void StepScope::fail(MessagePair messages) {
     WriteFailureLines(ctx, j, messages);
 }
 
-void StepScope::column(int column, const std::string& text) { ctx.list.setText(j, column, text); }
+void StepScope::column(Column column, const Cell& cell) { ctx.list.set(j, column, cell); }
 
 Connection& StepScope::connection() {
     if (!ses.connection) throw std::logic_error("location " + std::to_string(j) + " holds no socket");

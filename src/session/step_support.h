@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_context.h"
+#include "core/list_cell.h"
 
 namespace tellaris {
 
@@ -24,7 +25,8 @@ struct StepScope {
     void fail();
     // Moves to the failed-session step and writes the step's failure lines (round 2 only).
     void fail(MessagePair messages);
-    void column(int column, const std::string& text);
+    void column(Column column, const Cell& cell);
+    void column(Column column, Cell::Kind kind) { this->column(column, Cell::of(kind)); }
     // The connection the session holds from step 1 on.
     Connection& connection();
     // The connection's ReceiveBuffer.

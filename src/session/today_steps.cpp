@@ -4,7 +4,7 @@
 #include "datafiles/count_writers.h"
 #include "report/analyse.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -38,12 +38,12 @@ void TakeTodaySize(StepScope& s) {
     s.ses.TodayIntervals = static_cast<std::int16_t>(s.ses.TodayEnd == "23:59" ? n + 1 : n);
     if (interval == 0) {
         // No interval length: the size cannot be checked, so only this session fails.
-        s.column(Column::BufCnt, "-");
+        s.column(Column::BufCnt, Cell::Kind::Dash);
         s.fail();
     } else if (n == ExpectedIntervalCount(Minutes(endHour, endMinute) - Minutes(startHour, startMinute), interval)) {
         s.ses.step = Step::AskTodayData;
     } else {
-        s.column(Column::BufCnt, "[S" + std::to_string(n) + "]");
+        s.column(Column::BufCnt, Cell::sizeMismatch(n));
         s.fail();
     }
     s.ses.Deadline = s.now() + s.ctx.settings.RXTIMEOUT;
@@ -76,7 +76,7 @@ void StepCheckTodaySize(AppContext& ctx, int location) {
             s.goTo(Step::AskTodaySize);
         } else {
             s.fail();
-            s.column(Column::BufCnt, "-");
+            s.column(Column::BufCnt, Cell::Kind::Dash);
         }
         return;
     }
@@ -92,7 +92,7 @@ void StepAskTodayData(AppContext& ctx, int location) {
         if (s.send(Command::ReadTodayData, 0, 0, 0, 0, 0, 0)) s.goTo(Step::ReceiveTodayData, 2);
         return;
     }
-    s.column(Column::BufCnt, "-");
+    s.column(Column::BufCnt, Cell::Kind::Dash);
     s.fail({" ask for TDO data failed! (", " ask for TDO data failed! "});
 }
 
@@ -100,10 +100,10 @@ void StepReceiveTodayData(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const std::size_t length = s.reply().size();
-        s.column(Column::Response, std::to_string(length));
+        s.column(Column::Response, Cell::number(length));
         if (length != static_cast<std::size_t>(s.ses.TodayReplyLength)) return;
         if (s.replyOfLength(length) && s.replyValid()) {
-            s.column(Column::BufCnt, std::to_string(length));
+            s.column(Column::BufCnt, Cell::number(length));
             s.ses.Retries = 0;
             s.goTo(Step::DayFileToday);
             return;
@@ -132,12 +132,12 @@ void StepDayFileToday(AppContext& ctx, int location) {
     const int result = WriteDayFileToday(ctx, location, totals);
     const LocalDateTime today = ctx.platform.clock->now();
     CheckZeroCounts(ctx, location, today, DateText(today), totals);
-    s.column(Column::DF, std::to_string(result));
+    s.column(Column::DF, Cell::number(result));
     if (s.loc.MAFILE == "1") {
         s.goTo(Step::MaFileToday);
         return;
     }
-    s.column(Column::MA, "nvt");
+    s.column(Column::MA, Cell::Kind::NotApplicable);
     if (result == 1) {
         s.goTo(Step::Succeeded);
         return;
@@ -149,7 +149,7 @@ void StepMaFileToday(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     ColumnTotals totals{};
     const int result = WriteMaFileToday(ctx, location, totals);
-    s.column(Column::MA, std::to_string(result));
+    s.column(Column::MA, Cell::number(result));
     if (result == 1) {
         s.goTo(Step::Succeeded);
         return;

@@ -33,8 +33,8 @@ void FillLocationList(AppContext& ctx) {
             const Location& location = ctx.table.location(k);
             const int row = ctx.list.addRow(location.NAME + " " + location.PLACE + " [" + location.LOCATIONCODE + "]");
             if (HoldsNumber(ctx, k, "CONNECTIONTYPE", location.CONNECTIONTYPE, 3)) {
-                ctx.list.setText(row, 2, location.IPNUMBER);
-                ctx.list.setText(row, 3, location.PORTNUMBER);
+                ctx.list.setText(row, Column::IpNumber, location.IPNUMBER);
+                ctx.list.setText(row, Column::Port, location.PORTNUMBER);
             }
             const bool preChecked = ctx.settings.SwitchA ? HoldsNumber(ctx, k, "AUTOSTART", location.AUTOSTART, 1)
                                                          : HoldsNumber(ctx, k, "AUTOSELECT", location.AUTOSELECT, 1);

@@ -2,7 +2,7 @@
 
 #include "platform/mail_component.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session/session_steps.h"
 #include "session_fixture.h"
@@ -108,7 +108,7 @@ TEST_F(RoundsTest, RowReadmittedDuringItsCoolDownKeepsItsOneSlot) {
     addLocation("Down").acceptsConnections = false;
     bool pressed = false;
     int stepWhenReadmitted = -1;
-    ctx.list.onChange([&](int row, int c) {
+    const Subscription watch = ctx.list.onChange([&](int row, Column c) {
         if (row == 1 && c == Column::Connect && column(1, Column::Connect) == "Try" && ctx.run.Round == 2)
             stepWhenReadmitted = StepNumber(session(1).step);
     });

@@ -2,7 +2,7 @@
 
 #include "report/session_log.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session_fixture.h"
 
@@ -114,7 +114,7 @@ TEST_F(RunLoopTest, AdmissionNeverHoldsMoreSessionsThanSlots) {
     for (int i = 1; i <= 12; ++i) SetTodayCounts(addLocation("L" + std::to_string(i)), 10, 0, 15);
     int mostActive = 0;
     bool sixthAfterRelease = false;
-    ctx.list.onChange([&](int row, int c) {
+    const Subscription watch = ctx.list.onChange([&](int row, Column c) {
         if (row == 6 && c == Column::Connect && column(6, Column::Connect) == "Try")
             sixthAfterRelease = StepNumber(session(1).step) == 300 || StepNumber(session(2).step) == 300 || StepNumber(session(3).step) == 300 ||
                                 StepNumber(session(4).step) == 300 || StepNumber(session(5).step) == 300;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session_fixture.h"
 
@@ -34,7 +34,7 @@ struct FaultCase {
     int fromCall;    // the fault hits this call of the command and every later one (in each round)
     Fault fault;
     int expectedSends;  // of that command, per round
-    int markColumn;
+    Column markColumn;
     const char* mark;
     const char* logLine;  // the failure line of round 2, after "North - 101" (or after "North" when it begins with "-")
     bool drop = false;    // instead of the fault, the connection drops after the reply to call fromCall
@@ -264,7 +264,7 @@ TEST_F(StepTest, ReplyLaterThanOneTimeoutIsTakenOnlyWhereTheStepWaitsTwice) {
         const char* name;
         bool today;
         int command, start;  // the request whose reply comes late (start: ReadMemory address)
-        int markColumn;
+        Column markColumn;
         const char* mark;
         const char* outcome;
     };

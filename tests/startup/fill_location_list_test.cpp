@@ -50,13 +50,13 @@ TEST_F(FillListTest, RowsShowNamePlaceAndCodeAndTheAddressOnlyForTcp) {
     FillLocationList(t.ctx);
 
     ASSERT_EQ(list().rowCount(), 3);
-    EXPECT_EQ(list().text(1, 1), "Dam Amsterdam [AMS1]");
-    EXPECT_EQ(list().text(1, 2), "10.0.0.1");
-    EXPECT_EQ(list().text(1, 3), "4001");
-    EXPECT_EQ(list().text(2, 1), "Dom Utrecht [UTR2]");
-    EXPECT_EQ(list().text(2, 2), "");
-    EXPECT_EQ(list().text(2, 3), "");
-    EXPECT_EQ(list().text(3, 1), "  []");
+    EXPECT_EQ(list().text(1, Column::Name), "Dam Amsterdam [AMS1]");
+    EXPECT_EQ(list().text(1, Column::IpNumber), "10.0.0.1");
+    EXPECT_EQ(list().text(1, Column::Port), "4001");
+    EXPECT_EQ(list().text(2, Column::Name), "Dom Utrecht [UTR2]");
+    EXPECT_EQ(list().text(2, Column::IpNumber), "");
+    EXPECT_EQ(list().text(2, Column::Port), "");
+    EXPECT_EQ(list().text(3, Column::Name), "  []");
     EXPECT_TRUE(shown().empty());
     EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
 }
@@ -129,7 +129,7 @@ TEST_F(FillListTest, ASelectionValueThatIsNoNumberIsReportedAndTheFillingGoesOn)
 
     ASSERT_EQ(list().rowCount(), 2);
     EXPECT_FALSE(list().checked(1));
-    EXPECT_EQ(list().text(1, 2), "");
+    EXPECT_EQ(list().text(1, Column::IpNumber), "");
     EXPECT_TRUE(list().checked(2));
     EXPECT_TRUE(fs::is_directory(t.home.path() / "backup" / "GOOD2"));
     EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
@@ -154,7 +154,7 @@ TEST_F(FillListTest, RemovesEarlierRowsAndWorksWithoutASocketFactory) {
     Add("ONE");
     FillLocationList(t.ctx);
     ASSERT_EQ(list().rowCount(), 1);
-    EXPECT_EQ(list().text(1, 1), "  [ONE]");
+    EXPECT_EQ(list().text(1, Column::Name), "  [ONE]");
     EXPECT_EQ(t.ctx.Ws.size(), 0);
 }
 
@@ -162,7 +162,7 @@ TEST_F(FillListTest, GetLokatiesFillsTheListFromTheBook) {
     t.home.write("Orvelle.ini", "BREVANT\n[LOCATION]\nNAME = Dam\nLOCATIONCODE = A1\nAUTOSELECT = 1\n");
     EXPECT_TRUE(GetLokaties(t.ctx));
     ASSERT_EQ(list().rowCount(), 1);
-    EXPECT_EQ(list().text(1, 1), "Dam  [A1]");
+    EXPECT_EQ(list().text(1, Column::Name), "Dam  [A1]");
     EXPECT_TRUE(list().checked(1));
 }
 
