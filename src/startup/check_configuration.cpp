@@ -142,9 +142,9 @@ private:
         if (s.RXTIMEOUT < 2 || s.RXTIMEOUT > 60) s.RXTIMEOUT = 2;
         if (s.MAXCONNECTIONS < 0) {
             add(SettingsFile, settingLine("MAXCONNECTIONS"), "MAXCONNECTIONS", std::to_string(s.MAXCONNECTIONS),
-                "below 0: a run can connect to no location");
+                "below 0: a run uses 5");
         }
-        if (s.MAXCONNECTIONS == 0) s.MAXCONNECTIONS = 5;
+        if (s.MAXCONNECTIONS < 1) s.MAXCONNECTIONS = 5;
         dataFolderOk_ = settingFolder("DATAPATH", s.DATAPATH);
         backupFolderOk_ = settingFolder("BACKUPDATAPATH", s.BACKUPDATAPATH);
     }

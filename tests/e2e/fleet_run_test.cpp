@@ -182,6 +182,17 @@ TEST_F(FleetRun, PortThatIsNotANumberEndsTheRunThroughTheErrorExit) {
     EXPECT_FALSE(Contains(log(), "   Session closed!\r\n"));
 }
 
+TEST_F(FleetRun, NegativeConnectionsAreTakenAsFiveAndTheRunEnds) {
+    startFleet(2);
+    setting("MAXCONNECTIONS", "-1");
+    const ProgramResult r = runCli();
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 2u) << r.out;
+    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "OK");
+    EXPECT_TRUE(Contains(log(), "-   Number of Max connections : 5\r\n"));
+}
+
 TEST_F(FleetRun, NoLocationToCallSaysSoAndFails) {
     startFleet(1);
     bookValue(0, "AUTOSTART", "0");

@@ -161,6 +161,13 @@ TEST_F(CheckConfigurationTest, FilesAndLinesThatStopARun) {
     EXPECT_EQ(missing.problems.back().message(), "Orvelle.ini: '" + home.folder() + "Orvelle.ini': cannot be read");
 }
 
+TEST_F(CheckConfigurationTest, NegativeConnectionsAreNamedAndReadAsARunUsesThem) {
+    const auto c = check(goodSettings + "MAXCONNECTIONS=-1\n", "BREVANT\n");
+    ASSERT_EQ(c.problems.size(), 1u) << Messages(c);
+    EXPECT_EQ(c.problems[0].message(), "Tellaris.ini line 5: MAXCONNECTIONS=-1: below 0: a run uses 5");
+    EXPECT_EQ(c.settings.MAXCONNECTIONS, 5);
+}
+
 TEST_F(CheckConfigurationTest, TheLocationBeyondTheTableIsNamedOnce) {
     std::string book = "BREVANT\n";
     for (int k = 1; k <= 1002; ++k) {
