@@ -9,6 +9,7 @@
 #include "startup/config_lines.h"
 #include "startup/config_values.h"
 #include "startup/folder_problem.h"
+#include "startup/location_code.h"
 
 namespace tellaris {
 
@@ -268,6 +269,9 @@ private:
 
         if (loc.LOCATIONCODE.empty()) {
             problem("LOCATIONCODE", loc.LOCATIONCODE, "no location code: the location's files carry no code");
+        } else if (!LocationCodeUsable(loc.LOCATIONCODE)) {
+            problem("LOCATIONCODE", loc.LOCATIONCODE,
+                    "not usable as a folder name: a run leaves the location unchecked and never calls it");
         } else if (const auto [first, fresh] = codes_.emplace(loc.LOCATIONCODE, k); !fresh) {
             const CheckedLocation& other = check_.locations[static_cast<std::size_t>(first->second) - 1];
             problem("LOCATIONCODE", loc.LOCATIONCODE,
@@ -284,7 +288,7 @@ private:
         const Settings& s = check_.settings;
         if (!loc.SUBBAKPATH.empty()) {
             if (const auto fault = FolderProblem(loc.SUBBAKPATH, folder_)) problem("SUBBAKPATH", loc.SUBBAKPATH, *fault);
-        } else if (backupFolderOk_ && !loc.LOCATIONCODE.empty()) {
+        } else if (backupFolderOk_ && !loc.LOCATIONCODE.empty() && LocationCodeUsable(loc.LOCATIONCODE)) {
             if (const auto fault = FolderProblem(s.BACKUPDATAPATH + loc.LOCATIONCODE, folder_)) {
                 problem("LOCATIONCODE", loc.LOCATIONCODE, "the backup folder " + *fault);
             }

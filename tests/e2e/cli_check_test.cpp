@@ -31,6 +31,18 @@ TEST_F(FleetRun, CheckListsEachFaultAndExitsOne) {
     EXPECT_TRUE(Contains(r.out, "\n2 problems in Tellaris.ini and Orvelle.ini (2 locations)\n")) << r.out;
 }
 
+TEST_F(FleetRun, CheckNamesALocationWhoseCodeCannotNameAFolderAndExitsOne) {
+    startFleet(2);
+    bookValue(2, "LOCATIONCODE", "../ESCAPE2");
+    const ProgramResult r = runCli({"--check"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, ", location 2 (Simulated logger 2 [../ESCAPE2]): LOCATIONCODE=../ESCAPE2: not usable as a "
+                                "folder name: a run leaves the location unchecked and never calls it\n"))
+        << r.out;
+    EXPECT_TRUE(Contains(r.out, "\n1 problem in Tellaris.ini and Orvelle.ini (2 locations)\n")) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "ESCAPE2"));
+}
+
 TEST_F(FleetRun, CheckReachReadsEveryLoggerThatAnswersAndNamesTheOneDown) {
     startFleet(3, R"({"loggers": [{}, {"refuse": true}, {}]})");
     const ProgramResult r = runCli({"--check", "--reach"});

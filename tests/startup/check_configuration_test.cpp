@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,24 @@ TEST_F(CheckConfigurationTest, NegativeConnectionsAreNamedAndReadAsARunUsesThem)
     ASSERT_EQ(c.problems.size(), 1u) << Messages(c);
     EXPECT_EQ(c.problems[0].message(), "Tellaris.ini line 5: MAXCONNECTIONS=-1: below 0: a run uses 5");
     EXPECT_EQ(c.settings.MAXCONNECTIONS, 5);
+}
+
+TEST_F(CheckConfigurationTest, ACodeThatCannotNameAFolderIsNamedAndNothingIsProbedOutside) {
+    std::filesystem::create_directories(home.path() / "backup");
+    const auto c = check(goodSettings, "BREVANT\n[LOCATION]\nNAME=Bridge\nLOCATIONCODE=../ESCAPE1\nIPNUMBER=127.0.0.1\n"
+                                       "PORTNUMBER=4001\n[LOCATION]\nLOCATIONCODE=..\nIPNUMBER=127.0.0.1\nPORTNUMBER=4002\n"
+                                       "[LOCATION]\nLOCATIONCODE=..\nIPNUMBER=127.0.0.1\nPORTNUMBER=4003\n");
+    const std::string unusable = "not usable as a folder name: a run leaves the location unchecked and never calls it";
+    ASSERT_EQ(c.problems.size(), 3u) << Messages(c);
+    EXPECT_EQ(c.problems[0].message(), "Orvelle.ini line 4, location 1 (Bridge [../ESCAPE1]): LOCATIONCODE=../ESCAPE1: " + unusable);
+    EXPECT_EQ(c.problems[1].message(), "Orvelle.ini line 8, location 2 ([..]): LOCATIONCODE=..: " + unusable);
+    EXPECT_EQ(c.problems[2].message(), "Orvelle.ini line 12, location 3 ([..]): LOCATIONCODE=..: " + unusable);
+    // Only the backup folder itself holds anything, and nothing was written in the program folder.
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "ESCAPE1"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Orvelle.ini", "Tellaris.ini", "backup"}));
 }
 
 TEST_F(CheckConfigurationTest, TheLocationBeyondTheTableIsNamedOnce) {
