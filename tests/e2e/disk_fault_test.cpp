@@ -35,7 +35,7 @@ std::vector<std::string> TemporaryFiles(const fs::path& folder) {
 // The backup folder of location 2 runs full while the program writes: it holds earlier copies of every
 // day file, and a file the program replaces goes through a temporary file of its process, which is made
 // to land on /dev/full. Works as root and as any user, with no mount.
-TEST_F(FleetRun, FullBackupFolderLogsSaveErrorsAndKeepsEveryOtherFile) {
+TEST_F(FleetRun, FullBackupFolderFailsThatLocationAndKeepsEveryOtherFile) {
     startFleet(3);
     setting("MAXCONNECTIONS", "1");
     const fs::path full = home.path() / "backup" / "102";
@@ -52,11 +52,13 @@ TEST_F(FleetRun, FullBackupFolderLogsSaveErrorsAndKeepsEveryOtherFile) {
     });
     ASSERT_TRUE(planted);
 
-    // The run goes on: every location is called and ends as its logger allows.
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    // The run goes on: every location is called; the one whose files were lost has failed.
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 3u) << r.out;
-    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "OK");
+    EXPECT_EQ(table[0]["Total OK"], "OK");
+    EXPECT_EQ(table[1]["Total OK"], "-");
+    EXPECT_EQ(table[2]["Total OK"], "OK");
 
     const std::string text = log();
     for (const std::string& name : DayFiles(2))
@@ -74,9 +76,9 @@ TEST_F(FleetRun, FullBackupFolderLogsSaveErrorsAndKeepsEveryOtherFile) {
 }
 
 // The data folder stops being a folder once the run has begun (replaced by a regular file, which
-// stops root as well as any user). Every save into it fails and is logged; the backup copies are
-// all written and the files that were in the folder are untouched.
-TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunLogsSaveErrorsAndTheRunGoesOn) {
+// stops root as well as any user). Every save into it fails and is logged, and fails its session; the
+// backup copies are all written and the files that were in the folder are untouched.
+TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunFailsItsSessionsAndTheRunGoesOn) {
     startFleet(2, R"({"defaults": {"delay_ms": 80}})");
     setting("RXTIMEOUT", "5");
     const fs::path data = home.path() / "data";
@@ -93,10 +95,10 @@ TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunLogsSaveErrorsAndTheRunGoesOn
     });
     ASSERT_TRUE(replaced);
 
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 2u) << r.out;
-    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "OK");
+    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "-");
 
     const std::string text = log();
     for (int k = 1; k <= 2; ++k) {
@@ -111,6 +113,34 @@ TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunLogsSaveErrorsAndTheRunGoesOn
     EXPECT_EQ(files("data-moved"), std::vector<std::string>{"MA260301.101"});
     EXPECT_EQ(ReadFile(home.path() / "data-moved" / "MA260301.101"), earlier);
     EXPECT_EQ(TemporaryFiles(home.path()), std::vector<std::string>{});
+}
+
+// A data folder that can take no file, night after night (a regular file where the folder of
+// location 2 should be: it stops root too). Both rounds lose its files; round 2 writes the failure
+// lines, the row stays "-" and the exit status says so. Location 1 is saved as always.
+TEST_F(FleetRun, AFolderThatTakesNoFileFailsItsLocationInEveryRound) {
+    startFleet(2);
+    setting("REDIAL", "2");
+    bookValue(2, "SUBFILEPATH", "blocked/102");
+    WriteFile(home.path() / "data" / "blocked", "not a folder");
+
+    const ProgramResult r = runCli();
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 2u) << r.out;
+    EXPECT_EQ(table[0]["Total OK"], "OK");
+    EXPECT_EQ(table[1]["Total OK"], "-");
+
+    const std::string text = log();
+    const std::string folder = home.folder() + "data/blocked/102/";
+    for (const std::string& name : DayFiles(2)) {
+        EXPECT_EQ(Count(text, folder + name + " SaveError: Not a directory\r\n"), 2) << name << "\n" << text;
+    }
+    EXPECT_EQ(Count(text, " Saving files failed! (2)\r\n"), 1) << text;
+    EXPECT_EQ(Count(text, "Saving files failed"), 1) << text;
+    EXPECT_EQ(files("backup/102"), DayFiles(2));
+    EXPECT_EQ(files("backup/101"), DayFiles(1));
+    EXPECT_EQ(ReadFile(home.path() / "data" / "blocked"), "not a folder");
 }
 
 }  // namespace
