@@ -61,7 +61,6 @@ FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     model_ = new LocationListModel(ctx_.list, this);
     proxy_ = new LocationSortProxy(this);
     proxy_->setSourceModel(model_);
-    proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
     // Texts that change during a run do not move the rows; the order changes on a header click only.
     proxy_->setDynamicSortFilter(false);
 
@@ -76,6 +75,7 @@ FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     LsvLokatie->setSelectionBehavior(QAbstractItemView::SelectRows);
     LsvLokatie->setSortingEnabled(false);
     QHeaderView* header = LsvLokatie->header();
+    header->setSectionsMovable(true);  // as the tree view's own header lets them
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
