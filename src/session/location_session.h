@@ -53,6 +53,8 @@ struct LocationSession {
     std::int32_t ScanStart = 0;
     bool ScanBeforePointer = false;
     std::int32_t ScanPos = 0;
+    // A count file of this session could not be saved in one of its folders.
+    bool SaveFailed = false;
     std::string AnalyseText;
     std::int16_t AnalyseCount = 0;
 

@@ -169,6 +169,7 @@ void StepReceivePointer(AppContext& ctx, int location) {
 
 void StepDayFilesFromMemory(AppContext& ctx, int location) {
     StepScope s(ctx, location);
+    s.ses.SaveFailed = false;
     const int files = WriteFilesFromMemory(
         s, [&](ColumnTotals& totals, std::string& dateText) { return WriteDayFileFromMemory(ctx, location, totals, dateText); },
         100, Column::DF, [&](const ColumnTotals& totals, const std::string& dateText) {
@@ -180,7 +181,7 @@ void StepDayFilesFromMemory(AppContext& ctx, int location) {
     }
     s.column(Column::MA, Cell::Kind::NotApplicable);
     if (files >= 1) {
-        s.goTo(Step::Succeeded);
+        s.endAfterSaving();
         return;
     }
     s.fail({" Saving DF files failed (", " Saving DF files failed"});
@@ -192,7 +193,7 @@ void StepMaFilesFromMemory(AppContext& ctx, int location) {
         s, [&](ColumnTotals& totals, std::string& dateText) { return WriteMaFileFromMemory(ctx, location, totals, dateText); },
         15, Column::MA, [](const ColumnTotals&, const std::string&) {});
     if (files >= 1) {
-        s.goTo(Step::Succeeded);
+        s.endAfterSaving();
         return;
     }
     s.fail({" Saving MA files failed (", " Saving MA files failed"});

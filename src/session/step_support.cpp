@@ -53,6 +53,14 @@ bool StepScope::send(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
     return SendCommand(ctx, connection(), Cmd, D5, D4, D3, D2, D1, D0);
 }
 
+void StepScope::endAfterSaving() {
+    if (!ses.SaveFailed) {
+        goTo(Step::Succeeded);
+        return;
+    }
+    fail({" Saving files failed! (", " Saving files failed! "});
+}
+
 void WriteFailureLines(AppContext& ctx, int location, const MessagePair& messages) {
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);

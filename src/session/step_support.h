@@ -37,6 +37,8 @@ struct StepScope {
     // Byte k of the reply, counted from 1 as the protocol counts them.
     int replyByte(std::size_t k);
     bool send(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0);
+    // Ends a session whose files are made: succeeded, unless one of its files could not be saved.
+    void endAfterSaving();
 };
 
 // Writes the failure lines of round 2 for a location; other rounds only mark the list.

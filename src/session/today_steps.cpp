@@ -128,6 +128,7 @@ void StepReceiveTodayData(AppContext& ctx, int location) {
 
 void StepDayFileToday(AppContext& ctx, int location) {
     StepScope s(ctx, location);
+    s.ses.SaveFailed = false;
     ColumnTotals totals{};
     const int result = WriteDayFileToday(ctx, location, totals);
     const LocalDateTime today = ctx.platform.clock->now();
@@ -139,7 +140,7 @@ void StepDayFileToday(AppContext& ctx, int location) {
     }
     s.column(Column::MA, Cell::Kind::NotApplicable);
     if (result == 1) {
-        s.goTo(Step::Succeeded);
+        s.endAfterSaving();
         return;
     }
     s.fail({" Make DF-TDO file failed! (", " Make DF-TDO file failed! "});
@@ -151,7 +152,7 @@ void StepMaFileToday(AppContext& ctx, int location) {
     const int result = WriteMaFileToday(ctx, location, totals);
     s.column(Column::MA, Cell::number(result));
     if (result == 1) {
-        s.goTo(Step::Succeeded);
+        s.endAfterSaving();
         return;
     }
     s.fail({" Make MA-TDO file failed! (", " Make MA-TDO file failed! "});
