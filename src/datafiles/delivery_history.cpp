@@ -1,0 +1,64 @@
+#include "datafiles/delivery_history.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/text.h"
+#include "datafiles/count_file_names.h"
+#include "datafiles/ma_file_text.h"
+
+namespace tellaris {
+
+namespace {
+
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+year_month_day CalendarDay(int year, int month, int day) {
+    return year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                          std::chrono::day{static_cast<unsigned>(day)}};
+}
+
+}  // namespace
+
+std::optional<year_month_day> DayOfDayFile(const std::string& fileName) {
+    if (fileName.size() < 8 || !std::all_of(fileName.begin() + 2, fileName.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::string digits = FileDateOfName(fileName);
+    const year_month_day day = CalendarDay(std::stoi(RecordYear(std::stoi(digits.substr(0, 2)))),
+                                           std::stoi(digits.substr(2, 2)), std::stoi(digits.substr(4, 2)));
+    if (!day.ok()) return std::nullopt;
+    return day;
+}
+
+std::string DayText(const year_month_day& day) {
+    return TwoDigits(static_cast<int>(static_cast<unsigned>(day.day()))) + "-" +
+           TwoDigits(static_cast<int>(static_cast<unsigned>(day.month()))) + "-" + std::to_string(static_cast<int>(day.year()));
+}
+
+DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today) {
+    const sys_days todays = sys_days{CalendarDay(today.year, today.month, today.day)};
+    DeliveryHistory history;
+    std::set<sys_days> onFile;
+    for (const std::string& name : dayFiles) {
+        const std::optional<year_month_day> day = DayOfDayFile(name);
+        if (!day) continue;
+        const sys_days at{*day};
+        onFile.insert(at);
+        if (at > todays) {
+            ++history.laterDays;
+            if (!history.latest || at > sys_days{*history.latest}) history.latest = day;
+        } else if (!history.newest || at > sys_days{*history.newest}) {
+            history.newest = day;
+            history.newestFile = name;
+        }
+    }
+    if (history.newest) history.ageNights = static_cast<int>((todays - sys_days{*history.newest}).count());
+    for (int back = HistoryDays; back >= 1; --back) {
+        const sys_days day = todays - std::chrono::days{back};
+        if (!onFile.count(day)) history.missing.emplace_back(day);
+    }
+    return history;
+}
+
+}  // namespace tellaris
