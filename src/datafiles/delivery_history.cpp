@@ -19,6 +19,20 @@ year_month_day CalendarDay(int year, int month, int day) {
                           std::chrono::day{static_cast<unsigned>(day)}};
 }
 
+// "06-12-2026, 09-12-2026 to 12-12-2026": runs of following days as one range.
+std::string DayRanges(const std::vector<year_month_day>& days) {
+    std::string text;
+    for (std::size_t i = 0; i < days.size();) {
+        std::size_t last = i;
+        while (last + 1 < days.size() && sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1}) ++last;
+        if (!text.empty()) text += ", ";
+        text += DayText(days[i]);
+        if (last > i) text += " to " + DayText(days[last]);
+        i = last + 1;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<year_month_day> DayOfDayFile(const std::string& fileName) {
@@ -59,6 +73,17 @@ DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, cons
         if (!onFile.count(day)) history.missing.emplace_back(day);
     }
     return history;
+}
+
+std::string DeliveryHistoryText(const DeliveryHistory& h, const std::string& folder, const std::string& separator) {
+    std::string text = !h.newest ? "no day on file in " + folder
+                                 : "newest day " + DayText(*h.newest) + ", " +
+                                       (h.ageNights == 0 ? std::string("today") : Plural(static_cast<std::size_t>(h.ageNights), "night") + " old");
+    const std::string last = "of the last " + std::to_string(HistoryDays) + " days missing";
+    text += separator + (h.missing.empty() ? "none " + last
+                                           : std::to_string(h.missing.size()) + " " + last + ": " + DayRanges(h.missing));
+    if (h.laterDays > 0) text += separator + Plural(static_cast<std::size_t>(h.laterDays), "day") + " dated after today, up to " + DayText(*h.latest);
+    return text;
 }
 
 }  // namespace tellaris

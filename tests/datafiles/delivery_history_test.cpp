@@ -83,12 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
                     0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DeliveryHistoryTest, NamesTheNewestFileAndTheLatestDayAfterToday) {
+TEST(DeliveryHistoryTest, NamesTheNewestFileTheLatestDayAfterTodayAndPutsItAllInWords) {
     const DeliveryHistory h = DeliveryHistoryOf({"DF261216.007", "DF270105.007", "DF270102.007"}, Dec18);
     EXPECT_EQ(h.newestFile, "DF261216.007");
     ASSERT_TRUE(h.latest);
     EXPECT_EQ(DayText(*h.latest), "05-01-2027");
     EXPECT_EQ(h.laterDays, 2);
+    EXPECT_EQ(DeliveryHistoryText(h, "/b/", "\n"),
+              "newest day 16-12-2026, 2 nights old\n13 of the last 14 days missing: 04-12-2026 to 15-12-2026, "
+              "17-12-2026\n2 days dated after today, up to 05-01-2027");
+    EXPECT_EQ(DeliveryHistoryText(DeliveryHistoryOf(December({4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}), Dec18), "/b/"),
+              "newest day 17-12-2026, 1 night old; none of the last 14 days missing");
+    EXPECT_EQ(DeliveryHistoryText(DeliveryHistoryOf({}, Dec18), "/b/"),
+              "no day on file in /b/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026");
     EXPECT_FALSE(DayOfDayFile("DF26121x.007"));
     EXPECT_FALSE(DayOfDayFile("DF26"));
 }
