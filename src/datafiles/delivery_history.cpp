@@ -36,8 +36,8 @@ std::string DayRanges(const std::vector<year_month_day>& days) {
 }  // namespace
 
 std::optional<year_month_day> DayOfDayFile(const std::string& fileName) {
-    if (fileName.size() < 8 || !std::all_of(fileName.begin() + 2, fileName.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (fileName.size() < 8 || !std::all_of(fileName.begin() + 2, fileName.begin() + 8, digit)) return std::nullopt;
     const std::string digits = FileDateOfName(fileName);
     const year_month_day day = CalendarDay(std::stoi(RecordYear(std::stoi(digits.substr(0, 2)))),
                                            std::stoi(digits.substr(2, 2)), std::stoi(digits.substr(4, 2)));
@@ -47,7 +47,8 @@ std::optional<year_month_day> DayOfDayFile(const std::string& fileName) {
 
 std::string DayText(const year_month_day& day) {
     return TwoDigits(static_cast<int>(static_cast<unsigned>(day.day()))) + "-" +
-           TwoDigits(static_cast<int>(static_cast<unsigned>(day.month()))) + "-" + std::to_string(static_cast<int>(day.year()));
+           TwoDigits(static_cast<int>(static_cast<unsigned>(day.month()))) + "-" +
+           std::to_string(static_cast<int>(day.year()));
 }
 
 DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today) {
@@ -76,13 +77,16 @@ DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, cons
 }
 
 std::string DeliveryHistoryText(const DeliveryHistory& h, const std::string& folder, const std::string& separator) {
-    std::string text = !h.newest ? "no day on file in " + folder
-                                 : "newest day " + DayText(*h.newest) + ", " +
-                                       (h.ageNights == 0 ? std::string("today") : Plural(static_cast<std::size_t>(h.ageNights), "night") + " old");
+    const std::string age =
+        h.ageNights == 0 ? std::string("today") : Plural(static_cast<std::size_t>(h.ageNights), "night") + " old";
+    std::string text = h.newest ? "newest day " + DayText(*h.newest) + ", " + age : "no day on file in " + folder;
     const std::string last = "of the last " + std::to_string(HistoryDays) + " days missing";
     text += separator + (h.missing.empty() ? "none " + last
                                            : std::to_string(h.missing.size()) + " " + last + ": " + DayRanges(h.missing));
-    if (h.laterDays > 0) text += separator + Plural(static_cast<std::size_t>(h.laterDays), "day") + " dated after today, up to " + DayText(*h.latest);
+    if (h.laterDays > 0) {
+        text += separator + Plural(static_cast<std::size_t>(h.laterDays), "day") + " dated after today, up to " +
+                DayText(*h.latest);
+    }
     return text;
 }
 

@@ -9,7 +9,8 @@
 
 namespace tellaris {
 
-DeliveryTooltipModel::DeliveryTooltipModel(const AppContext& ctx, QObject* parent) : QIdentityProxyModel(parent), ctx_(ctx) {}
+DeliveryTooltipModel::DeliveryTooltipModel(const AppContext& ctx, QObject* parent)
+    : QIdentityProxyModel(parent), ctx_(ctx) {}
 
 QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
     const QVariant shown = QIdentityProxyModel::data(index, role);
@@ -17,7 +18,8 @@ QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::ToolTipRole || !index.isValid() || location > ctx_.table.LocationCount) return shown;
     const Location& loc = ctx_.table.locations.at(static_cast<std::size_t>(location));
     const std::string folder = BackupFolderToRead(ctx_, loc);
-    const DeliveryHistory history = DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), ctx_.platform.clock->now());
+    const DeliveryHistory history =
+        DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), ctx_.platform.clock->now());
     const QString text = DisplayText(DeliveryHistoryText(history, folder, "\n"));
     const QString before = shown.toString();
     return before.isEmpty() ? text : before + QLatin1Char('\n') + text;

@@ -88,7 +88,8 @@ TEST_F(CliStatus, ShowsTheGapsOfEachLocationAndExitsOneForTheLateOne) {
 TEST_F(CliStatus, ExitsZeroWhenEveryLocationHasYesterdayOrToday) {
     const test::ProgramResult r = status({1}, {0, 3});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("location 2 (East Bridge [102]): newest day " + day(0) + ", today; 13 of the last 14 days missing: "), std::string::npos)
+    EXPECT_NE(r.out.find("location 2 (East Bridge [102]): newest day " + day(0) + ", today; 13 of the last 14 days missing: "),
+              std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\nNone of 2 locations with AUTOSTART 1 is late\n"), std::string::npos) << r.out;
 }

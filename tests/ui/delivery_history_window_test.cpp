@@ -23,7 +23,8 @@ protected:
         t.ctx.settings.DATAPATH = t.home.folder() + "data/";
         t.ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
         t.ctx.settings.MAXCONNECTIONS = 5;
-        t.home.write("Orvelle.ini", "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nNAME=Hall\n[LOCATION]\nLOCATIONCODE=008\nNAME=Shop\n");
+        t.home.write("Orvelle.ini",
+                     "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nNAME=Hall\n[LOCATION]\nLOCATIONCODE=008\nNAME=Shop\n");
         for (const char* day : {"261210", "261212", "261213", "261214", "261216", "270105"}) {
             t.home.write(std::string("backup/007/DF") + day + ".007", "\"007\"\r\n");
         }
@@ -72,7 +73,8 @@ TEST_F(DeliveryHistoryWindowTest, TheCountsWindowOpensOnTheNewestDayTheTooltipNa
     ASSERT_EQ(opened.size(), 1);
     ASSERT_EQ(opened[0]->files().size(), 6u);
     EXPECT_EQ(opened[0]->files()[static_cast<std::size_t>(opened[0]->dayIndex())], "DF261216.007");
-    EXPECT_TRUE(opened[0]->lblDay->text().startsWith(QStringLiteral("16-12-2026   DF261216.007"))) << opened[0]->lblDay->text().toStdString();
+    EXPECT_TRUE(opened[0]->lblDay->text().startsWith(QStringLiteral("16-12-2026   DF261216.007")))
+        << opened[0]->lblDay->text().toStdString();
     EXPECT_TRUE(opened[0]->CmdLater->isEnabled()) << "the day after today is one click away";
     opened[0]->close();
 
