@@ -57,6 +57,8 @@ struct RunState {
     bool NoFailure = true;
     double RunStart = 0;
     bool Running = false;
+    // The run mails the data files after its last session (E switch); Stop cannot end that.
+    bool Mailing = false;
     // The text of the error that ended the last run through its error exit; empty otherwise.
     std::string ErrorText;
 };

@@ -15,6 +15,7 @@ namespace {
 
 void GiveBackStart(AppContext& ctx) {
     ctx.run.Running = false;
+    ctx.run.Mailing = false;
     if (RunView* view = ctx.platform.runView) {
         view->setStartButton("Start", false);
         view->setLogButtonEnabled(true);
@@ -29,9 +30,11 @@ std::int32_t RunElapsedMs(AppContext& ctx) {
 
 void EndOfRun(AppContext& ctx) {
     if (ctx.settings.SwitchE) {
+        ctx.run.Mailing = true;
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
             if (ctx.list.checked(j) && ctx.table.session(j).outcome == Outcome::Ok) SendMailToClient(ctx, j);
         }
+        ctx.run.Mailing = false;
     }
     WriteLog(ctx, "Session closed!", LogKind::Stamped);
     WriteLog(ctx, "", LogKind::Closing);

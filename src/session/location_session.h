@@ -25,10 +25,12 @@ struct MessagePair {
     const char* message2 = "";
 };
 
-// Why the last session of a location failed: the step it failed in and that step's message pair.
+// Why the last session of a location failed: the step it failed in and that step's message pair, or,
+// for a step without one, what went wrong in its own words.
 struct FailureReason {
     Step step = Step::Waiting;
     MessagePair messages;
+    std::string words;
 };
 
 // One location's session: the run-time state kept beside each Location, with the connection it holds

@@ -76,7 +76,7 @@ void StepAskBlock(AppContext& ctx, int location) {
         if (s.send(Command::ReadMemory, 0, 0, end % 256, end / 256, start % 256, start / 256)) s.goTo(Step::ReceiveBlock);
         return;
     }
-    s.fail();
+    s.failUnlogged("ask datablock with startaddress " + std::to_string(start) + " failed");
     if (ctx.run.Round == 2) {
         WriteLog(ctx, s.loc.NAME + "-" + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) +
                           " failed (" + std::to_string(ctx.run.Round) + ")",
@@ -110,7 +110,7 @@ void StepReceiveBlock(AppContext& ctx, int location) {
             s.ses.Retries += 1;
             s.goTo(Step::AskBlock);
         } else {
-            s.fail();
+            s.failUnlogged("Memory block replies stayed damaged!");
             s.ses.Retries = 0;
             s.reply().clear();
         }
@@ -121,7 +121,7 @@ void StepReceiveBlock(AppContext& ctx, int location) {
         s.goTo(Step::AskBlock);
         return;
     }
-    s.fail();
+    s.failUnlogged("Receiving memory block failed!");
     s.ses.Retries = 0;
     s.reply().clear();
     if (ctx.run.Round == 2) {
@@ -156,7 +156,7 @@ void StepReceivePointer(AppContext& ctx, int location) {
             s.ses.Retries += 1;
             s.goTo(Step::AskPointer);
         } else {
-            s.fail();
+            s.failUnlogged("Pointer replies for today stayed damaged!");
             s.ses.Retries = 0;
             s.reply().clear();
         }

@@ -37,7 +37,7 @@ void StepReceiveMemSize(AppContext& ctx, int location) {
             s.reply().clear();
             s.goTo(Step::AskMemSize);
         } else {
-            s.fail();
+            s.failUnlogged("Memsize replies stayed damaged!");
             s.column(Column::MemSize, Cell::Kind::Damaged);
         }
         return;

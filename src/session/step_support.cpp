@@ -20,13 +20,13 @@ void StepScope::goTo(Step step, int factor) {
     ses.Deadline = now() + static_cast<double>(factor) * ctx.settings.RXTIMEOUT;
 }
 
-void StepScope::fail() {
-    ses.failure = {ses.step, {}};
+void StepScope::failUnlogged(std::string reason) {
+    ses.failure = {ses.step, {}, std::move(reason)};
     ses.step = Step::Failed;
 }
 
 void StepScope::fail(MessagePair messages) {
-    ses.failure = {ses.step, messages};
+    ses.failure = {ses.step, messages, {}};
     ses.step = Step::Failed;
     WriteFailureLines(ctx, j, messages);
 }

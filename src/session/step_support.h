@@ -21,8 +21,8 @@ struct StepScope {
     bool beforeDeadline() const;
     // Moves to a step that sends or waits, with a deadline of factor x RXTIMEOUT from now.
     void goTo(Step step, int factor = 1);
-    // Moves to the failed-session step; the reason is the current step with no failure lines.
-    void fail();
+    // Moves to the failed-session step with no failure lines; reason says what went wrong, for the list.
+    void failUnlogged(std::string reason);
     // Moves to the failed-session step and writes the step's failure lines (round 2 only).
     void fail(MessagePair messages);
     void column(Column column, const Cell& cell);

@@ -39,12 +39,12 @@ void TakeTodaySize(StepScope& s) {
     if (interval == 0) {
         // No interval length: the size cannot be checked, so only this session fails.
         s.column(Column::BufCnt, Cell::Kind::Dash);
-        s.fail();
+        s.failUnlogged("Size for TDO without interval length!");
     } else if (n == ExpectedIntervalCount(Minutes(endHour, endMinute) - Minutes(startHour, startMinute), interval)) {
         s.ses.step = Step::AskTodayData;
     } else {
         s.column(Column::BufCnt, Cell::sizeMismatch(n));
-        s.fail();
+        s.failUnlogged("Size for TDO does not fit its time span!");
     }
     s.ses.Deadline = s.now() + s.ctx.settings.RXTIMEOUT;
     s.ses.Retries = 0;
@@ -75,7 +75,7 @@ void StepCheckTodaySize(AppContext& ctx, int location) {
             s.reply().clear();
             s.goTo(Step::AskTodaySize);
         } else {
-            s.fail();
+            s.failUnlogged("Size replies for TDO stayed damaged!");
             s.column(Column::BufCnt, Cell::Kind::Dash);
         }
         return;
@@ -118,7 +118,7 @@ void StepReceiveTodayData(AppContext& ctx, int location) {
             s.ses.step = Step::AskTodayData;
             s.ses.Deadline += ReaskPauseSeconds;
         } else {
-            s.fail();
+            s.failUnlogged("TDO data replies stayed damaged!");
         }
         return;
     }
