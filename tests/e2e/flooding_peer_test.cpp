@@ -66,8 +66,10 @@ TEST_F(FleetRun, FloodingPeersFailOnlyTheirOwnSessionsAndTheSoundFilesAreAsWitho
 
     // One session a round: a flood is failed by the steps' own deadlines, not by a lost connection.
     const std::string served = sim->stop();
-    for (int k = 1; k <= Loggers; ++k)
-        if (!Sound.count(k)) EXPECT_NE(served.find("logger " + std::to_string(k) + ": 2 connections,"), std::string::npos) << served;
+    for (int k = 1; k <= Loggers; ++k) {
+        if (Sound.count(k)) continue;
+        EXPECT_NE(served.find("logger " + std::to_string(k) + ": 2 connections,"), std::string::npos) << served;
+    }
 }
 
 }  // namespace
