@@ -8,20 +8,13 @@ namespace tellaris {
 
 namespace {
 
-// A reply of the right length whose check byte is wrong is asked again this many times.
-constexpr int DamagedClockRetries = 5;
-
 // Time the logger is given to set its clock before its acknowledge is looked at.
 constexpr double SetClockPauseSeconds = 0.5;
 
-// Byte offsets of the clock reply: 3 hour, 4 minute, 5 year in the century, 6 month, 7 day.
-Cell ClockCell(StepScope& s) {
-    return Cell::clock(s.replyByte(7), s.replyByte(6), s.replyByte(5), s.replyByte(3), s.replyByte(4));
-}
+Cell ClockCell(const LoggerClock& c) { return Cell::clock(c.day, c.month, c.year, c.hour, c.minute); }
 
 void DamagedClockReply(StepScope& s, Step askStep) {
-    if (s.ses.Retries < DamagedClockRetries) {
-        s.ses.Retries += 1;
+    if (s.retry(RetryLimits::Clock.damaged)) {
         s.reply().clear();
         s.goTo(askStep);
     } else {
@@ -32,7 +25,7 @@ void DamagedClockReply(StepScope& s, Step askStep) {
 
 }  // namespace
 
-void StepAskClock(AppContext& ctx, int location) {
+void StepAskClock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(Step::ReceiveClock);
@@ -42,15 +35,16 @@ void StepAskClock(AppContext& ctx, int location) {
     s.fail({" Ask for date/time failed! (", " Ask for date/time failed! "});
 }
 
-void StepReceiveClock(AppContext& ctx, int location) {
+void StepReceiveClock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (!s.replyOfLength(9)) return;
-        if (!s.replyValid()) {
+        const ReplyState reply = s.replyState(9);
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Damaged) {
             DamagedClockReply(s, Step::AskClock);
             return;
         }
-        s.column(Column::DateTime, ClockCell(s));
+        s.column(Column::DateTime, ClockCell(DecodeClock(s.reply())));
         s.reply().clear();
         s.ses.Retries = 0;
         if (s.loc.TIMESYNC != "1" || ctx.settings.SwitchTDO) {
@@ -65,7 +59,7 @@ void StepReceiveClock(AppContext& ctx, int location) {
     s.fail({" Receiving date/time failed! (", " Receiving date/time failed! "});
 }
 
-void StepSetClock(AppContext& ctx, int location) {
+void StepSetClock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         s.connection().AckSeen = false;
@@ -84,7 +78,7 @@ void StepSetClock(AppContext& ctx, int location) {
     s.fail({" Set date/time failed! (", " Set date/time failed! "});
 }
 
-void StepWaitAcknowledge(AppContext& ctx, int location) {
+void StepWaitAcknowledge(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const bool paused = s.now() < s.ses.Deadline - ctx.settings.RXTIMEOUT;
@@ -94,8 +88,7 @@ void StepWaitAcknowledge(AppContext& ctx, int location) {
         }
         return;
     }
-    if (s.ses.Retries < 5) {
-        s.ses.Retries += 1;
+    if (s.retry(RetryLimits::Acknowledge)) {
         s.goTo(Step::SetClock);
         return;
     }
@@ -103,7 +96,7 @@ void StepWaitAcknowledge(AppContext& ctx, int location) {
     s.fail({" Not ACK received for set Date/time! (", " Not ACK received for set Date/time! "});
 }
 
-void StepAskClockAgain(AppContext& ctx, int location) {
+void StepAskClockAgain(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(Step::CheckClock);
@@ -113,22 +106,23 @@ void StepAskClockAgain(AppContext& ctx, int location) {
     s.fail({" Ask date/time after set date/time failed! (", " Ask date/time after set date/time failed! "});
 }
 
-void StepCheckClock(AppContext& ctx, int location) {
+void StepCheckClock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (!s.replyOfLength(9)) return;
-        if (!s.replyValid()) {
+        const ReplyState reply = s.replyState(9);
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Damaged) {
             DamagedClockReply(s, Step::AskClockAgain);
             return;
         }
+        const LoggerClock logger = DecodeClock(s.reply());
         const LocalDateTime t = ctx.platform.clock->now();
-        const bool sameDate = s.replyByte(7) == t.day && s.replyByte(6) == t.month && 2000 + s.replyByte(5) == t.year;
+        const bool sameDate = logger.day == t.day && logger.month == t.month && 2000 + logger.year == t.year;
         s.reply().clear();
         if (sameDate) {
             s.ses.Retries = 0;
             s.goTo(Step::AskMemSize);
-        } else if (s.ses.Retries < 5) {
-            s.ses.Retries += 1;
+        } else if (s.retry(RetryLimits::ClockDate)) {
             s.goTo(Step::AskClockAgain);
         } else {
             s.ses.Retries = 0;

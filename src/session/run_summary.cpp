@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "core/text.h"
 #include "session/row_state.h"
 
 namespace tellaris {
 
-RunSummary SummaryOf(const AppContext& ctx) {
+RunSummary SummaryOf(const Program& ctx) {
     RunSummary sum;
     const bool going = ctx.run.Running;
     for (int k = 1; k <= ctx.table.LocationCount; ++k) {
-        switch (RowStateOf(ctx.table.session(k), going)) {
+        switch (RowStateOf(ctx.run.session(k), going)) {
             case RowState::None: continue;
             case RowState::Waiting: ++sum.waiting; break;
             case RowState::Running: ++sum.running; break;
@@ -23,7 +23,7 @@ RunSummary SummaryOf(const AppContext& ctx) {
         }
         ++sum.called;
     }
-    sum.rounds = std::max<int>(1, ctx.settings.REDIAL);
+    sum.rounds = std::max<int>(1, ctx.run.Rounds);
     // The loop marks its last pass with a round past every real one.
     if (going) sum.round = std::min<int>(ctx.run.Round, sum.rounds);
     sum.mailing = going && ctx.run.Mailing;

@@ -4,7 +4,7 @@
 
 namespace tellaris {
 
-struct AppContext;
+struct Program;
 
 // The locations of the current or last run by their state: each location counts once, by where its
 // last session stands, so a location called again in a later round is not counted twice.
@@ -23,7 +23,7 @@ struct RunSummary {
     bool operator==(const RunSummary&) const = default;
 };
 
-RunSummary SummaryOf(const AppContext& ctx);
+RunSummary SummaryOf(const Program& ctx);
 
 // The console's closing line, such as "12 locations called: 10 OK, 2 failed".
 std::string SummaryLine(const RunSummary& summary);

@@ -8,8 +8,8 @@
 
 namespace tellaris {
 
-StepScope::StepScope(AppContext& context, int index)
-    : ctx(context), j(index), loc(context.table.location(index)), ses(context.table.session(index)) {}
+StepScope::StepScope(const RunContext& context, int index)
+    : ctx(context), j(index), loc(context.table.location(index)), ses(context.run.session(index)) {}
 
 double StepScope::now() const { return ctx.platform.clock->runSeconds(); }
 
@@ -40,14 +40,13 @@ Connection& StepScope::connection() {
 
 std::string& StepScope::reply() { return connection().ReceiveBuffer; }
 
-bool StepScope::replyOfLength(std::size_t n) {
-    const std::string& r = reply();
-    return n > 0 && r.size() == n && static_cast<unsigned char>(r[0]) == 0xFF;
+ReplyState StepScope::replyState(std::size_t n) { return ClassifyReply(reply(), n); }
+
+bool StepScope::retry(int limit) {
+    if (ses.Retries >= limit) return false;
+    ses.Retries += 1;
+    return true;
 }
-
-bool StepScope::replyValid() { return ValidateCheck(reply()); }
-
-int StepScope::replyByte(std::size_t k) { return static_cast<unsigned char>(reply().at(k - 1)); }
 
 bool StepScope::send(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
     return SendCommand(ctx, connection(), Cmd, D5, D4, D3, D2, D1, D0);
@@ -61,7 +60,7 @@ void StepScope::endAfterSaving() {
     fail({" Saving files failed! (", " Saving files failed! "});
 }
 
-void WriteFailureLines(AppContext& ctx, int location, const MessagePair& messages) {
+void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages) {
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);
     WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message1 + std::to_string(ctx.run.Round) + ")", LogKind::Stamped);

@@ -16,7 +16,7 @@ class QTreeView;
 
 namespace tellaris {
 
-struct AppContext;
+struct Program;
 class LocationListModel;
 class RunStatusStrip;
 
@@ -25,7 +25,7 @@ class RunStatusStrip;
 class FrmTellaris : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmTellaris(AppContext& ctx, QWidget* parent = nullptr);
+    explicit FrmTellaris(Program& ctx, QWidget* parent = nullptr);
     ~FrmTellaris() override;
 
     // The load sequence: centred normal size, texts by language, book and list, title, column widths.
@@ -62,7 +62,7 @@ protected:
 private:
     void ApplyLayout();
 
-    AppContext& ctx_;
+    Program& ctx_;
     LocationListModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
     std::unique_ptr<QtRunView> runView_;

@@ -13,7 +13,7 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "session/run_summary.h"
 #include "ui/display_text.h"
 #include "ui/frm_tellaris.h"
@@ -115,7 +115,7 @@ QPixmap StateSymbol(RowState state, int size) {
 }
 
 
-RowStateModel::RowStateModel(const AppContext& ctx, QObject* parent) : QIdentityProxyModel(parent), ctx_(ctx) {
+RowStateModel::RowStateModel(const Program& ctx, QObject* parent) : QIdentityProxyModel(parent), ctx_(ctx) {
     runGoing_ = ctx_.run.Running;
     // The end of a run writes no text of the rows it abandoned; their look changes all the same.
     runWatch_.setInterval(200);
@@ -180,13 +180,13 @@ std::string RowStateModel::language() const { return ctx_.settings.LANGUAGE; }
 
 RowState RowStateModel::stateOf(int row) const {
     if (row < 0 || row >= ctx_.list.rowCount() || row >= ctx_.table.LocationCount) return RowState::None;
-    return RowStateOf(ctx_.table.session(row + 1), ctx_.run.Running);
+    return RowStateOf(ctx_.run.session(row + 1), ctx_.run.Running);
 }
 
 std::string RowStateModel::reasonOf(int row) const {
     if (row < 0 || row >= ctx_.list.rowCount() || row >= ctx_.table.LocationCount) return "";
     // A row called again says why while the run goes on, as every failed row does.
-    return FailureText(ctx_.table.session(row + 1), ctx_.run.ErrorText);
+    return FailureText(ctx_.run.session(row + 1), ctx_.run.ErrorText);
 }
 
 QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
@@ -267,7 +267,7 @@ int WidestSummary(const QFontMetrics& metrics, const std::string& language) {
 
 }  // namespace
 
-RunStatusStrip::RunStatusStrip(const AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+RunStatusStrip::RunStatusStrip(const Program& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("RunStatusStrip"));
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("RunSummary"));
@@ -315,7 +315,7 @@ void RunStatusStrip::arrange() {
     }
 }
 
-RunStatusStrip* ShowRowStates(FrmTellaris& window, const AppContext& ctx, QSortFilterProxyModel& sortedList) {
+RunStatusStrip* ShowRowStates(FrmTellaris& window, const Program& ctx, QSortFilterProxyModel& sortedList) {
     auto* states = new RowStateModel(ctx, &window);
     states->setObjectName(QStringLiteral("RowStateModel"));
     states->setSourceModel(sortedList.sourceModel());

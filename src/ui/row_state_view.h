@@ -14,7 +14,7 @@ class QSortFilterProxyModel;
 
 namespace tellaris {
 
-struct AppContext;
+struct Program;
 class FrmTellaris;
 
 // How a row of each state looks: an Okabe-Ito hue that colour-blind eyes tell apart, on the state's
@@ -40,7 +40,7 @@ QPixmap StateSymbol(RowState state, int size);
 class RowStateModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    RowStateModel(const AppContext& ctx, QObject* parent = nullptr);
+    RowStateModel(const Program& ctx, QObject* parent = nullptr);
 
     // The state column, after the list's columns.
     int stateColumn() const;
@@ -63,7 +63,7 @@ private:
     void restyleRows(int first, int last);
     std::string language() const;
 
-    const AppContext& ctx_;
+    const Program& ctx_;
     QFont baseFont_;
     QTimer runWatch_;
     bool runGoing_ = false;
@@ -81,7 +81,7 @@ public:
 class RunStatusStrip : public QWidget {
     Q_OBJECT
 public:
-    RunStatusStrip(const AppContext& ctx, QWidget* parent = nullptr);
+    RunStatusStrip(const Program& ctx, QWidget* parent = nullptr);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -96,7 +96,7 @@ protected:
 private:
     void arrange();
 
-    const AppContext& ctx_;
+    const Program& ctx_;
     QLabel* summary_ = nullptr;
     RowStateLegend* legend_ = nullptr;
     QTimer refresher_;
@@ -105,6 +105,6 @@ private:
 // Puts the row states into the main window: the look of each row and the state column, between the
 // list model and the sort proxy that the list view shows, the state column shown first; returns the
 // strip of summary and legend for the window to place below the list.
-RunStatusStrip* ShowRowStates(FrmTellaris& window, const AppContext& ctx, QSortFilterProxyModel& sortedList);
+RunStatusStrip* ShowRowStates(FrmTellaris& window, const Program& ctx, QSortFilterProxyModel& sortedList);
 
 }  // namespace tellaris

@@ -2,7 +2,7 @@
 
 namespace tellaris {
 
-void WindowPlatform::wire(AppContext& ctx) {
+void WindowPlatform::wire(Program& ctx) {
     real.attach(ctx);
     ctx.platform.messages = &messages;
 }

@@ -24,7 +24,7 @@ struct ConsoleTest : ::testing::Test {
         }
     }
     TestContext t;
-    AppContext& ctx = t.ctx;
+    Program& ctx = t.ctx;
 };
 
 TEST_F(ConsoleTest, TableAlignsColumnsByDisplayWidth) {
@@ -62,10 +62,10 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
         ctx.list.set(1, Column::MemSize, Cell::number(1000));
         SetOutcome(ctx, 1, Outcome::Ok);
         ctx.list.set(2, Column::Connect, Cell::of(Cell::Kind::Dash));
-        ctx.table.session(2).failure = {Step::WaitConnected, {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "}, {}};
+        ctx.run.session(2).failure = {Step::WaitConnected, {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "}, {}};
         SetOutcome(ctx, 2, Outcome::CalledAgain);
         SetOutcome(ctx, 2, Outcome::None);  // admitted again
-        ctx.table.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
         SetOutcome(ctx, 2, Outcome::Failed);
         EXPECT_EQ(out.str(),
                   "North [101]: OK (Connect OK, MemSize 1000)\n"
@@ -73,7 +73,7 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
                   "Süd [102]: FAILED (Connect -); reason: Date/time still wrong after set date/time!\n");
         out.str("");
         // A session the run left unfinished gets its line at the end.
-        ctx.table.session(3).Active = true;
+        ctx.run.session(3).Active = true;
         progress.setTotalTime("00:00:03:250");
         progress.finish();
     }

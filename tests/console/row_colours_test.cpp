@@ -54,7 +54,7 @@ TEST(RowColoursTest, EachStateHasItsOwnColoursAndTheTextStays) {
 
 TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     TestContext t;
-    AppContext& ctx = t.ctx;
+    Program& ctx = t.ctx;
     for (const char* name : {"North [101]", "East [102]"}) {
         const int row = ctx.list.addRow(name);
         ctx.table.LocationCount = static_cast<std::int16_t>(row);
@@ -63,8 +63,8 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     ctx.run.Running = true;
     std::ostringstream out;
     ConsoleProgress progress(ctx, out, {24, 200, TerminalColours::Many});
-    ctx.table.session(1).Active = true;
-    ctx.table.session(1).step = Step::TakeSocket;
+    ctx.run.session(1).Active = true;
+    ctx.run.session(1).step = Step::TakeSocket;
     ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Try));
     const std::string live = out.str();
     const auto plain = LocationTableLines(ctx.list, AllRows(ctx.list), false);
@@ -74,7 +74,7 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     EXPECT_NE(live.find("\x1b[2KRound "), std::string::npos) << live;
 
     SetOutcome(ctx, 1, Outcome::Ok);
-    ctx.table.session(2).failure = {Step::WaitConnected, {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "}, {}};
+    ctx.run.session(2).failure = {Step::WaitConnected, {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "}, {}};
     SetOutcome(ctx, 2, Outcome::CalledAgain);
     ctx.run.Running = false;
     out.str("");

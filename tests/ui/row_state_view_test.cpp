@@ -55,7 +55,7 @@ protected:
         t.ctx.list.set(6, Column::TotalOK, Cell::of(Cell::Kind::Fout));
     }
     virtual std::string language() const { return ""; }
-    LocationSession& session(int k) { return t.ctx.table.session(k); }
+    LocationSession& session(int k) { return t.ctx.run.session(k); }
     QModelIndex cell(int row, int column) const { return window->LsvLokatie->model()->index(row, column - 1); }
     QModelIndex stateCell(int row) const { return window->LsvLokatie->model()->index(row, StateColumn); }
     RunStatusStrip* strip() const { return window->findChild<RunStatusStrip*>(); }
@@ -190,7 +190,7 @@ TEST_F(RowStateViewTest, TheLegendAndTheSummaryStandBelowTheListAtEveryWidth) {
 }
 
 TEST_F(RowStateViewTest, TheSummaryCountsEachStateAndTheRoundThenTheMailingThenTheOutcome) {
-    t.ctx.settings.REDIAL = 2;
+    t.ctx.run.Rounds = 2;
     t.ctx.run.Round = 2;
     EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · round 2 of 2"));
     t.ctx.run.Round = 100;  // the loop's mark of its last pass

@@ -2,7 +2,7 @@
 
 namespace tellaris {
 
-void RealPlatform::attach(AppContext& ctx) {
+void RealPlatform::attach(Program& ctx) {
     ctx.platform.clock = &clock;
     ctx.platform.events = &events;
     ctx.platform.sockets = &sockets;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "platform/curl/smtp_mailer.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
@@ -16,7 +16,7 @@ namespace tellaris {
 class RealPlatform {
 public:
     // Points the context's clock, events, sockets, mail and archiver here and takes the program folder.
-    void attach(AppContext& ctx);
+    void attach(Program& ctx);
 
     SystemClock clock;
     QtEventPump qtEvents;

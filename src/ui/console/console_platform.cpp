@@ -2,7 +2,7 @@
 
 namespace tellaris {
 
-void ConsolePlatform::wire(AppContext& ctx) {
+void ConsolePlatform::wire(Program& ctx) {
     real.attach(ctx);
     ctx.platform.messages = &messages;
 }

@@ -16,10 +16,10 @@ constexpr auto RedrawInterval = std::chrono::milliseconds(250);
 
 // One line per outcome: the row's name, its outcome and the other texts the run wrote, and why its
 // session failed.
-std::string OutcomeLine(const AppContext& ctx, int row) {
+std::string OutcomeLine(const Program& ctx, int row) {
     static const char* const names[] = {"Connect", "Loc.Code", "Date/Time", "Set D/T", "MemSize", "BufCnt", "DF", "MA"};
     const LocationList& list = ctx.list;
-    const LocationSession& ses = ctx.table.session(row);
+    const LocationSession& ses = ctx.run.session(row);
     const bool stopped = RowStateOf(ses, ctx.run.Running) == RowState::Stopped;
     std::string line = list.text(row, Column::Name) + ": " + (stopped ? "stopped" : list.text(row, Column::TotalOK));
     std::string details;
@@ -52,7 +52,7 @@ ConsoleProgress::Terminal StdoutTerminal() {
     return {size.ws_row, size.ws_col, StdoutColours()};
 }
 
-ConsoleProgress::ConsoleProgress(AppContext& ctx, std::ostream& out, Terminal terminal)
+ConsoleProgress::ConsoleProgress(Program& ctx, std::ostream& out, Terminal terminal)
     : ctx_(ctx), out_(out), terminal_(terminal) {
     changes_ = ctx_.list.onChange([this](int row, Column column) { changed(row, column); });
 }
@@ -76,7 +76,7 @@ std::vector<int> ConsoleProgress::rowsToShow() const {
     // Too many rows for the screen: the sessions in progress, as many as fit.
     std::vector<int> busy;
     for (int row : all) {
-        const LocationSession& ses = ctx_.table.sessions[row];
+        const LocationSession& ses = ctx_.run.sessions[row];
         if (ses.Active && ses.step >= Step::TakeSocket && ses.step < Step::CoolDown && static_cast<int>(busy.size()) < room) busy.push_back(row);
     }
     return busy;
@@ -118,7 +118,7 @@ void ConsoleProgress::finish() {
     // The outcome lines the output does not hold yet: a live table shows no reasons, and a session the
     // run left unfinished wrote no outcome.
     for (int row : all) {
-        const RowState state = RowStateOf(ctx_.table.session(row), ctx_.run.Running);
+        const RowState state = RowStateOf(ctx_.run.session(row), ctx_.run.Running);
         if (state == RowState::Stopped || (state == RowState::Failed && terminal_.rows > 0))
             out_ << OutcomeLine(ctx_, row) << '\n';
     }
