@@ -217,8 +217,9 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
         case Qt::ForegroundRole:
             return look.text;
         case Qt::FontRole: {
+            // The name keeps its weight, so that a bold row does not push its code off the end.
             QFont font = baseFont_;
-            font.setBold(look.bold);
+            font.setBold(look.bold && idx.column() != 0);
             return font;
         }
         case Qt::DecorationRole:
@@ -333,7 +334,7 @@ RunStatusStrip* ShowRowStates(FrmTellaris& window, const Program& ctx, QSortFilt
     auto* fitter = new QTimer(states);
     fitter->setSingleShot(true);
     fitter->setInterval(300);
-    const int widestColumn = TwipScale(window).px(3000);
+    const int widestColumn = TwipScale(window).px(3900);
     QObject::connect(fitter, &QTimer::timeout, view, [view, states, column, narrow, widestColumn] {
         QFont bold = view->font();
         bold.setBold(true);

@@ -95,6 +95,8 @@ TEST_F(RowStateViewTest, EachStateHasItsColourWeightSymbolAndNameAndTheTextsStay
         EXPECT_EQ(stateCell(r).data(Qt::BackgroundRole).value<QColor>(), look.background);
         EXPECT_EQ(cell(r, 12).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         EXPECT_EQ(cell(r, 12).data(Qt::FontRole).value<QFont>().bold(), state == RowState::Failed);
+        EXPECT_EQ(stateCell(r).data(Qt::FontRole).value<QFont>().bold(), state == RowState::Failed);
+        EXPECT_FALSE(cell(r, 1).data(Qt::FontRole).value<QFont>().bold()) << "the name keeps its width";
         EXPECT_EQ(cell(r, 12).data(Qt::FontRole).value<QFont>().family(), window->LsvLokatie->font().family());
         // The state and the reason lead the tooltip of every cell; the delivery history follows them.
         QString lead = QString::fromStdString(RowStateName(state, ""));
@@ -156,7 +158,7 @@ TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnNarrowAndFirstAndWidensFor
     for (int i = 0; i < 40 && header->sectionSize(StateColumn) < 60; ++i) QTest::qWait(50);
     const int wide = header->sectionSize(StateColumn);
     EXPECT_GT(wide, 60);
-    EXPECT_LE(wide, 240);
+    EXPECT_LE(wide, 270);
     // A new run empties the reasons, and the column is narrow again.
     for (int k : {5, 6}) SetOutcome(t.ctx, k, Outcome::None);
     for (int i = 0; i < 40 && header->sectionSize(StateColumn) == wide; ++i) QTest::qWait(50);
