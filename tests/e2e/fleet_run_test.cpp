@@ -30,7 +30,7 @@ TEST_F(FleetRun, CleanFleetDownloadsEveryLoggerAndWritesEveryDaysFiles) {
         EXPECT_TRUE(row.checked);
         EXPECT_EQ(row["Connect"], "OK");
         EXPECT_EQ(row["Loc.Code"], code);
-        EXPECT_EQ(row["Date/Time"], "10-03-2026  12:00");
+        EXPECT_EQ(row["Date/Time"], FleetClockText());
         EXPECT_EQ(row["Set D/T"], "OK");
         EXPECT_EQ(row["MemSize"], "65535");
         EXPECT_EQ(row["BufCnt"], "65536");
@@ -39,7 +39,7 @@ TEST_F(FleetRun, CleanFleetDownloadsEveryLoggerAndWritesEveryDaysFiles) {
         EXPECT_EQ(row["Total OK"], "OK");
         std::vector<std::string> expected;
         for (const char* kind : {"DF", "MA"})
-            for (const char* day : {"260308", "260309", "260310"}) expected.push_back(std::string(kind) + day + "." + code);
+            for (int before : {2, 1, 0}) expected.push_back(kind + FleetFileDay(before) + "." + code);
         EXPECT_EQ(files("backup/" + code), expected);
     }
     EXPECT_EQ(files("data").size(), 18u);  // CSVFILE 1: the DF files too
@@ -88,8 +88,8 @@ TEST_F(FleetRun, TimeSyncSetsOnlyTheClocksThatAskForIt) {
     EXPECT_EQ(table[0]["Set D/T"], "OK");
     EXPECT_EQ(table[1]["Set D/T"], "nvt");
     // The loggers' clock is read before it is set.
-    EXPECT_EQ(table[0]["Date/Time"], "10-03-2026  12:00");
-    EXPECT_EQ(table[1]["Date/Time"], "10-03-2026  12:00");
+    EXPECT_EQ(table[0]["Date/Time"], FleetClockText());
+    EXPECT_EQ(table[1]["Date/Time"], FleetClockText());
 }
 
 struct FaultScenario {

@@ -4,7 +4,7 @@ namespace tellaris {
 
 void ThrottledEventPump::processEvents() {
     const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < interval_) return;
+    if (last_ && now - *last_ < interval_) return;
     // Set before the events run, so that a handler that lets events run itself does not poll again.
     last_ = now;
     inner_.processEvents();

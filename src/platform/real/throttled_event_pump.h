@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "platform/event_pump.h"
 
@@ -20,7 +21,8 @@ public:
 private:
     EventPump& inner_;
     const std::chrono::microseconds interval_;
-    std::chrono::steady_clock::time_point last_{};
+    // None until events first ran: the steady clock's epoch is the boot, which may be a moment ago.
+    std::optional<std::chrono::steady_clock::time_point> last_;
 };
 
 }  // namespace tellaris

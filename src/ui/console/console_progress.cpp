@@ -56,7 +56,7 @@ void ConsoleProgress::changed(int row, Column column) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastDraw_ < RedrawInterval) return;
+    if (lastDraw_ && now - *lastDraw_ < RedrawInterval) return;
     lastDraw_ = now;
     redraw();
 }

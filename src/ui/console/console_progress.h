@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ private:
     const Terminal terminal_;
     int linesDrawn_ = 0;
     std::string totalTime_;
-    std::chrono::steady_clock::time_point lastDraw_{};
+    std::optional<std::chrono::steady_clock::time_point> lastDraw_;  // none yet: the first change draws
     Subscription changes_;  // ends with the progress, or at finish()
 };
 
