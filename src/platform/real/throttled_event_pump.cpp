@@ -3,7 +3,7 @@
 namespace tellaris {
 
 void ThrottledEventPump::processEvents() {
-    const auto now = std::chrono::steady_clock::now();
+    const double now = clock_.runSeconds();
     if (last_ && now - *last_ < interval_) return;
     // Set before the events run, so that a handler that lets events run itself does not poll again.
     last_ = now;
@@ -11,7 +11,7 @@ void ThrottledEventPump::processEvents() {
 }
 
 void ThrottledEventPump::processEventsNow() {
-    last_ = std::chrono::steady_clock::now();
+    last_ = clock_.runSeconds();
     inner_.processEvents();
 }
 

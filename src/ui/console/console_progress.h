@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -47,7 +46,8 @@ private:
     const Terminal terminal_;
     int linesDrawn_ = 0;
     std::string totalTime_;
-    std::optional<std::chrono::steady_clock::time_point> lastDraw_;  // none yet: the first change draws
+    // The run clock at the last redraw; none yet, so the first change draws, even just after the boot.
+    std::optional<double> lastDraw_;
     Subscription changes_;  // ends with the progress, or at finish()
 };
 
