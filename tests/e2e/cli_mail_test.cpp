@@ -14,6 +14,7 @@
 #include "fakes/fake_platform.h"
 #include "fakes/more/sim_process.h"
 #include "fakes/more/smtp_sink.h"
+#include "fleet_fixture.h"
 
 namespace tellaris::test {
 namespace {
@@ -44,8 +45,8 @@ TEST(CliMail, MailsTheDataFilesOfGoodLocationsAndTheReportsOfFailedOnes) {
     TempDir home;
     TempDir output;
     home.write("scenario.json", R"({"loggers": [{}, {"refuse": true}]})");
-    SimProcess sim({"--loggers", "2", "--write-config", home.path().string(), "--scenario",
-                    home.folder() + "scenario.json"});
+    SimProcess sim({"--loggers", "2", "--date", IsoDate(FleetToday()), "--time", "12:00", "--write-config",
+                    home.path().string(), "--scenario", home.folder() + "scenario.json"});
     ASSERT_TRUE(sim.ready()) << sim.failure();
     SmtpSink sink({.user = "COUNTER", .password = "PA55WORD"});
 

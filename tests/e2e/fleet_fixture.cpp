@@ -47,13 +47,26 @@ std::chrono::sys_days ComputerToday() {
 
 }  // namespace
 
+std::chrono::year_month_day AwayFromComputersDate(std::chrono::year_month_day preferred) {
+    using namespace std::chrono;
+    const auto apart = ComputerToday() - sys_days(preferred);
+    if (apart > days(-14) && apart < days(14)) return year_month_day(sys_days(preferred) - weeks(52));
+    return preferred;
+}
+
+std::string IsoDate(std::chrono::year_month_day date) {
+    return std::to_string(static_cast<int>(date.year())) + "-" + Digits(static_cast<unsigned>(date.month()), 2) + "-" +
+           Digits(static_cast<unsigned>(date.day()), 2);
+}
+
+std::string ListDate(std::chrono::year_month_day date) {
+    return Digits(static_cast<unsigned>(date.day()), 2) + "-" + Digits(static_cast<unsigned>(date.month()), 2) + "-" +
+           std::to_string(static_cast<int>(date.year()));
+}
+
 std::chrono::year_month_day FleetToday() {
     using namespace std::chrono;
-    const sys_days preferred = sys_days(2026y / March / 10);
-    // A fortnight either side: the fleet's days and a run across midnight stay clear of the computer's.
-    const auto apart = ComputerToday() - preferred;
-    if (apart > days(-14) && apart < days(14)) return year_month_day(preferred - weeks(52));
-    return year_month_day(preferred);
+    return AwayFromComputersDate(2026y / March / 10);
 }
 
 std::string FleetFileDay(int daysBefore) {
@@ -62,11 +75,7 @@ std::string FleetFileDay(int daysBefore) {
            Digits(static_cast<unsigned>(d.day()), 2);
 }
 
-std::string FleetClockText() {
-    const std::chrono::year_month_day d = FleetToday();
-    return Digits(static_cast<unsigned>(d.day()), 2) + "-" + Digits(static_cast<unsigned>(d.month()), 2) + "-" +
-           std::to_string(static_cast<int>(d.year())) + "  12:00";
-}
+std::string FleetClockText() { return ListDate(FleetToday()) + "  12:00"; }
 
 const std::string& CliRow::operator[](const std::string& caption) const {
     static const std::string none;
@@ -103,11 +112,8 @@ std::vector<CliRow> FinalTable(const std::string& out) {
 }
 
 void FleetRun::startFleet(int loggers, const std::string& scenario, std::vector<std::string> extra) {
-    const std::chrono::year_month_day today = FleetToday();
-    const std::string date = std::to_string(static_cast<int>(today.year())) + "-" +
-                             Digits(static_cast<unsigned>(today.month()), 2) + "-" + Digits(static_cast<unsigned>(today.day()), 2);
     std::vector<std::string> args = {"--loggers", std::to_string(loggers), "--write-config", home.path().string(),
-                                     "--date", date, "--time", "12:00", "--days", "3", "--memsize", "8192"};
+                                     "--date", IsoDate(FleetToday()), "--time", "12:00", "--days", "3", "--memsize", "8192"};
     if (!scenario.empty()) {
         output.write("scenario.json", scenario);
         args.insert(args.end(), {"--scenario", output.folder() + "scenario.json"});

@@ -94,10 +94,14 @@ TEST_F(FleetRun, TimeSyncSetsOnlyTheClocksThatAskForIt) {
 
 struct FaultScenario {
     const char* name;
-    const char* logger1;  // the scenario keys of logger 1; logger 2 is sound
+    std::string logger1;  // the scenario keys of logger 1; logger 2 is sound
     bool today;
     std::map<std::string, std::string> expected;  // captions of row 1 and their texts
 };
+
+// The date a faulty logger keeps after its clock is set: never the computer's, or setting it would succeed.
+const std::chrono::year_month_day WrongDate = AwayFromComputersDate(std::chrono::year_month_day(
+    std::chrono::year(2020), std::chrono::January, std::chrono::day(1)));
 
 const FaultScenario FaultScenarios[] = {
     {"Refused", R"("refuse": true)", false, {{"Connect", "-"}, {"Total OK", "-"}}},
@@ -110,8 +114,8 @@ const FaultScenario FaultScenarios[] = {
     {"SurplusByte", R"("surplus_byte": true)", false, {{"Connect", "-"}, {"Loc.Code", "-"}, {"Total OK", "-"}}},
     {"SlowReplies", R"("delay_ms": 300)", false, {{"MemSize", "8192"}, {"Total OK", "OK"}}},
     {"NoAcknowledge", R"("no_ack": true)", false, {{"Set D/T", "OK"}, {"MemSize", "-"}, {"Total OK", "-"}}},
-    {"WrongDateAfterSetting", R"("wrong_date": "2020-01-01")", false,
-     {{"Date/Time", "01-01-2020  12:00"}, {"Set D/T", "OK"}, {"MemSize", ""}, {"Total OK", "-"}}},
+    {"WrongDateAfterSetting", R"("wrong_date": ")" + IsoDate(WrongDate) + "\"", false,
+     {{"Date/Time", ListDate(WrongDate) + "  12:00"}, {"Set D/T", "OK"}, {"MemSize", ""}, {"Total OK", "-"}}},
     {"ClosesAfterTheLocationCode", R"("close_after": "ReadMemory")", false,
      {{"Loc.Code", "101"}, {"Date/Time", "-"}, {"Total OK", "-"}}},
     {"TodaySizeThatDoesNotFit", R"("today_count": 10)", true, {{"BufCnt", "[S10]"}, {"Total OK", "-"}}},
@@ -236,7 +240,7 @@ TEST_F(FleetRun, DataFilesOfTheLocationsThatEndedOkAreMailedWithE) {
     ASSERT_EQ(mails.size(), 1u) << log();
     EXPECT_EQ(mails[0].subject, "Counts");
     EXPECT_EQ(mails[0].files.size(), 6u);  // three days of DF and MA files of logger 1
-    EXPECT_EQ(mails[0].files.count("MA260309.101"), 1u);
+    EXPECT_EQ(mails[0].files.count("MA" + FleetFileDay(1) + ".101"), 1u);
     EXPECT_TRUE(Contains(log(), "6 File send to client@example.org from "));
 }
 
