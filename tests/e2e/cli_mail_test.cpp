@@ -115,7 +115,8 @@ TEST(CliMail, AMailThatFailedFailsTheExitStatus) {
         SCOPED_TRACE(static_cast<int>(server));
         TempDir home;
         TempDir output;
-        SimProcess sim({"--loggers", "1", "--write-config", home.path().string(), "--date", "2026-03-10", "--time", "12:00"});
+        SimProcess sim({"--loggers", "1", "--write-config", home.path().string(), "--date", IsoDate(FleetToday()),
+                        "--time", "12:00"});
         ASSERT_TRUE(sim.ready()) << sim.failure();
         SmtpSink sink({.refuseSender = server == Server::Refuses ? "tellaris@example.org" : ""});
         const std::string address = server == Server::None ? "127.0.0.1:" + std::to_string(UnusedLoopbackPort()) : sink.server();
