@@ -97,14 +97,14 @@ TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
 TEST_F(ConsoleTest, LiveTableDrawsAtOnceAndThenAtMostFourTimesASecond) {
     std::ostringstream out;
     ConsoleProgress progress(ctx, out, {40, 200});
-    ctx.list.setText(1, Column::Connect, "Try");
+    ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Try));
     const std::string first = out.str();
     EXPECT_EQ(first.find("\x1b[2K    Name"), 0u);
     t.clock.advance(0.125);
-    ctx.list.setText(1, Column::Connect, "OK");
+    ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Ok));
     EXPECT_EQ(out.str(), first);
     t.clock.advance(0.125);
-    ctx.list.setText(1, Column::LocCode, "101");
+    ctx.list.set(1, Column::LocCode, Cell::code(101));
     const std::string second = out.str().substr(first.size());
     EXPECT_EQ(second.find("\x1b[5F\x1b[2K    Name"), 0u) << second;
     EXPECT_NE(second.find("OK       101"), std::string::npos) << second;
