@@ -3,7 +3,7 @@
 namespace tellaris {
 
 void WindowPlatform::wire(Program& ctx) {
-    real.attach(ctx);
+    real.attach(ctx.platform);
     ctx.platform.messages = &messages;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/program.h"
+#include "platform/platform.h"
 #include "platform/curl/smtp_mailer.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
@@ -11,19 +11,19 @@
 namespace tellaris {
 
 // The platform both front ends share: real clocks, Qt events and sockets, the SMTP mailer and the
-// zip archiver. Needs a QCoreApplication and must outlive the context it is attached to.
+// zip archiver. Needs a QCoreApplication and must outlive the platform it is attached to.
 // Messages and the run controls belong to each front end and are set by it.
 class RealPlatform {
 public:
-    // Points the context's clock, events, sockets, mail and archiver here and takes the program folder.
-    void attach(Program& ctx);
+    // Points the platform's clock, events, sockets, mail and archiver here and takes the program folder.
+    void attach(Platform& platform);
 
     SystemClock clock;
     QtEventPump qtEvents;
     // What the core lets run: Qt's events, within a pass at most once per 20 ms (often enough for the
     // window and Ctrl-C), and after every pass. With a hundred connections each poll looks at a hundred
     // sockets, and a pass of theirs lasts 200 ms; a reply is looked for only a pass later.
-    ThrottledEventPump events{qtEvents, std::chrono::milliseconds(20)};
+    ThrottledEventPump events{clock, qtEvents, std::chrono::milliseconds(20)};
     QtSocketFactory sockets;
     SmtpMailer mailer;
     ZipArchiver archiver;
