@@ -34,7 +34,6 @@ std::string SummaryLine(const RunSummary& s) {
     std::string line = Plural(static_cast<std::size_t>(s.called), "location") + " called: " + std::to_string(s.ok) + " OK, " +
                        std::to_string(s.failed + s.calledAgain) + " failed";
     if (s.stopped > 0) line += ", " + std::to_string(s.stopped) + " stopped";
-    if (s.running + s.waiting > 0) line += ", " + std::to_string(s.running + s.waiting) + " not finished";
     return line;
 }
 

@@ -19,13 +19,12 @@ struct RunSummary {
     int round = 0;   // the round going on now, 0 when no run is going
     int rounds = 0;  // REDIAL
     bool mailing = false;  // the run mails the data files after its last session
-
-    bool operator==(const RunSummary&) const = default;
 };
 
 RunSummary SummaryOf(const Program& ctx);
 
-// The console's closing line, such as "12 locations called: 10 OK, 2 failed".
+// The console's closing line once the run is over, such as "12 locations called: 10 OK, 2 failed"
+// (and ", 1 stopped" when the run left a session unfinished).
 std::string SummaryLine(const RunSummary& summary);
 
 }  // namespace tellaris

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "session/row_state.h"
+#include "session/run_summary.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {
@@ -90,6 +91,40 @@ TEST_F(SessionTest, ARunGoesFromWaitingOverRunningToItsOutcome) {
     EXPECT_EQ(RowStateOf(session(2), ctx.run.Running), RowState::Failed) << "the run is over";
     EXPECT_EQ(FailureText(session(2), ctx.run.ErrorText), "Connection with corvexlogger failed (IP)!");
     EXPECT_EQ(RowStateOf(session(3), ctx.run.Running), RowState::Ok);
+}
+
+TEST_F(SessionTest, ARerunInALaterRoundCountsOnceByItsLastOutcome) {
+    SetTodayCounts(addLocation("Good"), 10, 0, 15);
+    addLocation("Down").acceptsConnections = false;
+    FakeLogger& late = addLocation("Late");
+    SetTodayCounts(late, 10, 0, 15);
+    late.acceptsConnections = false;
+    ctx.settings.SwitchTDO = true;
+    ctx.settings.REDIAL = 2;
+    // Late answers from round 2 on.
+    std::vector<RunSummary> seen;
+    t.events.hook = [&] {
+        sockets.pump();
+        if (ctx.run.Round == 2) late.acceptsConnections = true;
+        seen.push_back(SummaryOf(ctx));
+    };
+    run();
+    const RunSummary end = SummaryOf(ctx);
+    EXPECT_EQ(end.called, 3);
+    EXPECT_EQ(end.ok, 2);
+    EXPECT_EQ(end.failed, 1);
+    EXPECT_EQ(end.stopped, 0);
+    EXPECT_EQ(end.round, 0) << "no run is going";
+    EXPECT_EQ(SummaryLine(end), "3 locations called: 2 OK, 1 failed");
+    bool sawRoundTwo = false;
+    for (const RunSummary& s : seen) {
+        EXPECT_EQ(s.called, s.waiting + s.running + s.ok + s.calledAgain + s.failed) << "each location once";
+        EXPECT_EQ(s.rounds, 2);
+        sawRoundTwo = sawRoundTwo || s.round == 2;
+    }
+    EXPECT_TRUE(sawRoundTwo);
+    EXPECT_EQ(SummaryLine({4, 0, 0, 1, 0, 1, 2, 0, 1, false}), "4 locations called: 1 OK, 1 failed, 2 stopped");
+    EXPECT_EQ(SummaryLine({1, 0, 0, 1, 0, 0, 0, 0, 1, false}), "1 location called: 1 OK, 0 failed");
 }
 
 }  // namespace
