@@ -12,6 +12,7 @@
 
 #include "core/app_context.h"
 #include "datafiles/count_writers.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace {
 
@@ -84,8 +85,10 @@ int main() {
         return 1;
     }
     FixedClock clock;
+    PosixFileSystem files;
     AppContext ctx;
     ctx.platform.clock = &clock;
+    ctx.platform.files = &files;
     ctx.settings.SwitchA = true;
     ctx.table.LocationCount = 1;
     Location& loc = ctx.table.location(1);
