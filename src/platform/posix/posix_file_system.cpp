@@ -63,13 +63,10 @@ std::optional<std::string> Rename(PosixPendingFile& file) {
     return std::nullopt;
 }
 
-// A name taken: linked in under a temporary name, then renamed over it.
+// The name was taken after the file was made: linked in under a temporary name, then renamed over it.
 std::optional<std::string> ReplaceByName(PosixPendingFile& file, const std::string& self) {
     const std::string temp = TemporaryName(file.path);
-    for (bool retried = false; ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0; retried = true) {
-        // A leftover of a killed run under this process id: removed once.
-        if (errno != EEXIST || retried || ::unlink(temp.c_str()) != 0) return SystemError();
-    }
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) return SystemError();
     file.temp = temp;
     return Rename(file);
 }
@@ -105,7 +102,11 @@ std::optional<std::string> PosixFileSystem::append(const std::string& path, cons
 }
 
 std::unique_ptr<PendingFile> PosixFileSystem::create(const std::string& path, std::string& error) {
-    if (unnamedFiles_) {
+    // Looked up first: a file that is there is replaced by a rename, and an unnamed file could not be
+    // linked over it.
+    struct stat there {};
+    const bool absent = ::lstat(path.c_str(), &there) != 0 && errno == ENOENT;
+    if (absent && unnamedFiles_) {
         const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, path, std::string());
         // Not here (a file system without unnamed files, a missing folder): the temporary name tells.

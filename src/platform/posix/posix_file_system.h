@@ -6,8 +6,8 @@ namespace tellaris {
 
 // The file system on Linux. A new file is written unnamed (O_TMPFILE) in its folder and linked in under
 // its name: half the folder work of a temporary name and a rename, which counts in a data folder of
-// tens of thousands of files. A name that is taken is replaced through a temporary name and a rename;
-// where unnamed files cannot be made, the bytes go to the temporary name from the start.
+// tens of thousands of files. A file that is there is replaced by a temporary name and a rename, as is
+// every file where unnamed files cannot be made.
 // One file is flushed alone (fdatasync, its folder fsync); several are flushed by one syncfs for each
 // file system they lie on, so that a session's files share one flush.
 class PosixFileSystem : public FileSystem {
