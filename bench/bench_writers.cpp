@@ -1,5 +1,6 @@
 // Time to write every DF and MA file of one logger: a full 64 KB memory image holding 50 days of
-// 15-minute counts (06:00 to 23:59, 72 intervals each), written into a temporary folder.
+// 15-minute counts (06:00 to 23:59, 72 intervals each), written into a temporary folder and flushed to
+// disk as every save is.
 #include <stdlib.h>
 #include <unistd.h>
 
