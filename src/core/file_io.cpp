@@ -1,6 +1,5 @@
 #include "core/file_io.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace tellaris {
