@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     totals = {};
     CheckResult(WriteMaFileToday(ctx, 1, totals), false);
 
-    using MemoryWriter = int (*)(Program&, int, ColumnTotals&, std::string&);
+    using MemoryWriter = int (*)(const RunContext&, int, ColumnTotals&, std::string&);
     for (MemoryWriter writer : {MemoryWriter{WriteDayFileFromMemory}, MemoryWriter{WriteMaFileFromMemory}}) {
         ses.ScanBeforePointer = false;
         int files = 0;
