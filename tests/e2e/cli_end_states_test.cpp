@@ -32,7 +32,7 @@ TEST_P(CliEndStates, EveryFailedLocationSaysWhyInEveryRoundAndTheOutputEndsWithT
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 4u) << r.out;
     const std::string lines = "\n" + r.out;  // every line after a line end
-    // The column texts stay as specified: "-" after round 1 and after round 2 of two.
+    // The column texts stay as they were: "-" after round 1 and after round 2 of two.
     for (int k = 0; k < 3; ++k) EXPECT_EQ(table[static_cast<std::size_t>(k)]["Total OK"], "-") << r.out;
     EXPECT_EQ(table[1]["Set D/T"], "OK");
     EXPECT_EQ(table[3]["Total OK"], "OK");

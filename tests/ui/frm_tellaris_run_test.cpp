@@ -217,7 +217,7 @@ TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFo
         SCOPED_TRACE(k);
         const RowState state = k == 4 ? RowState::Ok : RowState::Failed;
         EXPECT_EQ(states()->stateOf(k - 1), state);
-        // The column texts stay as specified: "-" whatever the round.
+        // The column texts stay as they were: "-" whatever the round.
         EXPECT_EQ(t.ctx.list.text(k, Column::TotalOK), k == 4 ? "OK" : "-");
         const QModelIndex stateCell = shown->index(k - 1, stateColumn);  // unsorted: view row k - 1 is Location k
         EXPECT_EQ(stateCell.data().toString().toStdString(), reasons[k - 1]);

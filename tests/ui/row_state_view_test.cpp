@@ -133,8 +133,10 @@ TEST_F(RowStateViewTest, ColoursAndSymbolsDifferFromStateToStateAndThePaintedRow
     EXPECT_EQ(fills.size(), 6u);
     EXPECT_EQ(symbols.size(), 6u);
     // Waiting rows, the many ones at a run's start, have the lightest fill.
-    for (RowState state : Coloured)
-        if (state != RowState::Waiting) EXPECT_GT(LookOf(RowState::Waiting).background.lightness(), LookOf(state).background.lightness());
+    for (RowState state : Coloured) {
+        if (state == RowState::Waiting) continue;
+        EXPECT_GT(LookOf(RowState::Waiting).background.lightness(), LookOf(state).background.lightness());
+    }
 
     window->resize(1400, 500);
     window->show();
