@@ -27,7 +27,7 @@ public:
 constexpr int MemorySize = 65536;
 constexpr int Days = 50;
 constexpr int Intervals = 72;    // 06:00 to 23:59: L = 71, one more for the 23:59 end
-constexpr int FirstRecord = 61;  // DownloadBuffer position of the oldest record, where the pointer stands
+constexpr int FirstRecord = 61;  // reader position of the oldest record, where the pointer stands
 
 std::string DayRecord(int dayIndex) {
     const char header[] = {12, static_cast<char>(1 + dayIndex / 28), static_cast<char>(1 + dayIndex % 28), 6, 0, 23, 59,
@@ -57,8 +57,8 @@ std::string MemoryImage() {
 // One run of searches for one writer, as a session drives it, until no day is left.
 int WriteAll(AppContext& ctx, int (*writer)(AppContext&, int, ColumnTotals&, std::string&)) {
     LocationSession& ses = ctx.table.session(1);
-    ses.ScanStart = ses.TodayPointer;
-    ses.ScanBeforePointer = false;
+    ses.scan.ScanStart = ses.scan.TodayPointer;
+    ses.scan.ScanBeforePointer = false;
     int files = 0;
     for (;;) {
         ColumnTotals totals{};
@@ -96,7 +96,7 @@ int main() {
     loc.CHANNEL3 = "Shop";
     loc.CSVFILE = "1";  // DF files in both folders, like the MA files
     ctx.table.session(1).SocketIndex = 0;
-    ctx.table.session(1).TodayPointer = FirstRecord;
+    ctx.table.session(1).scan.TodayPointer = FirstRecord;
     ctx.MemoryText.assign(1, MemoryImage());
 
     // Each repetition writes into a new folder, then, once those files are on disk, over them again, as

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/column_totals.h"
 #include "platform/archiver.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
@@ -39,11 +40,6 @@ struct LocationTable {
         sessions.assign(sessions.size(), LocationSession{});
     }
 };
-
-// Corrected counts of one day: rows 0..300 (row 0 the totals), columns 0..8 (column 0 unused).
-using CountTable = std::array<std::array<double, 9>, 301>;
-// Totals of the four output columns, zeroed by the caller before each writer call.
-using ColumnTotals = std::array<std::int32_t, 4>;
 
 // State of one run, held for its duration.
 struct RunState {
@@ -84,18 +80,12 @@ struct AppContext {
     std::vector<std::string> MemoryText;
     std::vector<bool> AckSeen;
 
-    // DownloadBuffer holds positions 0..DownloadSize; position 0 holds no data.
-    std::vector<std::uint8_t> DownloadBuffer;
-    std::int32_t DownloadSize = 0;
-    CountTable Counts{};
-
     // Clock reference of the session log, set by LogKind 0.
     std::int32_t ClockBaseMs = 0;
     double ClockBaseSeconds = 0;
     double ClockBaseRunSeconds = 0;
 
     bool MailSentOk = true;
-    int BlockSize = 512;
 };
 
 }  // namespace tellaris

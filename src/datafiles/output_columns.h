@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "core/app_context.h"
+#include "core/column_totals.h"
+#include "datafiles/count_table.h"
+#include "startup/location.h"
 
 namespace tellaris {
 
@@ -18,7 +20,7 @@ struct OutputRow {
 bool SensorGivesColumns(int sensorSetting);
 
 // The output columns of CountTable row i.
-OutputRow OutputColumns(const AppContext& ctx, const Location& loc, int row);
+OutputRow OutputColumns(const CountTable& counts, const Location& loc, int row);
 
 // Adds every value the row writes to the totals; throws when a total leaves the signed 32-bit range.
 void AddToTotals(ColumnTotals& totals, const OutputRow& row);

@@ -3,6 +3,7 @@
 #include "core/error_rule.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
+#include "datafiles/count_source.h"
 #include "datafiles/count_writers.h"
 #include "datafiles/day_counts.h"
 #include "datafiles/df_file_text.h"
@@ -13,13 +14,19 @@ namespace tellaris {
 
 int WriteDayFileFromMemory(AppContext& ctx, int location, ColumnTotals& totals, std::string& dateText) {
     try {
-        const auto record = LoadNextRecordCounts(ctx, location, BalancingFactor::Exact);
-        if (!record) return -1;
         const Location& loc = ctx.table.location(location);
-        const std::string lines = BuildDataLines(ctx, loc, IntervalCount(*record), RecordStamps(*record), totals, AppendDfDataLine);
+        std::string searchError;
+        const auto record = LoadNextRecordCounts(CountBytes(ctx, location, CountSource::MemoryImage), loc,
+                                                 ctx.table.session(location).scan, BalancingFactor::Exact, searchError);
+        if (!record) {
+            if (!searchError.empty()) ReportError(ctx, searchError);
+            return -1;
+        }
+        const DayRecordHeader& day = record->header;
+        const std::string lines = BuildDataLines(record->counts, loc, IntervalCount(day), RecordStamps(day), totals, AppendDfDataLine);
         const std::string name =
-            CountFileName("DF", FileDateOf(record->Year, record->Month, record->Day), loc.LOCATIONCODE);
-        dateText = RecordDateText(*record);
+            CountFileName("DF", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
+        dateText = RecordDateText(day);
         switch (DecideMemoryFile(ctx, loc, name, ctx.platform.clock->now())) {
             case MemoryFileDecision::SkipToday: return 2;
             case MemoryFileDecision::KeepExisting: return 1;

@@ -3,6 +3,7 @@
 #include "core/error_rule.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
+#include "datafiles/count_source.h"
 #include "datafiles/count_writers.h"
 #include "datafiles/day_counts.h"
 #include "datafiles/df_file_text.h"
@@ -12,10 +13,11 @@ namespace tellaris {
 
 int WriteDayFileToday(AppContext& ctx, int location, ColumnTotals& totals) {
     try {
-        LoadTodayCounts(ctx, location);
         const Location& loc = ctx.table.location(location);
         const LocationSession& ses = ctx.table.session(location);
-        const std::string lines = BuildDataLines(ctx, loc, ses.TodayIntervals, TodayStamps(ses), totals, AppendDfDataLine);
+        const CountTable counts = LoadTodayCounts(CountBytes(ctx, location, CountSource::TodayReply), loc, ses.TodayIntervals);
+        const std::string lines = BuildDataLines(counts, loc, ses.TodayIntervals,
+                                                 TodayStamps(ses.TodayStart, ses.TodayIntervalMinutes), totals, AppendDfDataLine);
         const std::string name = CountFileName("DF", FileDateOf(ctx.platform.clock->now()), loc.LOCATIONCODE);
         const std::string text = DfHeadText(loc, name, TypeDigits(loc)) + lines;
         return SaveCountFile(ctx, location, name, text, loc.CSVFILE == "1").any() ? 1 : 0;

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
+#include "datafiles/count_source.h"
 #include "datafiles/count_writers.h"
 #include "datafiles/day_counts.h"
 #include "datafiles/ma_file_text.h"
@@ -14,19 +15,25 @@ namespace tellaris {
 
 int WriteMaFileFromMemory(AppContext& ctx, int location, ColumnTotals& totals, std::string& dateText) {
     try {
-        const auto record = LoadNextRecordCounts(ctx, location, BalancingFactor::Rounded);
-        if (!record) return -1;
         const Location& loc = ctx.table.location(location);
-        const MaLineFields fields{TwoDigits(record->Day), TwoDigits(record->Month), RecordYear(record->Year),
+        std::string searchError;
+        const auto record = LoadNextRecordCounts(CountBytes(ctx, location, CountSource::MemoryImage), loc,
+                                                 ctx.table.session(location).scan, BalancingFactor::Rounded, searchError);
+        if (!record) {
+            if (!searchError.empty()) ReportError(ctx, searchError);
+            return -1;
+        }
+        const DayRecordHeader& day = record->header;
+        const MaLineFields fields{TwoDigits(day.Day), TwoDigits(day.Month), RecordYear(day.Year),
                                   MaIdentifier(loc, false)};
         const std::string lines =
-            BuildDataLines(ctx, loc, IntervalCount(*record), RecordStamps(*record), totals,
+            BuildDataLines(record->counts, loc, IntervalCount(day), RecordStamps(day), totals,
                            [&](std::string& text, const std::string& stamp, const OutputRow& row) {
                                AppendMaDataLine(text, fields, stamp, row);
                            });
         const std::string name =
-            CountFileName("MA", FileDateOf(record->Year, record->Month, record->Day), loc.LOCATIONCODE);
-        dateText = RecordDateText(*record);
+            CountFileName("MA", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
+        dateText = RecordDateText(day);
         switch (DecideMemoryFile(ctx, loc, name, ctx.platform.clock->now())) {
             case MemoryFileDecision::SkipToday: return 2;
             case MemoryFileDecision::KeepExisting: return 1;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "datafiles/scan_state.h"
+
 namespace tellaris {
 
 // Run-time state kept beside each Location; the defaults are the rest values after a book load.
@@ -19,10 +21,7 @@ struct LocationSession {
     std::int16_t TodayIntervals = 0;
     std::int16_t TodayIntervalMinutes = 0;
     std::uint8_t FailCount = 0;
-    std::int32_t TodayPointer = 0;
-    std::int32_t ScanStart = 0;
-    bool ScanBeforePointer = false;
-    std::int32_t ScanPos = 0;
+    ScanState scan;
     std::string AnalyseText;
     std::int16_t AnalyseCount = 0;
 };

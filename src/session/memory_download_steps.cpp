@@ -16,7 +16,10 @@ namespace {
 
 constexpr int LastAddress = 65535;
 
-int BlockStart(const LocationSession& ses, const AppContext& ctx) { return ctx.BlockSize * ses.TransferCount; }
+// The memory is read in blocks of this many bytes.
+constexpr int BlockSize = 512;
+
+int BlockStart(const LocationSession& ses) { return BlockSize * ses.TransferCount; }
 
 // The day of a "DD-MM-YY" date text, with the weekday the zero-count check needs; the century is the MA files'.
 std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
@@ -41,7 +44,7 @@ std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
 // returns the number of files written. Each written day goes to onDay with its totals and date text.
 template <typename Writer, typename OnDay>
 int WriteFilesFromMemory(StepScope& s, Writer writer, double seconds, int column, OnDay onDay) {
-    s.ses.ScanBeforePointer = false;
+    s.ses.scan.ScanBeforePointer = false;
     const double t0 = s.now();
     int files = 0;
     int result = 1;
@@ -61,8 +64,8 @@ int WriteFilesFromMemory(StepScope& s, Writer writer, double seconds, int column
 
 void StepAskBlock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
-    const int start = BlockStart(s.ses, ctx);
-    const int end = start + ctx.BlockSize - 1;
+    const int start = BlockStart(s.ses);
+    const int end = start + BlockSize - 1;
     if (end > LastAddress) {
         // A memory size past the address range: the last addressable block ends the download.
         s.ses.Retries = 0;
@@ -84,13 +87,13 @@ void StepAskBlock(AppContext& ctx, int location) {
 
 void StepReceiveBlock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
-    const std::size_t length = ctx.BlockSize + 3;
+    const std::size_t length = BlockSize + 3;
     if (s.beforeDeadline()) {
         if (s.reply().size() != length) return;
         if (s.replyOfLength(length) && s.replyValid()) {
-            if (s.ses.TransferCount < static_cast<double>(s.ses.MemSize) / ctx.BlockSize) {
+            if (s.ses.TransferCount < static_cast<double>(s.ses.MemSize) / BlockSize) {
                 std::string& memory = ctx.MemoryText.at(static_cast<std::size_t>(s.ses.SocketIndex));
-                memory.append(s.reply(), 2, static_cast<std::size_t>(ctx.BlockSize));
+                memory.append(s.reply(), 2, static_cast<std::size_t>(BlockSize));
                 s.reply().clear();
                 s.ses.TransferCount += 1;
                 if (ctx.platform.events) ctx.platform.events->processEvents();
@@ -122,7 +125,7 @@ void StepReceiveBlock(AppContext& ctx, int location) {
     s.ses.Retries = 0;
     s.reply().clear();
     if (ctx.run.Round == 2) {
-        const std::string start = std::to_string(BlockStart(s.ses, ctx));
+        const std::string start = std::to_string(BlockStart(s.ses));
         WriteLog(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start + " failed (" +
                           std::to_string(ctx.run.Round) + ")",
                  LogKind::Stamped);
@@ -146,8 +149,8 @@ void StepReceivePointer(AppContext& ctx, int location) {
     if (s.beforeDeadline()) {
         if (s.reply().size() != 5) return;
         if (s.replyOfLength(5) && s.replyValid()) {
-            s.ses.TodayPointer = 256 * s.replyByte(3) + s.replyByte(4);
-            s.ses.ScanStart = s.ses.TodayPointer;
+            s.ses.scan.TodayPointer = 256 * s.replyByte(3) + s.replyByte(4);
+            s.ses.scan.ScanStart = s.ses.scan.TodayPointer;
             s.ses.Retries = 0;
             s.goTo(34);
         } else if (s.ses.Retries < 2) {

@@ -5,7 +5,6 @@ namespace tellaris {
 
 bool LoadLocations(AppContext& ctx) {
     SizeSocketTables(ctx);
-    ctx.BlockSize = 512;
     return GetLokaties(ctx);
 }
 

@@ -82,9 +82,9 @@ void CountFileTest::setToday(const std::string& reply, const std::string& start,
 
 void CountFileTest::setMemory(const std::string& image, int pointer) {
     t.ctx.MemoryText[0] = image;
-    ses().TodayPointer = pointer;
-    ses().ScanStart = pointer;
-    ses().ScanBeforePointer = false;
+    ses().scan.TodayPointer = pointer;
+    ses().scan.ScanStart = pointer;
+    ses().scan.ScanBeforePointer = false;
 }
 
 void CountFileTest::setPcDate(int year, int month, int day) { t.clock.setWall({year, month, day, 10, 0, 0, 0, 3}); }

@@ -40,7 +40,7 @@ std::string DayRecord(const Header& h, const CounterRule& rule);
 // The counts of the worked example: they cross 255 so that a wrong byte base shows.
 int ExampleCounter(int i, int k);
 
-// A memory image of size bytes, addressed by DownloadBuffer position (position p is byte p - 1).
+// A memory image of size bytes, addressed by reader position (position p is byte p - 1).
 class MemoryImage {
 public:
     explicit MemoryImage(std::size_t size, char fill = '\0') : bytes(size, fill) {}

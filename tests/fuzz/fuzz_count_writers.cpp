@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LocationSession& ses = ctx.table.session(1);
     ses.SocketIndex = 0;
-    ses.TodayPointer = data[8] * 256 + data[9];
-    ses.ScanStart = ses.TodayPointer;
+    ses.scan.TodayPointer = data[8] * 256 + data[9];
+    ses.scan.ScanStart = ses.scan.TodayPointer;
     // The today fields as the today-size step forms them from the reply's bytes.
     ses.TodayStart = TwoDigits(data[10]) + ":" + TwoDigits(data[11]);
     ses.TodayIntervals = static_cast<std::int16_t>(data[12] * 2 + (data[13] & 1));
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     using MemoryWriter = int (*)(AppContext&, int, ColumnTotals&, std::string&);
     for (MemoryWriter writer : {MemoryWriter{WriteDayFileFromMemory}, MemoryWriter{WriteMaFileFromMemory}}) {
-        ses.ScanBeforePointer = false;
+        ses.scan.ScanBeforePointer = false;
         int files = 0;
         // Each call finds another record, and one round of the memory holds at most one per ten bytes.
         const int mostCalls = static_cast<int>(bytes.size() / 10) + FileLimit + 2;

@@ -111,13 +111,11 @@ TEST(StartUpTexts, FollowTheLanguageWithGermanAsDL) {
 TEST_F(StartUpTest, LoadLocationsSizesTheTablesAndFillsTheList) {
     t.ctx.settings.MAXCONNECTIONS = 4;
     t.ctx.settings.BACKUPDATAPATH = home() + "backup/";
-    t.ctx.BlockSize = 0;
     t.home.write("Orvelle.ini", "BREVANT\n[LOCATION]\nLOCATIONCODE = A1\n[LOCATION]\nLOCATIONCODE = B2\n");
     EXPECT_TRUE(LoadLocations(t.ctx));
     EXPECT_EQ(t.ctx.ReceiveBuffer.size(), 6u);
     EXPECT_EQ(t.ctx.MemoryText.size(), 6u);
     EXPECT_EQ(t.ctx.AckSeen.size(), 6u);
-    EXPECT_EQ(t.ctx.BlockSize, 512);
     EXPECT_EQ(t.ctx.list.rowCount(), 2);
 }
 
