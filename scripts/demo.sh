@@ -8,9 +8,37 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 
 scripts/install-deps.sh
-echo "Building..."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" >/dev/null
+# The build's whole output goes to a log; the terminal shows one line of progress and, when it fails,
+# the end of the log.
+mkdir -p build
+build_log=$repo/build/demo-build.log
+build_start=$SECONDS
+show_progress() {
+  local line last=-10 percent cols
+  cols=$(tput cols 2>/dev/null || echo 80)
+  while IFS= read -r line; do
+    [[ $line =~ ^\[\ *([0-9]+)%\] ]] || continue
+    percent=${BASH_REMATCH[1]}
+    if [ -t 1 ]; then
+      printf '\r\033[K  %s' "${line:0:$((cols - 3))}"
+    elif [ $((percent / 10)) -ne $((last / 10)) ]; then
+      echo "  $percent%"
+    fi
+    last=$percent
+  done
+  if [ -t 1 ]; then printf '\r\033[K'; fi
+}
+build_failed() {
+  if [ -t 1 ]; then printf '\r\033[K'; fi
+  echo "The build failed; its last lines (all of it is in $build_log):" >&2
+  tail -n 30 "$build_log" >&2
+  exit 1
+}
+echo "Building (a first build takes a few minutes; the output goes to $build_log)..."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build_log" 2>&1 || build_failed
+cmake --build build -j "$(nproc)" 2>&1 | tee -a "$build_log" | show_progress || build_failed
+build_seconds=$((SECONDS - build_start))
+echo "Built in $((build_seconds / 60)) min $((build_seconds % 60)) s."
 
 demo=${TELLARIS_DEMO_DIR:-$repo/demo}
 marker=.tellaris-demo

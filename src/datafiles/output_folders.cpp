@@ -14,16 +14,19 @@ std::string WithSeparator(std::string path) {
 }
 
 // The auto-start run has nobody to click a message away, so the line goes to the analysis report instead.
+// A relative folder lies in the program folder also when it cannot be made, so that its saves fail there
+// instead of landing below whatever folder the program was started in.
 std::string EnsuredOrReported(AppContext& ctx, int location, const std::string& built) {
+    const std::string& programFolder = ctx.platform.program.programFolder;
     std::string path = built;
-    if (!EnsureDirectory(path, ctx.platform.program.programFolder)) return path;
+    if (!EnsureDirectory(path, programFolder)) return path;
     const std::string text = built + " not found!";
     if (ctx.settings.SwitchA) {
         WriteAnalyse(ctx, text, AnalyseKind::Stamped, location, Counted::No);
     } else {
         ShowMessage(ctx, text);
     }
-    return built;
+    return built.empty() || built.front() == '/' ? built : programFolder + built;
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ struct OutputFolders {
 };
 
 // DATAPATH (+ SUBFILEPATH) and BACKUPDATAPATH + LOCATIONCODE, or SUBBAKPATH. A sub path is made when
-// missing; one that cannot be made is reported (" not found!") and used as built all the same.
+// missing; one that cannot be made is reported (" not found!") and used as built all the same, a
+// relative one in the program folder.
 OutputFolders ChooseOutputFolders(AppContext& ctx, int location);
 
 // The backup folder the overwrite rule looks in, whatever SUBBAKPATH says.

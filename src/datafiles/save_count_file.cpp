@@ -11,6 +11,8 @@ SavedCopies SaveCountFile(AppContext& ctx, int location, const std::string& file
     SavedCopies saved;
     saved.backup = !SaveTextFile(ctx, folders.backup + fileName, text);
     if (toDataFolder) saved.data = !SaveTextFile(ctx, folders.data + fileName, text);
+    // Every copy asked for counts: a lost copy fails the session once its files are made.
+    if (!saved.backup || (toDataFolder && !saved.data)) ctx.table.session(location).SaveFailed = true;
     return saved;
 }
 

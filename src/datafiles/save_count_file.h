@@ -13,7 +13,8 @@ struct SavedCopies {
     bool any() const { return backup || data; }
 };
 
-// Chooses the folders, then saves the backup copy and, when toDataFolder, the data copy.
+// Chooses the folders, then saves the backup copy and, when toDataFolder, the data copy. A copy that
+// could not be saved marks the location's session (SaveFailed).
 SavedCopies SaveCountFile(AppContext& ctx, int location, const std::string& fileName, const std::string& text,
                           bool toDataFolder);
 

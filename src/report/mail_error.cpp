@@ -5,10 +5,14 @@
 
 namespace tellaris {
 
+std::string MailErrorText(int number, const std::string& text) {
+    return "E-mail: [" + std::to_string(number) + "] " + text;
+}
+
 void OnMailError(AppContext& ctx, int number, const std::string& text) {
     // Cleared first: events let run by the log write must already see the failure.
     ctx.MailSentOk = false;
-    WriteLog(ctx, "E-mail: [" + std::to_string(number) + "] " + text, LogKind::Stamped);
+    WriteLog(ctx, MailErrorText(number, text), LogKind::Stamped);
 }
 
 bool SendMail(AppContext& ctx, MailComponent& mail) {

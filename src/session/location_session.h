@@ -22,6 +22,8 @@ struct LocationSession {
     std::int16_t TodayIntervalMinutes = 0;
     std::uint8_t FailCount = 0;
     ScanState scan;
+    // A count file of this session could not be saved in one of its folders.
+    bool SaveFailed = false;
     std::string AnalyseText;
     std::int16_t AnalyseCount = 0;
 };

@@ -171,6 +171,7 @@ void StepReceivePointer(AppContext& ctx, int location) {
 
 void StepDayFilesFromMemory(AppContext& ctx, int location) {
     StepScope s(ctx, location);
+    s.ses.SaveFailed = false;
     const int files = WriteFilesFromMemory(
         s, [&](ColumnTotals& totals, std::string& dateText) { return WriteDayFileFromMemory(ctx, location, totals, dateText); },
         100, Column::DF, [&](const ColumnTotals& totals, const std::string& dateText) {
@@ -182,7 +183,7 @@ void StepDayFilesFromMemory(AppContext& ctx, int location) {
     }
     s.column(Column::MA, "nvt");
     if (files >= 1) {
-        s.goTo(97);
+        s.endAfterSaving();
         return;
     }
     s.fail();
@@ -195,7 +196,7 @@ void StepMaFilesFromMemory(AppContext& ctx, int location) {
         s, [&](ColumnTotals& totals, std::string& dateText) { return WriteMaFileFromMemory(ctx, location, totals, dateText); },
         15, Column::MA, [](const ColumnTotals&, const std::string&) {});
     if (files >= 1) {
-        s.goTo(97);
+        s.endAfterSaving();
         return;
     }
     s.fail();

@@ -41,6 +41,18 @@ bool SameCode(const std::string& configured, int reported, const std::string& sh
     return digits ? std::stol(configured) == reported : configured == shown;
 }
 
+// Why a location cannot be called; empty when its IP number and port can be.
+std::string AddressFault(const std::string& ip, const std::string& portText, std::optional<long long> port) {
+    const bool portOk = port && *port >= 1 && *port <= 65535;
+    const std::string badPort = "PORTNUMBER '" + portText + "' is not a port 1 to 65535";
+    if (ip.empty()) {
+        if (portText.empty()) return "no IP number and no port to call";
+        return portOk ? "no IP number to call" : "no IP number to call, and " + badPort;
+    }
+    if (portText.empty()) return "no port to call";
+    return portOk ? "" : badPort;
+}
+
 class Reacher {
 public:
     Reacher(AppContext& ctx, const std::vector<int>& locations) : ctx_(ctx) {
@@ -86,13 +98,14 @@ private:
             if (probe.stage != Stage::Waiting) continue;
             const Location& loc = ctx_.table.location(probe.out.location);
             const auto port = ParseWholeNumber(loc.PORTNUMBER);
-            if (loc.IPNUMBER.empty() || !port || *port < 1 || *port > 65535) {
+            if (const std::string fault = AddressFault(loc.IPNUMBER, loc.PORTNUMBER, port); !fault.empty()) {
                 probe.stage = Stage::Done;
-                probe.out.failure = "no IP number and port to call";
+                probe.out.failure = fault;
                 continue;
             }
             const int socket = freeSocket();
             if (socket < 0) return;
+            probe.out.called = true;
             busy_[static_cast<std::size_t>(socket)] = true;
             probe.socket = socket;
             probe.stage = Stage::Connecting;

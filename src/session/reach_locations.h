@@ -11,6 +11,7 @@ namespace tellaris {
 // What one logger said when it was called only to read its code and clock.
 struct ReachOutcome {
     int location = 0;
+    bool called = false;    // a connection was tried: the IP number and port can be called
     bool answered = false;  // both the code and the clock were read
     std::string code;       // as the list shows it: at least three digits
     bool codeMatches = false;  // the code is the location's LOCATIONCODE

@@ -3,6 +3,7 @@
 #include "report/session_log.h"
 #include "session/list_columns.h"
 #include "session/run_loop.h"
+#include "startup/location_code.h"
 
 namespace tellaris {
 
@@ -33,7 +34,9 @@ void StartConnect(AppContext& ctx) {
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
             const Location& loc = ctx.table.location(j);
             LocationSession& ses = ctx.table.session(j);
-            ses.Active = ctx.list.checked(j) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty();
+            // A row checked by hand whose code cannot name a folder is still not called.
+            ses.Active = ctx.list.checked(j) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty() &&
+                         LocationCodeUsable(loc.LOCATIONCODE);
             if (ses.Active) ++marked;
             ctx.list.clearColumns(j, Column::Connect, Column::Response);
             ses.SocketIndex = -1;

@@ -39,6 +39,15 @@ void StepScope::failureLines(const std::string& message1, const std::string& mes
     WriteFailureLines(ctx, j, message1, message2);
 }
 
+void StepScope::endAfterSaving() {
+    if (!ses.SaveFailed) {
+        goTo(97);
+        return;
+    }
+    fail();
+    failureLines(" Saving files failed! (", " Saving files failed! ");
+}
+
 void WriteFailureLines(AppContext& ctx, int location, const std::string& message1, const std::string& message2) {
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);

@@ -33,6 +33,8 @@ struct StepScope {
     bool send(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0);
     // The failure lines of round 2: message1 ends in "(", message2 does not.
     void failureLines(const std::string& message1, const std::string& message2);
+    // Ends a session whose files are made: succeeded, unless one of its files could not be saved.
+    void endAfterSaving();
 };
 
 // Writes the failure lines of round 2 for a location; other rounds only mark the list.

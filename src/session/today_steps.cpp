@@ -132,6 +132,7 @@ void StepReceiveTodayData(AppContext& ctx, int location) {
 
 void StepDayFileToday(AppContext& ctx, int location) {
     StepScope s(ctx, location);
+    s.ses.SaveFailed = false;
     ColumnTotals totals{};
     const int result = WriteDayFileToday(ctx, location, totals);
     const LocalDateTime today = ctx.platform.clock->now();
@@ -143,7 +144,7 @@ void StepDayFileToday(AppContext& ctx, int location) {
     }
     s.column(Column::MA, "nvt");
     if (result == 1) {
-        s.goTo(97);
+        s.endAfterSaving();
         return;
     }
     s.fail();
@@ -156,7 +157,7 @@ void StepMaFileToday(AppContext& ctx, int location) {
     const int result = WriteMaFileToday(ctx, location, totals);
     s.column(Column::MA, std::to_string(result));
     if (result == 1) {
-        s.goTo(97);
+        s.endAfterSaving();
         return;
     }
     s.fail();

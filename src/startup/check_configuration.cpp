@@ -1,6 +1,7 @@
 #include "startup/check_configuration.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "core/app_context.h"
@@ -9,6 +10,7 @@
 #include "startup/config_lines.h"
 #include "startup/config_values.h"
 #include "startup/folder_problem.h"
+#include "startup/location_code.h"
 
 namespace tellaris {
 
@@ -41,6 +43,29 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
+// A misspelling of a known key: one letter off, or two in a longer key.
+bool IsNearMiss(std::size_t distance, const std::string& known) { return distance <= (known.size() >= 6 ? 2u : 1u); }
+
+// What a run does when a key is not set, where that is more than an empty value.
+const std::map<std::string, std::string>& MissingKeyEffects() {
+    static const std::map<std::string, std::string> effects = {
+        {"AUTOSELECT", "the location is not pre-checked in the window"},
+        {"AUTOSTART", "the location is not pre-checked for auto-start runs"},
+        {"CONNECTIONTYPE", "the list shows no IP number and port"},
+        {"IPNUMBER", "a run never calls the location"},
+        {"PORTNUMBER", "a run never calls the location"},
+        {"LOCATIONCODE", "the location's files carry no code"},
+        {"TIMESYNC", "the logger's clock is not set"},
+        {"MAFILE", "no MA files are made"},
+        {"SENDMAIL", "the data files are not mailed"},
+        {"ANALYSEMAIL", "no analysis report is mailed"},
+        {"MAXCONNECTIONS", "a run calls 5 locations at a time"},
+        {"SMTPSERVER", "no mail can be sent"},
+        {"LANGUAGE", "the window's texts are English"},
+    };
+    return effects;
+}
+
 class Checker {
 public:
     explicit Checker(std::string programFolder) : folder_(std::move(programFolder)) {}
@@ -50,6 +75,7 @@ public:
         checkSettings();
         checkBookFile();
         for (std::size_t k = 1; k <= check_.locations.size(); ++k) checkLocation(static_cast<int>(k));
+        for (const UnknownKey& unknown : unknownKeys_) reportUnknownKey(unknown);
         for (ConfigProblem& problem : check_.problems) {
             if (problem.location == 0) continue;
             const Location& loc = check_.locations[static_cast<std::size_t>(problem.location) - 1].location;
@@ -65,6 +91,16 @@ public:
     }
 
 private:
+    // An unknown key waits until its whole file is read: the key it stands for may be set on a later line.
+    struct UnknownKey {
+        std::string file;
+        std::size_t line;
+        std::string key;
+        std::string value;
+        const std::vector<std::string>* known;
+        int location;
+    };
+
     void add(const std::string& file, std::size_t line, const std::string& key, const std::string& value,
              const std::string& text, int location = 0) {
         ConfigProblem problem{file, line, location, {}, key, value, text};
@@ -124,8 +160,27 @@ private:
 
     void unknownKey(const std::string& file, std::size_t number, const std::string& key, const std::string& value,
                     const std::vector<std::string>& known, int location) {
-        add(file, number, key, value, "unknown key, which a run ignores; the nearest known key is " + NearestKey(key, known),
-            location);
+        unknownKeys_.push_back({file, number, key, value, &known, location});
+    }
+
+    void reportUnknownKey(const UnknownKey& u) {
+        const std::string nearest = NearestKey(u.key, *u.known);
+        std::string text = "unknown key, which a run ignores; ";
+        if (!IsNearMiss(EditDistance(u.key, nearest), nearest)) {
+            text += "the nearest known key is " + nearest;
+        } else {
+            const auto& lines = u.location == 0 ? settingLines_ : check_.locations[static_cast<std::size_t>(u.location) - 1].keyLines;
+            text += "probably " + nearest + " is meant, which ";
+            if (const auto set = lines.find(nearest); set != lines.end()) {
+                text += "line " + std::to_string(set->second) + " sets";
+            } else {
+                text += "is then not set";
+                if (const auto effect = MissingKeyEffects().find(nearest); effect != MissingKeyEffects().end()) {
+                    text += ": " + effect->second;
+                }
+            }
+        }
+        add(u.file, u.line, u.key, u.value, text, u.location);
     }
 
     std::size_t settingLine(const std::string& key) const {
@@ -142,9 +197,9 @@ private:
         if (s.RXTIMEOUT < 2 || s.RXTIMEOUT > 60) s.RXTIMEOUT = 2;
         if (s.MAXCONNECTIONS < 0) {
             add(SettingsFile, settingLine("MAXCONNECTIONS"), "MAXCONNECTIONS", std::to_string(s.MAXCONNECTIONS),
-                "below 0: a run can connect to no location");
+                "below 0: a run uses 5");
         }
-        if (s.MAXCONNECTIONS == 0) s.MAXCONNECTIONS = 5;
+        if (s.MAXCONNECTIONS < 1) s.MAXCONNECTIONS = 5;
         dataFolderOk_ = settingFolder("DATAPATH", s.DATAPATH);
         backupFolderOk_ = settingFolder("BACKUPDATAPATH", s.BACKUPDATAPATH);
     }
@@ -253,21 +308,31 @@ private:
         } else if (const auto port = ParseWholeNumber(loc.PORTNUMBER); !port || *port < 1 || *port > 65535) {
             problem("PORTNUMBER", loc.PORTNUMBER, "not a port 1 to 65535: a run that calls the location ends with an error");
         }
+        // Filling the list names a bad value in a message, which auto-start runs clear unseen.
         struct Selection {
             const char* key;
             const std::string& value;
             const char* effect;
         };
-        for (const Selection& field : {Selection{"CONNECTIONTYPE", loc.CONNECTIONTYPE, "the list shows no IP number and port"},
-                                       Selection{"AUTOSTART", loc.AUTOSTART, "the location is not pre-checked for auto-start runs"},
-                                       Selection{"AUTOSELECT", loc.AUTOSELECT, "the location is not pre-checked in the window"}}) {
+        for (const Selection& field :
+             {Selection{"CONNECTIONTYPE", loc.CONNECTIONTYPE,
+                        "the list shows no IP number and port; a message says so, except in auto-start runs "
+                        "(/A, and every tellaris-cli run), which show none"},
+              Selection{"AUTOSTART", loc.AUTOSTART,
+                        "the location is not pre-checked for auto-start runs (/A, and every tellaris-cli run), "
+                        "which show no message about it"},
+              Selection{"AUTOSELECT", loc.AUTOSELECT,
+                        "the location is not pre-checked in the window, and a message says so"}}) {
             if (!field.value.empty() && !ParseNumber(field.value)) {
-                problem(field.key, field.value, std::string("not a number: ") + field.effect + ", and the list says so");
+                problem(field.key, field.value, std::string("not a number: ") + field.effect);
             }
         }
 
         if (loc.LOCATIONCODE.empty()) {
             problem("LOCATIONCODE", loc.LOCATIONCODE, "no location code: the location's files carry no code");
+        } else if (!LocationCodeUsable(loc.LOCATIONCODE)) {
+            problem("LOCATIONCODE", loc.LOCATIONCODE,
+                    "not usable as a folder name: a run leaves the location unchecked and never calls it");
         } else if (const auto [first, fresh] = codes_.emplace(loc.LOCATIONCODE, k); !fresh) {
             const CheckedLocation& other = check_.locations[static_cast<std::size_t>(first->second) - 1];
             problem("LOCATIONCODE", loc.LOCATIONCODE,
@@ -284,7 +349,7 @@ private:
         const Settings& s = check_.settings;
         if (!loc.SUBBAKPATH.empty()) {
             if (const auto fault = FolderProblem(loc.SUBBAKPATH, folder_)) problem("SUBBAKPATH", loc.SUBBAKPATH, *fault);
-        } else if (backupFolderOk_ && !loc.LOCATIONCODE.empty()) {
+        } else if (backupFolderOk_ && !loc.LOCATIONCODE.empty() && LocationCodeUsable(loc.LOCATIONCODE)) {
             if (const auto fault = FolderProblem(s.BACKUPDATAPATH + loc.LOCATIONCODE, folder_)) {
                 problem("LOCATIONCODE", loc.LOCATIONCODE, "the backup folder " + *fault);
             }
@@ -318,6 +383,7 @@ private:
     ConfigurationCheck check_;
     std::map<std::string, std::size_t> settingLines_;
     std::map<std::string, int> codes_;
+    std::vector<UnknownKey> unknownKeys_;
     bool dataFolderOk_ = false;
     bool backupFolderOk_ = false;
 };

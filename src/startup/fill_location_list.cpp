@@ -5,21 +5,26 @@
 #include "core/text.h"
 #include "session/link.h"
 #include "startup/ensure_directory.h"
+#include "startup/location_code.h"
 #include "startup/startup.h"
 
 namespace tellaris {
 
 namespace {
 
-// Whether a selection field holds the number wanted. An empty field holds no number and no fault; any
-// other non-number is reported, and the location is passed over instead of ending the whole list.
+// A fault of one location is reported and that location passed over, instead of ending the whole list.
+void ReportLocationFault(AppContext& ctx, int k, const std::string& text) {
+    const Location& location = ctx.table.location(k);
+    ReportError(ctx, "Orvelle.ini location " + std::to_string(k) + " (" + location.NAME + " [" + location.LOCATIONCODE +
+                         "]): " + text);
+}
+
+// Whether a selection field holds the number wanted. An empty field holds no number and no fault.
 bool HoldsNumber(AppContext& ctx, int k, const char* key, const std::string& value, double wanted) {
     if (value.empty()) return false;
     const std::optional<double> number = ParseNumber(value);
     if (!number) {
-        const Location& location = ctx.table.location(k);
-        ReportError(ctx, "Orvelle.ini location " + std::to_string(k) + " (" + location.NAME + " [" +
-                             location.LOCATIONCODE + "]): " + key + " value '" + value + "' is not a number");
+        ReportLocationFault(ctx, k, std::string(key) + " value '" + value + "' is not a number");
         return false;
     }
     return *number == wanted;
@@ -39,8 +44,11 @@ void FillLocationList(AppContext& ctx) {
             }
             const bool preChecked = ctx.settings.SwitchA ? HoldsNumber(ctx, k, "AUTOSTART", location.AUTOSTART, 1)
                                                          : HoldsNumber(ctx, k, "AUTOSELECT", location.AUTOSELECT, 1);
-            ctx.list.setChecked(row, preChecked);
-            if (!location.LOCATIONCODE.empty()) {
+            // A code that cannot name a folder is never called, and no folder is made for it.
+            const bool codeUsable = LocationCodeUsable(location.LOCATIONCODE);
+            if (!codeUsable) ReportLocationFault(ctx, k, UnusableLocationCodeMessage(location.LOCATIONCODE));
+            ctx.list.setChecked(row, preChecked && codeUsable);
+            if (codeUsable && !location.LOCATIONCODE.empty()) {
                 std::string backup = ctx.settings.BACKUPDATAPATH + location.LOCATIONCODE;
                 if (EnsureDirectory(backup, ctx.platform.program.programFolder)) ctx.list.setChecked(row, false);
             }

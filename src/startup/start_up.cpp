@@ -39,7 +39,7 @@ StartUpResult StartUp(AppContext& ctx, const std::vector<std::string>& arguments
         ShowMessage(ctx, SettingsMarkerMessage(s.LANGUAGE));
         return StartUpResult::Stopped;
     }
-    if (s.MAXCONNECTIONS == 0) s.MAXCONNECTIONS = 5;
+    if (s.MAXCONNECTIONS < 1) s.MAXCONNECTIONS = 5;  // below 1 no location would ever be admitted
     if (s.RXTIMEOUT == 0) s.RXTIMEOUT = 2;
 
     if (!EnsureSettingFolder(ctx, s.DATAPATH)) return StartUpResult::Stopped;

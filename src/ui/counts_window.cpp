@@ -9,6 +9,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -18,9 +19,12 @@
 
 #include "core/app_context.h"
 #include "datafiles/day_file_list.h"
+#include "datafiles/ma_file_text.h"
 #include "datafiles/read_day_file.h"
+#include "ui/counts_window_texts.h"
 #include "ui/display_text.h"
 #include "ui/frm_tellaris.h"
+#include "ui/window_texts.h"
 
 namespace tellaris {
 
@@ -45,18 +49,29 @@ QString ColumnLegend(const DayFileColumn& column) {
     return text;
 }
 
+// A head line's YY/MM/DD as the DD-MM-YYYY the rest of the program writes days in.
+QString DayOfHeadLine(const std::string& date) {
+    return DisplayText(date.substr(6, 2) + "-" + date.substr(3, 2) + "-" + RecordYear(std::stoi(date.substr(0, 2))));
+}
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
 }  // namespace
 
-CountsWindow::CountsWindow(const AppContext& ctx, int location, QWidget* parent) : QWidget(parent, Qt::Window) {
+CountsWindow::CountsWindow(const AppContext& ctx, int location, QWidget* parent)
+    : QWidget(parent, Qt::Window), texts_(CountsTextsFor(ctx.settings.LANGUAGE)) {
     setObjectName(QStringLiteral("FrmCounts"));
     const Location& loc = ctx.table.locations.at(static_cast<std::size_t>(location));
-    setWindowTitle(QStringLiteral("Counts - %1 [%2]").arg(DisplayText(loc.NAME), DisplayText(loc.LOCATIONCODE)));
+    setWindowTitle(Text(texts_.title).arg(DisplayText(loc.NAME), DisplayText(loc.LOCATIONCODE)));
     resize(900, 520);
 
-    CmdEarlier = new QPushButton(QStringLiteral("< Earlier day"), this);
+    CmdEarlier = new QPushButton(Text(texts_.earlierDay), this);
     CmdEarlier->setObjectName(QStringLiteral("CmdEarlier"));
-    CmdLater = new QPushButton(QStringLiteral("Later day >"), this);
+    CmdLater = new QPushButton(Text(texts_.laterDay), this);
     CmdLater->setObjectName(QStringLiteral("CmdLater"));
+    const MainWindowTexts* translated = TranslatedTexts(ctx.settings.LANGUAGE);
+    CmdClose = new QPushButton(DisplayText((translated ? *translated : DesignTexts()).close), this);
+    CmdClose->setObjectName(QStringLiteral("CmdClose"));
     lblDay = new QLabel(this);
     lblDay->setObjectName(QStringLiteral("lblDay"));
     lblDay->setAlignment(Qt::AlignCenter);
@@ -69,6 +84,7 @@ CountsWindow::CountsWindow(const AppContext& ctx, int location, QWidget* parent)
     lblTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->setAlignment(Qt::AlignCenter);
     lblMessage->setWordWrap(true);
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMessage->hide();
@@ -77,27 +93,41 @@ CountsWindow::CountsWindow(const AppContext& ctx, int location, QWidget* parent)
     days->addWidget(CmdEarlier);
     days->addWidget(lblDay, 1);
     days->addWidget(CmdLater);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblTotals, 1);
+    bottom->addWidget(CmdClose, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(days);
+    // The chart, or in its place a message in the middle of the window.
     layout->addWidget(ChartCounts, 1);
-    layout->addWidget(lblTotals);
-    layout->addWidget(lblMessage);
+    layout->addWidget(lblMessage, 1);
+    layout->addLayout(bottom);
 
     connect(CmdEarlier, &QPushButton::clicked, this, &CountsWindow::CmdEarlierClick);
     connect(CmdLater, &QPushButton::clicked, this, &CountsWindow::CmdLaterClick);
+    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     folder_ = BackupFolderToRead(ctx, loc);
     files_ = DayFilesInFolder(folder_, loc.LOCATIONCODE);
     if (files_.empty()) {
         CmdEarlier->setEnabled(false);
         CmdLater->setEnabled(false);
-        ShowMessage(QStringLiteral("No DF files of location %1 in %2").arg(DisplayText(loc.LOCATIONCODE), DisplayText(folder_)));
+        ShowMessage(Text(texts_.noDayFiles).arg(DisplayText(loc.LOCATIONCODE), DisplayText(folder_)));
         return;
     }
     ShowDay(static_cast<int>(files_.size()) - 1);
 }
 
 QChart* CountsWindow::chart() const { return ChartCounts->chart(); }
+
+void CountsWindow::keyPressEvent(QKeyEvent* event) {
+    // The chart and the buttons leave Escape to the window, as a dialog takes it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void CountsWindow::CmdEarlierClick() { ShowDay(index_ - 1); }
 
@@ -109,10 +139,9 @@ void CountsWindow::ShowDay(int index) {
     CmdEarlier->setEnabled(index_ > 0);
     CmdLater->setEnabled(index_ + 1 < static_cast<int>(files_.size()));
     const std::string& name = files_[static_cast<std::size_t>(index_)];
-    lblDay->setText(QStringLiteral("%1   %2   (day %3 of %4)")
-                        .arg(DisplayText(DayOfFileName(name)), DisplayText(name))
-                        .arg(index_ + 1)
-                        .arg(files_.size()));
+    lblDay->setText(QStringLiteral("%1   %2   %3")
+                        .arg(DisplayText(DayOfFileName(name)), DisplayText(name),
+                             Text(texts_.dayOf).arg(index_ + 1).arg(files_.size())));
 
     QChart* c = chart();
     c->removeAllSeries();
@@ -125,21 +154,23 @@ void CountsWindow::ShowDay(int index) {
 
     const DayFileRead read = ReadDayFile(folder_ + name);
     if (!read.ok()) {
-        ShowMessage(QStringLiteral("This DF file cannot be shown: %1").arg(DisplayText(read.error.message())));
+        ShowMessage(Text(texts_.cannotShow).arg(DisplayText(read.error.message())));
         return;
     }
     lblMessage->hide();
+    ChartCounts->show();
     ShowChart(*read.file);
 }
 
 void CountsWindow::ShowMessage(const QString& text) {
+    ChartCounts->hide();
     lblMessage->setText(text);
     lblMessage->show();
 }
 
 void CountsWindow::ShowChart(const DayFile& file) {
     QChart* c = chart();
-    c->setTitle(QStringLiteral("%1 %2 - %3").arg(DisplayText(file.name), DisplayText(file.place), DisplayText(file.date)));
+    c->setTitle(QStringLiteral("%1 %2 - %3").arg(DisplayText(file.name), DisplayText(file.place), DayOfHeadLine(file.date)));
     const int count = static_cast<int>(file.lines.size());
 
     // The stamps (or, without stamps, the interval numbers) of every few lines along the time axis.
@@ -155,11 +186,11 @@ void CountsWindow::ShowChart(const DayFile& file) {
         time->append(label, i);
     }
     time->setRange(1, std::max(count, 2));
-    time->setTitleText(file.lines.front().stamp.empty() ? QStringLiteral("interval") : QStringLiteral("end of interval"));
+    time->setTitleText(Text(file.lines.front().stamp.empty() ? texts_.interval : texts_.intervalEnd));
 
     auto* counts = new QValueAxis;
     counts->setLabelFormat(QStringLiteral("%.0f"));
-    counts->setTitleText(QStringLiteral("count"));
+    counts->setTitleText(Text(texts_.count));
     c->addAxis(time, Qt::AlignBottom);
     c->addAxis(counts, Qt::AlignLeft);
 
@@ -186,8 +217,8 @@ void CountsWindow::ShowChart(const DayFile& file) {
     counts->applyNiceNumbers();
     c->legend()->setVisible(true);
     c->legend()->setAlignment(Qt::AlignBottom);
-    lblTotals->setText(file.columns.empty() ? QStringLiteral("This DF file holds no count columns.")
-                                            : QStringLiteral("Totals of the day   ") + totals.join(QStringLiteral("   ")));
+    lblTotals->setText(file.columns.empty() ? Text(texts_.noColumns)
+                                            : Text(texts_.totals) + QStringLiteral("   ") + totals.join(QStringLiteral("   ")));
 }
 
 CountsWindow* OpenCountsWindow(const AppContext& ctx, int location, QWidget* parent) {
@@ -204,13 +235,13 @@ void AddCountsWindowOpeners(FrmTellaris& window, const AppContext& ctx) {
         if (location > 0) OpenCountsWindow(ctx, location, &window);
     };
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QTreeView::customContextMenuRequested, &window, [view, open](const QPoint& at) {
+    QObject::connect(view, &QTreeView::customContextMenuRequested, &window, [view, open, &ctx](const QPoint& at) {
         const QModelIndex index = view->indexAt(at);
         if (!index.isValid()) return;
         // The menu pops up and returns at once: a run in progress is never held up by it.
         auto* menu = new QMenu(view);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        QAction* counts = menu->addAction(QStringLiteral("Counts..."));
+        QAction* counts = menu->addAction(Text(CountsTextsFor(ctx.settings.LANGUAGE).menuItem));
         counts->setObjectName(QStringLiteral("ActCounts"));
         const QPersistentModelIndex row(index);
         QObject::connect(counts, &QAction::triggered, view, [open, row] { open(row); });

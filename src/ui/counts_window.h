@@ -12,12 +12,14 @@ class QPushButton;
 namespace tellaris {
 
 struct AppContext;
+struct CountsWindowTexts;
 struct DayFile;
 class FrmTellaris;
 
 // The counts of one location's days as its DF files in the backup folder hold them: one day at a time,
 // a line per output column named by the file's channel names and directions, the interval stamps along
-// the time axis and the day's totals below. A file that cannot be read is named with its fault.
+// the time axis and the day's totals below. A file that cannot be read is named with its fault, and a
+// location without files says so, each in the middle of the window. Close or Escape closes it.
 class CountsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -35,15 +37,20 @@ public:
 
     QPushButton* CmdEarlier = nullptr;
     QPushButton* CmdLater = nullptr;
+    QPushButton* CmdClose = nullptr;
     QLabel* lblDay = nullptr;
     QChartView* ChartCounts = nullptr;
     QLabel* lblTotals = nullptr;
     QLabel* lblMessage = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void ShowChart(const DayFile& file);
     void ShowMessage(const QString& text);
 
+    const CountsWindowTexts& texts_;
     std::string folder_;
     std::vector<std::string> files_;
     int index_ = -1;

@@ -18,8 +18,10 @@
 #include "startup/window_title.h"
 #include "ui/counts_window.h"
 #include "ui/display_text.h"
+#include "ui/eliding_header_view.h"
 #include "ui/frm_log.h"
 #include "ui/location_list_model.h"
+#include "ui/location_sort_proxy.h"
 #include "ui/main_window_layout.h"
 #include "ui/row_state_view.h"
 #include "ui/twips.h"
@@ -57,14 +59,14 @@ FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     Frame1->setObjectName(QStringLiteral("Frame1"));
 
     model_ = new LocationListModel(ctx_.list, this);
-    proxy_ = new QSortFilterProxyModel(this);
+    proxy_ = new LocationSortProxy(this);
     proxy_->setSourceModel(model_);
-    proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
     // Texts that change during a run do not move the rows; the order changes on a header click only.
     proxy_->setDynamicSortFilter(false);
 
     LsvLokatie = new QTreeView(Frame1);
     LsvLokatie->setObjectName(QStringLiteral("LsvLokatie"));
+    LsvLokatie->setHeader(new ElidingHeaderView(Qt::Horizontal, LsvLokatie));
     LsvLokatie->setModel(proxy_);
     LsvLokatie->setRootIsDecorated(false);
     LsvLokatie->setItemsExpandable(false);
@@ -73,6 +75,7 @@ FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     LsvLokatie->setSelectionBehavior(QAbstractItemView::SelectRows);
     LsvLokatie->setSortingEnabled(false);
     QHeaderView* header = LsvLokatie->header();
+    header->setSectionsMovable(true);  // as the tree view's own header lets them
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);

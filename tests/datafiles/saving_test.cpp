@@ -88,6 +88,25 @@ TEST_F(SavingTest, AFolderThatCannotBeMadeIsReportedAndItsSaveLogged) {
     EXPECT_EQ(countLines(log(), "SaveError"), 1);
 }
 
+// Relative means relative to the program folder, also when the folder cannot be made there: the files
+// must not land below the folder the program happened to be started in.
+TEST_F(SavingTest, ARelativeSubBakPathThatCannotBeMadeStaysInTheProgramFolder) {
+    TempDir started;
+    fs::create_directories(started.path() / "bak" / "sub");
+    const fs::path before = fs::current_path();
+    fs::current_path(started.path());
+    t.home.write("bak", "a regular file where the folder should be");
+    loc().SUBBAKPATH = "bak/sub";
+    ctx().settings.SwitchA = true;
+    setRecordOf(12, 5, 8);
+    WriteDayFileFromMemory(ctx(), 1, totals, dateText);
+    fs::current_path(before);
+
+    EXPECT_NE(ses().AnalyseText.find(" bak/sub not found!\r\n"), std::string::npos) << ses().AnalyseText;
+    EXPECT_TRUE(fs::is_empty(started.path() / "bak" / "sub"));
+    EXPECT_EQ(countLines(log(), "   " + t.home.folder() + "bak/sub/DF120508.007 SaveError: Not a directory\r\n"), 1) << log();
+}
+
 TEST_F(SavingTest, ResultsOfTheTodayWritersFollowTheCopiesSaved) {
     setPcDate(2012, 5, 8);
     setToday(TodayReply(Blocks(96, ExampleCounter)), "00:00", 96, 15);

@@ -25,10 +25,22 @@ TEST_F(FleetRun, CheckListsEachFaultAndExitsOne) {
     bookValue(2, "PORTNUMBER", "");
     const ProgramResult r = runCli({"--check"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_TRUE(Contains(r.out, "MAXCONECTIONS=4: unknown key, which a run ignores; the nearest known key is MAXCONNECTIONS\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "MAXCONECTIONS=4: unknown key, which a run ignores; probably MAXCONNECTIONS is meant, which line 7 sets\n")) << r.out;
     EXPECT_TRUE(Contains(r.out, ", location 2 (Simulated logger 2 [102]): PORTNUMBER=: no port: a run never calls the location\n"))
         << r.out;
     EXPECT_TRUE(Contains(r.out, "\n2 problems in Tellaris.ini and Orvelle.ini (2 locations)\n")) << r.out;
+}
+
+TEST_F(FleetRun, CheckNamesALocationWhoseCodeCannotNameAFolderAndExitsOne) {
+    startFleet(2);
+    bookValue(2, "LOCATIONCODE", "../ESCAPE2");
+    const ProgramResult r = runCli({"--check"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, ", location 2 (Simulated logger 2 [../ESCAPE2]): LOCATIONCODE=../ESCAPE2: not usable as a "
+                                "folder name: a run leaves the location unchecked and never calls it\n"))
+        << r.out;
+    EXPECT_TRUE(Contains(r.out, "\n1 problem in Tellaris.ini and Orvelle.ini (2 locations)\n")) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "ESCAPE2"));
 }
 
 TEST_F(FleetRun, CheckReachReadsEveryLoggerThatAnswersAndNamesTheOneDown) {
@@ -54,6 +66,33 @@ TEST_F(FleetRun, CheckReachReadsEveryLoggerThatAnswersAndNamesTheOneDown) {
     EXPECT_FALSE(std::filesystem::exists(home.path() / "Quillon.log"));
     EXPECT_EQ(files("backup/101"), std::vector<std::string>{});
     EXPECT_TRUE(Contains(served, "served 2 connections, 4 commands")) << served;
+}
+
+TEST_F(FleetRun, CheckSaysWhatABadPortAMisspeltKeyAndABadAutostartLeadTo) {
+    startFleet(3);
+    bookValue(2, "PORTNUMBER", "70000");
+    bookValue(3, "AUTOSTART", "yes");
+    std::string book = home.read("Orvelle.ini");
+    const std::size_t key = book.find("\nAUTOSELECT=");
+    ASSERT_NE(key, std::string::npos) << book;
+    book.replace(key, 12, "\nAUTOSELCT=");
+    home.write("Orvelle.ini", book);
+
+    const ProgramResult r = runCli({"--check", "--reach"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, ", location 1 (Simulated logger 1 [101]): AUTOSELCT=")) << r.out;
+    EXPECT_TRUE(Contains(r.out, ": unknown key, which a run ignores; probably AUTOSELECT is meant, which is then not set: "
+                                "the location is not pre-checked in the window\n"))
+        << r.out;
+    EXPECT_TRUE(Contains(r.out, ", location 3 (Simulated logger 3 [103]): AUTOSTART=yes: not a number: the location is not "
+                                "pre-checked for auto-start runs (/A, and every tellaris-cli run), which show no message about it\n"))
+        << r.out;
+    EXPECT_FALSE(Contains(r.out, "the list says so")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Calling 2 locations with AUTOSTART 1:\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "location 2 (Simulated logger 2 [102]) at 127.0.0.1:70000: not called: "
+                                "PORTNUMBER '70000' is not a port 1 to 65535\n"))
+        << r.out;
+    EXPECT_TRUE(Contains(r.out, "\n1 of 2 loggers answer with their own code\n")) << r.out;
 }
 
 }  // namespace

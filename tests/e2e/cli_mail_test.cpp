@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fakes/more/run_program.h"
+#include "fleet_fixture.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/sim_process.h"
 #include "fakes/more/smtp_sink.h"
@@ -95,6 +96,56 @@ TEST(CliMail, MailsTheDataFilesOfGoodLocationsAndTheReportsOfFailedOnes) {
     EXPECT_NE(log.find("-   Analyse file send to watch2@example.org for location Simulated logger 2\r\n"),
               std::string::npos);
     for (const std::string* text : {&log, &r.out, &r.err}) EXPECT_EQ(text->find("PA55WORD"), std::string::npos);
+}
+
+// The text of the first stamped "E-mail: [" line of the session log, from "E-mail:" to its line end.
+std::string MailErrorLine(const std::string& log) {
+    const auto at = log.find("E-mail: [");
+    if (at == std::string::npos) return {};
+    return log.substr(at, log.find("\r\n", at) - at);
+}
+
+// One good location whose data files are mailed with /E: a server that takes the mail, one that
+// refuses its sender (550), and no server at all. Every location ends "OK"; a mail that failed
+// still fails the night, with its error on standard error and in the session log.
+TEST(CliMail, AMailThatFailedFailsTheExitStatus) {
+    enum class Server { Accepts, Refuses, None };
+    for (const Server server : {Server::Accepts, Server::Refuses, Server::None}) {
+        SCOPED_TRACE(static_cast<int>(server));
+        TempDir home;
+        TempDir output;
+        SimProcess sim({"--loggers", "1", "--write-config", home.path().string(), "--date", "2026-03-10", "--time", "12:00"});
+        ASSERT_TRUE(sim.ready()) << sim.failure();
+        SmtpSink sink({.refuseSender = server == Server::Refuses ? "tellaris@example.org" : ""});
+        const std::string address = server == Server::None ? "127.0.0.1:" + std::to_string(UnusedLoopbackPort()) : sink.server();
+        home.write("Tellaris.ini", home.read("Tellaris.ini") + "SMTPSERVER=" + address + "\nRXTIMEOUT=2\n");
+        home.write("Orvelle.ini", home.read("Orvelle.ini") + MailKeys(1));
+
+        const ProgramResult r =
+            RunProgram(TELLARIS_CLI, {"/E"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+        sim.stop();
+        const auto table = FinalTable(r.out);
+        ASSERT_EQ(table.size(), 1u) << r.out;
+        EXPECT_EQ(table[0]["Total OK"], "OK");
+        const std::string log = home.read("Quillon.log");
+        const std::string error = MailErrorLine(log);
+        if (server == Server::Accepts) {
+            EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+            EXPECT_EQ(error, "") << log;
+            EXPECT_EQ(r.err.find("E-mail: ["), std::string::npos) << r.err;
+            EXPECT_EQ(sink.mails().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        ASSERT_NE(error, "") << log;
+        EXPECT_NE(r.err.find(error + "\n"), std::string::npos) << r.err;
+        if (server == Server::Refuses) {
+            EXPECT_NE(error.find("550"), std::string::npos) << error;
+        }
+        EXPECT_TRUE(sink.mails().empty());
+        // Not sent, so kept for the next night.
+        EXPECT_FALSE(FilesEndingIn(home.path() / "data", "." + std::to_string(sim.loggers().at(0).code)).empty());
+    }
 }
 
 }  // namespace

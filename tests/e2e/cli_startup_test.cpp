@@ -62,5 +62,14 @@ TEST_F(CliStartUp, ABookWithoutMarkerStopsTheStartWithBothMessages) {
     EXPECT_EQ(r.err, "Orvelle.ini not found!\nNo file found or error in file! (Harvix.ini)\n");
 }
 
+TEST_F(CliStartUp, WithoutASettingsFileEveryMessageEndsItsLine) {
+    const auto r = test::RunProgram(TELLARIS_CLI, {"/A"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string());
+    EXPECT_EQ(r.exitCode, 2);
+    const std::string last = "Directory '' not found!\n";
+    ASSERT_GE(r.err.size(), last.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 }  // namespace
 }  // namespace tellaris

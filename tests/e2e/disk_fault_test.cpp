@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "fakes/more/run_program.h"
+
 #include "fleet_fixture.h"
 
 namespace tellaris::test {
@@ -35,7 +37,7 @@ std::vector<std::string> TemporaryFiles(const fs::path& folder) {
 // The backup folder of location 2 runs full while the program writes: it holds earlier copies of every
 // day file, and a file the program replaces goes through a temporary file of its process, which is made
 // to land on /dev/full. Works as root and as any user, with no mount.
-TEST_F(FleetRun, FullBackupFolderLogsSaveErrorsAndKeepsEveryOtherFile) {
+TEST_F(FleetRun, FullBackupFolderFailsThatLocationAndKeepsEveryOtherFile) {
     startFleet(3);
     setting("MAXCONNECTIONS", "1");
     const fs::path full = home.path() / "backup" / "102";
@@ -52,11 +54,13 @@ TEST_F(FleetRun, FullBackupFolderLogsSaveErrorsAndKeepsEveryOtherFile) {
     });
     ASSERT_TRUE(planted);
 
-    // The run goes on: every location is called and ends as its logger allows.
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    // The run goes on: every location is called; the one whose files were lost has failed.
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 3u) << r.out;
-    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "OK");
+    EXPECT_EQ(table[0]["Total OK"], "OK");
+    EXPECT_EQ(table[1]["Total OK"], "-");
+    EXPECT_EQ(table[2]["Total OK"], "OK");
 
     const std::string text = log();
     for (const std::string& name : DayFiles(2))
@@ -74,9 +78,9 @@ TEST_F(FleetRun, FullBackupFolderLogsSaveErrorsAndKeepsEveryOtherFile) {
 }
 
 // The data folder stops being a folder once the run has begun (replaced by a regular file, which
-// stops root as well as any user). Every save into it fails and is logged; the backup copies are
-// all written and the files that were in the folder are untouched.
-TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunLogsSaveErrorsAndTheRunGoesOn) {
+// stops root as well as any user). Every save into it fails and is logged, and fails its session; the
+// backup copies are all written and the files that were in the folder are untouched.
+TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunFailsItsSessionsAndTheRunGoesOn) {
     startFleet(2, R"({"defaults": {"delay_ms": 80}})");
     setting("RXTIMEOUT", "5");
     const fs::path data = home.path() / "data";
@@ -93,10 +97,10 @@ TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunLogsSaveErrorsAndTheRunGoesOn
     });
     ASSERT_TRUE(replaced);
 
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 2u) << r.out;
-    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "OK");
+    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "-");
 
     const std::string text = log();
     for (int k = 1; k <= 2; ++k) {
@@ -111,6 +115,90 @@ TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunLogsSaveErrorsAndTheRunGoesOn
     EXPECT_EQ(files("data-moved"), std::vector<std::string>{"MA260301.101"});
     EXPECT_EQ(ReadFile(home.path() / "data-moved" / "MA260301.101"), earlier);
     EXPECT_EQ(TemporaryFiles(home.path()), std::vector<std::string>{});
+}
+
+// A data folder that can take no file, night after night (a regular file where the folder of
+// location 2 should be: it stops root too). Both rounds lose its files; round 2 writes the failure
+// lines, the row stays "-" and the exit status says so. Location 1 is saved as always.
+TEST_F(FleetRun, AFolderThatTakesNoFileFailsItsLocationInEveryRound) {
+    startFleet(2);
+    setting("REDIAL", "2");
+    bookValue(2, "SUBFILEPATH", "blocked/102");
+    WriteFile(home.path() / "data" / "blocked", "not a folder");
+
+    const ProgramResult r = runCli();
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 2u) << r.out;
+    EXPECT_EQ(table[0]["Total OK"], "OK");
+    EXPECT_EQ(table[1]["Total OK"], "-");
+
+    const std::string text = log();
+    const std::string folder = home.folder() + "data/blocked/102/";
+    for (const std::string& name : DayFiles(2)) {
+        EXPECT_EQ(Count(text, folder + name + " SaveError: Not a directory\r\n"), 2) << name << "\n" << text;
+    }
+    EXPECT_EQ(Count(text, " Saving files failed! (2)\r\n"), 1) << text;
+    EXPECT_EQ(Count(text, "Saving files failed"), 1) << text;
+    EXPECT_EQ(files("backup/102"), DayFiles(2));
+    EXPECT_EQ(files("backup/101"), DayFiles(1));
+    EXPECT_EQ(ReadFile(home.path() / "data" / "blocked"), "not a folder");
+}
+
+// Mounts a tiny file system on $1, fills it to the last byte, then runs the rest of the arguments.
+constexpr const char* FullFolderScript =
+    "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 97\n"
+    "head -c 1048576 /dev/zero > \"$1/filler\" 2>/dev/null\n"
+    "shift\n"
+    "exec \"$@\"\n";
+
+// Ways to mount a file system for one program without touching the machine's own mounts: a user and
+// mount namespace works for any user where the kernel allows it, a mount namespace alone for root.
+std::vector<std::vector<std::string>> NamespaceCommands() {
+    return {{"/usr/bin/unshare", "--user", "--map-root-user", "--mount"}, {"/usr/bin/unshare", "--mount"}};
+}
+
+// The backup folder of location 2 is a real file system that is full, on both nights a run of two
+// rounds stands for: every file of location 2 fails with the system's own "No space left on device",
+// its row is not "OK" after either round, round 2 writes the failure lines, and the exit status is 1.
+TEST_F(FleetRun, BackupFolderOnAFullFileSystemFailsItsLocationInEveryRound) {
+    startFleet(3);
+    setting("REDIAL", "2");
+    const fs::path full = home.path() / "backup" / "102";
+    fs::create_directories(full);
+
+    std::vector<std::string> prefix;
+    for (const auto& command : NamespaceCommands()) {
+        if (!fs::exists(command[0])) continue;
+        std::vector<std::string> probe(command.begin() + 1, command.end());
+        probe.insert(probe.end(), {"/bin/sh", "-c", FullFolderScript, "sh", full.string(), "/bin/true"});
+        if (RunProgram(command[0], probe, {}, output.path().string(), 30).exitCode == 0) {
+            prefix = command;
+            break;
+        }
+    }
+    if (prefix.empty()) GTEST_SKIP() << "cannot mount a small file system here (no unshare, or neither user nor mount namespaces allowed)";
+
+    std::vector<std::string> args(prefix.begin() + 1, prefix.end());
+    args.insert(args.end(), {"/bin/sh", "-c", FullFolderScript, "sh", full.string(), TELLARIS_CLI});
+    const ProgramResult r = RunProgram(prefix[0], args, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 3u) << r.out;
+    EXPECT_EQ(table[0]["Total OK"], "OK");
+    EXPECT_EQ(table[1]["Total OK"], "-");
+    EXPECT_EQ(table[2]["Total OK"], "OK");
+
+    const std::string text = log();
+    for (const std::string& name : DayFiles(2))
+        EXPECT_EQ(Count(text, (full / name).string() + " SaveError: No space left on device\r\n"), 2) << name << "\n" << text;
+    EXPECT_EQ(Count(text, " SaveError: "), 12) << text;
+    EXPECT_EQ(Count(text, " Saving files failed! (2)\r\n"), 1) << text;
+    // Only the full folder lost anything.
+    EXPECT_EQ(files("backup/101"), DayFiles(1));
+    EXPECT_EQ(files("backup/103"), DayFiles(3));
+    EXPECT_EQ(files("data").size(), 18u);
 }
 
 }  // namespace

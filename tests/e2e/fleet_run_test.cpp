@@ -182,6 +182,35 @@ TEST_F(FleetRun, PortThatIsNotANumberEndsTheRunThroughTheErrorExit) {
     EXPECT_FALSE(Contains(log(), "   Session closed!\r\n"));
 }
 
+TEST_F(FleetRun, NegativeConnectionsAreTakenAsFiveAndTheRunEnds) {
+    startFleet(2);
+    setting("MAXCONNECTIONS", "-1");
+    const ProgramResult r = runCli();
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 2u) << r.out;
+    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "OK");
+    EXPECT_TRUE(Contains(log(), "-   Number of Max connections : 5\r\n"));
+}
+
+TEST_F(FleetRun, ALocationWhoseCodeCannotNameAFolderIsLeftOutAndNothingIsMadeOutsideTheFolders) {
+    startFleet(3);
+    bookValue(2, "LOCATIONCODE", "../ESCAPE2");
+    const ProgramResult r = runCli();
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 3u) << r.out;
+    EXPECT_FALSE(table[1].checked);
+    EXPECT_EQ(table[1]["Connect"], "");
+    EXPECT_EQ(table[0]["Total OK"], "OK");
+    EXPECT_EQ(table[2]["Total OK"], "OK");
+    EXPECT_TRUE(Contains(sim->stop(), "served 2 connections")) << "location 2 is never called";
+    EXPECT_EQ(files(""), (std::vector<std::string>{"Orvelle.ini", "Quillon.log", "Tellaris.ini", "backup", "data"}));
+    EXPECT_EQ(files("backup"), (std::vector<std::string>{"101", "103"}));
+    for (const std::string& name : files("data")) EXPECT_NE(name.find('.'), std::string::npos) << name;
+    EXPECT_EQ(files("data").size(), 12u);  // DF and MA files of three days for two loggers
+}
+
 TEST_F(FleetRun, NoLocationToCallSaysSoAndFails) {
     startFleet(1);
     bookValue(0, "AUTOSTART", "0");

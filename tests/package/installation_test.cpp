@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/version.h"
 #include "fakes/fake_platform.h"
 
 namespace tellaris::test {
@@ -61,6 +62,23 @@ TEST(ManPages, FormatWithoutWarnings) {
             Output("groff -man -ww -z " + Quoted(fs::path(TELLARIS_SOURCE_DIR) / "man" / page) + " 2>&1", &status);
         EXPECT_EQ(status, 0) << page;
         EXPECT_EQ(warnings, "") << page;
+    }
+}
+
+// Each page's footer names this version and the one date of the three pages.
+TEST(ManPages, FootersNameTheVersionAndOneDate) {
+    std::string date;
+    for (const char* page : {"tellaris.1", "tellaris-cli.1", "tellaris-sim.1"}) {
+        const std::string text = ReadFile(fs::path(TELLARIS_SOURCE_DIR) / "man" / page);
+        const std::string head = text.substr(0, text.find('\n'));
+        SCOPED_TRACE(head);
+        const std::size_t open = head.find(" 1 \"");
+        ASSERT_NE(open, std::string::npos);
+        const std::string pageDate = head.substr(open + 4, head.find('"', open + 4) - open - 4);
+        EXPECT_EQ(pageDate.size(), 10u);  // YYYY-MM-DD
+        if (date.empty()) date = pageDate;
+        EXPECT_EQ(pageDate, date);
+        EXPECT_NE(head.find("\"Tellaris " + VersionText() + "\""), std::string::npos);
     }
 }
 

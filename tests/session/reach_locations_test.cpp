@@ -65,8 +65,42 @@ TEST_F(ReachLocationsTest, LoggersThatDoNotAnswerSayWhy) {
     EXPECT_EQ(logger(3).count(Command::ReadMemory), 4);
     EXPECT_TRUE(outcomes[3].answered) << outcomes[3].failure;
     EXPECT_EQ(logger(4).count(Command::ReadClock), 2);
-    EXPECT_EQ(outcomes[4].failure, "no IP number and port to call");
+    EXPECT_EQ(outcomes[4].failure, "PORTNUMBER 'x' is not a port 1 to 65535");
+    EXPECT_FALSE(outcomes[4].called);
+    EXPECT_TRUE(outcomes[0].called);
     EXPECT_LE(sockets.mostConnected, 2);
+}
+
+TEST_F(ReachLocationsTest, AnAddressThatCannotBeCalledSaysWhatIsWrongWithIt) {
+    struct Case {
+        const char* ip;
+        const char* port;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"", "", "no IP number and no port to call"},
+        {"", "4001", "no IP number to call"},
+        {"", "0", "no IP number to call, and PORTNUMBER '0' is not a port 1 to 65535"},
+        {"127.0.0.1", "", "no port to call"},
+        {"127.0.0.1", "70000", "PORTNUMBER '70000' is not a port 1 to 65535"},
+        {"127.0.0.1", "40a", "PORTNUMBER '40a' is not a port 1 to 65535"},
+    };
+    std::vector<int> rows;
+    for (const Case& c : cases) {
+        addLocation(c.port);
+        rows.push_back(static_cast<int>(rows.size()) + 1);
+        location(rows.back()).IPNUMBER = c.ip;
+        location(rows.back()).PORTNUMBER = c.port;
+    }
+    const auto outcomes = ReachLocations(ctx, rows);
+    ASSERT_EQ(outcomes.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].ip) + ":" + cases[i].port);
+        EXPECT_FALSE(outcomes[i].called);
+        EXPECT_FALSE(outcomes[i].answered);
+        EXPECT_EQ(outcomes[i].failure, cases[i].failure);
+    }
+    EXPECT_EQ(sockets.mostConnected, 0);
 }
 
 }  // namespace

@@ -76,6 +76,20 @@ TEST_F(RunLoopTest, RunHeaderLinesInOrder) {
     EXPECT_EQ(sockets.find("127.0.0.1", 5003)->frames.size(), 0u);
 }
 
+TEST_F(RunLoopTest, ARowCheckedByHandWhoseCodeCannotNameAFolderIsNotCalled) {
+    ctx.settings.SwitchTDO = true;
+    SetTodayCounts(addLocation("North"), 10, 0, 15);
+    SetTodayCounts(addLocation("Escape"), 10, 0, 15);
+    location(2).LOCATIONCODE = "../escape";
+    run();
+
+    EXPECT_EQ(column(1, Column::TotalOK), "OK");
+    EXPECT_EQ(column(2, Column::Connect), "");
+    EXPECT_EQ(column(2, Column::TotalOK), "");
+    EXPECT_EQ(sockets.find("127.0.0.1", 5002)->frames.size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(ctx.settings.BACKUPDATAPATH + "../escape"));
+}
+
 TEST_F(RunLoopTest, NoMarkedLocationShowsTheMessageByLanguage) {
     const std::pair<const char*, const char*> cases[] = {{"D", "Kein Standort gewählt!"},
                                                           {"NL", "Geen lokatie geselecteerd!"},

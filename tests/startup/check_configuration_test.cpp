@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,11 +90,11 @@ TEST_F(CheckConfigurationTest, EveryFaultIsListedWithItsLine) {
     };
     const Expected expected[] = {
         {"Tellaris.ini", 3, "BACKUPDATAPATH", "afile/backup", "is a file, not a folder"},
-        {"Tellaris.ini", 4, "RXTIMOUT", "5", "nearest known key is RXTIMEOUT"},
+        {"Tellaris.ini", 4, "RXTIMOUT", "5", "probably RXTIMEOUT is meant, which line 7 sets"},
         {"Tellaris.ini", 5, "REDIAL", "300", "not a whole number 0 to 255; a run stops reading Tellaris.ini here"},
         {"Tellaris.ini", 6, "", "MAXCONNECTIONS 4", "not a setting of the form KEY=value"},
         {"Tellaris.ini", 7, "RXTIMEOUT", "61", "outside 2 to 60"},
-        {"Tellaris.ini", 8, "SMTPPWDD", "(hidden)", "nearest known key is SMTPPWD"},
+        {"Tellaris.ini", 8, "SMTPPWDD", "(hidden)", "probably SMTPPWD is meant, which is then not set"},
         {"Orvelle.ini", 2, "", "NAME=stray", "before the first [LOCATION]"},
         {"Orvelle.ini", 8, "AUTOSTART", "yes", "not a number"},
         {"Orvelle.ini", 9, "ANALYSEMAIL", "1", "no SMTPSERVER"},
@@ -106,7 +108,7 @@ TEST_F(CheckConfigurationTest, EveryFaultIsListedWithItsLine) {
         {"Orvelle.ini", 15, "SENDMAIL", "1", "no SMTPSERVER"},
         {"Orvelle.ini", 15, "SENDMAIL", "1", "EFROM gives no sender"},
         {"Orvelle.ini", 15, "SENDMAIL", "1", "ETO gives no recipient"},
-        {"Orvelle.ini", 16, "CHANELTYPE1", "2", "nearest known key is CHANNELTYPE1"},
+        {"Orvelle.ini", 16, "CHANELTYPE1", "2", "probably CHANNELTYPE1 is meant, which is then not set"},
         {"Orvelle.ini", 17, "", "PLACE Ringstreet", "not KEY=value"},
         {"Orvelle.ini", 18, "COLUMN1", "x", "a run stops reading Orvelle.ini here"},
         {"Orvelle.ini", 19, "SUBBAKPATH", "afile/bak", "cannot be made"},
@@ -124,7 +126,7 @@ TEST_F(CheckConfigurationTest, EveryFaultIsListedWithItsLine) {
         EXPECT_NE(p.text.find(e.text), std::string::npos);
     }
     EXPECT_EQ(all.find("Secret"), std::string::npos);
-    EXPECT_EQ(c.problems[7].message(), "Orvelle.ini line 8, location 1 (Hall [007]): AUTOSTART=yes: not a number: the location is not pre-checked for auto-start runs, and the list says so");
+    EXPECT_EQ(c.problems[7].message(), "Orvelle.ini line 8, location 1 (Hall [007]): AUTOSTART=yes: not a number: the location is not pre-checked for auto-start runs (/A, and every tellaris-cli run), which show no message about it");
     EXPECT_EQ(c.problems[13].message(),
               "Orvelle.ini line 12, location 2 ([007]): LOCATIONCODE=007: also the code of location 1 (line 3): "
               "both write the same files");
@@ -161,6 +163,31 @@ TEST_F(CheckConfigurationTest, FilesAndLinesThatStopARun) {
     EXPECT_EQ(missing.problems.back().message(), "Orvelle.ini: '" + home.folder() + "Orvelle.ini': cannot be read");
 }
 
+TEST_F(CheckConfigurationTest, NegativeConnectionsAreNamedAndReadAsARunUsesThem) {
+    const auto c = check(goodSettings + "MAXCONNECTIONS=-1\n", "BREVANT\n");
+    ASSERT_EQ(c.problems.size(), 1u) << Messages(c);
+    EXPECT_EQ(c.problems[0].message(), "Tellaris.ini line 5: MAXCONNECTIONS=-1: below 0: a run uses 5");
+    EXPECT_EQ(c.settings.MAXCONNECTIONS, 5);
+}
+
+TEST_F(CheckConfigurationTest, ACodeThatCannotNameAFolderIsNamedAndNothingIsProbedOutside) {
+    std::filesystem::create_directories(home.path() / "backup");
+    const auto c = check(goodSettings, "BREVANT\n[LOCATION]\nNAME=Bridge\nLOCATIONCODE=../ESCAPE1\nIPNUMBER=127.0.0.1\n"
+                                       "PORTNUMBER=4001\n[LOCATION]\nLOCATIONCODE=..\nIPNUMBER=127.0.0.1\nPORTNUMBER=4002\n"
+                                       "[LOCATION]\nLOCATIONCODE=..\nIPNUMBER=127.0.0.1\nPORTNUMBER=4003\n");
+    const std::string unusable = "not usable as a folder name: a run leaves the location unchecked and never calls it";
+    ASSERT_EQ(c.problems.size(), 3u) << Messages(c);
+    EXPECT_EQ(c.problems[0].message(), "Orvelle.ini line 4, location 1 (Bridge [../ESCAPE1]): LOCATIONCODE=../ESCAPE1: " + unusable);
+    EXPECT_EQ(c.problems[1].message(), "Orvelle.ini line 8, location 2 ([..]): LOCATIONCODE=..: " + unusable);
+    EXPECT_EQ(c.problems[2].message(), "Orvelle.ini line 12, location 3 ([..]): LOCATIONCODE=..: " + unusable);
+    // Only the backup folder itself holds anything, and nothing was written in the program folder.
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "ESCAPE1"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Orvelle.ini", "Tellaris.ini", "backup"}));
+}
+
 TEST_F(CheckConfigurationTest, TheLocationBeyondTheTableIsNamedOnce) {
     std::string book = "BREVANT\n";
     for (int k = 1; k <= 1002; ++k) {
@@ -171,6 +198,37 @@ TEST_F(CheckConfigurationTest, TheLocationBeyondTheTableIsNamedOnce) {
     EXPECT_EQ(c.problems[0].line, 2u + 4 * 1000);
     EXPECT_NE(c.problems[0].text.find("beyond the first 1000"), std::string::npos);
     EXPECT_EQ(c.locations.size(), 1000u);
+}
+
+TEST_F(CheckConfigurationTest, AMisspeltKeySaysWhichKeyIsMeantAndWhatFollowsWithoutIt) {
+    struct Case {
+        const char* what;
+        std::string settings, book;
+        std::string message;
+    };
+    const std::string location = "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nIPNUMBER=127.0.0.1\nPORTNUMBER=4001\n";
+    const Case cases[] = {
+        {"a key of the book with an effect", goodSettings, location + "AUTOSELCT=1\n",
+         "Orvelle.ini line 6, location 1 ([007]): AUTOSELCT=1: unknown key, which a run ignores; probably AUTOSELECT is "
+         "meant, which is then not set: the location is not pre-checked in the window"},
+        {"the meant key set on a later line", goodSettings, location + "AUTOSTRT=1\nAUTOSTART=1\n",
+         "Orvelle.ini line 6, location 1 ([007]): AUTOSTRT=1: unknown key, which a run ignores; probably AUTOSTART is "
+         "meant, which line 7 sets"},
+        {"the meant key of another location", goodSettings, location + "TIMESINC=1\n[LOCATION]\nLOCATIONCODE=008\nIPNUMBER=127.0.0.1\nPORTNUMBER=4002\nTIMESYNC=1\n",
+         "Orvelle.ini line 6, location 1 ([007]): TIMESINC=1: unknown key, which a run ignores; probably TIMESYNC is "
+         "meant, which is then not set: the logger's clock is not set"},
+        {"a setting", goodSettings + "MAXCONECTIONS=4\n", location,
+         "Tellaris.ini line 5: MAXCONECTIONS=4: unknown key, which a run ignores; probably MAXCONNECTIONS is meant, which is "
+         "then not set: a run calls 5 locations at a time"},
+        {"a key far from every known one", goodSettings, location + "COLOUR=red\n",
+         "Orvelle.ini line 6, location 1 ([007]): COLOUR=red: unknown key, which a run ignores; the nearest known key is "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = check(c.settings, c.book);
+        ASSERT_EQ(result.problems.size(), 1u) << Messages(result);
+        EXPECT_EQ(result.problems.front().message().substr(0, c.message.size()), c.message) << Messages(result);
+    }
 }
 
 TEST(NearestKeyTest, FindsTheKeyWithTheFewestEdits) {

@@ -148,6 +148,41 @@ TEST_F(FillListTest, ABadValueIsSilentWithTheASwitch) {
     EXPECT_TRUE(list().checked(2));
 }
 
+// A code climbing out of the backup folder must make no folder and never be called.
+TEST_F(FillListTest, ACodeThatCannotNameAFolderIsReportedUncheckedAndMakesNoFolder) {
+    fs::create_directories(t.home.path() / "backup");
+    for (const char* code : {"../ESCAPE1", "sub/X", ".."}) {
+        Location& bad = Add(code);
+        bad.NAME = "Bridge";
+        bad.AUTOSELECT = "1";
+    }
+    Add("GOOD4").AUTOSELECT = "1";
+    FillLocationList(t.ctx);
+
+    ASSERT_EQ(list().rowCount(), 4);
+    for (int row : {1, 2, 3}) EXPECT_FALSE(list().checked(row)) << row;
+    EXPECT_TRUE(list().checked(4));
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "Orvelle.ini location 1 (Bridge [../ESCAPE1]): Location code not usable as a folder name: ../ESCAPE1",
+                           "Orvelle.ini location 2 (Bridge [sub/X]): Location code not usable as a folder name: sub/X",
+                           "Orvelle.ini location 3 (Bridge [..]): Location code not usable as a folder name: .."}));
+    EXPECT_FALSE(fs::exists(t.home.path() / "ESCAPE1"));
+    EXPECT_FALSE(fs::exists(t.home.path() / "backup" / "sub"));
+    EXPECT_TRUE(fs::is_directory(t.home.path() / "backup" / "GOOD4"));
+    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+}
+
+TEST_F(FillListTest, ACodeThatCannotNameAFolderIsSilentWithTheASwitch) {
+    t.ctx.settings.SwitchA = true;
+    Add("../ESCAPE1").AUTOSTART = "1";
+    Add("GOOD2").AUTOSTART = "1";
+    FillLocationList(t.ctx);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(list().checked(1));
+    EXPECT_TRUE(list().checked(2));
+    EXPECT_FALSE(fs::exists(t.home.path() / "ESCAPE1"));
+}
+
 TEST_F(FillListTest, RemovesEarlierRowsAndWorksWithoutASocketFactory) {
     t.ctx.platform.sockets = nullptr;
     t.ctx.list.addRow("stale");

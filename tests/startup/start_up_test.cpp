@@ -59,6 +59,19 @@ TEST_F(StartUpTest, ZeroConnectionsBecomeFiveAndAnUnclampedZeroTimeOutTwo) {
     EXPECT_TRUE(shown().empty());  // the reading error is silent with /A
 }
 
+// Below 1 no location would ever be admitted and the run would never end.
+class ConnectionsBelowOne : public StartUpTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ConnectionsBelowOne, BecomeFiveAndOneAndMoreStay) {
+    const auto& [configured, used] = GetParam();
+    Start("TELLARIS\nDATAPATH = data\nBACKUPDATAPATH = backup\nMAXCONNECTIONS = " + std::to_string(configured) + "\n");
+    EXPECT_EQ(settings().MAXCONNECTIONS, used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ConnectionsBelowOne,
+                         ::testing::Values(std::pair{-1, 5}, std::pair{-32768, 5}, std::pair{0, 5}, std::pair{1, 1},
+                                           std::pair{32767, 32767}));
+
 TEST_F(StartUpTest, ConfiguredConnectionsStay) {
     Start("TELLARIS\nDATAPATH = data\nBACKUPDATAPATH = backup\nMAXCONNECTIONS = 8\nRXTIMEOUT = 20\n");
     EXPECT_EQ(settings().MAXCONNECTIONS, 8);

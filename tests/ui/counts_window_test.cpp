@@ -2,10 +2,12 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 #include <filesystem>
 
@@ -144,6 +146,62 @@ TEST_F(CountsWindowTest, ALocationWithoutDayFilesSaysWhereItLooked) {
     EXPECT_EQ(window.lblMessage->text(), QString::fromStdString("No DF files of location 007 in " + t.home.folder() + "elsewhere/"));
     EXPECT_FALSE(window.CmdEarlier->isEnabled());
     EXPECT_FALSE(window.CmdLater->isEnabled());
+}
+
+TEST_F(CountsWindowTest, TheDayReadsDayMonthYearInTheHeadingAndTheChartTitle) {
+    writeDay(17);
+    CountsWindow window(t.ctx, 1);
+    EXPECT_TRUE(window.lblDay->text().startsWith(QStringLiteral("17-12-2026   DF261217.007   (day 1 of 1)")))
+        << window.lblDay->text().toStdString();
+    EXPECT_EQ(window.chart()->title(), QStringLiteral("Hall Northgate - 17-12-2026"));
+}
+
+TEST_F(CountsWindowTest, CloseAndEscapeCloseIt) {
+    writeDay(17);
+    CountsWindow window(t.ctx, 1);
+    window.show();
+    EXPECT_EQ(window.CmdClose->text(), QStringLiteral("Close"));
+    window.CmdClose->click();
+    EXPECT_FALSE(window.isVisible());
+
+    window.show();
+    window.CmdLater->setFocus();
+    QTest::keyClick(window.CmdLater, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+
+    // A key with Escape's modifiers is no Escape.
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(CountsWindowTest, ALocationWithoutDataSaysSoInTheMiddleInTheWindowsLanguage) {
+    struct Case {
+        const char* language;
+        const char* title;
+        const char* message;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"", "Counts - Hall [007]", "No DF files of location 007 in ", "Close"},
+        {"FR", "Counts - Hall [007]", "No DF files of location 007 in ", "Close"},
+        {"NL", "Tellingen - Hall [007]", "Geen DF-bestanden van locatie 007 in ", "Sluiten"},
+        {"D", "Zählungen - Hall [007]", "Keine DF-Dateien vom Standort 007 in ", "Schließen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        t.ctx.settings.LANGUAGE = c.language;
+        CountsWindow window(t.ctx, 1);
+        window.show();
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(window.lblMessage->text(), QString::fromUtf8(c.message) + QString::fromStdString(backup()));
+        EXPECT_EQ(window.CmdClose->text(), QString::fromUtf8(c.close));
+        EXPECT_TRUE(window.lblMessage->isVisible());
+        EXPECT_FALSE(window.ChartCounts->isVisible());
+        EXPECT_TRUE(window.lblMessage->alignment() & Qt::AlignHCenter);
+        EXPECT_TRUE(window.lblMessage->alignment() & Qt::AlignVCenter);
+        EXPECT_TRUE(window.lblMessage->geometry().contains(window.rect().center()));
+    }
 }
 
 TEST_F(CountsWindowTest, TheMainWindowOpensItByDoubleClickOnARow) {

@@ -53,7 +53,9 @@ bool Reach(AppContext& ctx, const ConfigurationCheck& check, std::ostream& out) 
         const Location& loc = ctx.table.location(outcome.location);
         std::string line = "location " + std::to_string(outcome.location) + " (" + loc.NAME + " [" + loc.LOCATIONCODE +
                            "]) at " + loc.IPNUMBER + ":" + loc.PORTNUMBER + ": ";
-        if (!outcome.answered) {
+        if (!outcome.called) {
+            line += "not called: " + outcome.failure;
+        } else if (!outcome.answered) {
             line += outcome.code.empty() ? "no answer: " + outcome.failure
                                          : "answers as " + outcome.code + ", then no answer: " + outcome.failure;
         } else {

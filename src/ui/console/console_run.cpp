@@ -6,6 +6,7 @@
 #include "startup/startup.h"
 #include "ui/console/console_progress.h"
 #include "ui/console/interrupt_stop.h"
+#include "ui/console/mail_failure_watch.h"
 
 namespace tellaris {
 
@@ -17,6 +18,7 @@ int RunConsole(AppContext& ctx, const std::vector<std::string>& arguments, std::
 
     const std::vector<int> called = RowsToCall(ctx);
     EventPump* const events = ctx.platform.events;
+    MailFailureWatch mails(ctx);
     {
         InterruptStop interrupts(ctx, *events);
         ConsoleProgress progress(ctx, out, &out == &std::cout ? StdoutTerminal() : ConsoleProgress::Terminal{});
@@ -29,6 +31,8 @@ int RunConsole(AppContext& ctx, const std::vector<std::string>& arguments, std::
     }
     // The A switch keeps the error exit silent; the console still tells why the run ended early.
     if (!ctx.run.ErrorText.empty()) ctx.platform.messages->show("Session closed with errors: " + ctx.run.ErrorText);
+    // A mail that was asked for and not sent is a failure of the night as well.
+    if (mails.anyFailed()) return ExitCode::NotAllOk;
     return RunExitCode(ctx, called);
 }
 
