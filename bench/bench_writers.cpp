@@ -12,6 +12,7 @@
 
 #include "core/app_context.h"
 #include "datafiles/count_writers.h"
+#include "datafiles/writer_reports.h"
 
 namespace {
 
@@ -54,18 +55,20 @@ std::string MemoryImage() {
     return image;
 }
 
+using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&);
+
 // One run of searches for one writer, as a session drives it, until no day is left.
-int WriteAll(AppContext& ctx, int (*writer)(AppContext&, int, ColumnTotals&, std::string&)) {
+int WriteAll(AppContext& ctx, MemoryWriter writer) {
     LocationSession& ses = ctx.table.session(1);
     ses.scan.ScanStart = ses.scan.TodayPointer;
     ses.scan.ScanBeforePointer = false;
+    const ImageBytes image = BytesOf(ctx.MemoryText.at(0));
     int files = 0;
     for (;;) {
-        ColumnTotals totals{};
-        std::string dateText;
-        const int result = writer(ctx, 1, totals, dateText);
-        if (result <= 0) break;
-        if (result == 1) ++files;
+        const WriterResult written = writer(image, ses.scan, ctx.table.location(1), WriterSetupOf(ctx));
+        ReportWriterResult(ctx, 1, written);
+        if (written.code <= 0) break;
+        if (written.code == 1) ++files;
     }
     return files;
 }

@@ -6,17 +6,13 @@
 
 #include "core/file_io.h"
 #include "datafiles/count_lines.h"
-#include "report/session_log.h"
 
 namespace tellaris {
 
-bool SaveTextFile(AppContext& ctx, const std::string& path, const std::string& text) {
-    if (path.empty()) return true;
-    if (const auto error = ReplaceFile(path, text + LineEnd)) {
-        WriteLog(ctx, path + " SaveError: " + *error, LogKind::Stamped);
-        return true;
-    }
-    return false;
+SaveOutcome SaveTextFile(const std::string& path, const std::string& text) {
+    if (path.empty()) return {};
+    if (auto error = ReplaceFile(path, text + LineEnd)) return {false, std::move(*error)};
+    return {true, {}};
 }
 
 bool FileExists(const std::string& path) {

@@ -1,9 +1,7 @@
 #include <exception>
 
-#include "core/error_rule.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
-#include "datafiles/count_source.h"
 #include "datafiles/count_writers.h"
 #include "datafiles/day_counts.h"
 #include "datafiles/df_file_text.h"
@@ -11,20 +9,21 @@
 
 namespace tellaris {
 
-int WriteDayFileToday(AppContext& ctx, int location, ColumnTotals& totals) {
+WriterResult WriteDayFileToday(const TodayData& today, const Location& loc, const WriterSetup& setup) {
+    WriterResult result;
     try {
-        const Location& loc = ctx.table.location(location);
-        const LocationSession& ses = ctx.table.session(location);
-        const CountTable counts = LoadTodayCounts(CountBytes(ctx, location, CountSource::TodayReply), loc, ses.TodayIntervals);
-        const std::string lines = BuildDataLines(counts, loc, ses.TodayIntervals,
-                                                 TodayStamps(ses.TodayStart, ses.TodayIntervalMinutes), totals, AppendDfDataLine);
-        const std::string name = CountFileName("DF", FileDateOf(ctx.platform.clock->now()), loc.LOCATIONCODE);
+        const CountTable counts = LoadTodayCounts(today.bytes, loc, today.TodayIntervals);
+        const std::string lines = BuildDataLines(counts, loc, today.TodayIntervals,
+                                                 TodayStamps(today.TodayStart, today.TodayIntervalMinutes), result.totals,
+                                                 AppendDfDataLine);
+        const std::string name = CountFileName("DF", FileDateOf(setup.pcDate), loc.LOCATIONCODE);
         const std::string text = DfHeadText(loc, name, TypeDigits(loc)) + lines;
-        return SaveCountFile(ctx, location, name, text, loc.CSVFILE == "1").any() ? 1 : 0;
+        result.code = SaveCountFile(setup, loc, name, text, loc.CSVFILE == "1", result).any() ? 1 : 0;
     } catch (const std::exception& e) {
-        ReportError(ctx, std::string("WriteDayFileToday: ") + e.what());
-        return -1;
+        result.code = -1;
+        result.error = std::string("WriteDayFileToday: ") + e.what();
     }
+    return result;
 }
 
 }  // namespace tellaris

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "datafiles/count_writers.h"
+#include "datafiles/writer_reports.h"
 #include "datafiles/ma_file_text.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
@@ -40,20 +41,25 @@ std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
     return day;
 }
 
+// The memory image the session downloaded.
+const std::string& MemoryOf(const StepScope& s) { return s.ctx.MemoryText.at(static_cast<std::size_t>(s.ses.SocketIndex)); }
+
+using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&);
+
 // Calls a memory writer again while it finds days, within its time and file limits, all in one pass;
 // returns the number of files written. Each written day goes to onDay with its totals and date text.
-template <typename Writer, typename OnDay>
-int WriteFilesFromMemory(StepScope& s, Writer writer, double seconds, int column, OnDay onDay) {
+template <typename OnDay>
+int WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, int column, OnDay onDay) {
     s.ses.scan.ScanBeforePointer = false;
+    const ImageBytes image = BytesOf(MemoryOf(s));
     const double t0 = s.now();
     int files = 0;
     int result = 1;
     while (result > 0 && s.now() < t0 + seconds && files < 50) {
-        ColumnTotals totals{};
-        std::string dateText;
-        result = writer(totals, dateText);
+        const WriterResult written = writer(image, s.ses.scan, s.loc, WriterSetupOf(s.ctx));
+        result = TakeWriterResult(s, written);
         if (result != 1) continue;
-        onDay(totals, dateText);
+        onDay(written.totals, written.dateText);
         ++files;
         s.column(column, std::to_string(files));
     }
@@ -173,8 +179,7 @@ void StepDayFilesFromMemory(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     s.ses.SaveFailed = false;
     const int files = WriteFilesFromMemory(
-        s, [&](ColumnTotals& totals, std::string& dateText) { return WriteDayFileFromMemory(ctx, location, totals, dateText); },
-        100, Column::DF, [&](const ColumnTotals& totals, const std::string& dateText) {
+        s, WriteDayFileFromMemory, 100, Column::DF, [&](const ColumnTotals& totals, const std::string& dateText) {
             if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
         });
     if (s.loc.MAFILE == "1") {
@@ -193,8 +198,7 @@ void StepDayFilesFromMemory(AppContext& ctx, int location) {
 void StepMaFilesFromMemory(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     const int files = WriteFilesFromMemory(
-        s, [&](ColumnTotals& totals, std::string& dateText) { return WriteMaFileFromMemory(ctx, location, totals, dateText); },
-        15, Column::MA, [](const ColumnTotals&, const std::string&) {});
+        s, WriteMaFileFromMemory, 15, Column::MA, [](const ColumnTotals&, const std::string&) {});
     if (files >= 1) {
         s.endAfterSaving();
         return;

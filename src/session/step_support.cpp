@@ -1,5 +1,6 @@
 #include "session/step_support.h"
 
+#include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
@@ -46,6 +47,12 @@ void StepScope::endAfterSaving() {
     }
     fail();
     failureLines(" Saving files failed! (", " Saving files failed! ");
+}
+
+int TakeWriterResult(StepScope& s, const WriterResult& result) {
+    ReportWriterResult(s.ctx, s.j, result);
+    if (result.saveFailed) s.ses.SaveFailed = true;
+    return result.code;
 }
 
 void WriteFailureLines(AppContext& ctx, int location, const std::string& message1, const std::string& message2) {

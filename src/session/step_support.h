@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_context.h"
+#include "datafiles/count_writers.h"
 
 namespace tellaris {
 
@@ -36,6 +37,10 @@ struct StepScope {
     // Ends a session whose files are made: succeeded, unless one of its files could not be saved.
     void endAfterSaving();
 };
+
+// Reports what a count file writer met and keeps its save outcome for the end of the session; returns
+// the writer's result code.
+int TakeWriterResult(StepScope& s, const WriterResult& result);
 
 // Writes the failure lines of round 2 for a location; other rounds only mark the list.
 void WriteFailureLines(AppContext& ctx, int location, const std::string& message1, const std::string& message2);

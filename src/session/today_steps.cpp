@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "datafiles/count_writers.h"
+#include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "session/link.h"
 #include "session/list_columns.h"
@@ -48,6 +49,11 @@ void TakeTodaySize(StepScope& s) {
     }
     s.ses.Deadline = s.now() + s.ctx.settings.RXTIMEOUT;
     s.ses.Retries = 0;
+}
+
+// Today's counts as the writers take them: the reply of step 20 with the fields of step 18.
+TodayData TodayDataOf(StepScope& s) {
+    return {BytesOf(s.reply()), s.ses.TodayStart, s.ses.TodayIntervals, s.ses.TodayIntervalMinutes};
 }
 
 }  // namespace
@@ -133,10 +139,10 @@ void StepReceiveTodayData(AppContext& ctx, int location) {
 void StepDayFileToday(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     s.ses.SaveFailed = false;
-    ColumnTotals totals{};
-    const int result = WriteDayFileToday(ctx, location, totals);
+    const WriterResult written = WriteDayFileToday(TodayDataOf(s), s.loc, WriterSetupOf(ctx));
+    const int result = TakeWriterResult(s, written);
     const LocalDateTime today = ctx.platform.clock->now();
-    CheckZeroCounts(ctx, location, today, DateText(today), totals);
+    CheckZeroCounts(ctx, location, today, DateText(today), written.totals);
     s.column(Column::DF, std::to_string(result));
     if (s.loc.MAFILE == "1") {
         s.goTo(22);
@@ -153,8 +159,7 @@ void StepDayFileToday(AppContext& ctx, int location) {
 
 void StepMaFileToday(AppContext& ctx, int location) {
     StepScope s(ctx, location);
-    ColumnTotals totals{};
-    const int result = WriteMaFileToday(ctx, location, totals);
+    const int result = TakeWriterResult(s, WriteMaFileToday(TodayDataOf(s), s.loc, WriterSetupOf(ctx)));
     s.column(Column::MA, std::to_string(result));
     if (result == 1) {
         s.endAfterSaving();

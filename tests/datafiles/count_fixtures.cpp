@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "datafiles/writer_reports.h"
 #include "day_record_bytes.h"
 
 namespace tellaris::test {
@@ -85,6 +86,39 @@ void CountFileTest::setMemory(const std::string& image, int pointer) {
     ses().scan.TodayPointer = pointer;
     ses().scan.ScanStart = pointer;
     ses().scan.ScanBeforePointer = false;
+}
+
+namespace {
+
+TodayData TodayDataOf(const AppContext& ctx, const LocationSession& ses) {
+    return {BytesOf(ctx.ReceiveBuffer.at(static_cast<std::size_t>(ses.SocketIndex))), ses.TodayStart, ses.TodayIntervals,
+            ses.TodayIntervalMinutes};
+}
+
+ImageBytes MemoryOf(const AppContext& ctx, const LocationSession& ses) {
+    return BytesOf(ctx.MemoryText.at(static_cast<std::size_t>(ses.SocketIndex)));
+}
+
+}  // namespace
+
+int CountFileTest::taken(const WriterResult& result) {
+    ReportWriterResult(ctx(), 1, result);
+    for (std::size_t c = 0; c < totals.size(); ++c) totals[c] += result.totals[c];
+    if (!result.dateText.empty()) dateText = result.dateText;
+    saveFailed = saveFailed || result.saveFailed;
+    return result.code;
+}
+
+int CountFileTest::dayFileToday() { return taken(WriteDayFileToday(TodayDataOf(ctx(), ses()), loc(), WriterSetupOf(ctx()))); }
+
+int CountFileTest::maFileToday() { return taken(WriteMaFileToday(TodayDataOf(ctx(), ses()), loc(), WriterSetupOf(ctx()))); }
+
+int CountFileTest::dayFileFromMemory() {
+    return taken(WriteDayFileFromMemory(MemoryOf(ctx(), ses()), ses().scan, loc(), WriterSetupOf(ctx())));
+}
+
+int CountFileTest::maFileFromMemory() {
+    return taken(WriteMaFileFromMemory(MemoryOf(ctx(), ses()), ses().scan, loc(), WriterSetupOf(ctx())));
 }
 
 void CountFileTest::setPcDate(int year, int month, int day) { t.clock.setWall({year, month, day, 10, 0, 0, 0, 3}); }

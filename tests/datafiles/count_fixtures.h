@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_context.h"
+#include "datafiles/count_writers.h"
 #include "fakes/fake_platform.h"
 
 namespace tellaris::test {
@@ -66,6 +67,16 @@ protected:
     // The memory image in MemoryText with the pointer as the start of a run of searches.
     void setMemory(const std::string& image, int pointer);
     void setPcDate(int year, int month, int day);
+
+    // The writers as the session steps call them: on the bytes of the location's socket, what they met
+    // reported, their totals added to totals and the date text of a record kept. They return the code.
+    int dayFileToday();
+    int maFileToday();
+    int dayFileFromMemory();
+    int maFileFromMemory();
+    // The save outcome of the writer calls since the last look.
+    bool saveFailed = false;
+    int taken(const WriterResult& result);
 
     std::string dataFolder() const { return t.home.folder() + "data/"; }
     std::string backupFolder() const { return t.home.folder() + "backup/007/"; }
