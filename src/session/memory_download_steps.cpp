@@ -2,8 +2,8 @@
 #include <optional>
 
 #include "datafiles/count_writers.h"
-#include "datafiles/writer_reports.h"
 #include "datafiles/ma_file_text.h"
+#include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
@@ -51,12 +51,12 @@ using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, c
 template <typename OnDay>
 int WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, int column, OnDay onDay) {
     s.ses.scan.ScanBeforePointer = false;
-    const ImageBytes image = BytesOf(MemoryOf(s));
     const double t0 = s.now();
     int files = 0;
     int result = 1;
     while (result > 0 && s.now() < t0 + seconds && files < 50) {
-        const WriterResult written = writer(image, s.ses.scan, s.loc, WriterSetupOf(s.ctx));
+        // The bytes are looked up for each call: reporting lets events run.
+        const WriterResult written = writer(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx));
         result = TakeWriterResult(s, written);
         if (result != 1) continue;
         onDay(written.totals, written.dateText);
