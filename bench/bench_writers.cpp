@@ -62,7 +62,7 @@ int WriteAll(AppContext& ctx, MemoryWriter writer) {
     LocationSession& ses = ctx.table.session(1);
     ses.scan.ScanStart = ses.scan.TodayPointer;
     ses.scan.ScanBeforePointer = false;
-    const ImageBytes image = BytesOf(ctx.MemoryText.at(0));
+    const ImageBytes image = BytesOf(ses.connection->MemoryText);
     int files = 0;
     for (;;) {
         const WriterResult written = writer(image, ses.scan, ctx.table.location(1), WriterSetupOf(ctx));
@@ -98,9 +98,9 @@ int main() {
     loc.CHANNEL1 = "Entrance";
     loc.CHANNEL3 = "Shop";
     loc.CSVFILE = "1";  // DF files in both folders, like the MA files
-    ctx.table.session(1).SocketIndex = 0;
+    ctx.table.session(1).connection = std::make_unique<Connection>();
     ctx.table.session(1).scan.TodayPointer = FirstRecord;
-    ctx.MemoryText.assign(1, MemoryImage());
+    ctx.table.session(1).connection->MemoryText = MemoryImage();
 
     // Each repetition writes into a new folder, then, once those files are on disk, over them again, as
     // every later run does with OVERWRITE empty.

@@ -15,7 +15,8 @@
 #include "platform/program_info.h"
 #include "platform/run_view.h"
 #include "platform/socket.h"
-#include "session/location_list.h"
+#include "session/connection.h"
+#include "core/location_list.h"
 #include "session/location_session.h"
 #include "startup/location.h"
 #include "startup/settings.h"
@@ -33,11 +34,13 @@ struct LocationTable {
     std::int16_t LocationCount = 0;
 
     Location& location(int k) { return locations.at(k); }
+    const Location& location(int k) const { return locations.at(k); }
     LocationSession& session(int k) { return sessions.at(k); }
+    const LocationSession& session(int k) const { return sessions.at(k); }
     // Every location and session back to its rest values.
     void clear() {
         locations.assign(locations.size(), Location{});
-        sessions.assign(sessions.size(), LocationSession{});
+        for (auto& s : sessions) s = LocationSession{};
     }
 };
 
@@ -74,11 +77,8 @@ struct AppContext {
     LocationList list;
     RunState run;
 
-    // Socket pool Ws and the per-socket tables, sized for MAXCONNECTIONS.
-    std::vector<std::unique_ptr<Socket>> Ws;
-    std::vector<std::string> ReceiveBuffer;
-    std::vector<std::string> MemoryText;
-    std::vector<bool> AckSeen;
+    // The socket pool Ws with the connections no session holds.
+    ConnectionPool Ws;
 
     // Clock reference of the session log, set by LogKind 0.
     std::int32_t ClockBaseMs = 0;

@@ -1,5 +1,6 @@
 #include "core/app_context.h"
-#include "session/list_columns.h"
+#include "session/link.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 
 namespace tellaris {
@@ -7,7 +8,7 @@ namespace tellaris {
 namespace {
 
 // A finished session still in its cool-down holds its slot until release.
-bool HoldsSlot(const LocationSession& ses) { return ses.Active && ses.Step >= 99 && ses.Step <= 250; }
+bool HoldsSlot(const LocationSession& ses) { return ses.Active && InCoolDown(ses.step); }
 
 }  // namespace
 
@@ -19,22 +20,23 @@ void AdmissionPass(AppContext& ctx, int& current) {
         current = j;
         LocationSession& ses = ctx.table.session(j);
         if (run.Round == 1) {
-            if (ses.Active && ses.Step == 0 && run.ActiveCount < max) {
+            if (ses.Active && ses.step == Step::Waiting && run.ActiveCount < max) {
                 run.ActiveCount += 1;
-                ses.Step = 1;
+                ses.step = Step::TakeSocket;
                 ses.Deadline = now + ctx.settings.RXTIMEOUT;
-                ctx.list.setText(j, Column::Connect, "Try");
+                ctx.list.set(j, Column::Connect, Cell::of(Cell::Kind::Try));
             }
-        } else if (ctx.list.text(j, Column::TotalOK) == "-" && run.ActiveCount < max && ctx.list.checked(j)) {
-            ctx.list.setText(j, Column::Connect, "Try");
+        } else if (ses.outcome == Outcome::CalledAgain && run.ActiveCount < max && ctx.list.checked(j)) {
+            ctx.list.set(j, Column::Connect, Cell::of(Cell::Kind::Try));
             ctx.list.clearColumns(j, Column::LocCode, Column::Response);
+            ses.outcome = Outcome::None;  // column 12 was emptied with the others
             // A row readmitted during its cool-down keeps the slot it holds rather than taking a second one.
             if (!HoldsSlot(ses)) run.ActiveCount += 1;
             ses.Active = true;
-            ses.SocketIndex = -1;
+            ReleaseConnection(ctx, ses);
             ses.Deadline = now + ctx.settings.RXTIMEOUT;
             ses.Retries = 0;
-            ses.Step = 1;
+            ses.step = Step::TakeSocket;
         }
         if (run.ActiveCount == max) break;
     }

@@ -1,6 +1,6 @@
 #include "core/text.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -8,26 +8,18 @@ namespace tellaris {
 
 namespace {
 
-// A reply of the right length whose check byte is wrong is asked again this many times.
-constexpr int DamagedClockRetries = 5;
-
 // Time the logger is given to set its clock before its acknowledge is looked at.
 constexpr double SetClockPauseSeconds = 0.5;
 
-// Byte offsets of the clock reply: 3 hour, 4 minute, 5 year in the century, 6 month, 7 day.
-std::string ClockText(StepScope& s) {
-    return TwoDigits(s.replyByte(7)) + "-" + TwoDigits(s.replyByte(6)) + "-20" + TwoDigits(s.replyByte(5)) + "  " +
-           TwoDigits(s.replyByte(3)) + ":" + TwoDigits(s.replyByte(4));
-}
+Cell ClockCell(const LoggerClock& c) { return Cell::clock(c.day, c.month, c.year, c.hour, c.minute); }
 
-void DamagedClockReply(StepScope& s, int askStep) {
-    if (s.ses.Retries < DamagedClockRetries) {
-        s.ses.Retries += 1;
+void DamagedClockReply(StepScope& s, Step askStep) {
+    if (s.retry(RetryLimits::Clock.damaged)) {
         s.reply().clear();
         s.goTo(askStep);
     } else {
         s.fail();
-        s.column(Column::DateTime, "?");
+        s.column(Column::DateTime, Cell::Kind::Damaged);
     }
 }
 
@@ -36,115 +28,110 @@ void DamagedClockReply(StepScope& s, int askStep) {
 void StepAskClock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(6);
+        if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(Step::ReceiveClock);
         return;
     }
-    s.fail();
-    s.column(Column::DateTime, "-");
-    s.failureLines(" Ask for date/time failed! (", " Ask for date/time failed! ");
+    s.column(Column::DateTime, Cell::Kind::Dash);
+    s.fail({" Ask for date/time failed! (", " Ask for date/time failed! "});
 }
 
 void StepReceiveClock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (!s.replyOfLength(9)) return;
-        if (!s.replyValid()) {
-            DamagedClockReply(s, 5);
+        const ReplyState reply = s.replyState(9);
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Damaged) {
+            DamagedClockReply(s, Step::AskClock);
             return;
         }
-        s.column(Column::DateTime, ClockText(s));
+        s.column(Column::DateTime, ClockCell(DecodeClock(s.reply())));
         s.reply().clear();
         s.ses.Retries = 0;
         if (s.loc.TIMESYNC != "1" || ctx.settings.SwitchTDO) {
-            s.column(Column::SetDateTime, "nvt");
-            s.goTo(11);
+            s.column(Column::SetDateTime, Cell::Kind::NotApplicable);
+            s.goTo(Step::AskMemSize);
         } else {
-            s.goTo(7);
+            s.goTo(Step::SetClock);
         }
         return;
     }
-    s.fail();
-    s.column(Column::DateTime, "??");
-    s.failureLines(" Receiving date/time failed! (", " Receiving date/time failed! ");
+    s.column(Column::DateTime, Cell::Kind::NoReply);
+    s.fail({" Receiving date/time failed! (", " Receiving date/time failed! "});
 }
 
 void StepSetClock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        ctx.AckSeen.at(static_cast<std::size_t>(s.ses.SocketIndex)) = false;
+        s.connection().AckSeen = false;
         const LocalDateTime t = ctx.platform.clock->now();
         if (s.send(Command::SetClock, t.hour, t.minute, t.year % 100, t.month, t.day, t.weekday)) {
             // The logger gets half a second before the acknowledge is looked at. Waiting it out here
             // would stop every other session too; with a few dozen of them setting their clocks in one
             // pass, the later ones would miss their deadlines. Step 8 waits instead.
-            s.ses.Step = 8;
+            s.ses.step = Step::WaitAcknowledge;
             s.ses.Deadline = s.now() + SetClockPauseSeconds + ctx.settings.RXTIMEOUT;
-            s.column(Column::SetDateTime, "OK");
+            s.column(Column::SetDateTime, Cell::Kind::Ok);
         }
         return;
     }
-    s.fail();
-    s.column(Column::SetDateTime, "-");
-    s.failureLines(" Set date/time failed! (", " Set date/time failed! ");
+    s.column(Column::SetDateTime, Cell::Kind::Dash);
+    s.fail({" Set date/time failed! (", " Set date/time failed! "});
 }
 
 void StepWaitAcknowledge(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const bool paused = s.now() < s.ses.Deadline - ctx.settings.RXTIMEOUT;
-        if (!paused && ctx.AckSeen.at(static_cast<std::size_t>(s.ses.SocketIndex))) {
+        if (!paused && s.connection().AckSeen) {
             s.ses.Retries = 0;
-            s.goTo(9);
+            s.goTo(Step::AskClockAgain);
         }
         return;
     }
-    if (s.ses.Retries < 5) {
-        s.ses.Retries += 1;
-        s.goTo(7);
+    if (s.retry(RetryLimits::Acknowledge)) {
+        s.goTo(Step::SetClock);
         return;
     }
-    s.fail();
-    s.column(Column::MemSize, "-");
-    s.failureLines(" Not ACK received for set Date/time! (", " Not ACK received for set Date/time! ");
+    s.column(Column::MemSize, Cell::Kind::Dash);
+    s.fail({" Not ACK received for set Date/time! (", " Not ACK received for set Date/time! "});
 }
 
 void StepAskClockAgain(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(10);
+        if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(Step::CheckClock);
         return;
     }
-    s.fail();
-    s.column(Column::DateTime, "-");
-    s.failureLines(" Ask date/time after set date/time failed! (", " Ask date/time after set date/time failed! ");
+    s.column(Column::DateTime, Cell::Kind::Dash);
+    s.fail({" Ask date/time after set date/time failed! (", " Ask date/time after set date/time failed! "});
 }
 
 void StepCheckClock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (!s.replyOfLength(9)) return;
-        if (!s.replyValid()) {
-            DamagedClockReply(s, 9);
+        const ReplyState reply = s.replyState(9);
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Damaged) {
+            DamagedClockReply(s, Step::AskClockAgain);
             return;
         }
+        const LoggerClock logger = DecodeClock(s.reply());
         const LocalDateTime t = ctx.platform.clock->now();
-        const bool sameDate = s.replyByte(7) == t.day && s.replyByte(6) == t.month && 2000 + s.replyByte(5) == t.year;
+        const bool sameDate = logger.day == t.day && logger.month == t.month && 2000 + logger.year == t.year;
         s.reply().clear();
         if (sameDate) {
             s.ses.Retries = 0;
-            s.goTo(11);
-        } else if (s.ses.Retries < 5) {
-            s.ses.Retries += 1;
-            s.goTo(9);
+            s.goTo(Step::AskMemSize);
+        } else if (s.retry(RetryLimits::ClockDate)) {
+            s.goTo(Step::AskClockAgain);
         } else {
             s.ses.Retries = 0;
-            s.goTo(98);
+            s.fail();
         }
         return;
     }
-    s.fail();
-    s.column(Column::DateTime, "??");
-    s.failureLines(" Receiving date/time after set date/time failed! (", " Receiving date/time after set date/time failed! ");
+    s.column(Column::DateTime, Cell::Kind::NoReply);
+    s.fail({" Receiving date/time after set date/time failed! (", " Receiving date/time after set date/time failed! "});
 }
 
 }  // namespace tellaris

@@ -3,7 +3,7 @@
 #include "core/text.h"
 #include "report/analyse.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -26,11 +26,12 @@ void StepTakeSocket(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     BeginAnalyse(ctx, location);
     if (s.beforeDeadline()) {
-        s.ses.SocketIndex = GetSocketNr(ctx);
-        if (s.ses.SocketIndex == -1) return;
+        const int socket = GetSocketNr(ctx);
+        if (socket == -1) return;
         const int port = PortNumber(s.loc);
-        ctx.Ws.at(static_cast<std::size_t>(s.ses.SocketIndex))->connectTo(s.loc.IPNUMBER, port);
-        s.goTo(2);
+        s.ses.connection = ctx.Ws.take(socket);
+        s.ses.connection->socket->connectTo(s.loc.IPNUMBER, port);
+        s.goTo(Step::WaitConnected);
         return;
     }
     s.fail();
@@ -40,15 +41,14 @@ void StepTakeSocket(AppContext& ctx, int location) {
 void StepWaitConnected(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (ctx.Ws.at(static_cast<std::size_t>(s.ses.SocketIndex))->state() == Socket::StateConnected) {
-            s.column(Column::Connect, "OK");
-            s.goTo(3);
+        if (s.connection().socket->state() == Socket::StateConnected) {
+            s.column(Column::Connect, Cell::Kind::Ok);
+            s.goTo(Step::AskLocationCode);
         }
         return;
     }
-    s.fail();
-    s.column(Column::Connect, "-");
-    s.failureLines(" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! ");
+    s.column(Column::Connect, Cell::Kind::Dash);
+    s.fail({" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "});
 }
 
 }  // namespace tellaris

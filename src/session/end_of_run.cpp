@@ -5,8 +5,9 @@
 #include "report/data_file_mail.h"
 #include "report/session_log.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
+#include "session/session_steps.h"
 
 namespace tellaris {
 
@@ -29,7 +30,7 @@ std::int32_t RunElapsedMs(AppContext& ctx) {
 void EndOfRun(AppContext& ctx) {
     if (ctx.settings.SwitchE) {
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
-            if (ctx.list.checked(j) && ctx.list.text(j, Column::TotalOK) == "OK") SendMailToClient(ctx, j);
+            if (ctx.list.checked(j) && ctx.table.session(j).outcome == Outcome::Ok) SendMailToClient(ctx, j);
         }
     }
     WriteLog(ctx, "Session closed!", LogKind::Stamped);
@@ -46,8 +47,9 @@ void ErrorExit(AppContext& ctx, int current, const std::string& error) {
     // Sockets left open would keep the next Start from finding free ones.
     CloseAllSockets(ctx);
     GiveBackStart(ctx);
-    if (current >= 1 && current <= ctx.list.rowCount())
-        ctx.list.setText(current, Column::TotalOK, ctx.settings.LANGUAGE == "NL" ? "FOUT" : "FAILED");
+    if (current >= 1 && current <= ctx.list.rowCount()) {
+        SetOutcome(ctx, current, Outcome::ErrorExit);
+    }
     ReportError(ctx, error);
 }
 

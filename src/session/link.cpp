@@ -16,10 +16,6 @@ unsigned char ByteValue(int value, const char* name) {
     return static_cast<unsigned char>(value);
 }
 
-bool ValidSocketIndex(const AppContext& ctx, int index) {
-    return index >= 0 && index < static_cast<int>(ctx.Ws.size()) && ctx.Ws[index] != nullptr;
-}
-
 }  // namespace
 
 unsigned char CheckByte(const std::string& frame) {
@@ -44,74 +40,57 @@ std::string LinkFrame(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
     return frame;
 }
 
-void SizeSocketTables(AppContext& ctx) {
-    const std::size_t n = static_cast<std::size_t>(std::max<int>(ctx.settings.MAXCONNECTIONS, 0)) + 2;
-    ctx.ReceiveBuffer.assign(n, std::string());
-    ctx.MemoryText.assign(n, std::string());
-    ctx.AckSeen.assign(n, false);
-}
-
 void CreateSockets(AppContext& ctx) {
     if (!ctx.platform.sockets) return;  // a context without a network, as in tests of the list
-    const int count = std::max<int>(ctx.settings.MAXCONNECTIONS, 1);
-    while (static_cast<int>(ctx.Ws.size()) < count) {
-        const int index = static_cast<int>(ctx.Ws.size());
-        auto socket = ctx.platform.sockets->createSocket();
-        socket->onDataArrival([&ctx, index] { OnDataArrival(ctx, index); });
-        ctx.Ws.push_back(std::move(socket));
-    }
+    ctx.Ws.create(*ctx.platform.sockets, std::max<int>(ctx.settings.MAXCONNECTIONS, 1),
+                  [&ctx](Connection& connection) { OnDataArrival(ctx, connection); });
 }
 
-bool SendCommand(AppContext& ctx, int Cmd, int D5, int D4, int D3, int D2, int D1, int D0, int Snr) {
+bool SendCommand(AppContext& ctx, Connection& Snr, int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
     try {
-        if (Snr < 0 || Snr >= static_cast<int>(ctx.ReceiveBuffer.size()))
-            throw std::out_of_range("socket index outside the table: " + std::to_string(Snr));
-        ctx.AckSeen[Snr] = false;
-        ctx.ReceiveBuffer[Snr].clear();
+        Snr.AckSeen = false;
+        Snr.ReceiveBuffer.clear();
         const std::string frame = LinkFrame(Cmd, D5, D4, D3, D2, D1, D0);
-        if (!ValidSocketIndex(ctx, Snr) || ctx.Ws[Snr]->state() != Socket::StateConnected) return false;
-        return ctx.Ws[Snr]->send(frame);
+        if (!Snr.socket || Snr.socket->state() != Socket::StateConnected) return false;
+        return Snr.socket->send(frame);
     } catch (const std::exception& e) {
         ReportError(ctx, std::string("SendCommand: ") + e.what());
         return false;
     }
 }
 
-bool ValidateCheck(AppContext&, const std::string& SXstring, int) {
+bool ValidateCheck(const std::string& SXstring) {
     if (SXstring.empty()) return false;
     if (static_cast<unsigned char>(SXstring[0]) != 0xFF) return false;
     // A damaged reply is asked again by the session steps, within their retry limits.
     return CheckByte(SXstring) == static_cast<unsigned char>(SXstring.back());
 }
 
-void OnDataArrival(AppContext& ctx, int Index) {
+void OnDataArrival(AppContext& ctx, Connection& Index) {
+    std::string& buffer = Index.ReceiveBuffer;
     try {
-        if (!ValidSocketIndex(ctx, Index) || Index >= static_cast<int>(ctx.ReceiveBuffer.size())) return;
-        Socket& socket = *ctx.Ws[Index];
+        if (!Index.socket) return;
+        Socket& socket = *Index.socket;
         if (socket.bytesReceived() == 0) return;
         const std::string bytes = socket.takeReceived();
-        std::string& buffer = ctx.ReceiveBuffer[Index];
         buffer.append(bytes, 0, ReceiveBufferLimit - std::min(buffer.size(), ReceiveBufferLimit));
     } catch (const std::exception& e) {
         ReportError(ctx, std::string("Ws_DataArrival: ") + e.what());
         return;
     }
-    const std::string& buffer = ctx.ReceiveBuffer[Index];
-    if (!buffer.empty() && static_cast<unsigned char>(buffer[0]) == AckByte) ctx.AckSeen[Index] = true;
+    if (!buffer.empty() && static_cast<unsigned char>(buffer[0]) == AckByte) Index.AckSeen = true;
     if (ctx.platform.events) ctx.platform.events->processEvents();
 }
 
-std::int16_t GetSocketNr(AppContext& ctx) {
-    for (int i = 0; i < ctx.settings.MAXCONNECTIONS && i < static_cast<int>(ctx.Ws.size()); ++i) {
-        if (ctx.Ws[i] && ctx.Ws[i]->state() == Socket::StateClosed) return static_cast<std::int16_t>(i);
-    }
-    return -1;
-}
+std::int16_t GetSocketNr(const AppContext& ctx) { return ctx.Ws.GetSocketNr(ctx.settings.MAXCONNECTIONS); }
+
+void ReleaseConnection(AppContext& ctx, LocationSession& session) { ctx.Ws.giveBack(std::move(session.connection)); }
 
 void CloseAllSockets(AppContext& ctx) {
-    for (auto& socket : ctx.Ws) {
-        if (socket && socket->state() != Socket::StateClosed) socket->close();
+    for (LocationSession& ses : ctx.table.sessions) {
+        if (ses.connection) ReleaseConnection(ctx, ses);
     }
+    ctx.Ws.closeAll();
 }
 
 }  // namespace tellaris

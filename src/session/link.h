@@ -6,6 +6,8 @@
 namespace tellaris {
 
 struct AppContext;
+struct Connection;
+struct LocationSession;
 
 // Command codes of the logger link.
 namespace Command {
@@ -28,23 +30,26 @@ std::string LinkFrame(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0);
 // XOR of the bytes from position 2 up to (not including) the last, then XOR 0x8D: the check of a frame.
 unsigned char CheckByte(const std::string& frame);
 
-// Sizes ReceiveBuffer, MemoryText and AckSeen for indexes 0..MAXCONNECTIONS + 1.
-void SizeSocketTables(AppContext& ctx);
-
 // Creates the socket pool Ws(0..MAXCONNECTIONS - 1) and wires each socket's data arrival; nothing without a socket factory.
+// The run does this when it starts; sockets made before are kept.
 void CreateSockets(AppContext& ctx);
 
-bool SendCommand(AppContext& ctx, int Cmd, int D5, int D4, int D3, int D2, int D1, int D0, int Snr);
+// Sends the frame on the connection's socket; its ReceiveBuffer and AckSeen are cleared first, sent or not.
+bool SendCommand(AppContext& ctx, Connection& Snr, int Cmd, int D5, int D4, int D3, int D2, int D1, int D0);
 
-bool ValidateCheck(AppContext& ctx, const std::string& SXstring, int sRow);
+// The reply check: not empty, 0xFF first, and the last byte is the check byte of the rest.
+bool ValidateCheck(const std::string& SXstring);
 
-// The data-arrival handler of socket Index.
-void OnDataArrival(AppContext& ctx, int Index);
+// The data-arrival handler of a socket.
+void OnDataArrival(AppContext& ctx, Connection& Index);
 
 // The lowest free socket index, or -1.
-std::int16_t GetSocketNr(AppContext& ctx);
+std::int16_t GetSocketNr(const AppContext& ctx);
 
-// Closes every socket of the pool that is not closed.
+// The session's connection goes back to the pool as it is, open or closed; SocketIndex is then -1.
+void ReleaseConnection(AppContext& ctx, LocationSession& session);
+
+// Closes every socket that is not closed, also those the sessions hold, which go back to the pool.
 void CloseAllSockets(AppContext& ctx);
 
 }  // namespace tellaris

@@ -1,5 +1,5 @@
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -8,43 +8,38 @@ namespace tellaris {
 void StepAskLocationCode(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadMemory, 0, 0, 4, 0, 3, 0)) s.goTo(4);
+        if (s.send(Command::ReadMemory, 0, 0, 4, 0, 3, 0)) s.goTo(Step::ReceiveLocationCode);
         return;
     }
-    s.fail();
-    s.column(Column::LocCode, "-");
-    s.failureLines(" Ask for location code failed! (", " Ask for location code failed! ");
+    s.column(Column::LocCode, Cell::Kind::Dash);
+    s.fail({" Ask for location code failed! (", " Ask for location code failed! "});
 }
 
 void StepReceiveLocationCode(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (!s.replyOfLength(5)) return;
-        if (s.replyValid()) {
-            std::string code = std::to_string(256 * s.replyByte(3) + s.replyByte(4));
-            if (code.size() < 3) code.insert(0, 3 - code.size(), '0');
-            s.column(Column::LocCode, code);
+        const ReplyState reply = s.replyState(5);
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Sound) {
+            s.column(Column::LocCode, Cell::code(ReplyWord(s.reply())));
             s.reply().clear();
             s.ses.Retries = 0;
-            s.goTo(5);
-        } else if (s.ses.Retries < 5) {
-            s.ses.Retries += 1;
+            s.goTo(Step::AskClock);
+        } else if (s.retry(RetryLimits::LocationCode.damaged)) {
             s.reply().clear();
-            s.goTo(3);
+            s.goTo(Step::AskLocationCode);
         } else {
             s.fail();
-            s.column(Column::LocCode, "-");
+            s.column(Column::LocCode, Cell::Kind::Dash);
         }
         return;
     }
-    if (s.ses.Retries < 3) {
-        s.ses.Retries += 1;
-        s.goTo(3);
+    if (s.retry(RetryLimits::LocationCode.noReply)) {
+        s.goTo(Step::AskLocationCode);
         return;
     }
-    s.fail();
-    s.column(Column::LocCode, "-");
-    s.failureLines(" Receiving location code failed! (", " Receiving location code failed! ");
+    s.column(Column::LocCode, Cell::Kind::Dash);
+    s.fail({" Receiving location code failed! (", " Receiving location code failed! "});
 }
 
 }  // namespace tellaris

@@ -1,31 +1,63 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "datafiles/scan_state.h"
+#include "session/connection.h"
+#include "session/step.h"
 
 namespace tellaris {
 
-// Run-time state kept beside each Location; the defaults are the rest values after a book load.
+// How a location's session ended in the current run, as list column 12 ("Total OK") shows it.
+enum class Outcome : std::uint8_t {
+    None,         // no session of this run has ended yet (empty)
+    Ok,           // "OK"
+    CalledAgain,  // "-": failed, admitted again in the next round
+    Failed,       // "FAILED": failed and not called again in this run
+    ErrorExit,    // the run ended through its error exit at this location: "FOUT" in Dutch, else "FAILED"
+};
+
+// The two failure lines of a step: message1 (for the session log) ends in "(", message2 (for the
+// analysis report) does not. Both are empty for a failure that is only marked in the list.
+struct MessagePair {
+    const char* message1 = "";
+    const char* message2 = "";
+};
+
+// Why the last session of a location failed: the step it failed in and that step's message pair.
+struct FailureReason {
+    Step step = Step::Waiting;
+    MessagePair messages;
+};
+
+// One location's session: the run-time state kept beside each Location, with the connection it holds
+// while it talks to its logger. The defaults are the rest values after a book load.
 struct LocationSession {
     bool Active = false;
-    std::int16_t Step = 0;
+    Step step = Step::Waiting;
     double Deadline = 0;
-    double Retries = 0;
-    std::int16_t SocketIndex = -1;
+    int Retries = 0;  // retries spent in the current step
+    std::unique_ptr<Connection> connection;  // from step 1 to step 97 or 98; none otherwise
     std::int32_t MemSize = 0;
-    std::int16_t TransferCount = 0;
+    std::int16_t NextBlock = 0;          // the memory block to ask for next (memory download)
+    std::int32_t TodayReplyLength = 0;   // the length of the today-data reply to expect (counts of today)
     std::string TodayStart;
     std::string TodayEnd;
     std::int16_t TodayIntervals = 0;
     std::int16_t TodayIntervalMinutes = 0;
     std::uint8_t FailCount = 0;
+    Outcome outcome = Outcome::None;
+    FailureReason failure;
     ScanState scan;
     // A count file of this session could not be saved in one of its folders.
     bool SaveFailed = false;
     std::string AnalyseText;
     std::int16_t AnalyseCount = 0;
+
+    // The index of the socket the session holds, -1 for none.
+    int SocketIndex() const { return connection ? connection->index : -1; }
 };
 
 }  // namespace tellaris

@@ -7,7 +7,7 @@
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -20,7 +20,7 @@ constexpr int LastAddress = 65535;
 // The memory is read in blocks of this many bytes.
 constexpr int BlockSize = 512;
 
-int BlockStart(const LocationSession& ses) { return BlockSize * ses.TransferCount; }
+int BlockStart(const LocationSession& ses) { return BlockSize * ses.NextBlock; }
 
 // The day of a "DD-MM-YY" date text, with the weekday the zero-count check needs; the century is the MA files'.
 std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
@@ -42,14 +42,14 @@ std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
 }
 
 // The memory image the session downloaded.
-const std::string& MemoryOf(const StepScope& s) { return s.ctx.MemoryText.at(static_cast<std::size_t>(s.ses.SocketIndex)); }
+const std::string& MemoryOf(StepScope& s) { return s.connection().MemoryText; }
 
 using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&);
 
 // Calls a memory writer again while it finds days, within its time and file limits, all in one pass;
 // returns the number of files written. Each written day goes to onDay with its totals and date text.
 template <typename OnDay>
-int WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, int column, OnDay onDay) {
+int WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, Column column, OnDay onDay) {
     s.ses.scan.ScanBeforePointer = false;
     const double t0 = s.now();
     int files = 0;
@@ -61,7 +61,7 @@ int WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, int 
         if (result != 1) continue;
         onDay(written.totals, written.dateText);
         ++files;
-        s.column(column, std::to_string(files));
+        s.column(column, Cell::number(files));
     }
     return files;
 }
@@ -75,11 +75,11 @@ void StepAskBlock(AppContext& ctx, int location) {
     if (end > LastAddress) {
         // A memory size past the address range: the last addressable block ends the download.
         s.ses.Retries = 0;
-        s.goTo(32);
+        s.goTo(Step::AskPointer);
         return;
     }
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadMemory, 0, 0, end % 256, end / 256, start % 256, start / 256)) s.goTo(31);
+        if (s.send(Command::ReadMemory, 0, 0, end % 256, end / 256, start % 256, start / 256)) s.goTo(Step::ReceiveBlock);
         return;
     }
     s.fail();
@@ -95,26 +95,26 @@ void StepReceiveBlock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     const std::size_t length = BlockSize + 3;
     if (s.beforeDeadline()) {
-        if (s.reply().size() != length) return;
-        if (s.replyOfLength(length) && s.replyValid()) {
-            if (s.ses.TransferCount < static_cast<double>(s.ses.MemSize) / BlockSize) {
-                std::string& memory = ctx.MemoryText.at(static_cast<std::size_t>(s.ses.SocketIndex));
-                memory.append(s.reply(), 2, static_cast<std::size_t>(BlockSize));
+        const ReplyState reply = s.replyState(length);
+        if (reply == ReplyState::Incomplete) return;
+        if (reply == ReplyState::Sound) {
+            if (s.ses.NextBlock < static_cast<double>(s.ses.MemSize) / BlockSize) {
+                std::string& memory = s.connection().MemoryText;
+                memory.append(MemoryBytes(s.reply()));
                 s.reply().clear();
-                s.ses.TransferCount += 1;
+                s.ses.NextBlock += 1;
                 if (ctx.platform.events) ctx.platform.events->processEvents();
                 s.ses.Retries = 0;
-                s.column(Column::BufCnt, std::to_string(memory.size()));
-                s.goTo(30);
+                s.column(Column::BufCnt, Cell::number(memory.size()));
+                s.goTo(Step::AskBlock);
             } else {
                 s.ses.Retries = 0;
-                s.goTo(32);
+                s.goTo(Step::AskPointer);
             }
             return;
         }
-        if (s.ses.Retries < 5) {
-            s.ses.Retries += 1;
-            s.goTo(30);
+        if (s.retry(reply == ReplyState::Damaged ? RetryLimits::Block.damaged : RetryLimits::Block.notFF)) {
+            s.goTo(Step::AskBlock);
         } else {
             s.fail();
             s.ses.Retries = 0;
@@ -122,9 +122,8 @@ void StepReceiveBlock(AppContext& ctx, int location) {
         }
         return;
     }
-    if (s.ses.Retries < 2) {
-        s.ses.Retries += 1;
-        s.goTo(30);
+    if (s.retry(RetryLimits::Block.noReply)) {
+        s.goTo(Step::AskBlock);
         return;
     }
     s.fail();
@@ -143,25 +142,24 @@ void StepReceiveBlock(AppContext& ctx, int location) {
 void StepAskPointer(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadMemory, 0, 0, 1, 0, 0, 0)) s.goTo(33);
+        if (s.send(Command::ReadMemory, 0, 0, 1, 0, 0, 0)) s.goTo(Step::ReceivePointer);
         return;
     }
-    s.fail();
-    s.failureLines(" ask pointer for today failed! (", " ask pointer for today failed! ");
+    s.fail({" ask pointer for today failed! (", " ask pointer for today failed! "});
 }
 
 void StepReceivePointer(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.reply().size() != 5) return;
-        if (s.replyOfLength(5) && s.replyValid()) {
-            s.ses.scan.TodayPointer = 256 * s.replyByte(3) + s.replyByte(4);
+        const ReplyState reply = s.replyState(5);
+        if (reply == ReplyState::Incomplete) return;
+        if (reply == ReplyState::Sound) {
+            s.ses.scan.TodayPointer = ReplyWord(s.reply());
             s.ses.scan.ScanStart = s.ses.scan.TodayPointer;
             s.ses.Retries = 0;
-            s.goTo(34);
-        } else if (s.ses.Retries < 2) {
-            s.ses.Retries += 1;
-            s.goTo(32);
+            s.goTo(Step::DayFilesFromMemory);
+        } else if (s.retry(reply == ReplyState::Damaged ? RetryLimits::Pointer.damaged : RetryLimits::Pointer.notFF)) {
+            s.goTo(Step::AskPointer);
         } else {
             s.fail();
             s.ses.Retries = 0;
@@ -169,10 +167,9 @@ void StepReceivePointer(AppContext& ctx, int location) {
         }
         return;
     }
-    s.fail();
     s.ses.Retries = 0;
     s.reply().clear();
-    s.failureLines(" receiving pointer for today failed (", " receiving pointer for today failed");
+    s.fail({" receiving pointer for today failed (", " receiving pointer for today failed"});
 }
 
 void StepDayFilesFromMemory(AppContext& ctx, int location) {
@@ -183,16 +180,15 @@ void StepDayFilesFromMemory(AppContext& ctx, int location) {
             if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
         });
     if (s.loc.MAFILE == "1") {
-        s.goTo(35);
+        s.goTo(Step::MaFilesFromMemory);
         return;
     }
-    s.column(Column::MA, "nvt");
+    s.column(Column::MA, Cell::Kind::NotApplicable);
     if (files >= 1) {
         s.endAfterSaving();
         return;
     }
-    s.fail();
-    s.failureLines(" Saving DF files failed (", " Saving DF files failed");
+    s.fail({" Saving DF files failed (", " Saving DF files failed"});
 }
 
 void StepMaFilesFromMemory(AppContext& ctx, int location) {
@@ -203,8 +199,7 @@ void StepMaFilesFromMemory(AppContext& ctx, int location) {
         s.endAfterSaving();
         return;
     }
-    s.fail();
-    s.failureLines(" Saving MA files failed (", " Saving MA files failed");
+    s.fail({" Saving MA files failed (", " Saving MA files failed"});
 }
 
 }  // namespace tellaris

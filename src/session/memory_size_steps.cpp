@@ -1,5 +1,5 @@
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -8,44 +8,40 @@ namespace tellaris {
 void StepAskMemSize(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadMemory, 0, 0, 6, 0, 5, 0)) s.goTo(12, 2);
+        if (s.send(Command::ReadMemory, 0, 0, 6, 0, 5, 0)) s.goTo(Step::ReceiveMemSize, 2);
         return;
     }
-    s.fail();
-    s.column(Column::MemSize, "-");
-    s.failureLines(" ask for memsize failed! (", " ask for memsize failed! ");
+    s.column(Column::MemSize, Cell::Kind::Dash);
+    s.fail({" ask for memsize failed! (", " ask for memsize failed! "});
 }
 
 void StepReceiveMemSize(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        const std::string& r = s.reply();
-        if (r.size() != 5) return;
-        const bool headOk = s.replyOfLength(5);
-        if (headOk && s.replyValid()) {
-            s.ses.MemSize = 256 * s.replyByte(3) + s.replyByte(4);
-            s.column(Column::MemSize, std::to_string(s.ses.MemSize));
-            s.ses.TransferCount = 0;
+        const ReplyState reply = s.replyState(5);
+        if (reply == ReplyState::Incomplete) return;
+        if (reply == ReplyState::Sound) {
+            s.ses.MemSize = ReplyWord(s.reply());
+            s.column(Column::MemSize, Cell::number(s.ses.MemSize));
+            s.ses.NextBlock = 0;
             s.reply().clear();
-            ctx.MemoryText.at(static_cast<std::size_t>(s.ses.SocketIndex)).clear();
+            s.connection().MemoryText.clear();
             s.ses.Retries = 0;
-            if (ctx.settings.SwitchTDO) s.goTo(17);
-            else s.goTo(30, 2);
+            if (ctx.settings.SwitchTDO) s.goTo(Step::AskTodaySize);
+            else s.goTo(Step::AskBlock, 2);
             return;
         }
-        if (s.ses.Retries < (headOk ? 5 : 2)) {
-            s.ses.Retries += 1;
+        if (s.retry(reply == ReplyState::Damaged ? RetryLimits::MemSize.damaged : RetryLimits::MemSize.notFF)) {
             s.reply().clear();
-            s.goTo(11);
+            s.goTo(Step::AskMemSize);
         } else {
             s.fail();
-            s.column(Column::MemSize, "?");
+            s.column(Column::MemSize, Cell::Kind::Damaged);
         }
         return;
     }
-    s.fail();
-    s.column(Column::MemSize, "??");
-    s.failureLines(" Receiving memsize failed! (", " Receiving memsize failed! ");
+    s.column(Column::MemSize, Cell::Kind::NoReply);
+    s.fail({" Receiving memsize failed! (", " Receiving memsize failed! "});
 }
 
 }  // namespace tellaris

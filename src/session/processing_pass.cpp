@@ -1,55 +1,53 @@
 #include "core/app_context.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session/session_steps.h"
 
 namespace tellaris {
 
 void RunSessionStep(AppContext& ctx, int location) {
-    const int step = ctx.table.session(location).Step;
+    const Step step = ctx.table.session(location).step;
     switch (step) {
-        case 1: StepTakeSocket(ctx, location); return;
-        case 2: StepWaitConnected(ctx, location); return;
-        case 3: StepAskLocationCode(ctx, location); return;
-        case 4: StepReceiveLocationCode(ctx, location); return;
-        case 5: StepAskClock(ctx, location); return;
-        case 6: StepReceiveClock(ctx, location); return;
-        case 7: StepSetClock(ctx, location); return;
-        case 8: StepWaitAcknowledge(ctx, location); return;
-        case 9: StepAskClockAgain(ctx, location); return;
-        case 10: StepCheckClock(ctx, location); return;
-        case 11: StepAskMemSize(ctx, location); return;
-        case 12: StepReceiveMemSize(ctx, location); return;
-        case 17: StepAskTodaySize(ctx, location); return;
-        case 18: StepCheckTodaySize(ctx, location); return;
-        case 19: StepAskTodayData(ctx, location); return;
-        case 20: StepReceiveTodayData(ctx, location); return;
-        case 21: StepDayFileToday(ctx, location); return;
-        case 22: StepMaFileToday(ctx, location); return;
-        case 30: StepAskBlock(ctx, location); return;
-        case 31: StepReceiveBlock(ctx, location); return;
-        case 32: StepAskPointer(ctx, location); return;
-        case 33: StepReceivePointer(ctx, location); return;
-        case 34: StepDayFilesFromMemory(ctx, location); return;
-        case 35: StepMaFilesFromMemory(ctx, location); return;
-        case 97: SessionSucceeded(ctx, location); return;
-        case 98: SessionFailed(ctx, location); return;
+        case Step::TakeSocket: StepTakeSocket(ctx, location); return;
+        case Step::WaitConnected: StepWaitConnected(ctx, location); return;
+        case Step::AskLocationCode: StepAskLocationCode(ctx, location); return;
+        case Step::ReceiveLocationCode: StepReceiveLocationCode(ctx, location); return;
+        case Step::AskClock: StepAskClock(ctx, location); return;
+        case Step::ReceiveClock: StepReceiveClock(ctx, location); return;
+        case Step::SetClock: StepSetClock(ctx, location); return;
+        case Step::WaitAcknowledge: StepWaitAcknowledge(ctx, location); return;
+        case Step::AskClockAgain: StepAskClockAgain(ctx, location); return;
+        case Step::CheckClock: StepCheckClock(ctx, location); return;
+        case Step::AskMemSize: StepAskMemSize(ctx, location); return;
+        case Step::ReceiveMemSize: StepReceiveMemSize(ctx, location); return;
+        case Step::AskTodaySize: StepAskTodaySize(ctx, location); return;
+        case Step::CheckTodaySize: StepCheckTodaySize(ctx, location); return;
+        case Step::AskTodayData: StepAskTodayData(ctx, location); return;
+        case Step::ReceiveTodayData: StepReceiveTodayData(ctx, location); return;
+        case Step::DayFileToday: StepDayFileToday(ctx, location); return;
+        case Step::MaFileToday: StepMaFileToday(ctx, location); return;
+        case Step::AskBlock: StepAskBlock(ctx, location); return;
+        case Step::ReceiveBlock: StepReceiveBlock(ctx, location); return;
+        case Step::AskPointer: StepAskPointer(ctx, location); return;
+        case Step::ReceivePointer: StepReceivePointer(ctx, location); return;
+        case Step::DayFilesFromMemory: StepDayFilesFromMemory(ctx, location); return;
+        case Step::MaFilesFromMemory: StepMaFilesFromMemory(ctx, location); return;
+        case Step::Succeeded: SessionSucceeded(ctx, location); return;
+        case Step::Failed: SessionFailed(ctx, location); return;
         default:
-            if (step >= 99 && step <= 250) CoolDownOrRelease(ctx, location);
+            if (InCoolDown(step)) CoolDownOrRelease(ctx, location);
             return;
     }
 }
 
 void CoolDownOrRelease(AppContext& ctx, int location) {
     LocationSession& ses = ctx.table.session(location);
-    if (ses.Step == 250) {
+    if (ses.step == Step::Release) {
         ctx.run.ActiveCount -= 1;
-        ses.Step = 300;
+        ses.step = Step::Finished;
         ses.Active = false;
-    } else if (ses.Step > 109) {
-        ses.Step = 250;
     } else {
-        ses.Step += 1;
+        ses.step = NextCoolDown(ses.step);
     }
 }
 
@@ -61,8 +59,8 @@ bool ProcessingPass(AppContext& ctx, int& current) {
         if (ses.Active) {
             metActive = true;
             // Only sessions that hold a slot pause, so a long list of waiting rows cannot stretch a pass.
-            if (ses.Step != 0) WaitMs(ctx, 2);
-            ctx.list.setText(j, Column::Stap, std::to_string(ses.Step));
+            if (ses.step != Step::Waiting) WaitMs(ctx, 2);
+            ctx.list.set(j, Column::Stap, Cell::number(StepNumber(ses.step)));
             RunSessionStep(ctx, j);
         }
         if (ctx.platform.events) ctx.platform.events->processEvents();

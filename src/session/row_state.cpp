@@ -1,21 +1,25 @@
 #include "session/row_state.h"
 
-#include "session/list_columns.h"
+#include "core/list_cell.h"
+#include "session/step.h"
 
 namespace tellaris {
 
 RowState RowStateOf(const LocationList& list, int row, bool runGoing) {
-    const std::string& outcome = list.text(row, Column::TotalOK);
-    if (outcome == "OK") return RowState::Ok;
-    if (outcome == "-") return RowState::CalledAgain;
-    if (outcome == "FAILED" || outcome == "FOUT") return RowState::Failed;
+    switch (list.cell(row, Column::TotalOK).kind) {
+        case Cell::Kind::Ok: return RowState::Ok;
+        case Cell::Kind::Dash: return RowState::CalledAgain;
+        case Cell::Kind::Failed:
+        case Cell::Kind::Fout: return RowState::Failed;
+        default: break;
+    }
     // Texts left by a run that was stopped say nothing once it is over.
     if (!runGoing) return RowState::None;
     // Admission writes "Try", the connection "OK"; Start empties the column.
-    if (!list.text(row, Column::Connect).empty()) return RowState::Running;
+    if (!list.cell(row, Column::Connect).empty()) return RowState::Running;
     // Every pass writes the step of each marked row; step 0 is a row still waiting for a slot. The step
     // column keeps the last run's numbers until then, so only a checked row can be waiting.
-    if (list.checked(row) && list.text(row, Column::Stap) == "0") return RowState::Waiting;
+    if (list.checked(row) && list.cell(row, Column::Stap) == Cell::number(StepNumber(Step::Waiting))) return RowState::Waiting;
     return RowState::None;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "session/location_list.h"
+#include "core/location_list.h"
 
 namespace tellaris {
 

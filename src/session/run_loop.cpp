@@ -4,7 +4,7 @@
 
 #include "core/app_context.h"
 #include "report/session_log.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 
 namespace tellaris {
 
@@ -14,7 +14,7 @@ namespace {
 bool CloseRound(AppContext& ctx) {
     RunState& run = ctx.run;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
-        if (ctx.list.text(j, Column::Connect) == "Try") ctx.list.setText(j, Column::Connect, "");
+        if (ctx.list.cell(j, Column::Connect).kind == Cell::Kind::Try) ctx.list.set(j, Column::Connect, Cell{});
     }
     if (run.NoFailure || run.Round >= ctx.settings.REDIAL) return true;
     run.Round += 1;

@@ -1,5 +1,6 @@
 #include "report/analyse.h"
-#include "session/list_columns.h"
+#include "session/link.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -7,24 +8,39 @@ namespace tellaris {
 
 namespace {
 
-void CloseSessionSocket(AppContext& ctx, const LocationSession& ses) {
-    if (ses.SocketIndex < 0) return;
-    Socket& socket = *ctx.Ws.at(static_cast<std::size_t>(ses.SocketIndex));
-    if (socket.state() != Socket::StateClosed) socket.close();
+void CloseSessionSocket(const LocationSession& ses) {
+    if (ses.connection) CloseSocket(*ses.connection);
 }
 
 void IntoCoolDown(StepScope& s) {
-    s.ses.SocketIndex = -1;
-    s.goTo(99);
+    ReleaseConnection(s.ctx, s.ses);
+    s.goTo(Step::CoolDown);
     s.ses.Retries = 0;
+}
+
+// The column text of an outcome; the error exit's is Dutch "FOUT" or "FAILED".
+Cell OutcomeCell(Outcome outcome, const std::string& language) {
+    switch (outcome) {
+        case Outcome::None: return {};
+        case Outcome::Ok: return Cell::of(Cell::Kind::Ok);
+        case Outcome::CalledAgain: return Cell::of(Cell::Kind::Dash);
+        case Outcome::Failed: return Cell::of(Cell::Kind::Failed);
+        case Outcome::ErrorExit: return Cell::of(language == "NL" ? Cell::Kind::Fout : Cell::Kind::Failed);
+    }
+    return {};
 }
 
 }  // namespace
 
+void SetOutcome(AppContext& ctx, int location, Outcome outcome) {
+    ctx.table.session(location).outcome = outcome;
+    ctx.list.set(location, Column::TotalOK, OutcomeCell(outcome, ctx.settings.LANGUAGE));
+}
+
 void SessionSucceeded(AppContext& ctx, int location) {
     StepScope s(ctx, location);
-    CloseSessionSocket(ctx, s.ses);
-    s.column(Column::TotalOK, "OK");
+    CloseSessionSocket(s.ses);
+    SetOutcome(ctx, location, Outcome::Ok);
     IntoCoolDown(s);
     WriteAnalyse(ctx, "", AnalyseKind::FinishAndMail, location, Counted::No);
 }
@@ -32,13 +48,13 @@ void SessionSucceeded(AppContext& ctx, int location) {
 void SessionFailed(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.ses.FailCount > 1) {
-        s.column(Column::TotalOK, "FAILED");
+        SetOutcome(ctx, location, Outcome::Failed);
     } else {
-        s.column(Column::Connect, "-");
-        s.column(Column::TotalOK, "-");
+        s.column(Column::Connect, Cell::Kind::Dash);
+        SetOutcome(ctx, location, Outcome::CalledAgain);
         s.ses.FailCount += 1;
     }
-    CloseSessionSocket(ctx, s.ses);
+    CloseSessionSocket(s.ses);
     IntoCoolDown(s);
     // The report of a failed attempt is finished and mailed once.
     WriteAnalyse(ctx, "", AnalyseKind::FinishAndMail, location, Counted::No);

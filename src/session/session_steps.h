@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/location_session.h"
+
 namespace tellaris {
 
 struct AppContext;
@@ -37,6 +39,9 @@ void StepAskPointer(AppContext& ctx, int location);
 void StepReceivePointer(AppContext& ctx, int location);
 void StepDayFilesFromMemory(AppContext& ctx, int location);
 void StepMaFilesFromMemory(AppContext& ctx, int location);
+// The outcome of a location's session, in the session and in list column 12 ("Total OK").
+void SetOutcome(AppContext& ctx, int location, Outcome outcome);
+
 // Outcome (97, 98).
 void SessionSucceeded(AppContext& ctx, int location);
 void SessionFailed(AppContext& ctx, int location);

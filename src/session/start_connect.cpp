@@ -1,7 +1,8 @@
 #include "core/app_context.h"
 #include "core/error_rule.h"
 #include "report/session_log.h"
-#include "session/list_columns.h"
+#include "session/link.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "startup/location_code.h"
 
@@ -39,13 +40,15 @@ void StartConnect(AppContext& ctx) {
                          LocationCodeUsable(loc.LOCATIONCODE);
             if (ses.Active) ++marked;
             ctx.list.clearColumns(j, Column::Connect, Column::Response);
-            ses.SocketIndex = -1;
-            ses.Step = 0;
+            ses.outcome = Outcome::None;  // column 12 was emptied with the others
+            ReleaseConnection(ctx, ses);
+            ses.step = Step::Waiting;
             ses.Deadline = now + ctx.settings.RXTIMEOUT;
             ses.Retries = 0;
             ses.FailCount = 0;
         }
         if (marked > 0) {
+            CreateSockets(ctx);
             Connect1(ctx);
             return;
         }

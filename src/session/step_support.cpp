@@ -1,5 +1,7 @@
 #include "session/step_support.h"
 
+#include <stdexcept>
+
 #include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
@@ -14,39 +16,49 @@ double StepScope::now() const { return ctx.platform.clock->runSeconds(); }
 
 bool StepScope::beforeDeadline() const { return ses.Deadline > now(); }
 
-void StepScope::goTo(int step, int factor) {
-    ses.Step = static_cast<std::int16_t>(step);
+void StepScope::goTo(Step step, int factor) {
+    ses.step = step;
     ses.Deadline = now() + static_cast<double>(factor) * ctx.settings.RXTIMEOUT;
 }
 
-void StepScope::column(int column, const std::string& text) { ctx.list.setText(j, column, text); }
-
-std::string& StepScope::reply() { return ctx.ReceiveBuffer.at(static_cast<std::size_t>(ses.SocketIndex)); }
-
-bool StepScope::replyOfLength(std::size_t n) {
-    const std::string& r = reply();
-    return n > 0 && r.size() == n && static_cast<unsigned char>(r[0]) == 0xFF;
+void StepScope::fail() {
+    ses.failure = {ses.step, {}};
+    ses.step = Step::Failed;
 }
 
-bool StepScope::replyValid() { return ValidateCheck(ctx, reply(), j); }
+void StepScope::fail(MessagePair messages) {
+    ses.failure = {ses.step, messages};
+    ses.step = Step::Failed;
+    WriteFailureLines(ctx, j, messages);
+}
 
-int StepScope::replyByte(std::size_t k) { return static_cast<unsigned char>(reply().at(k - 1)); }
+void StepScope::column(Column column, const Cell& cell) { ctx.list.set(j, column, cell); }
+
+Connection& StepScope::connection() {
+    if (!ses.connection) throw std::logic_error("location " + std::to_string(j) + " holds no socket");
+    return *ses.connection;
+}
+
+std::string& StepScope::reply() { return connection().ReceiveBuffer; }
+
+ReplyState StepScope::replyState(std::size_t n) { return ClassifyReply(reply(), n); }
+
+bool StepScope::retry(int limit) {
+    if (ses.Retries >= limit) return false;
+    ses.Retries += 1;
+    return true;
+}
 
 bool StepScope::send(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
-    return SendCommand(ctx, Cmd, D5, D4, D3, D2, D1, D0, ses.SocketIndex);
-}
-
-void StepScope::failureLines(const std::string& message1, const std::string& message2) {
-    WriteFailureLines(ctx, j, message1, message2);
+    return SendCommand(ctx, connection(), Cmd, D5, D4, D3, D2, D1, D0);
 }
 
 void StepScope::endAfterSaving() {
     if (!ses.SaveFailed) {
-        goTo(97);
+        goTo(Step::Succeeded);
         return;
     }
-    fail();
-    failureLines(" Saving files failed! (", " Saving files failed! ");
+    fail({" Saving files failed! (", " Saving files failed! "});
 }
 
 int TakeWriterResult(StepScope& s, const WriterResult& result) {
@@ -55,11 +67,11 @@ int TakeWriterResult(StepScope& s, const WriterResult& result) {
     return result.code;
 }
 
-void WriteFailureLines(AppContext& ctx, int location, const std::string& message1, const std::string& message2) {
+void WriteFailureLines(AppContext& ctx, int location, const MessagePair& messages) {
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);
-    WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + message1 + std::to_string(ctx.run.Round) + ")", LogKind::Stamped);
-    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + message2, AnalyseKind::Stamped, location, Counted::Yes);
+    WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message1 + std::to_string(ctx.run.Round) + ")", LogKind::Stamped);
+    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message2, AnalyseKind::Stamped, location, Counted::Yes);
 }
 
 }  // namespace tellaris

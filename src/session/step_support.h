@@ -3,11 +3,14 @@
 #include <string>
 
 #include "core/app_context.h"
+#include "core/list_cell.h"
 #include "datafiles/count_writers.h"
+#include "session/replies.h"
+#include "session/retry_limits.h"
 
 namespace tellaris {
 
-// What every session step needs at hand: the location, its session, its socket's reply.
+// What every session step needs at hand: the location, its session, its connection's reply.
 struct StepScope {
     StepScope(AppContext& context, int index);
 
@@ -20,20 +23,22 @@ struct StepScope {
     // The current step's deadline is still later than now.
     bool beforeDeadline() const;
     // Moves to a step that sends or waits, with a deadline of factor x RXTIMEOUT from now.
-    void goTo(int step, int factor = 1);
-    // Moves to the failed-session step.
-    void fail() { ses.Step = 98; }
-    void column(int column, const std::string& text);
-    // The socket's ReceiveBuffer; the session holds a socket from step 2 on.
+    void goTo(Step step, int factor = 1);
+    // Moves to the failed-session step; the reason is the current step with no failure lines.
+    void fail();
+    // Moves to the failed-session step and writes the step's failure lines (round 2 only).
+    void fail(MessagePair messages);
+    void column(Column column, const Cell& cell);
+    void column(Column column, Cell::Kind kind) { this->column(column, Cell::of(kind)); }
+    // The connection the session holds from step 1 on.
+    Connection& connection();
+    // The connection's ReceiveBuffer.
     std::string& reply();
-    // The reply is complete: exactly n bytes that begin with 0xFF.
-    bool replyOfLength(std::size_t n);
-    bool replyValid();
-    // Byte k of the reply, counted from 1 as the protocol counts them.
-    int replyByte(std::size_t k);
+    // Whether the reply of n bytes is there and sound.
+    ReplyState replyState(std::size_t n);
+    // Counts one more retry of the current step when fewer than limit were spent.
+    bool retry(int limit);
     bool send(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0);
-    // The failure lines of round 2: message1 ends in "(", message2 does not.
-    void failureLines(const std::string& message1, const std::string& message2);
     // Ends a session whose files are made: succeeded, unless one of its files could not be saved.
     void endAfterSaving();
 };
@@ -43,6 +48,6 @@ struct StepScope {
 int TakeWriterResult(StepScope& s, const WriterResult& result);
 
 // Writes the failure lines of round 2 for a location; other rounds only mark the list.
-void WriteFailureLines(AppContext& ctx, int location, const std::string& message1, const std::string& message2);
+void WriteFailureLines(AppContext& ctx, int location, const MessagePair& messages);
 
 }  // namespace tellaris

@@ -5,7 +5,7 @@
 #include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -28,23 +28,23 @@ long long ExpectedIntervalCount(int spanMinutes, int intervalMinutes) {
 
 // Accepts a today-size reply: the header fields and whether its count fits the time span.
 void TakeTodaySize(StepScope& s) {
-    const int n = s.replyByte(10) + (s.replyByte(12) > 15 ? 256 : 0);
-    const int startHour = s.replyByte(6), startMinute = s.replyByte(7);
-    const int endHour = s.replyByte(8), endMinute = s.replyByte(9);
-    const int interval = s.replyByte(11);
-    s.ses.TodayStart = TwoDigits(startHour) + ":" + TwoDigits(startMinute);
-    s.ses.TodayEnd = TwoDigits(endHour) + ":" + TwoDigits(endMinute);
+    const TodaySize size = DecodeTodaySize(s.reply());
+    const int n = size.count;
+    const int interval = size.intervalMinutes;
+    s.ses.TodayStart = TwoDigits(size.startHour) + ":" + TwoDigits(size.startMinute);
+    s.ses.TodayEnd = TwoDigits(size.endHour) + ":" + TwoDigits(size.endMinute);
     s.ses.TodayIntervalMinutes = static_cast<std::int16_t>(interval);
-    s.ses.TransferCount = static_cast<std::int16_t>(16 * n + 20);
+    s.ses.TodayReplyLength = TodayDataLength(n);
     s.ses.TodayIntervals = static_cast<std::int16_t>(s.ses.TodayEnd == "23:59" ? n + 1 : n);
+    const int span = Minutes(size.endHour, size.endMinute) - Minutes(size.startHour, size.startMinute);
     if (interval == 0) {
         // No interval length: the size cannot be checked, so only this session fails.
-        s.column(Column::BufCnt, "-");
+        s.column(Column::BufCnt, Cell::Kind::Dash);
         s.fail();
-    } else if (n == ExpectedIntervalCount(Minutes(endHour, endMinute) - Minutes(startHour, startMinute), interval)) {
-        s.ses.Step = 19;
+    } else if (n == ExpectedIntervalCount(span, interval)) {
+        s.ses.step = Step::AskTodayData;
     } else {
-        s.column(Column::BufCnt, "[S" + std::to_string(n) + "]");
+        s.column(Column::BufCnt, Cell::sizeMismatch(n));
         s.fail();
     }
     s.ses.Deadline = s.now() + s.ctx.settings.RXTIMEOUT;
@@ -61,35 +61,32 @@ TodayData TodayDataOf(StepScope& s) {
 void StepAskTodaySize(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadTodaySize, 0, 0, 0, 0, 0, 0)) s.goTo(18);
+        if (s.send(Command::ReadTodaySize, 0, 0, 0, 0, 0, 0)) s.goTo(Step::CheckTodaySize);
         return;
     }
-    s.fail();
-    s.failureLines(" ask for size TDO failed! (", " ask for size TDO failed! ");
+    s.fail({" ask for size TDO failed! (", " ask for size TDO failed! "});
 }
 
 void StepCheckTodaySize(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.reply().size() != 13) return;
-        const bool headOk = s.replyOfLength(13);
-        if (headOk && s.replyValid()) {
+        const ReplyState reply = s.replyState(13);
+        if (reply == ReplyState::Incomplete) return;
+        if (reply == ReplyState::Sound) {
             TakeTodaySize(s);
             return;
         }
-        if (s.ses.Retries < (headOk ? 1 : 3)) {
-            s.ses.Retries += 1;
+        if (s.retry(reply == ReplyState::Damaged ? RetryLimits::TodaySize.damaged : RetryLimits::TodaySize.notFF)) {
             s.reply().clear();
-            s.goTo(17);
+            s.goTo(Step::AskTodaySize);
         } else {
             s.fail();
-            s.column(Column::BufCnt, "-");
+            s.column(Column::BufCnt, Cell::Kind::Dash);
         }
         return;
     }
-    s.fail();
     s.ses.Retries = 0;
-    s.failureLines(" Receiving size for TDO failed! (", " Receiving size for TDO failed! ");
+    s.fail({" Receiving size for TDO failed! (", " Receiving size for TDO failed! "});
 }
 
 void StepAskTodayData(AppContext& ctx, int location) {
@@ -97,43 +94,41 @@ void StepAskTodayData(AppContext& ctx, int location) {
     if (s.beforeDeadline()) {
         if (s.now() < s.ses.Deadline - ctx.settings.RXTIMEOUT) return;  // the pause before asking again
         s.reply().clear();
-        if (s.send(Command::ReadTodayData, 0, 0, 0, 0, 0, 0)) s.goTo(20, 2);
+        if (s.send(Command::ReadTodayData, 0, 0, 0, 0, 0, 0)) s.goTo(Step::ReceiveTodayData, 2);
         return;
     }
-    s.fail();
-    s.column(Column::BufCnt, "-");
-    s.failureLines(" ask for TDO data failed! (", " ask for TDO data failed! ");
+    s.column(Column::BufCnt, Cell::Kind::Dash);
+    s.fail({" ask for TDO data failed! (", " ask for TDO data failed! "});
 }
 
 void StepReceiveTodayData(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const std::size_t length = s.reply().size();
-        s.column(Column::Response, std::to_string(length));
-        if (length != static_cast<std::size_t>(s.ses.TransferCount)) return;
-        if (s.replyOfLength(length) && s.replyValid()) {
-            s.column(Column::BufCnt, std::to_string(length));
+        s.column(Column::Response, Cell::number(length));
+        const ReplyState reply = s.replyState(static_cast<std::size_t>(s.ses.TodayReplyLength));
+        if (reply == ReplyState::Incomplete) return;
+        if (reply == ReplyState::Sound) {
+            s.column(Column::BufCnt, Cell::number(length));
             s.ses.Retries = 0;
-            s.goTo(21);
+            s.goTo(Step::DayFileToday);
             return;
         }
         s.ses.Deadline = s.now() + ctx.settings.RXTIMEOUT;
-        if (s.ses.Retries < 5) {
-            s.ses.Retries += 1;
+        if (s.retry(reply == ReplyState::Damaged ? RetryLimits::TodayData.damaged : RetryLimits::TodayData.notFF)) {
             s.reply().clear();
             // The logger gets a tenth of a second before it is asked again. Step 19 waits it out: a
             // wait here would stop every other session too, and a few dozen of them would miss their
             // deadlines.
-            s.ses.Step = 19;
+            s.ses.step = Step::AskTodayData;
             s.ses.Deadline += ReaskPauseSeconds;
         } else {
             s.fail();
         }
         return;
     }
-    s.fail();
     s.ses.Retries = 0;
-    s.failureLines(" Receiving TDO data failed! (", " Receiving TDO data failed! ");
+    s.fail({" Receiving TDO data failed! (", " Receiving TDO data failed! "});
 }
 
 void StepDayFileToday(AppContext& ctx, int location) {
@@ -143,30 +138,28 @@ void StepDayFileToday(AppContext& ctx, int location) {
     const int result = TakeWriterResult(s, written);
     const LocalDateTime today = ctx.platform.clock->now();
     CheckZeroCounts(ctx, location, today, DateText(today), written.totals);
-    s.column(Column::DF, std::to_string(result));
+    s.column(Column::DF, Cell::number(result));
     if (s.loc.MAFILE == "1") {
-        s.goTo(22);
+        s.goTo(Step::MaFileToday);
         return;
     }
-    s.column(Column::MA, "nvt");
+    s.column(Column::MA, Cell::Kind::NotApplicable);
     if (result == 1) {
         s.endAfterSaving();
         return;
     }
-    s.fail();
-    s.failureLines(" Make DF-TDO file failed! (", " Make DF-TDO file failed! ");
+    s.fail({" Make DF-TDO file failed! (", " Make DF-TDO file failed! "});
 }
 
 void StepMaFileToday(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     const int result = TakeWriterResult(s, WriteMaFileToday(TodayDataOf(s), s.loc, WriterSetupOf(ctx)));
-    s.column(Column::MA, std::to_string(result));
+    s.column(Column::MA, Cell::number(result));
     if (result == 1) {
         s.endAfterSaving();
         return;
     }
-    s.fail();
-    s.failureLines(" Make MA-TDO file failed! (", " Make MA-TDO file failed! ");
+    s.fail({" Make MA-TDO file failed! (", " Make MA-TDO file failed! "});
 }
 
 }  // namespace tellaris

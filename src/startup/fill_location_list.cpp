@@ -3,7 +3,6 @@
 
 #include "core/error_rule.h"
 #include "core/text.h"
-#include "session/link.h"
 #include "startup/ensure_directory.h"
 #include "startup/location_code.h"
 #include "startup/startup.h"
@@ -39,8 +38,8 @@ void FillLocationList(AppContext& ctx) {
             const Location& location = ctx.table.location(k);
             const int row = ctx.list.addRow(location.NAME + " " + location.PLACE + " [" + location.LOCATIONCODE + "]");
             if (HoldsNumber(ctx, k, "CONNECTIONTYPE", location.CONNECTIONTYPE, 3)) {
-                ctx.list.setText(row, 2, location.IPNUMBER);
-                ctx.list.setText(row, 3, location.PORTNUMBER);
+                ctx.list.setText(row, Column::IpNumber, location.IPNUMBER);
+                ctx.list.setText(row, Column::Port, location.PORTNUMBER);
             }
             const bool preChecked = ctx.settings.SwitchA ? HoldsNumber(ctx, k, "AUTOSTART", location.AUTOSTART, 1)
                                                          : HoldsNumber(ctx, k, "AUTOSELECT", location.AUTOSELECT, 1);
@@ -53,7 +52,6 @@ void FillLocationList(AppContext& ctx) {
                 if (EnsureDirectory(backup, ctx.platform.program.programFolder)) ctx.list.setChecked(row, false);
             }
         }
-        CreateSockets(ctx);
     } catch (const std::exception& e) {
         ReportError(ctx, std::string("FillLocationList: ") + e.what());
     }

@@ -32,10 +32,10 @@ namespace tellaris {
 
 namespace {
 
-constexpr int ColumnWidths[LocationList::ColumnCount] = {3500, 1500, 900, 800, 1000, 1500, 1000,
-                                                         900,  800,  800, 800, 1000, 1000, 0};
-constexpr int ResponseColumn = 13;
-constexpr int StepColumn = 14;
+constexpr int ColumnWidths[ColumnCount] = {3500, 1500, 900, 800, 1000, 1500, 1000, 900, 800, 800, 800, 1000, 1000, 0};
+
+// The header section of a list column.
+int Section(Column column) { return ColumnNumber(column) - 1; }
 
 QPushButton* MakeButton(const char* name, QWidget* parent) {
     auto* button = new QPushButton(parent);
@@ -81,8 +81,8 @@ FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     header->setMinimumSectionSize(0);
-    for (int c = 1; c <= LocationList::ColumnCount; ++c) header->resizeSection(c - 1, tw.px(ColumnWidths[c - 1]));
-    header->setSectionHidden(StepColumn - 1, true);
+    for (int c = 1; c <= ColumnCount; ++c) header->resizeSection(c - 1, tw.px(ColumnWidths[c - 1]));
+    header->setSectionHidden(Section(Column::Stap), true);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) { LsvLokatieColumnClick(section + 1); });
 
     CmdSelectAll = MakeButton("CmdSelectAll", this);
@@ -154,7 +154,7 @@ void FrmTellaris::Load() {
     // A book that is no location book leaves the list empty and the title as SetScherm set it.
     if (LoadLocations(ctx_)) setWindowTitle(DisplayText(WindowTitle(ctx_)));
     // Also with the A switch the response column stays until the run, which ends the program.
-    if (!ctx_.settings.SwitchA && !ctx_.settings.SwitchS) LsvLokatie->header()->setSectionHidden(ResponseColumn - 1, true);
+    if (!ctx_.settings.SwitchA && !ctx_.settings.SwitchS) LsvLokatie->header()->setSectionHidden(Section(Column::Response), true);
 }
 
 void FrmTellaris::SetScherm() {
@@ -167,7 +167,9 @@ void FrmTellaris::SetScherm() {
     CmdStart->setText(DisplayText(texts->start));
     CmdClose->setText(DisplayText(texts->close));
     lblTime->setText(DisplayText(texts->totalTime));
-    for (int c = 1; c <= 12; ++c) model_->setCaption(c, DisplayText(texts->columns[c - 1]));
+    // The translated captions are those of columns 1 ("Name") to 12 ("Total OK").
+    for (int c = ColumnNumber(Column::Name); c <= ColumnNumber(Column::TotalOK); ++c)
+        model_->setCaption(ColumnAt(c), DisplayText(texts->columns[c - 1]));
 }
 
 void FrmTellaris::CmdSelectAllClick() {

@@ -1,7 +1,5 @@
 #include "ui/location_list_model.h"
 
-#include <QPointer>
-
 #include "ui/display_text.h"
 #include "ui/window_texts.h"
 
@@ -9,50 +7,51 @@ namespace tellaris {
 
 namespace {
 
-Qt::Alignment ColumnAlignment(int column) {
+Qt::Alignment ColumnAlignment(Column column) {
     switch (column) {
-        case 4: case 5: case 7: case 8: case 10: case 11: case 12:
+        case Column::Connect: case Column::LocCode: case Column::SetDateTime: case Column::MemSize:
+        case Column::DF: case Column::MA: case Column::TotalOK:
             return Qt::AlignCenter;
-        case 9:
+        case Column::BufCnt:
             return Qt::AlignRight | Qt::AlignVCenter;
         default:
             return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
+// Model column c is list column c + 1.
+Column ListColumn(int modelColumn) { return ColumnAt(modelColumn + 1); }
+
 }  // namespace
 
 LocationListModel::LocationListModel(LocationList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
-    for (int c = 1; c <= LocationList::ColumnCount; ++c) captions_[c - 1] = QString::fromStdString(DesignTexts().columns[c - 1]);
-    // The list outlives the window; a model that is gone must not be called.
-    QPointer<LocationListModel> self(this);
-    list_.onChange([self](int row, int column) {
-        if (!self) return;
-        const QModelIndex cell = self->index(row - 1, column == 0 ? 0 : column - 1);
-        emit self->dataChanged(cell, cell);
+    for (int c = 1; c <= ColumnCount; ++c) captions_[c - 1] = QString::fromStdString(DesignTexts().columns[c - 1]);
+    // The list outlives the window; the subscriptions end with the model.
+    changes_ = list_.onChange([this](int row, Column column) {
+        const QModelIndex cell = index(row - 1, column == Column::CheckBox ? 0 : ColumnNumber(column) - 1);
+        emit dataChanged(cell, cell);
     });
-    list_.onReset([self] {
-        if (!self) return;
-        self->beginResetModel();
-        self->endResetModel();
+    resets_ = list_.onReset([this] {
+        beginResetModel();
+        endResetModel();
     });
 }
 
 int LocationListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_.rowCount(); }
 
 int LocationListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : LocationList::ColumnCount;
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant LocationListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= list_.rowCount()) return {};
     const int row = index.row() + 1;
-    const int column = index.column() + 1;
+    const Column column = ListColumn(index.column());
     switch (role) {
         case Qt::DisplayRole:
             return DisplayText(list_.text(row, column));
         case Qt::CheckStateRole:
-            if (column == 1) return list_.checked(row) ? Qt::Checked : Qt::Unchecked;
+            if (column == Column::Name) return list_.checked(row) ? Qt::Checked : Qt::Unchecked;
             return {};
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(ColumnAlignment(column));
@@ -75,15 +74,16 @@ Qt::ItemFlags LocationListModel::flags(const QModelIndex& index) const {
 }
 
 QVariant LocationListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= LocationList::ColumnCount) return {};
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return captions_[section];
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ColumnAlignment(section + 1));
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ColumnAlignment(ListColumn(section)));
     return {};
 }
 
-void LocationListModel::setCaption(int column, const QString& caption) {
-    captions_[column - 1] = caption;
-    emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+void LocationListModel::setCaption(Column column, const QString& caption) {
+    const int section = ColumnNumber(column) - 1;
+    captions_[section] = caption;
+    emit headerDataChanged(Qt::Horizontal, section, section);
 }
 
 }  // namespace tellaris

@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 #include <array>
 
-#include "session/location_list.h"
+#include "core/location_list.h"
 
 namespace tellaris {
 
@@ -21,12 +21,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Caption of list column c (1-based).
-    void setCaption(int column, const QString& caption);
+    void setCaption(Column column, const QString& caption);
 
 private:
     LocationList& list_;
-    std::array<QString, LocationList::ColumnCount> captions_;
+    std::array<QString, ColumnCount> captions_;
+    Subscription changes_;
+    Subscription resets_;
 };
 
 }  // namespace tellaris

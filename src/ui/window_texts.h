@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "session/location_list.h"
+#include "core/location_list.h"
 
 namespace tellaris {
 
@@ -16,7 +16,7 @@ struct MainWindowTexts {
     std::string start;
     std::string close;
     std::string totalTime;
-    std::array<std::string, LocationList::ColumnCount> columns;  // columns[0] is column 1
+    std::array<std::string, ColumnCount> columns;  // columns[0] is column 1
 };
 
 const MainWindowTexts& DesignTexts();

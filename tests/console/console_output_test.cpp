@@ -3,9 +3,10 @@
 #include <sstream>
 
 #include "fakes/fake_platform.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "ui/console/console_progress.h"
 #include "ui/console/location_table_text.h"
+#include "session/session_steps.h"
 #include "ui/console/run_outcome.h"
 
 namespace tellaris::test {
@@ -27,9 +28,9 @@ struct ConsoleTest : ::testing::Test {
 };
 
 TEST_F(ConsoleTest, TableAlignsColumnsByDisplayWidth) {
-    ctx.list.setText(1, Column::Connect, "OK");
-    ctx.list.setText(1, Column::TotalOK, "OK");
-    ctx.list.setText(2, Column::LocCode, "12345");
+    ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Ok));
+    ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Ok));
+    ctx.list.set(2, Column::LocCode, Cell::code(12345));
     ctx.list.setChecked(3, false);
     const auto lines = LocationTableLines(ctx.list, AllRows(ctx.list), false);
     ASSERT_EQ(lines.size(), 4u);
@@ -45,10 +46,10 @@ TEST_F(ConsoleTest, ExitCodeIsZeroOnlyWhenEveryCalledRowEndedOk) {
     const std::vector<int> called = RowsToCall(ctx);
     EXPECT_EQ(called, (std::vector<int>{1, 2}));
     EXPECT_EQ(RunExitCode(ctx, called), ExitCode::NotAllOk);
-    ctx.list.setText(1, Column::TotalOK, "OK");
-    ctx.list.setText(2, Column::TotalOK, "-");
+    SetOutcome(ctx, 1, Outcome::Ok);
+    SetOutcome(ctx, 2, Outcome::CalledAgain);
     EXPECT_EQ(RunExitCode(ctx, called), ExitCode::NotAllOk);
-    ctx.list.setText(2, Column::TotalOK, "OK");
+    SetOutcome(ctx, 2, Outcome::Ok);
     EXPECT_EQ(RunExitCode(ctx, called), ExitCode::Done);
     EXPECT_EQ(RunExitCode(ctx, {}), ExitCode::NotAllOk);
 }
@@ -57,13 +58,13 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
     std::ostringstream out;
     {
         ConsoleProgress progress(ctx, out, {});
-        ctx.list.setText(1, Column::Connect, "OK");
-        ctx.list.setText(1, Column::MemSize, "1000");
-        ctx.list.setText(1, Column::TotalOK, "OK");
-        ctx.list.setText(2, Column::Connect, "-");
-        ctx.list.setText(2, Column::TotalOK, "-");
-        ctx.list.setText(2, Column::TotalOK, "");
-        ctx.list.setText(2, Column::TotalOK, "FAILED");
+        ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Ok));
+        ctx.list.set(1, Column::MemSize, Cell::number(1000));
+        ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Ok));
+        ctx.list.set(2, Column::Connect, Cell::of(Cell::Kind::Dash));
+        ctx.list.set(2, Column::TotalOK, Cell::of(Cell::Kind::Dash));
+        ctx.list.set(2, Column::TotalOK, Cell{});
+        ctx.list.set(2, Column::TotalOK, Cell::of(Cell::Kind::Failed));
         EXPECT_EQ(out.str(),
                   "North [101]: OK (Connect OK, MemSize 1000)\n"
                   "Süd [102]: - (Connect -)\n"
@@ -76,14 +77,14 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
     EXPECT_EQ(final.substr(0, 8), "    Name");
     EXPECT_NE(final.find("\n[x] Süd [102]"), std::string::npos);
     EXPECT_EQ(final.substr(final.size() - 25), "Total time: 00:00:03:250\n");
-    ctx.list.setText(1, Column::TotalOK, "-");  // no longer listened to
+    ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Dash));  // no longer listened to
     EXPECT_EQ(out.str(), final);
 }
 
 TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
     std::ostringstream out;
     ConsoleProgress progress(ctx, out, {40, 200});
-    ctx.list.setText(1, Column::Connect, "Try");
+    ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Try));
     const std::string first = out.str();
     EXPECT_EQ(first.find("\x1b[2K    Name"), 0u);
     EXPECT_NE(first.find("Round 0, 0 of 0 slots busy, 0 finished, 0 OK\n"), std::string::npos);

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "fakes/fake_platform.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "ui/console/console_progress.h"
 #include "ui/console/location_table_text.h"
 #include "ui/console/row_colours.h"
@@ -61,7 +61,7 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     ctx.run.Running = true;
     std::ostringstream out;
     ConsoleProgress progress(ctx, out, {24, 200, TerminalColours::Many});
-    ctx.list.setText(1, Column::Connect, "Try");
+    ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Try));
     const std::string live = out.str();
     const auto plain = LocationTableLines(ctx.list, AllRows(ctx.list), false);
     EXPECT_NE(live.find("\x1b[2K" + plain[0] + "\n"), std::string::npos) << live;  // captions plain
@@ -69,8 +69,8 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     EXPECT_NE(live.find("\x1b[2K" + plain[2] + "\n"), std::string::npos) << live;  // nothing yet
     EXPECT_NE(live.find("\x1b[2KRound "), std::string::npos) << live;
 
-    ctx.list.setText(1, Column::TotalOK, "OK");
-    ctx.list.setText(2, Column::TotalOK, "-");
+    ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Ok));
+    ctx.list.set(2, Column::TotalOK, Cell::of(Cell::Kind::Dash));
     ctx.run.Running = false;
     out.str("");
     progress.finish();

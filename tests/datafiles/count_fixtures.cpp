@@ -68,21 +68,19 @@ CountFileTest::CountFileTest() {
     l.PLACE = "Northgate";
     l.CHANNEL1 = "Entrance";
     l.CHANNEL3 = "Shop";
-    ses().SocketIndex = 0;
-    c.ReceiveBuffer.assign(1, {});
-    c.MemoryText.assign(1, {});
+    ses().connection = std::make_unique<Connection>();
     t.clock.setWall({2026, 12, 18, 10, 0, 0, 0, 6});
 }
 
 void CountFileTest::setToday(const std::string& reply, const std::string& start, int intervals, int minutes) {
-    t.ctx.ReceiveBuffer[0] = reply;
+    ses().connection->ReceiveBuffer = reply;
     ses().TodayStart = start;
     ses().TodayIntervals = static_cast<std::int16_t>(intervals);
     ses().TodayIntervalMinutes = static_cast<std::int16_t>(minutes);
 }
 
 void CountFileTest::setMemory(const std::string& image, int pointer) {
-    t.ctx.MemoryText[0] = image;
+    ses().connection->MemoryText = image;
     ses().scan.TodayPointer = pointer;
     ses().scan.ScanStart = pointer;
     ses().scan.ScanBeforePointer = false;
@@ -90,14 +88,11 @@ void CountFileTest::setMemory(const std::string& image, int pointer) {
 
 namespace {
 
-TodayData TodayDataOf(const AppContext& ctx, const LocationSession& ses) {
-    return {BytesOf(ctx.ReceiveBuffer.at(static_cast<std::size_t>(ses.SocketIndex))), ses.TodayStart, ses.TodayIntervals,
-            ses.TodayIntervalMinutes};
+TodayData TodayDataOf(const LocationSession& ses) {
+    return {BytesOf(ses.connection->ReceiveBuffer), ses.TodayStart, ses.TodayIntervals, ses.TodayIntervalMinutes};
 }
 
-ImageBytes MemoryOf(const AppContext& ctx, const LocationSession& ses) {
-    return BytesOf(ctx.MemoryText.at(static_cast<std::size_t>(ses.SocketIndex)));
-}
+ImageBytes MemoryOf(const LocationSession& ses) { return BytesOf(ses.connection->MemoryText); }
 
 }  // namespace
 
@@ -109,16 +104,16 @@ int CountFileTest::taken(const WriterResult& result) {
     return result.code;
 }
 
-int CountFileTest::dayFileToday() { return taken(WriteDayFileToday(TodayDataOf(ctx(), ses()), loc(), WriterSetupOf(ctx()))); }
+int CountFileTest::dayFileToday() { return taken(WriteDayFileToday(TodayDataOf(ses()), loc(), WriterSetupOf(ctx()))); }
 
-int CountFileTest::maFileToday() { return taken(WriteMaFileToday(TodayDataOf(ctx(), ses()), loc(), WriterSetupOf(ctx()))); }
+int CountFileTest::maFileToday() { return taken(WriteMaFileToday(TodayDataOf(ses()), loc(), WriterSetupOf(ctx()))); }
 
 int CountFileTest::dayFileFromMemory() {
-    return taken(WriteDayFileFromMemory(MemoryOf(ctx(), ses()), ses().scan, loc(), WriterSetupOf(ctx())));
+    return taken(WriteDayFileFromMemory(MemoryOf(ses()), ses().scan, loc(), WriterSetupOf(ctx())));
 }
 
 int CountFileTest::maFileFromMemory() {
-    return taken(WriteMaFileFromMemory(MemoryOf(ctx(), ses()), ses().scan, loc(), WriterSetupOf(ctx())));
+    return taken(WriteMaFileFromMemory(MemoryOf(ses()), ses().scan, loc(), WriterSetupOf(ctx())));
 }
 
 void CountFileTest::setPcDate(int year, int month, int day) { t.clock.setWall({year, month, day, 10, 0, 0, 0, 3}); }

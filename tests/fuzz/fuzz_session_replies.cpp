@@ -144,8 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         --depth;
     };
 
-    SizeSocketTables(ctx);
-    CreateSockets(ctx);
     StartConnect(ctx);
     // No reply of a logger may end the run for everyone through the error exit.
     if (ctx.run.Running || !ctx.run.ErrorText.empty()) std::abort();

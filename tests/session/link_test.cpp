@@ -20,10 +20,10 @@ struct LinkFixture : ::testing::Test {
     LinkFixture() {
         t.ctx.platform.sockets = &factory;
         t.ctx.settings.MAXCONNECTIONS = 5;
-        SizeSocketTables(t.ctx);
         CreateSockets(t.ctx);
     }
     FakeSocket& socket(int k) { return *factory.made.at(k); }
+    Connection& link(int k) { return *t.ctx.Ws.at(k); }
 
     TestContext t;
     FakeSocketFactory factory;
@@ -53,7 +53,7 @@ TEST(LinkFrameTest, ValueOutsideAByteIsRefused) {
 
 TEST_F(LinkFixture, SendCommandOnAConnectedSocketSendsOneFrame) {
     socket(1).stateValue = Socket::StateConnected;
-    EXPECT_TRUE(SendCommand(t.ctx, Command::ReadClock, 0, 0, 0, 0, 0, 0, 1));
+    EXPECT_TRUE(SendCommand(t.ctx, link(1), Command::ReadClock, 0, 0, 0, 0, 0, 0));
     ASSERT_EQ(socket(1).sent.size(), 1u);
     EXPECT_EQ(socket(1).sent[0], LinkFrame(2, 0, 0, 0, 0, 0, 0));
 }
@@ -61,27 +61,28 @@ TEST_F(LinkFixture, SendCommandOnAConnectedSocketSendsOneFrame) {
 TEST_F(LinkFixture, SendCommandOnAnUnconnectedSocketSendsNothingButStillClears) {
     for (int state : {Socket::StateClosed, 6, Socket::StateError}) {
         socket(2).stateValue = state;
-        t.ctx.ReceiveBuffer[2] = "old";
-        t.ctx.AckSeen[2] = true;
-        EXPECT_FALSE(SendCommand(t.ctx, Command::ReadClock, 0, 0, 0, 0, 0, 0, 2)) << "state " << state;
-        EXPECT_TRUE(t.ctx.ReceiveBuffer[2].empty());
-        EXPECT_FALSE(t.ctx.AckSeen[2]);
+        link(2).ReceiveBuffer = "old";
+        link(2).AckSeen = true;
+        EXPECT_FALSE(SendCommand(t.ctx, link(2), Command::ReadClock, 0, 0, 0, 0, 0, 0)) << "state " << state;
+        EXPECT_TRUE(link(2).ReceiveBuffer.empty());
+        EXPECT_FALSE(link(2).AckSeen);
         EXPECT_TRUE(socket(2).sent.empty());
     }
 }
 
-TEST_F(LinkFixture, SendCommandWithABadValueOrIndexFailsByTheErrorRule) {
+TEST_F(LinkFixture, SendCommandWithABadValueFailsByTheErrorRule) {
     socket(0).stateValue = Socket::StateConnected;
-    t.ctx.ReceiveBuffer[0] = "old";
-    EXPECT_FALSE(SendCommand(t.ctx, Command::ReadMemory, 0, 0, 300, 0, 0, 0, 0));
-    EXPECT_TRUE(t.ctx.ReceiveBuffer[0].empty());
+    link(0).ReceiveBuffer = "old";
+    EXPECT_FALSE(SendCommand(t.ctx, link(0), Command::ReadMemory, 0, 0, 300, 0, 0, 0));
+    EXPECT_TRUE(link(0).ReceiveBuffer.empty());
     EXPECT_TRUE(socket(0).sent.empty());
-    EXPECT_FALSE(SendCommand(t.ctx, Command::ReadClock, 0, 0, 0, 0, 0, 0, 99));
+    EXPECT_FALSE(SendCommand(t.ctx, link(0), Command::ReadClock, -1, 0, 0, 0, 0, 0));
     EXPECT_EQ(t.messages.shown.size(), 2u);
 
     t.ctx.settings.SwitchA = true;
-    EXPECT_FALSE(SendCommand(t.ctx, Command::ReadClock, 0, 0, 0, 0, 0, 0, -1));
+    EXPECT_FALSE(SendCommand(t.ctx, link(0), Command::ReadClock, 0, 0, 0, 0, 0, 256));
     EXPECT_EQ(t.messages.shown.size(), 2u);
+    EXPECT_TRUE(socket(0).sent.empty());
 }
 
 TEST_F(LinkFixture, GetSocketNrGivesTheLowestFreeSocket) {
@@ -110,47 +111,47 @@ TEST_F(LinkFixture, ArrivingPiecesAreAppendedInOrderAndEventsRunOncePerArrival) 
     const std::string reply = Reply(Bytes({0x01, 0x2C}));
     socket(1).arrive(reply.substr(0, 2));
     socket(1).arrive(reply.substr(2, 1));
-    EXPECT_EQ(t.ctx.ReceiveBuffer[1], reply.substr(0, 3));
+    EXPECT_EQ(link(1).ReceiveBuffer, reply.substr(0, 3));
     socket(1).arrive(reply.substr(3));
-    EXPECT_EQ(t.ctx.ReceiveBuffer[1], reply);
-    EXPECT_TRUE(ValidateCheck(t.ctx, t.ctx.ReceiveBuffer[1], 1));
+    EXPECT_EQ(link(1).ReceiveBuffer, reply);
+    EXPECT_TRUE(ValidateCheck(link(1).ReceiveBuffer));
     EXPECT_EQ(t.events.count, 3);
-    EXPECT_TRUE(t.ctx.ReceiveBuffer[0].empty());
+    EXPECT_TRUE(link(0).ReceiveBuffer.empty());
 }
 
 TEST_F(LinkFixture, APeerThatKeepsSendingCannotFillTheMemory) {
     const std::string head = Bytes({0x06}) + std::string(99, 'x');
     socket(1).arrive(head);
     for (int k = 0; k < 64; ++k) socket(1).arrive(std::string(64 * 1024, 'y'));
-    const std::string& buffer = t.ctx.ReceiveBuffer[1];
+    const std::string& buffer = link(1).ReceiveBuffer;
     EXPECT_EQ(buffer.size(), ReceiveBufferLimit);
     EXPECT_GT(ReceiveBufferLimit, 16u * 511 + 20);  // longer than any reply, so it never passes for one
     EXPECT_EQ(buffer.substr(0, head.size()), head);
-    EXPECT_TRUE(t.ctx.AckSeen[1]);
+    EXPECT_TRUE(link(1).AckSeen);
     EXPECT_TRUE(socket(1).pending.empty());  // drained all the same
 }
 
 TEST_F(LinkFixture, AnArrivalWithNoBytesChangesNothing) {
-    t.ctx.ReceiveBuffer[1] = "x";
-    OnDataArrival(t.ctx, 1);
-    EXPECT_EQ(t.ctx.ReceiveBuffer[1], "x");
+    link(1).ReceiveBuffer = "x";
+    OnDataArrival(t.ctx, link(1));
+    EXPECT_EQ(link(1).ReceiveBuffer, "x");
     EXPECT_EQ(t.events.count, 0);
 }
 
 TEST_F(LinkFixture, AcknowledgeIsNoticedOnlyAtTheStartOfTheBuffer) {
     socket(0).arrive(Bytes({0x06}));
-    EXPECT_TRUE(t.ctx.AckSeen[0]);
+    EXPECT_TRUE(link(0).AckSeen);
 
     socket(1).arrive(Bytes({0xFF, 0x06}));
-    EXPECT_FALSE(t.ctx.AckSeen[1]);
+    EXPECT_FALSE(link(1).AckSeen);
     socket(1).arrive(Bytes({0x06}));
-    EXPECT_FALSE(t.ctx.AckSeen[1]);
+    EXPECT_FALSE(link(1).AckSeen);
 
     // Once the buffer begins with it, a later arrival still finds it.
     socket(2).arrive(Bytes({0x06}));
-    t.ctx.AckSeen[2] = false;
+    link(2).AckSeen = false;
     socket(2).arrive(Bytes({0x00}));
-    EXPECT_TRUE(t.ctx.AckSeen[2]);
+    EXPECT_TRUE(link(2).AckSeen);
 }
 
 TEST_F(LinkFixture, ValidateCheckKeepsSoundRepliesAndRejectsDamagedOnes) {
@@ -162,23 +163,40 @@ TEST_F(LinkFixture, ValidateCheckKeepsSoundRepliesAndRejectsDamagedOnes) {
     std::string badHead = good;
     badHead[0] = 0x06;
 
-    EXPECT_TRUE(ValidateCheck(t.ctx, good, 1));
-    EXPECT_TRUE(ValidateCheck(t.ctx, Reply(std::string(512, '\xAB')), 1));
-    EXPECT_FALSE(ValidateCheck(t.ctx, damaged, 1));
-    EXPECT_FALSE(ValidateCheck(t.ctx, dataDamaged, 1));
-    EXPECT_FALSE(ValidateCheck(t.ctx, badHead, 1));
-    EXPECT_FALSE(ValidateCheck(t.ctx, "", 1));
+    EXPECT_TRUE(ValidateCheck(good));
+    EXPECT_TRUE(ValidateCheck(Reply(std::string(512, '\xAB'))));
+    EXPECT_FALSE(ValidateCheck(damaged));
+    EXPECT_FALSE(ValidateCheck(dataDamaged));
+    EXPECT_FALSE(ValidateCheck(badHead));
+    EXPECT_FALSE(ValidateCheck(""));
     // Byte 2 is not interpreted, but the check covers it.
     std::string otherSecond = Bytes({0xFF, 0x7E, 0x00, 0x65, 0x00});
     otherSecond.back() = static_cast<char>(CheckByte(otherSecond));
-    EXPECT_TRUE(ValidateCheck(t.ctx, otherSecond, 1));
+    EXPECT_TRUE(ValidateCheck(otherSecond));
 }
 
-TEST_F(LinkFixture, SocketTablesHaveTwoSpareEntries) {
-    EXPECT_EQ(t.ctx.ReceiveBuffer.size(), 7u);
-    EXPECT_EQ(t.ctx.MemoryText.size(), 7u);
-    EXPECT_EQ(t.ctx.AckSeen.size(), 7u);
-    EXPECT_EQ(t.ctx.Ws.size(), 5u);
+TEST_F(LinkFixture, ThePoolHasOneConnectionPerSocketAndGrowsOnlyWhenAsked) {
+    EXPECT_EQ(t.ctx.Ws.size(), 5);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(link(k).index, k);
+    CreateSockets(t.ctx);
+    EXPECT_EQ(t.ctx.Ws.size(), 5);
+    EXPECT_EQ(factory.made.size(), 5u);
+    t.ctx.settings.MAXCONNECTIONS = 7;
+    CreateSockets(t.ctx);
+    EXPECT_EQ(t.ctx.Ws.size(), 7);
+}
+
+TEST_F(LinkFixture, ASocketASessionHoldsIsNeverGivenToAnother) {
+    LocationSession& ses = t.ctx.table.session(1);
+    t.ctx.table.LocationCount = 1;
+    ses.connection = t.ctx.Ws.take(GetSocketNr(t.ctx));
+    EXPECT_EQ(ses.SocketIndex(), 0);
+    EXPECT_EQ(GetSocketNr(t.ctx), 1);  // socket 0 is still closed, but held
+    socket(0).stateValue = Socket::StateConnected;
+    CloseAllSockets(t.ctx);
+    EXPECT_EQ(ses.SocketIndex(), -1);
+    EXPECT_EQ(socket(0).state(), Socket::StateClosed);
+    EXPECT_EQ(GetSocketNr(t.ctx), 0);
 }
 
 }  // namespace

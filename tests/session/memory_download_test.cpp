@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {

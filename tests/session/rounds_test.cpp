@@ -2,7 +2,7 @@
 
 #include "platform/mail_component.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session/session_steps.h"
 #include "session_fixture.h"
@@ -108,9 +108,9 @@ TEST_F(RoundsTest, RowReadmittedDuringItsCoolDownKeepsItsOneSlot) {
     addLocation("Down").acceptsConnections = false;
     bool pressed = false;
     int stepWhenReadmitted = -1;
-    ctx.list.onChange([&](int row, int c) {
+    const Subscription watch = ctx.list.onChange([&](int row, Column c) {
         if (row == 1 && c == Column::Connect && column(1, Column::Connect) == "Try" && ctx.run.Round == 2)
-            stepWhenReadmitted = session(1).Step;
+            stepWhenReadmitted = StepNumber(session(1).step);
     });
     t.events.hook = [&] {
         sockets.pump();
@@ -213,11 +213,11 @@ TEST_F(RoundsTest, FailedSessionIsFinishedAndMailedOnce) {
         ses.FailCount = static_cast<std::uint8_t>(failCount);
         ses.AnalyseText = "header\r\n";
         ses.AnalyseCount = 1;
-        ses.Step = 98;
+        ses.step = Step::Failed;
         SessionFailed(ctx, 1);
         ASSERT_EQ(mail.sent.size(), 1u);
         EXPECT_EQ(mail.sent[0].find("to@example|header\r\n\r\n" + std::string(80, '-')), 0u);
-        EXPECT_EQ(ses.Step, 99);
+        EXPECT_EQ(ses.step, Step::CoolDown);
         EXPECT_EQ(column(1, Column::TotalOK), failCount > 1 ? "FAILED" : "-");
         EXPECT_FALSE(ctx.run.NoFailure);
     }

@@ -1,13 +1,24 @@
 #include <set>
 
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/row_state.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {
 namespace {
 
-TEST(RowStateTest, TheListTextsDecide) {
+// The cell a run leaves for a column text of the table below.
+Cell CellOf(const std::string& text) {
+    if (text.empty()) return {};
+    if (text == "Try") return Cell::of(Cell::Kind::Try);
+    if (text == "OK") return Cell::of(Cell::Kind::Ok);
+    if (text == "-") return Cell::of(Cell::Kind::Dash);
+    if (text == "FAILED") return Cell::of(Cell::Kind::Failed);
+    if (text == "FOUT") return Cell::of(Cell::Kind::Fout);
+    return Cell::number(std::stoi(text));
+}
+
+TEST(RowStateTest, TheListCellsDecide) {
     struct Case {
         const char* what;
         bool checked;
@@ -36,9 +47,11 @@ TEST(RowStateTest, TheListTextsDecide) {
         LocationList list;
         const int row = list.addRow("Hall");
         list.setChecked(row, c.checked);
-        list.setText(row, Column::Connect, c.connect);
-        list.setText(row, Column::TotalOK, c.outcome);
-        list.setText(row, Column::Stap, c.step);
+        list.set(row, Column::Connect, CellOf(c.connect));
+        list.set(row, Column::TotalOK, CellOf(c.outcome));
+        list.set(row, Column::Stap, CellOf(c.step));
+        EXPECT_EQ(list.text(row, Column::TotalOK), c.outcome);
+        EXPECT_EQ(list.text(row, Column::Stap), c.step);
         EXPECT_EQ(RowStateOf(list, row, c.runGoing), c.state);
     }
 }

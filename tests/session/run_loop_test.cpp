@@ -2,7 +2,7 @@
 
 #include "report/session_log.h"
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session_fixture.h"
 
@@ -25,7 +25,7 @@ TEST_F(RunLoopTest, CleanTodaySessionFillsTheColumnsAndClosesTheRun) {
     EXPECT_EQ(column(1, Column::Response), std::to_string(16 * 40 + 20));
     EXPECT_EQ(column(1, Column::TotalOK), "OK");
     EXPECT_EQ(column(1, Column::Stap), "250");
-    EXPECT_EQ(session(1).Step, 300);
+    EXPECT_EQ(StepNumber(session(1).step), 300);
     EXPECT_FALSE(session(1).Active);
     EXPECT_EQ(ctx.run.ActiveCount, 0);
     EXPECT_EQ(logCount("Session closed!"), 1);
@@ -33,6 +33,19 @@ TEST_F(RunLoopTest, CleanTodaySessionFillsTheColumnsAndClosesTheRun) {
     EXPECT_TRUE(t.runView.logEnabled);
     EXPECT_FALSE(ctx.run.Running);
     EXPECT_EQ(sockets.connectedNow(), 0);
+    EXPECT_EQ(session(1).outcome, Outcome::Ok);
+    EXPECT_EQ(session(1).SocketIndex(), -1);
+}
+
+TEST_F(RunLoopTest, TheRunMakesItsSocketsOnceAndKeepsThemForTheNextRun) {
+    ctx.settings.SwitchTDO = true;
+    SetTodayCounts(addLocation("North"), 10, 0, 15);
+    EXPECT_EQ(ctx.Ws.size(), 0);
+    StartConnect(ctx);
+    EXPECT_EQ(ctx.Ws.size(), 5);
+    StartConnect(ctx);
+    EXPECT_EQ(ctx.Ws.size(), 5);
+    EXPECT_EQ(column(1, Column::TotalOK), "OK");
 }
 
 // A pump that holds events back everywhere except after a whole pass, as a throttled one may.
@@ -115,10 +128,10 @@ TEST_F(RunLoopTest, AdmissionNeverHoldsMoreSessionsThanSlots) {
     for (int i = 1; i <= 12; ++i) SetTodayCounts(addLocation("L" + std::to_string(i)), 10, 0, 15);
     int mostActive = 0;
     bool sixthAfterRelease = false;
-    ctx.list.onChange([&](int row, int c) {
+    const Subscription watch = ctx.list.onChange([&](int row, Column c) {
         if (row == 6 && c == Column::Connect && column(6, Column::Connect) == "Try")
-            sixthAfterRelease = session(1).Step == 300 || session(2).Step == 300 || session(3).Step == 300 ||
-                                session(4).Step == 300 || session(5).Step == 300;
+            sixthAfterRelease = StepNumber(session(1).step) == 300 || StepNumber(session(2).step) == 300 || StepNumber(session(3).step) == 300 ||
+                                StepNumber(session(4).step) == 300 || StepNumber(session(5).step) == 300;
     });
     t.events.hook = [&] {
         sockets.pump();

@@ -48,10 +48,7 @@ FakeLogger& SessionHarness::addLocation(const std::string& name) {
 
 FakeLogger& SessionHarness::logger(int row) { return sockets.logger("127.0.0.1", 5000 + row); }
 
-void SessionHarness::prepare() {
-    SizeSocketTables(ctx);
-    CreateSockets(ctx);
-}
+void SessionHarness::prepare() { CreateSockets(ctx); }
 
 void SessionHarness::run() {
     prepare();

@@ -30,7 +30,7 @@ struct SessionHarness {
     void run();
     void prepare();
 
-    const std::string& column(int row, int c) const { return ctx.list.text(row, c); }
+    std::string column(int row, Column c) const { return ctx.list.text(row, c); }
     std::string log() const { return t.home.read("Quillon.log"); }
     // Lines of the session log without their time stamps.
     int logCount(const std::string& text) const;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {

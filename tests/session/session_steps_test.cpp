@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "session/link.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session_fixture.h"
 
@@ -34,7 +34,7 @@ struct FaultCase {
     int fromCall;    // the fault hits this call of the command and every later one (in each round)
     Fault fault;
     int expectedSends;  // of that command, per round
-    int markColumn;
+    Column markColumn;
     const char* mark;
     const char* logLine;  // the failure line of round 2, after "North - 101" (or after "North" when it begins with "-")
     bool drop = false;    // instead of the fault, the connection drops after the reply to call fromCall
@@ -131,6 +131,11 @@ TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {
     EXPECT_EQ(column(1, Column::TotalOK), "-");
     EXPECT_EQ(column(1, Column::Connect), "-");
     EXPECT_EQ(session(1).FailCount, 2);
+    EXPECT_EQ(session(1).outcome, Outcome::CalledAgain);
+    EXPECT_GE(session(1).failure.step, Step::TakeSocket);
+    EXPECT_LT(session(1).failure.step, Step::Succeeded);
+    if (std::string(c.logLine).find("datablock") == std::string::npos)
+        EXPECT_EQ(std::string(session(1).failure.messages.message1), c.logLine);
     EXPECT_EQ(ctx.run.ErrorText, "");
     EXPECT_EQ(column(2, Column::TotalOK), "OK");
     EXPECT_EQ(logCount("Session closed!"), 1);
@@ -189,7 +194,7 @@ TEST_F(StepTest, ClockIsNotSetWithoutTimeSyncOrWithCountsOfToday) {
         if (ctx.table.LocationCount == 0) SetTodayCounts(addLocation("A"), 10, 0, 15);
         location(1).TIMESYNC = timeSync;
         logger(1).frames.clear();
-        if (ctx.Ws.empty()) prepare();
+        if (ctx.Ws.size() == 0) prepare();
         StartConnect(ctx);
         EXPECT_EQ(column(1, Column::SetDateTime), "nvt");
         EXPECT_EQ(Sent(logger(1), Command::SetClock), 0);
@@ -259,7 +264,7 @@ TEST_F(StepTest, ReplyLaterThanOneTimeoutIsTakenOnlyWhereTheStepWaitsTwice) {
         const char* name;
         bool today;
         int command, start;  // the request whose reply comes late (start: ReadMemory address)
-        int markColumn;
+        Column markColumn;
         const char* mark;
         const char* outcome;
     };
@@ -346,7 +351,7 @@ TEST_F(StepTest, TodaySizeFlagsAddTwoHundredFiftySix) {
     ASSERT_EQ(static_cast<unsigned char>(lg.todayHeader[7]), 4);
     ASSERT_EQ(static_cast<unsigned char>(lg.todayHeader[9]), 16);
     run();
-    EXPECT_EQ(session(1).TransferCount, 16 * 260 + 20);
+    EXPECT_EQ(session(1).TodayReplyLength, 16 * 260 + 20);
     EXPECT_EQ(column(1, Column::TotalOK), "OK");
 }
 
@@ -402,7 +407,7 @@ TEST_F(StepTest, NoFreeSocketBeforeTheDeadlineFailsStepOne) {
     ctx.settings.MAXCONNECTIONS = 1;
     addLocation("North");
     prepare();
-    ctx.Ws[0]->connectTo("192.0.2.1", 1);  // busy, never connects
+    ctx.Ws.at(0)->socket->connectTo("192.0.2.1", 1);  // busy, never connects
     StartConnect(ctx);
     EXPECT_EQ(column(1, Column::TotalOK), "-");
     EXPECT_NE(session(1).AnalyseText.find("Connect to location North\r\n"), std::string::npos);

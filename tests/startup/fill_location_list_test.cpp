@@ -50,15 +50,15 @@ TEST_F(FillListTest, RowsShowNamePlaceAndCodeAndTheAddressOnlyForTcp) {
     FillLocationList(t.ctx);
 
     ASSERT_EQ(list().rowCount(), 3);
-    EXPECT_EQ(list().text(1, 1), "Dam Amsterdam [AMS1]");
-    EXPECT_EQ(list().text(1, 2), "10.0.0.1");
-    EXPECT_EQ(list().text(1, 3), "4001");
-    EXPECT_EQ(list().text(2, 1), "Dom Utrecht [UTR2]");
-    EXPECT_EQ(list().text(2, 2), "");
-    EXPECT_EQ(list().text(2, 3), "");
-    EXPECT_EQ(list().text(3, 1), "  []");
+    EXPECT_EQ(list().text(1, Column::Name), "Dam Amsterdam [AMS1]");
+    EXPECT_EQ(list().text(1, Column::IpNumber), "10.0.0.1");
+    EXPECT_EQ(list().text(1, Column::Port), "4001");
+    EXPECT_EQ(list().text(2, Column::Name), "Dom Utrecht [UTR2]");
+    EXPECT_EQ(list().text(2, Column::IpNumber), "");
+    EXPECT_EQ(list().text(2, Column::Port), "");
+    EXPECT_EQ(list().text(3, Column::Name), "  []");
     EXPECT_TRUE(shown().empty());
-    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
 }
 
 struct PreCheckCase {
@@ -107,7 +107,7 @@ TEST_F(FillListTest, ABackupFolderThatCannotBeMadeUnchecksItsRowSilently) {
     FillLocationList(t.ctx);
     EXPECT_FALSE(list().checked(1));
     EXPECT_TRUE(shown().empty());
-    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
 }
 
 TEST_F(FillListTest, ARelativeBackupFolderLiesInTheProgramFolder) {
@@ -117,7 +117,7 @@ TEST_F(FillListTest, ARelativeBackupFolderLiesInTheProgramFolder) {
     EXPECT_TRUE(fs::is_directory(t.home.path() / "bak" / "NOR1"));
 }
 
-// A value that is no number must not cost the locations after it, nor the sockets of the run.
+// A value that is no number must not cost the locations after it.
 TEST_F(FillListTest, ASelectionValueThatIsNoNumberIsReportedAndTheFillingGoesOn) {
     Location& bad = Add("BAD1");
     bad.NAME = "Bridge";
@@ -129,10 +129,10 @@ TEST_F(FillListTest, ASelectionValueThatIsNoNumberIsReportedAndTheFillingGoesOn)
 
     ASSERT_EQ(list().rowCount(), 2);
     EXPECT_FALSE(list().checked(1));
-    EXPECT_EQ(list().text(1, 2), "");
+    EXPECT_EQ(list().text(1, Column::IpNumber), "");
     EXPECT_TRUE(list().checked(2));
     EXPECT_TRUE(fs::is_directory(t.home.path() / "backup" / "GOOD2"));
-    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[0], "Orvelle.ini location 1 (Bridge [BAD1]): CONNECTIONTYPE value 'tcp' is not a number");
     EXPECT_EQ(shown()[1], "Orvelle.ini location 1 (Bridge [BAD1]): AUTOSELECT value 'yes' is not a number");
@@ -169,7 +169,7 @@ TEST_F(FillListTest, ACodeThatCannotNameAFolderIsReportedUncheckedAndMakesNoFold
     EXPECT_FALSE(fs::exists(t.home.path() / "ESCAPE1"));
     EXPECT_FALSE(fs::exists(t.home.path() / "backup" / "sub"));
     EXPECT_TRUE(fs::is_directory(t.home.path() / "backup" / "GOOD4"));
-    EXPECT_EQ(t.ctx.Ws.size(), 3u);
+    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
 }
 
 TEST_F(FillListTest, ACodeThatCannotNameAFolderIsSilentWithTheASwitch) {
@@ -189,15 +189,15 @@ TEST_F(FillListTest, RemovesEarlierRowsAndWorksWithoutASocketFactory) {
     Add("ONE");
     FillLocationList(t.ctx);
     ASSERT_EQ(list().rowCount(), 1);
-    EXPECT_EQ(list().text(1, 1), "  [ONE]");
-    EXPECT_TRUE(t.ctx.Ws.empty());
+    EXPECT_EQ(list().text(1, Column::Name), "  [ONE]");
+    EXPECT_EQ(t.ctx.Ws.size(), 0);
 }
 
 TEST_F(FillListTest, GetLokatiesFillsTheListFromTheBook) {
     t.home.write("Orvelle.ini", "BREVANT\n[LOCATION]\nNAME = Dam\nLOCATIONCODE = A1\nAUTOSELECT = 1\n");
     EXPECT_TRUE(GetLokaties(t.ctx));
     ASSERT_EQ(list().rowCount(), 1);
-    EXPECT_EQ(list().text(1, 1), "Dam  [A1]");
+    EXPECT_EQ(list().text(1, Column::Name), "Dam  [A1]");
     EXPECT_TRUE(list().checked(1));
 }
 

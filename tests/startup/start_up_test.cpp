@@ -121,14 +121,12 @@ TEST(StartUpTexts, FollowTheLanguageWithGermanAsDL) {
     EXPECT_EQ(DirectoryMessage("D", "/d"), "Directory '/d' not found!");
 }
 
-TEST_F(StartUpTest, LoadLocationsSizesTheTablesAndFillsTheList) {
+TEST_F(StartUpTest, LoadLocationsFillsTheListAndLeavesTheSocketsToTheRun) {
     t.ctx.settings.MAXCONNECTIONS = 4;
     t.ctx.settings.BACKUPDATAPATH = home() + "backup/";
     t.home.write("Orvelle.ini", "BREVANT\n[LOCATION]\nLOCATIONCODE = A1\n[LOCATION]\nLOCATIONCODE = B2\n");
     EXPECT_TRUE(LoadLocations(t.ctx));
-    EXPECT_EQ(t.ctx.ReceiveBuffer.size(), 6u);
-    EXPECT_EQ(t.ctx.MemoryText.size(), 6u);
-    EXPECT_EQ(t.ctx.AckSeen.size(), 6u);
+    EXPECT_EQ(t.ctx.Ws.size(), 0);
     EXPECT_EQ(t.ctx.list.rowCount(), 2);
 }
 

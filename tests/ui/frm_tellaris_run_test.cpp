@@ -99,11 +99,11 @@ TEST_F(FrmTellarisRunTest, TheFirstRowShownAfterSortingIsTheLocationCalled) {
     EXPECT_TRUE(window->CmdLog->isEnabled());
     EXPECT_FALSE(window->txtTime->text().isEmpty());
 
-    EXPECT_EQ(t.ctx.list.text(2, 4), "OK");
-    EXPECT_EQ(t.ctx.list.text(2, 5), "102");  // the code logger 2 reports
-    EXPECT_EQ(t.ctx.list.text(2, 12), "OK");
+    EXPECT_EQ(t.ctx.list.text(2, Column::Connect), "OK");
+    EXPECT_EQ(t.ctx.list.text(2, Column::LocCode), "102");  // the code logger 2 reports
+    EXPECT_EQ(t.ctx.list.text(2, Column::TotalOK), "OK");
     EXPECT_EQ(shown->index(0, 11).data().toString(), "OK");  // the sorted view shows it in its first row
-    for (int k : {1, 3}) EXPECT_EQ(t.ctx.list.text(k, 4), "") << k;
+    for (int k : {1, 3}) EXPECT_EQ(t.ctx.list.text(k, Column::Connect), "") << k;
     const std::string served = sim->stop();
     EXPECT_NE(served.find("logger 2: 1 connections"), std::string::npos) << served;
     EXPECT_EQ(served.find("logger 1:"), std::string::npos) << served;
@@ -158,7 +158,7 @@ TEST_F(FrmTellarisRunTest, ClosingWithFailedSessionsEndsTheRunInsteadOfStartingA
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (++passes == 1) return;
-        if (t.ctx.list.text(1, 12) == "-") {
+        if (t.ctx.list.text(1, Column::TotalOK) == "-") {
             closer.stop();
             window->close();
         }

@@ -127,11 +127,11 @@ TEST_F(FrmTellarisTest, HeaderClicksSortAscendingThenDescendingPerColumn) {
 
 TEST_F(FrmTellarisTest, SortingByTextIgnoresCase) {
     auto w = loadWindow();
-    t.ctx.list.setText(1, 6, "b");
-    t.ctx.list.setText(2, 6, "A");
-    t.ctx.list.setText(3, 6, "c");
-    t.ctx.list.setText(4, 6, "a2");
-    w->LsvLokatieColumnClick(6);
+    t.ctx.list.setText(1, Column::IpNumber, "b");
+    t.ctx.list.setText(2, Column::IpNumber, "A");
+    t.ctx.list.setText(3, Column::IpNumber, "c");
+    t.ctx.list.setText(4, Column::IpNumber, "a2");
+    w->LsvLokatieColumnClick(2);
     EXPECT_EQ(shownOrder(*w), (std::vector<int>{2, 4, 1, 3}));
 }
 

@@ -86,12 +86,12 @@ protected:
 };
 
 TEST_F(ListOrderWindowTest, NumericColumnsSortAsNumbersAndNamesInNaturalOrder) {
-    t.ctx.list.setText(1, 8, "32768");
-    t.ctx.list.setText(2, 8, "-");
-    t.ctx.list.setText(3, 8, "8192");
-    t.ctx.list.setText(1, 9, "1540");
-    t.ctx.list.setText(2, 9, "98");
-    t.ctx.list.setText(3, 9, "[S7]");
+    t.ctx.list.set(1, Column::MemSize, Cell::number(32768));
+    t.ctx.list.set(2, Column::MemSize, Cell::of(Cell::Kind::Dash));
+    t.ctx.list.set(3, Column::MemSize, Cell::number(8192));
+    t.ctx.list.set(1, Column::BufCnt, Cell::number(1540));
+    t.ctx.list.set(2, Column::BufCnt, Cell::number(98));
+    t.ctx.list.set(3, Column::BufCnt, Cell::sizeMismatch(7));
     struct Case {
         int column;
         std::vector<int> ascending;

@@ -13,8 +13,8 @@ protected:
     void SetUp() override {
         test::EnsureWidgetsApp();
         for (const char* name : {"Harbour West [101]", "Airport [102]", "M\xfchlenweg [103]"}) list.addRow(name);
-        list.setText(1, 2, "127.0.0.1");
-        list.setText(1, 3, "4001");
+        list.setText(1, Column::IpNumber, "127.0.0.1");
+        list.setText(1, Column::Port, "4001");
     }
     LocationList list;
     LocationListModel model{list};
@@ -49,7 +49,7 @@ TEST_F(LocationListModelTest, CoreChangesReachTheViewAndChecksReachTheCore) {
     std::vector<std::pair<int, int>> changed;
     QObject::connect(&model, &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex& a, const QModelIndex&) { changed.emplace_back(a.row(), a.column()); });
-    list.setText(2, 12, "OK");
+    list.set(2, Column::TotalOK, Cell::of(Cell::Kind::Ok));
     list.setChecked(2, true);
     EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{1, 11}, {1, 0}}));
     EXPECT_EQ(model.index(1, 11).data().toString(), "OK");
@@ -80,7 +80,7 @@ TEST_F(LocationListModelTest, AModelThatIsGoneIsNoLongerCalled) {
     LocationList longLived;
     longLived.addRow("a");
     { LocationListModel shortLived(longLived); }
-    longLived.setText(1, 4, "Try");  // would reach a dead model
+    longLived.set(1, Column::Connect, Cell::of(Cell::Kind::Try));  // would reach a dead model
     longLived.addRow("b");
     EXPECT_EQ(longLived.rowCount(), 2);
 }

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "fakes/fake_platform.h"
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "ui/frm_tellaris.h"
 #include "ui/qt_widgets_app.h"
 #include "ui/row_state_view.h"
@@ -32,14 +32,14 @@ protected:
         t.home.write("Orvelle.ini", book);
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
-        // One row of each state, as a run in progress leaves the texts.
+        // One row of each state, as a run in progress leaves the cells.
         LocationList& list = t.ctx.list;
         for (int k = 1; k <= 6; ++k) list.setChecked(k, true);
-        list.setText(2, Column::Stap, "0");
-        list.setText(3, Column::Connect, "Try");
-        list.setText(4, Column::TotalOK, "OK");
-        list.setText(5, Column::TotalOK, "-");
-        list.setText(6, Column::TotalOK, "FOUT");
+        list.set(2, Column::Stap, Cell::number(0));
+        list.set(3, Column::Connect, Cell::of(Cell::Kind::Try));
+        list.set(4, Column::TotalOK, Cell::of(Cell::Kind::Ok));
+        list.set(5, Column::TotalOK, Cell::of(Cell::Kind::Dash));
+        list.set(6, Column::TotalOK, Cell::of(Cell::Kind::Fout));
         t.ctx.run.Running = true;
     }
     QModelIndex cell(int row, int column) const { return window->LsvLokatie->model()->index(row, column - 1); }
@@ -56,7 +56,7 @@ TEST_F(RowStateViewTest, EachStateHasItsColourWeightSymbolAndNameAndTheTextsStay
         for (int c = 1; c <= 13; ++c) {
             EXPECT_EQ(cell(r, c).data(Qt::BackgroundRole).value<QColor>(), look.background);
             EXPECT_EQ(cell(r, c).data(Qt::DisplayRole).toString(),
-                      QString::fromStdString(t.ctx.list.text(r + 1, c)));
+                      QString::fromStdString(t.ctx.list.text(r + 1, ColumnAt(c))));
         }
         if (state == RowState::None) {
             EXPECT_FALSE(cell(r, 1).data(Qt::BackgroundRole).isValid());
@@ -137,10 +137,10 @@ TEST_F(RowStateViewTest, TheEndOfARunRestylesTheRowsItLeftWithoutAnOutcome) {
     EXPECT_EQ(restyled.last().at(1).toModelIndex().row(), 5);
     // A text change restyles its whole row.
     restyled.clear();
-    t.ctx.list.setText(1, Column::TotalOK, "OK");
+    t.ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Ok));
     ASSERT_FALSE(restyled.isEmpty());
     EXPECT_EQ(restyled.last().at(0).toModelIndex().column(), 0);
-    EXPECT_EQ(restyled.last().at(1).toModelIndex().column(), LocationList::ColumnCount - 1);
+    EXPECT_EQ(restyled.last().at(1).toModelIndex().column(), ColumnCount - 1);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "session/list_columns.h"
+#include "core/list_cell.h"
 #include "ui/console/location_table_text.h"
 
 namespace tellaris {
@@ -17,10 +17,10 @@ std::string OutcomeLine(const LocationList& list, int row) {
     static const char* const names[] = {"Connect", "Loc.Code", "Date/Time", "Set D/T", "MemSize", "BufCnt", "DF", "MA"};
     std::string line = list.text(row, Column::Name) + ": " + list.text(row, Column::TotalOK);
     std::string details;
-    for (int c = Column::Connect; c <= Column::MA; ++c) {
-        const std::string& text = list.text(row, c);
-        if (text.empty()) continue;
-        details += (details.empty() ? "" : ", ") + std::string(names[c - Column::Connect]) + " " + text;
+    for (int c = ColumnNumber(Column::Connect); c <= ColumnNumber(Column::MA); ++c) {
+        if (list.cell(row, ColumnAt(c)).empty()) continue;
+        details += (details.empty() ? "" : ", ") + std::string(names[c - ColumnNumber(Column::Connect)]) + " " +
+                   list.text(row, ColumnAt(c));
     }
     return details.empty() ? line : line + " (" + details + ")";
 }
@@ -45,17 +45,14 @@ ConsoleProgress::Terminal StdoutTerminal() {
 }
 
 ConsoleProgress::ConsoleProgress(AppContext& ctx, std::ostream& out, Terminal terminal)
-    : ctx_(ctx), out_(out), terminal_(terminal), listening_(std::make_shared<ConsoleProgress*>(this)) {
-    ctx_.list.onChange([weak = std::weak_ptr<ConsoleProgress*>(listening_)](int row, int column) {
-        if (const auto self = weak.lock(); self && *self) (*self)->changed(row, column);
-    });
+    : ctx_(ctx), out_(out), terminal_(terminal) {
+    changes_ = ctx_.list.onChange([this](int row, Column column) { changed(row, column); });
 }
 
-ConsoleProgress::~ConsoleProgress() { *listening_ = nullptr; }
-
-void ConsoleProgress::changed(int row, int column) {
+void ConsoleProgress::changed(int row, Column column) {
     if (terminal_.rows == 0) {
-        if (column == Column::TotalOK && !ctx_.list.text(row, column).empty()) out_ << OutcomeLine(ctx_.list, row) << std::endl;
+        if (column == Column::TotalOK && !ctx_.list.cell(row, column).empty())
+            out_ << OutcomeLine(ctx_.list, row) << std::endl;
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -72,7 +69,7 @@ std::vector<int> ConsoleProgress::rowsToShow() const {
     std::vector<int> busy;
     for (int row : all) {
         const LocationSession& ses = ctx_.table.sessions[row];
-        if (ses.Active && ses.Step >= 1 && ses.Step < 99 && static_cast<int>(busy.size()) < room) busy.push_back(row);
+        if (ses.Active && ses.step >= Step::TakeSocket && ses.step < Step::CoolDown && static_cast<int>(busy.size()) < room) busy.push_back(row);
     }
     return busy;
 }
@@ -84,10 +81,10 @@ void ConsoleProgress::redraw() {
     std::vector<std::string> lines = LocationTableLines(ctx_.list, shown, ctx_.settings.SwitchS);
     int ok = 0, done = 0;
     for (int row = 1; row <= ctx_.list.rowCount(); ++row) {
-        const std::string& outcome = ctx_.list.text(row, Column::TotalOK);
+        const Cell& outcome = ctx_.list.cell(row, Column::TotalOK);
         if (outcome.empty()) continue;
         ++done;
-        ok += outcome == "OK";
+        ok += outcome.kind == Cell::Kind::Ok;
     }
     lines.push_back("Round " + std::to_string(ctx_.run.Round) + ", " + std::to_string(ctx_.run.ActiveCount) + " of " +
                     std::to_string(ctx_.settings.MAXCONNECTIONS) + " slots busy, " + std::to_string(done) + " finished, " +
@@ -102,7 +99,7 @@ void ConsoleProgress::redraw() {
 }
 
 void ConsoleProgress::finish() {
-    *listening_ = nullptr;
+    changes_.reset();
     if (terminal_.rows > 0 && linesDrawn_ > 0) {
         // The final table replaces the live one.
         out_ << "\x1b[" << linesDrawn_ << "F\x1b[J";

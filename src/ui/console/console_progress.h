@@ -26,7 +26,6 @@ public:
 
     ConsoleProgress(AppContext& ctx, std::ostream& out, Terminal terminal);
 
-    ~ConsoleProgress() override;
     ConsoleProgress(const ConsoleProgress&) = delete;
     ConsoleProgress& operator=(const ConsoleProgress&) = delete;
 
@@ -38,7 +37,7 @@ public:
     void finish();
 
 private:
-    void changed(int row, int column);
+    void changed(int row, Column column);
     void redraw();
     std::vector<int> rowsToShow() const;
 
@@ -48,8 +47,7 @@ private:
     int linesDrawn_ = 0;
     std::string totalTime_;
     std::chrono::steady_clock::time_point lastDraw_{};
-    // The list keeps its change handlers; this tells them whether the progress still listens.
-    std::shared_ptr<ConsoleProgress*> listening_;
+    Subscription changes_;  // ends with the progress, or at finish()
 };
 
 // The size of the terminal on standard output; rows 0 when it is no terminal.

@@ -7,7 +7,7 @@ namespace tellaris {
 
 namespace {
 
-const std::array<const char*, LocationList::ColumnCount> Captions = {
+const std::array<const char*, ColumnCount> Captions = {
     "Name", "IP number", "Port", "Connect", "Loc.Code", "Date/Time", "Set D/T",
     "MemSize", "BufCnt", "DF", "MA", "Total OK", "Response", "Stap"};
 
@@ -31,14 +31,14 @@ std::vector<int> AllRows(const LocationList& list) {
 }
 
 std::vector<std::string> LocationTableLines(const LocationList& list, const std::vector<int>& rows, bool showResponse) {
-    std::vector<int> columns;
-    for (int c = 1; c <= 13; ++c) {
-        if (c == 13 && !showResponse) continue;
-        columns.push_back(c);
+    std::vector<Column> columns;
+    for (int c = ColumnNumber(Column::Name); c <= ColumnNumber(Column::Response); ++c) {
+        if (ColumnAt(c) == Column::Response && !showResponse) continue;
+        columns.push_back(ColumnAt(c));
     }
     std::vector<std::size_t> widths;
-    for (int c : columns) {
-        std::size_t w = Width(Captions[c - 1]);
+    for (Column c : columns) {
+        std::size_t w = Width(Captions[ColumnNumber(c) - 1]);
         for (int row : rows) w = std::max(w, Width(list.text(row, c)));
         widths.push_back(w);
     }
@@ -51,8 +51,8 @@ std::vector<std::string> LocationTableLines(const LocationList& list, const std:
         return text;
     };
     std::vector<std::string> lines;
-    lines.push_back(line("    ", [](int c) { return std::string(Captions[c - 1]); }));
-    for (int row : rows) lines.push_back(line(list.checked(row) ? "[x] " : "[ ] ", [&](int c) { return list.text(row, c); }));
+    lines.push_back(line("    ", [](Column c) { return std::string(Captions[ColumnNumber(c) - 1]); }));
+    for (int row : rows) lines.push_back(line(list.checked(row) ? "[x] " : "[ ] ", [&](Column c) { return list.text(row, c); }));
     return lines;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "session/location_list.h"
+#include "core/location_list.h"
 
 namespace tellaris {
 

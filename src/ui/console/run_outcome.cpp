@@ -1,6 +1,5 @@
 #include "ui/console/run_outcome.h"
 
-#include "session/list_columns.h"
 
 namespace tellaris {
 
@@ -16,7 +15,7 @@ std::vector<int> RowsToCall(const AppContext& ctx) {
 int RunExitCode(const AppContext& ctx, const std::vector<int>& called) {
     if (called.empty()) return ExitCode::NotAllOk;
     for (int j : called) {
-        if (ctx.list.text(j, Column::TotalOK) != "OK") return ExitCode::NotAllOk;
+        if (ctx.table.session(j).outcome != Outcome::Ok) return ExitCode::NotAllOk;
     }
     return ExitCode::Done;
 }
