@@ -1,102 +1,54 @@
 #include "core/file_io.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tellaris {
 
-namespace {
-
-std::string SystemError() { return std::strerror(errno); }
-
-bool WriteAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-enum class NewFile { Written, Failed, NotThisWay };
-
-// A new file is written unnamed in its folder and linked in under its name once complete: half the
-// directory work of a temporary name and a rename, which counts in a data folder of tens of thousands
-// of files. NotThisWay when the name is taken or the system cannot do it; the caller goes the other way.
-NewFile WriteNewFile(const std::string& path, const std::string& bytes, std::string& error) {
-    // Looked up first, so that the bytes for a file that is there are not written twice.
-    struct stat there {};
-    if (::lstat(path.c_str(), &there) == 0 || errno != ENOENT) return NewFile::NotThisWay;
-    const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0) return NewFile::NotThisWay;
-    if (!WriteAll(fd, bytes)) {
-        error = SystemError();
-        ::close(fd);
-        return NewFile::Failed;
-    }
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        ::close(fd);
-        return NewFile::NotThisWay;
-    }
-    if (::close(fd) != 0) {
-        error = SystemError();
-        ::unlink(path.c_str());
-        return NewFile::Failed;
-    }
-    return NewFile::Written;
-}
-
-}  // namespace
-
-std::optional<std::string> AppendToFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return SystemError();
-    const bool ok = WriteAll(fd, bytes);
-    const std::string error = ok ? std::string() : SystemError();
-    if (::close(fd) != 0 && ok) return SystemError();
-    if (!ok) return error;
-    return std::nullopt;
-}
-
-std::optional<std::string> ReplaceFile(const std::string& path, const std::string& bytes) {
+std::optional<std::string> SaveBatch::add(const std::string& path, const std::string& bytes) {
+    // Dropped first, so that a temporary name of the earlier bytes is gone before the new one is made.
+    std::erase_if(entries_, [&](const Entry& e) { return e.path == path; });
     std::string error;
-    switch (WriteNewFile(path, bytes, error)) {
-        case NewFile::Written: return std::nullopt;
-        case NewFile::Failed: return error;
-        case NewFile::NotThisWay: break;
-    }
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return SystemError();
-    if (!WriteAll(fd, bytes)) {
-        error = SystemError();
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return error;
-    }
-    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        error = SystemError();
-        ::unlink(temp.c_str());
-        return error;
-    }
+    auto file = files_.create(path, error);
+    if (!file) return error;
+    if (auto failed = file->write(bytes)) return failed;
+    entries_.push_back({path, std::move(file)});
     return std::nullopt;
+}
+
+std::vector<SaveFailure> SaveBatch::commit() {
+    std::vector<Entry> entries = std::move(entries_);
+    entries_.clear();
+    std::vector<SaveFailure> failures;
+    if (entries.empty()) return failures;
+    std::vector<PendingFile*> pending;
+    for (const Entry& e : entries) pending.push_back(e.file.get());
+    if (const auto error = files_.flush(pending)) {
+        for (const Entry& e : entries) failures.push_back({e.path, *error});
+        return failures;
+    }
+    std::vector<std::string> placed;
+    for (Entry& e : entries) {
+        if (const auto error = files_.place(*e.file)) {
+            failures.push_back({e.path, *error});
+        } else {
+            placed.push_back(e.path);
+        }
+    }
+    entries.clear();
+    if (placed.empty()) return failures;
+    // The new bytes are in place, but a power cut could still take the names back: not saved.
+    if (const auto error = files_.flushNames(placed)) {
+        for (const std::string& path : placed) failures.push_back({path, *error});
+    }
+    return failures;
+}
+
+std::optional<std::string> ReplaceFile(FileSystem& files, const std::string& path, const std::string& bytes) {
+    SaveBatch batch(files);
+    if (auto error = batch.add(path, bytes)) return error;
+    const auto failures = batch.commit();
+    if (failures.empty()) return std::nullopt;
+    return failures.front().error;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

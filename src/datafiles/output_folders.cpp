@@ -13,9 +13,10 @@ std::string WithSeparator(std::string path) {
 
 // A relative folder lies in the program folder also when it cannot be made, so that its saves fail there
 // instead of landing below whatever folder the program was started in.
-std::string EnsuredOrNoted(const std::string& programFolder, const std::string& built, std::vector<WriterNotice>& notices) {
+std::string EnsuredOrNoted(const WriterSetup& setup, const std::string& built, std::vector<WriterNotice>& notices) {
+    const std::string& programFolder = setup.programFolder;
     std::string path = built;
-    if (!EnsureDirectory(path, programFolder)) return path;
+    if (!EnsureDirectory(setup.files, path, programFolder)) return path;
     notices.push_back({WriterNotice::Kind::FolderNotFound, built + " not found!"});
     return built.empty() || built.front() == '/' ? built : programFolder + built;
 }
@@ -31,10 +32,10 @@ OutputFolders ChooseOutputFolders(const WriterSetup& setup, const Location& loc,
     OutputFolders folders;
     folders.data = loc.SUBFILEPATH.empty()
                        ? settings.DATAPATH
-                       : EnsuredOrNoted(setup.programFolder, settings.DATAPATH + loc.SUBFILEPATH, notices);
+                       : EnsuredOrNoted(setup, settings.DATAPATH + loc.SUBFILEPATH, notices);
     // The default backup folder was made when the location list was filled.
     folders.backup = loc.SUBBAKPATH.empty() ? settings.BACKUPDATAPATH + loc.LOCATIONCODE
-                                            : EnsuredOrNoted(setup.programFolder, loc.SUBBAKPATH, notices);
+                                            : EnsuredOrNoted(setup, loc.SUBBAKPATH, notices);
     folders.data = WithSeparator(folders.data);
     folders.backup = WithSeparator(folders.backup);
     return folders;

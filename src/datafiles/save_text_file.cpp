@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/file_io.h"
@@ -9,10 +10,24 @@
 
 namespace tellaris {
 
-SaveOutcome SaveTextFile(const std::string& path, const std::string& text) {
-    if (path.empty()) return {};
-    if (auto error = ReplaceFile(path, text + LineEnd)) return {false, std::move(*error)};
-    return {true, {}};
+std::vector<SaveOutcome> SaveTextFiles(FileSystem& files, const std::vector<std::string>& paths, const std::string& text) {
+    std::vector<SaveOutcome> outcomes(paths.size());
+    std::vector<std::optional<std::string>> errors(paths.size());
+    SaveBatch batch(files);
+    const std::string bytes = text + LineEnd;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!paths[i].empty()) errors[i] = batch.add(paths[i], bytes);
+    }
+    for (const SaveFailure& failure : batch.commit()) {
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (paths[i] == failure.path && !errors[i]) errors[i] = failure.error;
+        }
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        outcomes[i].saved = !paths[i].empty() && !errors[i];
+        if (errors[i]) outcomes[i].error = *errors[i];
+    }
+    return outcomes;
 }
 
 bool FileExists(const std::string& path) {

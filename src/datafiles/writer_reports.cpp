@@ -7,7 +7,7 @@
 namespace tellaris {
 
 WriterSetup WriterSetupOf(AppContext& ctx) {
-    return {ctx.settings, ctx.platform.program.programFolder, ctx.platform.clock->now()};
+    return {ctx.settings, ctx.platform.program.programFolder, ctx.platform.clock->now(), *ctx.platform.files};
 }
 
 void ReportWriterResult(AppContext& ctx, int location, const WriterResult& result) {

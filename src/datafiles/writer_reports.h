@@ -5,7 +5,7 @@
 
 namespace tellaris {
 
-// The writers' setup for a call now: the settings, the program folder and the PC's date.
+// The writers' setup for a call now: the settings, the program folder, the PC's date and the file system.
 WriterSetup WriterSetupOf(AppContext& ctx);
 
 // Reports what a writer call met, in its order, once the call has returned: a folder not found as a

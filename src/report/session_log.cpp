@@ -22,7 +22,7 @@ double TimerSeconds(AppContext& ctx) { return ctx.platform.clock->now().secondsS
 
 // Returns false after the error was reported.
 bool AppendLine(AppContext& ctx, const std::string& line) {
-    if (const auto error = AppendToFile(LogFilePath(ctx), line + "\r\n")) {
+    if (const auto error = ctx.platform.files->append(LogFilePath(ctx), line + "\r\n")) {
         ReportError(ctx, LogFilePath(ctx) + ": " + *error);
         return false;
     }
@@ -39,7 +39,7 @@ void TrimLog(AppContext& ctx) {
     if (text->size() <= TrimAbove) return;
     std::string kept = text->substr(KeepFrom - 1);
     if (const auto lineEnd = kept.find("\r\n"); lineEnd != std::string::npos) kept.erase(0, lineEnd + 2);
-    if (const auto error = ReplaceFile(path, kept + "\r\n")) ReportError(ctx, path + ": " + *error);
+    if (const auto error = ReplaceFile(*ctx.platform.files, path, kept + "\r\n")) ReportError(ctx, path + ": " + *error);
 }
 
 }  // namespace

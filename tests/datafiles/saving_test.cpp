@@ -23,6 +23,9 @@ protected:
         for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
+    SaveOutcome save(const std::string& path, const std::string& text) {
+        return SaveTextFiles(*ctx().platform.files, {path}, text).front();
+    }
 };
 
 TEST_F(SavingTest, DfFilesGoToTheDataFolderOnlyWithCsvFileOne) {
@@ -181,14 +184,14 @@ TEST_F(SavingTest, TodayAndOverwriteRules) {
 
 TEST_F(SavingTest, SaveTextFileWritesTheTextAndOneLineEnd) {
     const std::string path = t.home.folder() + "file.txt";
-    EXPECT_TRUE(SaveTextFile(path, "a\r\nb").saved);
+    EXPECT_TRUE(save(path, "a\r\nb").saved);
     EXPECT_EQ(ReadFile(path), "a\r\nb\r\n");
-    EXPECT_TRUE(SaveTextFile(path, "").saved);
+    EXPECT_TRUE(save(path, "").saved);
     EXPECT_EQ(ReadFile(path), "\r\n");
-    const SaveOutcome noPath = SaveTextFile("", "text");
+    const SaveOutcome noPath = save("", "text");
     EXPECT_FALSE(noPath.saved);
     EXPECT_EQ(noPath.error, "");  // nothing to log
-    const SaveOutcome nowhere = SaveTextFile(t.home.folder() + "nowhere/file.txt", "text");
+    const SaveOutcome nowhere = save(t.home.folder() + "nowhere/file.txt", "text");
     EXPECT_FALSE(nowhere.saved);
     EXPECT_EQ(nowhere.error, "No such file or directory");
     EXPECT_TRUE(log().empty());
@@ -222,8 +225,8 @@ TEST_F(SavingTest, ASaveThatFailsHalfWayKeepsTheEarlierGoodFileAndMakesNoNewOne)
     ASSERT_EQ(ReadFile(path), golden("DF120508.007"));
     {
         FileSizeLimit limit(1000);  // the file is about 2.5 KB
-        const SaveOutcome replaced = SaveTextFile(path, std::string(5000, 'x'));
-        const SaveOutcome made = SaveTextFile(newPath, std::string(5000, 'x'));
+        const SaveOutcome replaced = save(path, std::string(5000, 'x'));
+        const SaveOutcome made = save(newPath, std::string(5000, 'x'));
         EXPECT_FALSE(replaced.saved);
         EXPECT_EQ(replaced.error, "File too large");
         EXPECT_FALSE(made.saved);
