@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "datafiles/count_writers.h"
 #include "datafiles/writer_reports.h"
 #include "platform/posix/posix_file_system.h"
@@ -60,8 +60,8 @@ std::string MemoryImage() {
 using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&);
 
 // One run of searches for one writer, as a session drives it, until no day is left.
-int WriteAll(AppContext& ctx, MemoryWriter writer) {
-    LocationSession& ses = ctx.table.session(1);
+int WriteAll(Program& ctx, MemoryWriter writer) {
+    LocationSession& ses = ctx.run.session(1);
     ses.scan.ScanStart = ses.scan.TodayPointer;
     ses.scan.ScanBeforePointer = false;
     const ImageBytes image = BytesOf(ses.connection->MemoryText);
@@ -90,7 +90,7 @@ int main() {
     }
     FixedClock clock;
     PosixFileSystem files;
-    AppContext ctx;
+    Program ctx;
     ctx.platform.clock = &clock;
     ctx.platform.files = &files;
     ctx.settings.SwitchA = true;
@@ -102,9 +102,9 @@ int main() {
     loc.CHANNEL1 = "Entrance";
     loc.CHANNEL3 = "Shop";
     loc.CSVFILE = "1";  // DF files in both folders, like the MA files
-    ctx.table.session(1).connection = std::make_unique<Connection>();
-    ctx.table.session(1).scan.TodayPointer = FirstRecord;
-    ctx.table.session(1).connection->MemoryText = MemoryImage();
+    ctx.run.session(1).connection = std::make_unique<Connection>();
+    ctx.run.session(1).scan.TodayPointer = FirstRecord;
+    ctx.run.session(1).connection->MemoryText = MemoryImage();
 
     // Each repetition writes into a new folder, then, once those files are on disk, over them again, as
     // every later run does with OVERWRITE empty.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "core/file_io.h"
+#include "platform/save_batch.h"
 #include "datafiles/count_lines.h"
 
 namespace tellaris {

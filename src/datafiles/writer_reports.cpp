@@ -1,16 +1,16 @@
 #include "datafiles/writer_reports.h"
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
 
 namespace tellaris {
 
-WriterSetup WriterSetupOf(AppContext& ctx) {
+WriterSetup WriterSetupOf(const ReportContext& ctx) {
     return {ctx.settings, ctx.platform.program.programFolder, ctx.platform.clock->now(), *ctx.platform.files};
 }
 
-void ReportWriterResult(AppContext& ctx, int location, const WriterResult& result) {
+void ReportWriterResult(const ReportContext& ctx, int location, const WriterResult& result) {
     for (const WriterNotice& notice : result.notices) {
         switch (notice.kind) {
             case WriterNotice::Kind::FolderNotFound:

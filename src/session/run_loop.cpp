@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 #include "report/session_log.h"
 #include "core/list_cell.h"
 
@@ -11,20 +11,20 @@ namespace tellaris {
 namespace {
 
 // Close of a round: true when the run ends here.
-bool CloseRound(AppContext& ctx) {
-    RunState& run = ctx.run;
+bool CloseRound(const RunContext& ctx) {
+    Run& run = ctx.run;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         if (ctx.list.cell(j, Column::Connect).kind == Cell::Kind::Try) ctx.list.set(j, Column::Connect, Cell{});
     }
-    if (run.NoFailure || run.Round >= ctx.settings.REDIAL) return true;
+    if (run.NoFailure || run.Round >= run.Rounds) return true;
     run.Round += 1;
     run.StopRequested = false;
     run.SchedulingDone = false;
     return false;
 }
 
-void RunPasses(AppContext& ctx, int& current) {
-    RunState& run = ctx.run;
+void RunPasses(const RunContext& ctx, int& current) {
+    Run& run = ctx.run;
     for (;;) {
         if (run.StopRequested) {
             if (CloseRound(ctx)) return;
@@ -44,13 +44,13 @@ void RunPasses(AppContext& ctx, int& current) {
 
 }  // namespace
 
-void Connect1(AppContext& ctx) {
-    RunState& run = ctx.run;
+void Connect1(const RunContext& ctx) {
+    Run& run = ctx.run;
     int current = 0;
     try {
         run.StopRequested = false;
         run.ActiveCount = 0;
-        if (ctx.settings.REDIAL == 0) ctx.settings.REDIAL = 1;
+        run.Rounds = ctx.settings.REDIAL == 0 ? 1 : ctx.settings.REDIAL;  // a REDIAL of 0 gives one round
         run.RunStart = ctx.platform.clock->runSeconds();
         run.ErrorText.clear();
         run.Running = true;

@@ -9,8 +9,8 @@
 
 namespace tellaris {
 
-StepScope::StepScope(AppContext& context, int index)
-    : ctx(context), j(index), loc(context.table.location(index)), ses(context.table.session(index)) {}
+StepScope::StepScope(const RunContext& context, int index)
+    : ctx(context), j(index), loc(context.table.location(index)), ses(context.run.session(index)) {}
 
 double StepScope::now() const { return ctx.platform.clock->runSeconds(); }
 
@@ -67,7 +67,7 @@ int TakeWriterResult(StepScope& s, const WriterResult& result) {
     return result.code;
 }
 
-void WriteFailureLines(AppContext& ctx, int location, const MessagePair& messages) {
+void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages) {
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);
     WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message1 + std::to_string(ctx.run.Round) + ")", LogKind::Stamped);

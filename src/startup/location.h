@@ -56,6 +56,7 @@ struct Location {
     std::uint8_t& channelType(int n);
     std::uint8_t channelType(int n) const { return const_cast<Location&>(*this).channelType(n); }
     std::uint8_t& watchColumn(int n);
+    std::uint8_t watchColumn(int n) const { return const_cast<Location&>(*this).watchColumn(n); }
 };
 
 }  // namespace tellaris

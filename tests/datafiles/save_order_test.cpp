@@ -7,6 +7,7 @@
 #include "datafiles/save_count_file.h"
 #include "datafiles/save_text_file.h"
 #include "datafiles/writer_reports.h"
+#include "platform/save_batch.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/recording_file_system.h"
 #include "report/session_log.h"

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "platform/posix/posix_file_system.h"
 #include "startup/startup.h"
 
@@ -45,7 +45,7 @@ void Write(const std::string& name, const std::uint8_t* data, std::size_t size) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
-    static AppContext ctx;
+    static Program ctx;
     static PosixFileSystem files;
     ctx.platform.files = &files;
     ctx.platform.program.programFolder = Home();

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "core/text.h"
 #include "datafiles/count_writers.h"
 #include "datafiles/writer_reports.h"
@@ -45,7 +45,7 @@ void CheckResult(int result, bool memoryWriter) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 15) return 0;
     TestContext t;
-    AppContext& ctx = t.ctx;
+    Program& ctx = t.ctx;
     ctx.settings.SwitchA = data[7] & 1;
     ctx.settings.DATAPATH = t.home.folder() + "data/";
     ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";

@@ -38,7 +38,7 @@ class CountsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::EnsureWidgetsApp();
-        AppContext& c = t.ctx;
+        Program& c = t.ctx;
         c.settings.DATAPATH = t.home.folder() + "data/";
         c.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
         std::filesystem::create_directories(c.settings.DATAPATH);
