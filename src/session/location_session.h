@@ -48,6 +48,7 @@ struct LocationSession {
     std::int16_t TodayIntervals = 0;
     std::int16_t TodayIntervalMinutes = 0;
     std::uint8_t FailCount = 0;
+    std::uint8_t AdmittedRound = 0;  // the round the session was last admitted in; 0 for none yet
     Outcome outcome = Outcome::None;
     FailureReason failure;
     ScanState scan;
