@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "datafiles/scan_state.h"
 #include "session/connection.h"
 #include "session/step.h"
 
@@ -49,12 +50,10 @@ struct LocationSession {
     std::int16_t TodayIntervals = 0;
     std::int16_t TodayIntervalMinutes = 0;
     std::uint8_t FailCount = 0;
+    std::uint8_t AdmittedRound = 0;  // the round the session was last admitted in; 0 for none yet
     Outcome outcome = Outcome::None;
     FailureReason failure;
-    std::int32_t TodayPointer = 0;
-    std::int32_t ScanStart = 0;
-    bool ScanBeforePointer = false;
-    std::int32_t ScanPos = 0;
+    ScanState scan;
     // A count file of this session could not be saved in one of its folders.
     bool SaveFailed = false;
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
@@ -58,6 +59,12 @@ void StepScope::endAfterSaving() {
         return;
     }
     fail({" Saving files failed! (", " Saving files failed! "});
+}
+
+int TakeWriterResult(StepScope& s, const WriterResult& result) {
+    ReportWriterResult(s.ctx, s.j, result);
+    if (result.saveFailed) s.ses.SaveFailed = true;
+    return result.code;
 }
 
 void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages) {

@@ -4,6 +4,7 @@
 
 #include "session/run_context.h"
 #include "core/list_cell.h"
+#include "datafiles/count_writers.h"
 #include "session/replies.h"
 #include "session/retry_limits.h"
 
@@ -41,6 +42,10 @@ struct StepScope {
     // Ends a session whose files are made: succeeded, unless one of its files could not be saved.
     void endAfterSaving();
 };
+
+// Reports what a count file writer met and keeps its save outcome for the end of the session; returns
+// the writer's result code.
+int TakeWriterResult(StepScope& s, const WriterResult& result);
 
 // Writes the failure lines of round 2 for a location; other rounds only mark the list.
 void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages);

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "datafiles/count_writers.h"
+#include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "session/link.h"
 #include "core/list_cell.h"
@@ -48,6 +49,11 @@ void TakeTodaySize(StepScope& s) {
     }
     s.ses.Deadline = s.now() + s.ctx.settings.RXTIMEOUT;
     s.ses.Retries = 0;
+}
+
+// Today's counts as the writers take them: the reply of step 20 with the fields of step 18.
+TodayData TodayDataOf(StepScope& s) {
+    return {BytesOf(s.reply()), s.ses.TodayStart, s.ses.TodayIntervals, s.ses.TodayIntervalMinutes};
 }
 
 }  // namespace
@@ -128,10 +134,10 @@ void StepReceiveTodayData(const RunContext& ctx, int location) {
 void StepDayFileToday(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     s.ses.SaveFailed = false;
-    ColumnTotals totals{};
-    const int result = WriteDayFileToday(ctx, location, totals);
+    const WriterResult written = WriteDayFileToday(TodayDataOf(s), s.loc, WriterSetupOf(ctx));
+    const int result = TakeWriterResult(s, written);
     const LocalDateTime today = ctx.platform.clock->now();
-    CheckZeroCounts(ctx, location, today, DateText(today), totals);
+    CheckZeroCounts(ctx, location, today, DateText(today), written.totals);
     s.column(Column::DF, Cell::number(result));
     if (s.loc.MAFILE == "1") {
         s.goTo(Step::MaFileToday);
@@ -147,8 +153,7 @@ void StepDayFileToday(const RunContext& ctx, int location) {
 
 void StepMaFileToday(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
-    ColumnTotals totals{};
-    const int result = WriteMaFileToday(ctx, location, totals);
+    const int result = TakeWriterResult(s, WriteMaFileToday(TodayDataOf(s), s.loc, WriterSetupOf(ctx)));
     s.column(Column::MA, Cell::number(result));
     if (result == 1) {
         s.endAfterSaving();
