@@ -7,6 +7,7 @@
 #include "ui/console/check_command.h"
 #include "ui/console/console_platform.h"
 #include "ui/console/console_run.h"
+#include "ui/console/status_command.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     auto ctx = std::make_unique<tellaris::AppContext>();
     platform.wire(*ctx);
     if (tellaris::IsCheckCommand(arguments)) return tellaris::RunCheck(*ctx, arguments, std::cout);
+    if (tellaris::IsStatusCommand(arguments)) return tellaris::RunStatus(*ctx, arguments, std::cout);
     return tellaris::RunConsole(*ctx, arguments, std::cout);
 }

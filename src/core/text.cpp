@@ -68,6 +68,8 @@ std::optional<long long> ParseWholeNumber(const std::string& text) {
     return static_cast<long long>(std::nearbyint(*value));
 }
 
+std::string Plural(std::size_t n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
 std::string TwoDigits(int value) {
     std::string s = std::to_string(value);
     return s.size() < 2 ? "0" + s : s;

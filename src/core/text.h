@@ -29,6 +29,9 @@ std::optional<long long> ParseWholeNumber(const std::string& text);
 // At least two digits: 7 gives "07", 123 stays "123".
 std::string TwoDigits(int value);
 
+// "1 day", "3 days": a count and its English word.
+std::string Plural(std::size_t n, const std::string& word);
+
 std::string DateText(const LocalDateTime& t);  // DD-MM-YYYY
 std::string TimeText(const LocalDateTime& t);  // hh:mm:ss
 

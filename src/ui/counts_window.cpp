@@ -19,6 +19,7 @@
 
 #include "core/app_context.h"
 #include "datafiles/day_file_list.h"
+#include "datafiles/delivery_history.h"
 #include "datafiles/ma_file_text.h"
 #include "datafiles/read_day_file.h"
 #include "ui/counts_window_texts.h"
@@ -115,7 +116,10 @@ CountsWindow::CountsWindow(const AppContext& ctx, int location, QWidget* parent)
         ShowMessage(Text(texts_.noDayFiles).arg(DisplayText(loc.LOCATIONCODE), DisplayText(folder_)));
         return;
     }
-    ShowDay(static_cast<int>(files_.size()) - 1);
+    // The newest day the row's tooltip names; the latest file when every day lies after today.
+    const std::string newest = DeliveryHistoryOf(files_, ctx.platform.clock->now()).newestFile;
+    const auto at = std::find(files_.begin(), files_.end(), newest);
+    ShowDay(static_cast<int>(at == files_.end() ? files_.size() - 1 : at - files_.begin()));
 }
 
 QChart* CountsWindow::chart() const { return ChartCounts->chart(); }

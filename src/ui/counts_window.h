@@ -25,7 +25,7 @@ class CountsWindow : public QWidget {
 public:
     CountsWindow(const AppContext& ctx, int location, QWidget* parent = nullptr);
 
-    // Shows the day of files()[index]; the latest day is shown first.
+    // Shows the day of files()[index]; the newest day up to today is shown first.
     void ShowDay(int index);
     void CmdEarlierClick();
     void CmdLaterClick();

@@ -17,6 +17,7 @@
 #include "startup/startup.h"
 #include "startup/window_title.h"
 #include "ui/counts_window.h"
+#include "ui/delivery_tooltip.h"
 #include "ui/display_text.h"
 #include "ui/eliding_header_view.h"
 #include "ui/frm_log.h"
@@ -132,6 +133,7 @@ FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
 
     AddCountsWindowOpeners(*this, ctx_);
     ShowRowStates(*this, ctx_, *proxy_);
+    ShowDeliveryHistory(ctx_, *proxy_);
 
     resize(tw.size(NormalClientWidth, NormalClientHeight));
     ApplyLayout();

@@ -117,6 +117,7 @@ TEST_F(CountsWindowTest, ADamagedFileIsNamedWithItsFaultAndTheOtherDaysStillShow
     damaged.replace(damaged.find("\"01:00\","), 8, "\"01:00\",x");
     test::WriteFile(backup() + "DF261218.007", damaged);
     test::WriteFile(backup() + "DF261219.007", "");
+    t.clock.setWall({2026, 12, 20, 8, 0, 0, 0, 1});  // every file is of a day before today
     CountsWindow window(t.ctx, 1);
     window.show();
     ASSERT_EQ(window.files().size(), 3u);

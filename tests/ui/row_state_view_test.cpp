@@ -66,7 +66,9 @@ TEST_F(RowStateViewTest, EachStateHasItsColourWeightSymbolAndNameAndTheTextsStay
         EXPECT_EQ(cell(r, 12).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         EXPECT_EQ(cell(r, 12).data(Qt::FontRole).value<QFont>().bold(), state == RowState::Failed);
         EXPECT_EQ(cell(r, 12).data(Qt::FontRole).value<QFont>().family(), window->LsvLokatie->font().family());
-        EXPECT_EQ(cell(r, 5).data(Qt::ToolTipRole).toString(), QString::fromStdString(RowStateName(state)));
+        // The state is the tooltip's first line; the delivery history follows it.
+        EXPECT_EQ(cell(r, 5).data(Qt::ToolTipRole).toString().section(QLatin1Char('\n'), 0, 0),
+                  QString::fromStdString(RowStateName(state)));
         EXPECT_FALSE(cell(r, 1).data(Qt::DecorationRole).value<QPixmap>().isNull());
         EXPECT_FALSE(cell(r, 2).data(Qt::DecorationRole).isValid());
         EXPECT_EQ(cell(r, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);

@@ -15,10 +15,6 @@ bool HasArgument(const std::vector<std::string>& arguments, const std::string& w
     return std::find(arguments.begin(), arguments.end(), wanted) != arguments.end();
 }
 
-std::string Plural(std::size_t n, const std::string& word) {
-    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
 std::string ClockOffset(const ReachOutcome& outcome) {
     if (!outcome.clockAheadMinutes) return "not a time the PC can compare";
     const long long minutes = *outcome.clockAheadMinutes;

@@ -1,0 +1,93 @@
+#include "datafiles/delivery_history.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/text.h"
+#include "datafiles/count_file_names.h"
+#include "datafiles/ma_file_text.h"
+
+namespace tellaris {
+
+namespace {
+
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+year_month_day CalendarDay(int year, int month, int day) {
+    return year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                          std::chrono::day{static_cast<unsigned>(day)}};
+}
+
+// "06-12-2026, 09-12-2026 to 12-12-2026": runs of following days as one range.
+std::string DayRanges(const std::vector<year_month_day>& days) {
+    std::string text;
+    for (std::size_t i = 0; i < days.size();) {
+        std::size_t last = i;
+        while (last + 1 < days.size() && sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1}) ++last;
+        if (!text.empty()) text += ", ";
+        text += DayText(days[i]);
+        if (last > i) text += " to " + DayText(days[last]);
+        i = last + 1;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<year_month_day> DayOfDayFile(const std::string& fileName) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (fileName.size() < 8 || !std::all_of(fileName.begin() + 2, fileName.begin() + 8, digit)) return std::nullopt;
+    const std::string digits = FileDateOfName(fileName);
+    const year_month_day day = CalendarDay(std::stoi(RecordYear(std::stoi(digits.substr(0, 2)))),
+                                           std::stoi(digits.substr(2, 2)), std::stoi(digits.substr(4, 2)));
+    if (!day.ok()) return std::nullopt;
+    return day;
+}
+
+std::string DayText(const year_month_day& day) {
+    return TwoDigits(static_cast<int>(static_cast<unsigned>(day.day()))) + "-" +
+           TwoDigits(static_cast<int>(static_cast<unsigned>(day.month()))) + "-" +
+           std::to_string(static_cast<int>(day.year()));
+}
+
+DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today) {
+    const sys_days todays = sys_days{CalendarDay(today.year, today.month, today.day)};
+    DeliveryHistory history;
+    std::set<sys_days> onFile;
+    for (const std::string& name : dayFiles) {
+        const std::optional<year_month_day> day = DayOfDayFile(name);
+        if (!day) continue;
+        const sys_days at{*day};
+        onFile.insert(at);
+        if (at > todays) {
+            ++history.laterDays;
+            if (!history.latest || at > sys_days{*history.latest}) history.latest = day;
+        } else if (!history.newest || at > sys_days{*history.newest}) {
+            history.newest = day;
+            history.newestFile = name;
+        }
+    }
+    if (history.newest) history.ageNights = static_cast<int>((todays - sys_days{*history.newest}).count());
+    for (int back = HistoryDays; back >= 1; --back) {
+        const sys_days day = todays - std::chrono::days{back};
+        if (!onFile.count(day)) history.missing.emplace_back(day);
+    }
+    return history;
+}
+
+std::string DeliveryHistoryText(const DeliveryHistory& h, const std::string& folder, const std::string& separator) {
+    const std::string age =
+        h.ageNights == 0 ? std::string("today") : Plural(static_cast<std::size_t>(h.ageNights), "night") + " old";
+    std::string text = h.newest ? "newest day " + DayText(*h.newest) + ", " + age : "no day on file in " + folder;
+    const std::string last = "of the last " + std::to_string(HistoryDays) + " days missing";
+    text += separator + (h.missing.empty() ? "none " + last
+                                           : std::to_string(h.missing.size()) + " " + last + ": " + DayRanges(h.missing));
+    if (h.laterDays > 0) {
+        text += separator + Plural(static_cast<std::size_t>(h.laterDays), "day") + " dated after today, up to " +
+                DayText(*h.latest);
+    }
+    return text;
+}
+
+}  // namespace tellaris

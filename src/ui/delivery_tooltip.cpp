@@ -1,0 +1,35 @@
+#include "ui/delivery_tooltip.h"
+
+#include <QSortFilterProxyModel>
+
+#include "core/app_context.h"
+#include "datafiles/day_file_list.h"
+#include "datafiles/delivery_history.h"
+#include "ui/display_text.h"
+
+namespace tellaris {
+
+DeliveryTooltipModel::DeliveryTooltipModel(const AppContext& ctx, QObject* parent)
+    : QIdentityProxyModel(parent), ctx_(ctx) {}
+
+QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
+    const QVariant shown = QIdentityProxyModel::data(index, role);
+    const int location = index.row() + 1;  // model row r is Location r + 1
+    if (role != Qt::ToolTipRole || !index.isValid() || location > ctx_.table.LocationCount) return shown;
+    const Location& loc = ctx_.table.locations.at(static_cast<std::size_t>(location));
+    const std::string folder = BackupFolderToRead(ctx_, loc);
+    const DeliveryHistory history =
+        DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), ctx_.platform.clock->now());
+    const QString text = DisplayText(DeliveryHistoryText(history, folder, "\n"));
+    const QString before = shown.toString();
+    return before.isEmpty() ? text : before + QLatin1Char('\n') + text;
+}
+
+void ShowDeliveryHistory(const AppContext& ctx, QSortFilterProxyModel& sortedList) {
+    auto* history = new DeliveryTooltipModel(ctx, &sortedList);
+    history->setObjectName(QStringLiteral("DeliveryTooltipModel"));
+    history->setSourceModel(sortedList.sourceModel());
+    sortedList.setSourceModel(history);
+}
+
+}  // namespace tellaris

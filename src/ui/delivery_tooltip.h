@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QIdentityProxyModel>
+
+class QSortFilterProxyModel;
+
+namespace tellaris {
+
+struct AppContext;
+
+// Adds each row's delivery history (newest day on file, its age, the missing days) below whatever the
+// row's tooltip already says. The history is read from the DF files each time a tooltip is asked for,
+// so it is as new as the files.
+class DeliveryTooltipModel : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    explicit DeliveryTooltipModel(const AppContext& ctx, QObject* parent = nullptr);
+
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    const AppContext& ctx_;
+};
+
+// Puts the delivery history into the tooltips of the list that sortedList sorts.
+void ShowDeliveryHistory(const AppContext& ctx, QSortFilterProxyModel& sortedList);
+
+}  // namespace tellaris

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "fakes/fake_platform.h"
+#include "ui/console/run_outcome.h"
+#include "ui/console/status_command.h"
+
+namespace tellaris::test {
+namespace {
+
+const std::string Book =
+    "BREVANT\r\n"
+    "[LOCATION]\r\nLOCATIONCODE=007\r\nNAME=Hall\r\nAUTOSTART=1\r\n"
+    "[LOCATION]\r\nLOCATIONCODE=008\r\nNAME=Shop\r\nAUTOSTART=1\r\n"
+    "[LOCATION]\r\nLOCATIONCODE=009\r\nNAME=Kiosk\r\nAUTOSTART=0\r\n"
+    "[LOCATION]\r\nLOCATIONCODE=010\r\nNAME=Depot\r\nAUTOSTART=1\r\nSUBBAKPATH=own\r\n";
+
+// The test context's clock stands on 18-12-2026.
+class StatusCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.home.write("Tellaris.ini", "TELLARIS\nDATAPATH=data/\nBACKUPDATAPATH=backup/\n");
+        t.home.write("Orvelle.ini", Book);
+        for (int d : {3, 4, 5, 7, 8, 9, 12, 13, 14, 15, 16, 17}) dayFile("backup/007/", d, "007");
+        for (int d = 1; d <= 14; ++d) dayFile("backup/008/", d, "008");
+        dayFile("own/", 17, "010");
+        t.home.write("backup/007/MA261206.007", "an MA file is no DF file");
+    }
+    void dayFile(const std::string& folder, int day, const std::string& code) {
+        t.home.write(folder + "DF2612" + (day < 10 ? "0" : "") + std::to_string(day) + "." + code, "\"x\"\r\n");
+    }
+    int status(const std::vector<std::string>& arguments = {"--status"}) { return RunStatus(t.ctx, arguments, out); }
+
+    TestContext t;
+    std::ostringstream out;
+};
+
+TEST_F(StatusCommandTest, ListsEveryLocationsNewestDayAgeAndGapsAndExitsOneForALateOne) {
+    EXPECT_EQ(status(), ExitCode::NotAllOk);
+    EXPECT_EQ(out.str(),
+              "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
+              "location 1 (Hall [007]): newest day 17-12-2026, 1 night old; 3 of the last 14 days missing: 06-12-2026, "
+              "10-12-2026 to 11-12-2026\n"
+              "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
+              "15-12-2026 to 17-12-2026\n"
+              "location 3 (Kiosk [009]) without AUTOSTART 1: no day on file in " + t.home.folder() +
+                  "backup/009/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026\n"
+              "location 4 (Depot [010]): newest day 17-12-2026, 1 night old; 13 of the last 14 days missing: 04-12-2026 "
+              "to 16-12-2026\n"
+              "1 of 3 locations with AUTOSTART 1 is late, with nothing from yesterday or later: location 2 (Shop [008])\n");
+    EXPECT_TRUE(t.messages.shown.empty());
+}
+
+TEST_F(StatusCommandTest, ExitsZeroWhenEveryAutostartLocationHasYesterdayOrToday) {
+    dayFile("backup/008/", 18, "008");
+    EXPECT_EQ(status(), ExitCode::Done);
+    EXPECT_NE(out.str().find("location 2 (Shop [008]): newest day 18-12-2026, today; 3 of the last 14 days missing: "
+                             "15-12-2026 to 17-12-2026\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\nNone of 3 locations with AUTOSTART 1 is late\n"), std::string::npos) << out.str();
+}
+
+TEST_F(StatusCommandTest, ADayAfterTodayIsNamedButDoesNotCountAsDelivered) {
+    t.home.write("backup/008/DF270105.008", "x");
+    EXPECT_EQ(status(), ExitCode::NotAllOk);
+    EXPECT_NE(out.str().find("location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days "
+                             "missing: 15-12-2026 to 17-12-2026; 1 day dated after today, up to 05-01-2027\n"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST_F(StatusCommandTest, StopsWithTwoAsTheRunDoes) {
+    t.home.write("Orvelle.ini", "not a location book\r\n");
+    EXPECT_EQ(status(), ExitCode::StartUpStopped);
+    ASSERT_FALSE(t.messages.shown.empty());
+    EXPECT_EQ(t.messages.shown[0], "Orvelle.ini not found!");
+    EXPECT_EQ(out.str(), "");
+    t.home.write("Tellaris.ini", "no marker\n");
+    EXPECT_EQ(status(), ExitCode::StartUpStopped);
+}
+
+}  // namespace
+}  // namespace tellaris::test

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "fakes/fake_platform.h"
+#include "session/list_columns.h"
+#include "session/row_state.h"
+#include "ui/counts_window.h"
+#include "ui/frm_tellaris.h"
+#include "ui/qt_widgets_app.h"
+
+namespace tellaris {
+namespace {
+
+// Two locations: Hall with gaps and a file dated after today, Shop with nothing on file. The test
+// context's clock stands on 18-12-2026.
+class DeliveryHistoryWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureWidgetsApp();
+        t.ctx.settings.DATAPATH = t.home.folder() + "data/";
+        t.ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
+        t.ctx.settings.MAXCONNECTIONS = 5;
+        t.home.write("Orvelle.ini",
+                     "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nNAME=Hall\n[LOCATION]\nLOCATIONCODE=008\nNAME=Shop\n");
+        for (const char* day : {"261210", "261212", "261213", "261214", "261216", "270105"}) {
+            t.home.write(std::string("backup/007/DF") + day + ".007", "\"007\"\r\n");
+        }
+        window = std::make_unique<FrmTellaris>(t.ctx);
+        window->Load();
+    }
+    // The tooltip of view row r, in the order the view shows.
+    QString tooltip(int row, int column = 1) const {
+        return window->LsvLokatie->model()->index(row, column - 1).data(Qt::ToolTipRole).toString();
+    }
+
+    test::TestContext t;
+    std::unique_ptr<FrmTellaris> window;
+};
+
+TEST_F(DeliveryHistoryWindowTest, EachRowsTooltipNamesItsNewestDayAndGapsAsTheFilesAreNow) {
+    const QString hall = QStringLiteral(
+        "newest day 16-12-2026, 2 nights old\n"
+        "9 of the last 14 days missing: 04-12-2026 to 09-12-2026, 11-12-2026, 15-12-2026, 17-12-2026\n"
+        "1 day dated after today, up to 05-01-2027");
+    EXPECT_EQ(tooltip(0), hall);
+    EXPECT_EQ(tooltip(0, 12), hall) << "every cell of the row";
+    EXPECT_EQ(tooltip(1), QString::fromStdString("no day on file in " + t.home.folder() +
+                                                 "backup/008/\n14 of the last 14 days missing: 04-12-2026 to 17-12-2026"));
+
+    // The row's state stays first; the history follows.
+    t.ctx.list.setText(1, Column::TotalOK, "OK");
+    EXPECT_EQ(tooltip(0), QString::fromStdString(RowStateName(RowState::Ok)) + QLatin1Char('\n') + hall);
+
+    // A file that arrives is in the next tooltip, and sorting keeps each history with its row.
+    t.home.write("backup/007/DF261217.007", "\"007\"\r\n");
+    window->LsvLokatieColumnClick(1);
+    window->LsvLokatieColumnClick(1);
+    ASSERT_EQ(window->LocationAtViewRow(0), 2);
+    EXPECT_TRUE(tooltip(0).startsWith(QStringLiteral("no day on file in ")));
+    EXPECT_TRUE(tooltip(1).endsWith(QStringLiteral(
+        "newest day 17-12-2026, 1 night old\n"
+        "8 of the last 14 days missing: 04-12-2026 to 09-12-2026, 11-12-2026, 15-12-2026\n"
+        "1 day dated after today, up to 05-01-2027")))
+        << tooltip(1).toStdString();
+}
+
+TEST_F(DeliveryHistoryWindowTest, TheCountsWindowOpensOnTheNewestDayTheTooltipNames) {
+    emit window->LsvLokatie->doubleClicked(window->LsvLokatie->model()->index(0, 0));
+    const auto opened = window->findChildren<CountsWindow*>();
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(opened[0]->files().size(), 6u);
+    EXPECT_EQ(opened[0]->files()[static_cast<std::size_t>(opened[0]->dayIndex())], "DF261216.007");
+    EXPECT_TRUE(opened[0]->lblDay->text().startsWith(QStringLiteral("16-12-2026   DF261216.007")))
+        << opened[0]->lblDay->text().toStdString();
+    EXPECT_TRUE(opened[0]->CmdLater->isEnabled()) << "the day after today is one click away";
+    opened[0]->close();
+
+    // A location with nothing on file opens on its message.
+    emit window->LsvLokatie->doubleClicked(window->LsvLokatie->model()->index(1, 0));
+    CountsWindow* shop = nullptr;
+    for (CountsWindow* w : window->findChildren<CountsWindow*>()) {
+        if (w->isVisible()) shop = w;
+    }
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->files().empty());
+    EXPECT_EQ(shop->dayIndex(), -1);
+}
+
+}  // namespace
+}  // namespace tellaris
