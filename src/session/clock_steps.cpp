@@ -8,20 +8,13 @@ namespace tellaris {
 
 namespace {
 
-// A reply of the right length whose check byte is wrong is asked again this many times.
-constexpr int DamagedClockRetries = 5;
-
 // Time the logger is given to set its clock before its acknowledge is looked at.
 constexpr double SetClockPauseSeconds = 0.5;
 
-// Byte offsets of the clock reply: 3 hour, 4 minute, 5 year in the century, 6 month, 7 day.
-Cell ClockCell(StepScope& s) {
-    return Cell::clock(s.replyByte(7), s.replyByte(6), s.replyByte(5), s.replyByte(3), s.replyByte(4));
-}
+Cell ClockCell(const LoggerClock& c) { return Cell::clock(c.day, c.month, c.year, c.hour, c.minute); }
 
 void DamagedClockReply(StepScope& s, Step askStep) {
-    if (s.ses.Retries < DamagedClockRetries) {
-        s.ses.Retries += 1;
+    if (s.retry(RetryLimits::Clock.damaged)) {
         s.reply().clear();
         s.goTo(askStep);
     } else {
@@ -45,12 +38,13 @@ void StepAskClock(AppContext& ctx, int location) {
 void StepReceiveClock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (!s.replyOfLength(9)) return;
-        if (!s.replyValid()) {
+        const ReplyState reply = s.replyState(9);
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Damaged) {
             DamagedClockReply(s, Step::AskClock);
             return;
         }
-        s.column(Column::DateTime, ClockCell(s));
+        s.column(Column::DateTime, ClockCell(DecodeClock(s.reply())));
         s.reply().clear();
         s.ses.Retries = 0;
         if (s.loc.TIMESYNC != "1" || ctx.settings.SwitchTDO) {
@@ -94,8 +88,7 @@ void StepWaitAcknowledge(AppContext& ctx, int location) {
         }
         return;
     }
-    if (s.ses.Retries < 5) {
-        s.ses.Retries += 1;
+    if (s.retry(RetryLimits::Acknowledge)) {
         s.goTo(Step::SetClock);
         return;
     }
@@ -116,19 +109,20 @@ void StepAskClockAgain(AppContext& ctx, int location) {
 void StepCheckClock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (!s.replyOfLength(9)) return;
-        if (!s.replyValid()) {
+        const ReplyState reply = s.replyState(9);
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Damaged) {
             DamagedClockReply(s, Step::AskClockAgain);
             return;
         }
+        const LoggerClock logger = DecodeClock(s.reply());
         const LocalDateTime t = ctx.platform.clock->now();
-        const bool sameDate = s.replyByte(7) == t.day && s.replyByte(6) == t.month && 2000 + s.replyByte(5) == t.year;
+        const bool sameDate = logger.day == t.day && logger.month == t.month && 2000 + logger.year == t.year;
         s.reply().clear();
         if (sameDate) {
             s.ses.Retries = 0;
             s.goTo(Step::AskMemSize);
-        } else if (s.ses.Retries < 5) {
-            s.ses.Retries += 1;
+        } else if (s.retry(RetryLimits::ClockDate)) {
             s.goTo(Step::AskClockAgain);
         } else {
             s.ses.Retries = 0;

@@ -18,14 +18,14 @@ void StepAskLocationCode(AppContext& ctx, int location) {
 void StepReceiveLocationCode(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (!s.replyOfLength(5)) return;
-        if (s.replyValid()) {
-            s.column(Column::LocCode, Cell::code(256 * s.replyByte(3) + s.replyByte(4)));
+        const ReplyState reply = s.replyState(5);
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Sound) {
+            s.column(Column::LocCode, Cell::code(ReplyWord(s.reply())));
             s.reply().clear();
             s.ses.Retries = 0;
             s.goTo(Step::AskClock);
-        } else if (s.ses.Retries < 5) {
-            s.ses.Retries += 1;
+        } else if (s.retry(RetryLimits::LocationCode.damaged)) {
             s.reply().clear();
             s.goTo(Step::AskLocationCode);
         } else {
@@ -34,8 +34,7 @@ void StepReceiveLocationCode(AppContext& ctx, int location) {
         }
         return;
     }
-    if (s.ses.Retries < 3) {
-        s.ses.Retries += 1;
+    if (s.retry(RetryLimits::LocationCode.noReply)) {
         s.goTo(Step::AskLocationCode);
         return;
     }

@@ -89,11 +89,12 @@ void StepReceiveBlock(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     const std::size_t length = BlockSize + 3;
     if (s.beforeDeadline()) {
-        if (s.reply().size() != length) return;
-        if (s.replyOfLength(length) && s.replyValid()) {
+        const ReplyState reply = s.replyState(length);
+        if (reply == ReplyState::Incomplete) return;
+        if (reply == ReplyState::Sound) {
             if (s.ses.NextBlock < static_cast<double>(s.ses.MemSize) / BlockSize) {
                 std::string& memory = s.connection().MemoryText;
-                memory.append(s.reply(), 2, static_cast<std::size_t>(BlockSize));
+                memory.append(MemoryBytes(s.reply()));
                 s.reply().clear();
                 s.ses.NextBlock += 1;
                 if (ctx.platform.events) ctx.platform.events->processEvents();
@@ -106,8 +107,7 @@ void StepReceiveBlock(AppContext& ctx, int location) {
             }
             return;
         }
-        if (s.ses.Retries < 5) {
-            s.ses.Retries += 1;
+        if (s.retry(reply == ReplyState::Damaged ? RetryLimits::Block.damaged : RetryLimits::Block.notFF)) {
             s.goTo(Step::AskBlock);
         } else {
             s.fail();
@@ -116,8 +116,7 @@ void StepReceiveBlock(AppContext& ctx, int location) {
         }
         return;
     }
-    if (s.ses.Retries < 2) {
-        s.ses.Retries += 1;
+    if (s.retry(RetryLimits::Block.noReply)) {
         s.goTo(Step::AskBlock);
         return;
     }
@@ -146,14 +145,14 @@ void StepAskPointer(AppContext& ctx, int location) {
 void StepReceivePointer(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.reply().size() != 5) return;
-        if (s.replyOfLength(5) && s.replyValid()) {
-            s.ses.TodayPointer = 256 * s.replyByte(3) + s.replyByte(4);
+        const ReplyState reply = s.replyState(5);
+        if (reply == ReplyState::Incomplete) return;
+        if (reply == ReplyState::Sound) {
+            s.ses.TodayPointer = ReplyWord(s.reply());
             s.ses.ScanStart = s.ses.TodayPointer;
             s.ses.Retries = 0;
             s.goTo(Step::DayFilesFromMemory);
-        } else if (s.ses.Retries < 2) {
-            s.ses.Retries += 1;
+        } else if (s.retry(reply == ReplyState::Damaged ? RetryLimits::Pointer.damaged : RetryLimits::Pointer.notFF)) {
             s.goTo(Step::AskPointer);
         } else {
             s.fail();

@@ -18,11 +18,10 @@ void StepAskMemSize(AppContext& ctx, int location) {
 void StepReceiveMemSize(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        const std::string& r = s.reply();
-        if (r.size() != 5) return;
-        const bool headOk = s.replyOfLength(5);
-        if (headOk && s.replyValid()) {
-            s.ses.MemSize = 256 * s.replyByte(3) + s.replyByte(4);
+        const ReplyState reply = s.replyState(5);
+        if (reply == ReplyState::Incomplete) return;
+        if (reply == ReplyState::Sound) {
+            s.ses.MemSize = ReplyWord(s.reply());
             s.column(Column::MemSize, Cell::number(s.ses.MemSize));
             s.ses.NextBlock = 0;
             s.reply().clear();
@@ -32,8 +31,7 @@ void StepReceiveMemSize(AppContext& ctx, int location) {
             else s.goTo(Step::AskBlock, 2);
             return;
         }
-        if (s.ses.Retries < (headOk ? 5 : 2)) {
-            s.ses.Retries += 1;
+        if (s.retry(reply == ReplyState::Damaged ? RetryLimits::MemSize.damaged : RetryLimits::MemSize.notFF)) {
             s.reply().clear();
             s.goTo(Step::AskMemSize);
         } else {

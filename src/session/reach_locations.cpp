@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/list_cell.h"
 #include "core/text.h"
 #include "session/link.h"
+#include "session/replies.h"
+#include "session/retry_limits.h"
 
 namespace tellaris {
 
 namespace {
-
-// A reply of the right length whose check byte is wrong is asked again this many times.
-constexpr int DamagedRetries = 3;
 
 enum class Stage { Waiting, Connecting, AskCode, WaitCode, AskClock, WaitClock, Done };
 
 struct Probe {
     ReachOutcome out;
     Stage stage = Stage::Waiting;
-    int socket = -1;
+    std::unique_ptr<Connection> link;
     double deadline = 0;
     int retries = 0;
 };
@@ -31,9 +31,6 @@ std::optional<long long> MinutesOf(int year, int month, int day, int hour, int m
     if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
     return static_cast<long long>(sys_days(date).time_since_epoch().count()) * 1440 + hour * 60 + minute;
 }
-
-// Byte k of a reply, counted from 1 as the protocol counts them.
-int ReplyByte(const std::string& reply, std::size_t k) { return static_cast<unsigned char>(reply.at(k - 1)); }
 
 bool SameCode(const std::string& configured, int reported, const std::string& shown) {
     const bool digits = !configured.empty() && configured.size() <= 9 &&
@@ -57,16 +54,14 @@ class Reacher {
 public:
     Reacher(AppContext& ctx, const std::vector<int>& locations) : ctx_(ctx) {
         for (int j : locations) {
-            Probe probe;
-            probe.out.location = j;
-            probes_.push_back(probe);
+            probes_.emplace_back();
+            probes_.back().out.location = j;
         }
     }
 
     std::vector<ReachOutcome> run() {
         CreateSockets(ctx_);
         slots_ = std::min<int>(std::max<int>(ctx_.settings.MAXCONNECTIONS, 1), ctx_.Ws.size());
-        busy_.assign(static_cast<std::size_t>(slots_), false);
         while (std::any_of(probes_.begin(), probes_.end(), [](const Probe& p) { return p.stage != Stage::Done; })) {
             admit();
             for (Probe& probe : probes_) {
@@ -85,12 +80,6 @@ private:
     double now() const { return ctx_.platform.clock->runSeconds(); }
     std::string within() const { return " within " + std::to_string(ctx_.settings.RXTIMEOUT) + " s"; }
 
-    int freeSocket() const {
-        for (int i = 0; i < slots_; ++i) {
-            if (!busy_[static_cast<std::size_t>(i)] && ctx_.Ws.at(i)->socket->state() == Socket::StateClosed) return i;
-        }
-        return -1;
-    }
 
     void admit() {
         for (Probe& probe : probes_) {
@@ -102,27 +91,25 @@ private:
                 probe.out.failure = fault;
                 continue;
             }
-            const int socket = freeSocket();
+            const int socket = ctx_.Ws.GetSocketNr(slots_);
             if (socket < 0) return;
             probe.out.called = true;
-            busy_[static_cast<std::size_t>(socket)] = true;
-            probe.socket = socket;
+            probe.link = ctx_.Ws.take(socket);
             probe.stage = Stage::Connecting;
             probe.deadline = now() + ctx_.settings.RXTIMEOUT;
-            ctx_.Ws.at(socket)->socket->connectTo(loc.IPNUMBER, static_cast<int>(*port));
+            probe.link->socket->connectTo(loc.IPNUMBER, static_cast<int>(*port));
         }
     }
 
     void finish(Probe& probe, const std::string& failure) {
         probe.out.failure = failure;
         probe.stage = Stage::Done;
-        Socket& socket = *ctx_.Ws.at(probe.socket)->socket;
-        if (socket.state() != Socket::StateClosed) socket.close();
-        busy_[static_cast<std::size_t>(probe.socket)] = false;
+        CloseSocket(*probe.link);
+        ctx_.Ws.giveBack(std::move(probe.link));
     }
 
     void ask(Probe& probe, int command, int D5, int D4, int D3, int D2, int D1, int D0, Stage next) {
-        if (!SendCommand(ctx_, *ctx_.Ws.at(probe.socket), command, D5, D4, D3, D2, D1, D0)) {
+        if (!SendCommand(ctx_, *probe.link, command, D5, D4, D3, D2, D1, D0)) {
             finish(probe, "the connection broke off");
             return;
         }
@@ -130,29 +117,30 @@ private:
         probe.deadline = now() + ctx_.settings.RXTIMEOUT;
     }
 
-    // The reply once it has its full length and passes the check; asks again while it comes damaged.
-    const std::string* reply(Probe& probe, std::size_t length, Stage askAgain, const std::string& what) {
-        const std::string& bytes = ctx_.Ws.at(probe.socket)->ReceiveBuffer;
-        if (bytes.size() < length) {
-            if (now() >= probe.deadline) finish(probe, "no " + what + within());
-            return nullptr;
-        }
-        if (bytes.size() == length && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-            ValidateCheck(bytes)) {
+    // The reply once it is there and sound. Within the limits of the session step that reads the same
+    // reply, a damaged one is asked again, one not beginning with 0xFF waits or is asked again, and so
+    // is a reply that did not come by the deadline.
+    const std::string* reply(Probe& probe, std::size_t length, const RetryLimit& limit, Stage askAgain, const std::string& what) {
+        const std::string& bytes = probe.link->ReceiveBuffer;
+        const ReplyState state = ClassifyReply(bytes, length);
+        if (state == ReplyState::Sound) {
             probe.retries = 0;
             return &bytes;
         }
-        if (probe.retries < DamagedRetries) {
+        const bool waits = state == ReplyState::Incomplete || (state == ReplyState::NotFF && limit.notFF == RetryLimit::WaitsForDeadline);
+        if (waits && now() < probe.deadline) return nullptr;
+        const int allowed = waits ? limit.noReply : state == ReplyState::Damaged ? limit.damaged : limit.notFF;
+        if (probe.retries < allowed) {
             ++probe.retries;
             probe.stage = askAgain;
         } else {
-            finish(probe, "the " + what + " replies stayed damaged");
+            finish(probe, waits ? "no " + what + within() : "the " + what + " replies stayed damaged");
         }
         return nullptr;
     }
 
     void step(Probe& probe) {
-        Socket& socket = *ctx_.Ws.at(probe.socket)->socket;
+        Socket& socket = *probe.link->socket;
         if (probe.stage != Stage::Connecting && socket.state() != Socket::StateConnected) {
             finish(probe, "the connection broke off");
             return;
@@ -171,10 +159,9 @@ private:
                 ask(probe, Command::ReadMemory, 0, 0, 4, 0, 3, 0, Stage::WaitCode);
                 return;
             case Stage::WaitCode:
-                if (const std::string* bytes = reply(probe, 5, Stage::AskCode, "location code")) {
-                    const int code = 256 * ReplyByte(*bytes, 3) + ReplyByte(*bytes, 4);
-                    std::string text = std::to_string(code);
-                    if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
+                if (const std::string* bytes = reply(probe, 5, RetryLimits::LocationCode, Stage::AskCode, "location code")) {
+                    const int code = ReplyWord(*bytes);
+                    const std::string text = CellText(Cell::code(code));
                     probe.out.code = text;
                     probe.out.codeMatches = SameCode(ctx_.table.location(probe.out.location).LOCATIONCODE, code, text);
                     probe.stage = Stage::AskClock;
@@ -184,7 +171,7 @@ private:
                 ask(probe, Command::ReadClock, 0, 0, 0, 0, 0, 0, Stage::WaitClock);
                 return;
             case Stage::WaitClock:
-                if (const std::string* bytes = reply(probe, 9, Stage::AskClock, "clock")) {
+                if (const std::string* bytes = reply(probe, 9, RetryLimits::Clock, Stage::AskClock, "clock")) {
                     readClock(probe, *bytes);
                     finish(probe, "");
                 }
@@ -195,21 +182,18 @@ private:
         }
     }
 
-    // Bytes 3 hour, 4 minute, 5 year in the century, 6 month, 7 day.
     void readClock(Probe& probe, const std::string& bytes) {
-        const auto byte = [&](std::size_t k) { return ReplyByte(bytes, k); };
+        const LoggerClock c = DecodeClock(bytes);
         probe.out.answered = true;
-        probe.out.clock = TwoDigits(byte(7)) + "-" + TwoDigits(byte(6)) + "-20" + TwoDigits(byte(5)) + "  " +
-                          TwoDigits(byte(3)) + ":" + TwoDigits(byte(4));
+        probe.out.clock = CellText(Cell::clock(c.day, c.month, c.year, c.hour, c.minute));
         const LocalDateTime pc = ctx_.platform.clock->now();
-        const auto logger = MinutesOf(2000 + byte(5), byte(6), byte(7), byte(3), byte(4));
+        const auto logger = MinutesOf(2000 + c.year, c.month, c.day, c.hour, c.minute);
         const auto computer = MinutesOf(pc.year, pc.month, pc.day, pc.hour, pc.minute);
         if (logger && computer) probe.out.clockAheadMinutes = *logger - *computer;
     }
 
     AppContext& ctx_;
     std::vector<Probe> probes_;
-    std::vector<bool> busy_;
     int slots_ = 0;
 };
 

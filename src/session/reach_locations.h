@@ -23,7 +23,8 @@ struct ReachOutcome {
 
 // Connects to each of the locations (ctx.table indexes), MAXCONNECTIONS at a time, and reads the logger's
 // location code and clock with the link's commands, each step waiting at most RXTIMEOUT seconds.
-// Nothing is downloaded and the clock is never set. Sizes the socket tables and creates the sockets;
+// Nothing is downloaded and the clock is never set. The replies are decoded and asked again as the
+// session steps 3 to 6 do. Makes the sockets it lacks;
 // every socket is closed again at the end.
 std::vector<ReachOutcome> ReachLocations(AppContext& ctx, const std::vector<int>& locations);
 

@@ -40,14 +40,13 @@ Connection& StepScope::connection() {
 
 std::string& StepScope::reply() { return connection().ReceiveBuffer; }
 
-bool StepScope::replyOfLength(std::size_t n) {
-    const std::string& r = reply();
-    return n > 0 && r.size() == n && static_cast<unsigned char>(r[0]) == 0xFF;
+ReplyState StepScope::replyState(std::size_t n) { return ClassifyReply(reply(), n); }
+
+bool StepScope::retry(int limit) {
+    if (ses.Retries >= limit) return false;
+    ses.Retries += 1;
+    return true;
 }
-
-bool StepScope::replyValid() { return ValidateCheck(reply()); }
-
-int StepScope::replyByte(std::size_t k) { return static_cast<unsigned char>(reply().at(k - 1)); }
 
 bool StepScope::send(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
     return SendCommand(ctx, connection(), Cmd, D5, D4, D3, D2, D1, D0);

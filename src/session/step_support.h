@@ -4,6 +4,8 @@
 
 #include "core/app_context.h"
 #include "core/list_cell.h"
+#include "session/replies.h"
+#include "session/retry_limits.h"
 
 namespace tellaris {
 
@@ -31,11 +33,10 @@ struct StepScope {
     Connection& connection();
     // The connection's ReceiveBuffer.
     std::string& reply();
-    // The reply is complete: exactly n bytes that begin with 0xFF.
-    bool replyOfLength(std::size_t n);
-    bool replyValid();
-    // Byte k of the reply, counted from 1 as the protocol counts them.
-    int replyByte(std::size_t k);
+    // Whether the reply of n bytes is there and sound.
+    ReplyState replyState(std::size_t n);
+    // Counts one more retry of the current step when fewer than limit were spent.
+    bool retry(int limit);
     bool send(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0);
     // Ends a session whose files are made: succeeded, unless one of its files could not be saved.
     void endAfterSaving();

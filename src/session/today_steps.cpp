@@ -27,20 +27,20 @@ long long ExpectedIntervalCount(int spanMinutes, int intervalMinutes) {
 
 // Accepts a today-size reply: the header fields and whether its count fits the time span.
 void TakeTodaySize(StepScope& s) {
-    const int n = s.replyByte(10) + (s.replyByte(12) > 15 ? 256 : 0);
-    const int startHour = s.replyByte(6), startMinute = s.replyByte(7);
-    const int endHour = s.replyByte(8), endMinute = s.replyByte(9);
-    const int interval = s.replyByte(11);
-    s.ses.TodayStart = TwoDigits(startHour) + ":" + TwoDigits(startMinute);
-    s.ses.TodayEnd = TwoDigits(endHour) + ":" + TwoDigits(endMinute);
+    const TodaySize size = DecodeTodaySize(s.reply());
+    const int n = size.count;
+    const int interval = size.intervalMinutes;
+    s.ses.TodayStart = TwoDigits(size.startHour) + ":" + TwoDigits(size.startMinute);
+    s.ses.TodayEnd = TwoDigits(size.endHour) + ":" + TwoDigits(size.endMinute);
     s.ses.TodayIntervalMinutes = static_cast<std::int16_t>(interval);
-    s.ses.TodayReplyLength = 16 * n + 20;
+    s.ses.TodayReplyLength = TodayDataLength(n);
     s.ses.TodayIntervals = static_cast<std::int16_t>(s.ses.TodayEnd == "23:59" ? n + 1 : n);
+    const int span = Minutes(size.endHour, size.endMinute) - Minutes(size.startHour, size.startMinute);
     if (interval == 0) {
         // No interval length: the size cannot be checked, so only this session fails.
         s.column(Column::BufCnt, Cell::Kind::Dash);
         s.fail();
-    } else if (n == ExpectedIntervalCount(Minutes(endHour, endMinute) - Minutes(startHour, startMinute), interval)) {
+    } else if (n == ExpectedIntervalCount(span, interval)) {
         s.ses.step = Step::AskTodayData;
     } else {
         s.column(Column::BufCnt, Cell::sizeMismatch(n));
@@ -64,14 +64,13 @@ void StepAskTodaySize(AppContext& ctx, int location) {
 void StepCheckTodaySize(AppContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.reply().size() != 13) return;
-        const bool headOk = s.replyOfLength(13);
-        if (headOk && s.replyValid()) {
+        const ReplyState reply = s.replyState(13);
+        if (reply == ReplyState::Incomplete) return;
+        if (reply == ReplyState::Sound) {
             TakeTodaySize(s);
             return;
         }
-        if (s.ses.Retries < (headOk ? 1 : 3)) {
-            s.ses.Retries += 1;
+        if (s.retry(reply == ReplyState::Damaged ? RetryLimits::TodaySize.damaged : RetryLimits::TodaySize.notFF)) {
             s.reply().clear();
             s.goTo(Step::AskTodaySize);
         } else {
@@ -101,16 +100,16 @@ void StepReceiveTodayData(AppContext& ctx, int location) {
     if (s.beforeDeadline()) {
         const std::size_t length = s.reply().size();
         s.column(Column::Response, Cell::number(length));
-        if (length != static_cast<std::size_t>(s.ses.TodayReplyLength)) return;
-        if (s.replyOfLength(length) && s.replyValid()) {
+        const ReplyState reply = s.replyState(static_cast<std::size_t>(s.ses.TodayReplyLength));
+        if (reply == ReplyState::Incomplete) return;
+        if (reply == ReplyState::Sound) {
             s.column(Column::BufCnt, Cell::number(length));
             s.ses.Retries = 0;
             s.goTo(Step::DayFileToday);
             return;
         }
         s.ses.Deadline = s.now() + ctx.settings.RXTIMEOUT;
-        if (s.ses.Retries < 5) {
-            s.ses.Retries += 1;
+        if (s.retry(reply == ReplyState::Damaged ? RetryLimits::TodayData.damaged : RetryLimits::TodayData.notFF)) {
             s.reply().clear();
             // The logger gets a tenth of a second before it is asked again. Step 19 waits it out: a
             // wait here would stop every other session too, and a few dozen of them would miss their

@@ -1,5 +1,6 @@
 #include "session/link.h"
 #include "session/reach_locations.h"
+#include "session/retry_limits.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {
@@ -62,13 +63,44 @@ TEST_F(ReachLocationsTest, LoggersThatDoNotAnswerSayWhy) {
     EXPECT_EQ(outcomes[1].failure, "no clock within 2 s");
     EXPECT_FALSE(outcomes[2].answered);
     EXPECT_EQ(outcomes[2].failure, "the location code replies stayed damaged");
-    EXPECT_EQ(logger(3).count(Command::ReadMemory), 4);
+    EXPECT_EQ(logger(3).count(Command::ReadMemory), 1 + RetryLimits::LocationCode.damaged);  // as step 4 asks again
     EXPECT_TRUE(outcomes[3].answered) << outcomes[3].failure;
     EXPECT_EQ(logger(4).count(Command::ReadClock), 2);
     EXPECT_EQ(outcomes[4].failure, "PORTNUMBER 'x' is not a port 1 to 65535");
     EXPECT_FALSE(outcomes[4].called);
     EXPECT_TRUE(outcomes[0].called);
     EXPECT_LE(sockets.mostConnected, 2);
+}
+
+// The reach check asks again exactly where and as often as the session steps 3 to 6 do.
+TEST_F(ReachLocationsTest, RepliesAreAskedAgainWithinTheLimitsOfTheSessionSteps) {
+    addLocation("Code silent").script[Command::ReadMemory] = [](const std::string&, int) { return std::string(); };
+    FakeLogger& codeNotFF = addLocation("Code not FF");
+    codeNotFF.script[Command::ReadMemory] = [&codeNotFF](const std::string& frame, int) {
+        return WithFault(codeNotFF.modelAnswer(frame), Fault::NotFF);
+    };
+    FakeLogger& clockDamaged = addLocation("Clock damaged");
+    clockDamaged.script[Command::ReadClock] = [&clockDamaged](const std::string& frame, int) {
+        return WithFault(clockDamaged.modelAnswer(frame), Fault::Damaged);
+    };
+    FakeLogger& surplus = addLocation("Clock with a byte more");
+    surplus.script[Command::ReadClock] = [&surplus](const std::string& frame, int) {
+        return WithFault(surplus.modelAnswer(frame), Fault::OneByteMore);
+    };
+
+    const auto outcomes = ReachLocations(ctx, {1, 2, 3, 4});
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes[0].failure, "no location code within 2 s");
+    EXPECT_EQ(logger(1).count(Command::ReadMemory), 1 + RetryLimits::LocationCode.noReply);
+    // Not beginning with 0xFF: step 4 waits for its deadline, then asks again as after no reply.
+    EXPECT_EQ(outcomes[1].failure, "no location code within 2 s");
+    EXPECT_EQ(logger(2).count(Command::ReadMemory), 1 + RetryLimits::LocationCode.noReply);
+    EXPECT_EQ(outcomes[2].failure, "the clock replies stayed damaged");
+    EXPECT_EQ(logger(3).count(Command::ReadClock), 1 + RetryLimits::Clock.damaged);
+    EXPECT_EQ(outcomes[3].failure, "no clock within 2 s");  // a longer buffer never passes for a reply
+    EXPECT_EQ(logger(4).count(Command::ReadClock), 1);
+    EXPECT_EQ(RetryLimits::LocationCode.damaged, 5);
+    EXPECT_EQ(RetryLimits::LocationCode.noReply, 3);
 }
 
 TEST_F(ReachLocationsTest, AnAddressThatCannotBeCalledSaysWhatIsWrongWithIt) {
