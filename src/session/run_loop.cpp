@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "report/session_log.h"
+#include "session/idle_wait.h"
 #include "core/list_cell.h"
 
 namespace tellaris {
@@ -23,6 +24,21 @@ bool CloseRound(AppContext& ctx) {
     return false;
 }
 
+// Without pauses a pass in which every session only waits would follow the last at once, and the loop
+// would spin: it sleeps instead until a byte arrives, a session's own pause ends or a deadline passes.
+void LetEventsRunAfterPass(AppContext& ctx, const PassOutcome& pass) {
+    EventPump* events = ctx.platform.events;
+    if (!events) return;
+    const RunState& run = ctx.run;
+    const bool idle = ctx.settings.STEPPAUSE == 0 && pass.metActive && !pass.moved && !run.StopRequested &&
+                      run.ActiveCount > 0;
+    if (!idle) {
+        events->processEventsNow();
+        return;
+    }
+    events->waitForEventsUntil(IdleUntil(ctx.table, ctx.settings.RXTIMEOUT, ctx.platform.clock->runSeconds()));
+}
+
 void RunPasses(AppContext& ctx, int& current) {
     RunState& run = ctx.run;
     for (;;) {
@@ -31,9 +47,9 @@ void RunPasses(AppContext& ctx, int& current) {
             continue;
         }
         if (!run.SchedulingDone) AdmissionPass(ctx, current);
-        const bool metActive = ProcessingPass(ctx, current);
-        if (ctx.platform.events) ctx.platform.events->processEventsNow();
-        if (!metActive) {
+        const PassOutcome pass = ProcessingPass(ctx, current);
+        LetEventsRunAfterPass(ctx, pass);
+        if (!pass.metActive) {
             run.StopRequested = true;
             run.Round = 100;
         }

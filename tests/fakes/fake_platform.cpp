@@ -47,6 +47,7 @@ TestContext::TestContext() {
     ctx.platform.messages = &messages;
     ctx.platform.events = &events;
     ctx.platform.clock = &clock;
+    events.clock = &clock;
     ctx.platform.runView = &runView;
     ctx.platform.program.programFolder = home.folder();
     ctx.platform.program.programFileName = "tellaris";

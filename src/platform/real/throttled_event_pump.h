@@ -16,6 +16,7 @@ public:
 
     void processEvents() override;
     void processEventsNow() override;
+    void waitForEventsUntil(double until) override;
 
 private:
     EventPump& inner_;
