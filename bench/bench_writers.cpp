@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "datafiles/count_writers.h"
 
 namespace {
@@ -55,8 +55,8 @@ std::string MemoryImage() {
 }
 
 // One run of searches for one writer, as a session drives it, until no day is left.
-int WriteAll(AppContext& ctx, int (*writer)(AppContext&, int, ColumnTotals&, std::string&)) {
-    LocationSession& ses = ctx.table.session(1);
+int WriteAll(Program& ctx, int (*writer)(const RunContext&, int, ColumnTotals&, std::string&)) {
+    LocationSession& ses = ctx.run.session(1);
     ses.ScanStart = ses.TodayPointer;
     ses.ScanBeforePointer = false;
     int files = 0;
@@ -84,7 +84,7 @@ int main() {
         return 1;
     }
     FixedClock clock;
-    AppContext ctx;
+    Program ctx;
     ctx.platform.clock = &clock;
     ctx.settings.SwitchA = true;
     ctx.table.LocationCount = 1;
@@ -95,9 +95,9 @@ int main() {
     loc.CHANNEL1 = "Entrance";
     loc.CHANNEL3 = "Shop";
     loc.CSVFILE = "1";  // DF files in both folders, like the MA files
-    ctx.table.session(1).connection = std::make_unique<Connection>();
-    ctx.table.session(1).TodayPointer = FirstRecord;
-    ctx.table.session(1).connection->MemoryText = MemoryImage();
+    ctx.run.session(1).connection = std::make_unique<Connection>();
+    ctx.run.session(1).TodayPointer = FirstRecord;
+    ctx.run.session(1).connection->MemoryText = MemoryImage();
 
     // Each repetition writes into a new folder, then, once those files are on disk, over them again, as
     // every later run does with OVERWRITE empty.

@@ -51,6 +51,7 @@ def fault_catalogue(rng, today):
         ("silent ReadClock", {"silent": [READ_CLOCK]}, "fail"),
         ("silent ReadMemory", {"silent": [READ_MEMORY]}, "fail"),
         ("surplus byte", {"surplus_byte": True}, "fail"),
+        ("flooding peer", {"flood": True}, "fail"),
         ("slower than the time-out", {"delay_ms": RXTIMEOUT * 1000 + 1500}, "fail"),
         ("damaged ReadClock", {"damage_check": [READ_CLOCK]}, "fail quietly"),
         ("damaged ReadMemory", {"damage_check": [READ_MEMORY]}, "fail quietly"),

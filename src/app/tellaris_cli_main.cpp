@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     tellaris::ConsolePlatform platform;
-    auto ctx = std::make_unique<tellaris::AppContext>();
+    auto ctx = std::make_unique<tellaris::Program>();
     platform.wire(*ctx);
     if (tellaris::IsCheckCommand(arguments)) return tellaris::RunCheck(*ctx, arguments, std::cout);
     if (tellaris::IsStatusCommand(arguments)) return tellaris::RunStatus(*ctx, arguments, std::cout);

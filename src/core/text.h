@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "core/local_date_time.h"
 
 namespace tellaris {
 

@@ -7,7 +7,7 @@
 
 namespace tellaris {
 
-std::string BuildDataLines(AppContext& ctx, const Location& loc, int intervals, TimeStamps stamps, ColumnTotals& totals,
+std::string BuildDataLines(const RunContext& ctx, const Location& loc, int intervals, TimeStamps stamps, ColumnTotals& totals,
                            const DataLineFormat& format) {
     // A fleet run writes a hundred files per logger: the lines are appended in place, not joined
     // from pieces.

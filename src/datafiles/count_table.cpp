@@ -2,8 +2,8 @@
 
 namespace tellaris {
 
-void ClearCountTable(AppContext& ctx) {
-    for (auto& row : ctx.Counts) row.fill(0.0);
+void ClearCountTable(const RunContext& ctx) {
+    for (auto& row : ctx.run.Counts) row.fill(0.0);
 }
 
 }  // namespace tellaris

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 
 namespace tellaris {
 
@@ -8,6 +8,6 @@ namespace tellaris {
 constexpr int MaxIntervals = 300;
 
 // Every cell of the CountTable becomes 0.
-void ClearCountTable(AppContext& ctx);
+void ClearCountTable(const RunContext& ctx);
 
 }  // namespace tellaris

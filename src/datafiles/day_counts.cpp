@@ -13,13 +13,13 @@ constexpr int TodayFirstCounter = 3;
 
 }  // namespace
 
-void LoadTodayCounts(AppContext& ctx, int location) {
+void LoadTodayCounts(const RunContext& ctx, int location) {
     ClearCountTable(ctx);
     FillDownloadBuffer(ctx, location, CountSource::TodayReply);
-    LoadCounts(ctx, location, TodayFirstCounter, ctx.table.session(location).TodayIntervals, BalancingFactor::Rounded);
+    LoadCounts(ctx, location, TodayFirstCounter, ctx.run.session(location).TodayIntervals, BalancingFactor::Rounded);
 }
 
-std::optional<DayRecordHeader> LoadNextRecordCounts(AppContext& ctx, int location, BalancingFactor factorKind) {
+std::optional<DayRecordHeader> LoadNextRecordCounts(const RunContext& ctx, int location, BalancingFactor factorKind) {
     ClearCountTable(ctx);
     FillDownloadBuffer(ctx, location, CountSource::MemoryImage);
     DayRecordHeader h;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 #include "datafiles/day_record.h"
 #include "datafiles/load_counts.h"
 #include "datafiles/time_stamps.h"
@@ -11,10 +11,10 @@
 namespace tellaris {
 
 // The counts of today's reply in the CountTable: its blocks from position 3, TodayIntervals of them.
-void LoadTodayCounts(AppContext& ctx, int location);
+void LoadTodayCounts(const RunContext& ctx, int location);
 
 // The next day record of the memory image with its counts in the CountTable; nothing when there is none.
-std::optional<DayRecordHeader> LoadNextRecordCounts(AppContext& ctx, int location, BalancingFactor factorKind);
+std::optional<DayRecordHeader> LoadNextRecordCounts(const RunContext& ctx, int location, BalancingFactor factorKind);
 
 // The stamp clock from TodayStart with TodayIntervalMinutes.
 TimeStamps TodayStamps(const LocationSession& ses);

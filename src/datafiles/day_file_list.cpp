@@ -24,9 +24,9 @@ std::string SortKey(const std::string& fileName) {
 
 }  // namespace
 
-std::string BackupFolderToRead(const AppContext& ctx, const Location& loc) {
-    std::string folder = loc.SUBBAKPATH.empty() ? ctx.settings.BACKUPDATAPATH + loc.LOCATIONCODE : loc.SUBBAKPATH;
-    if (!folder.empty() && folder.front() != '/') folder = ctx.platform.program.programFolder + folder;
+std::string BackupFolderToRead(const Settings& settings, const std::string& programFolder, const Location& loc) {
+    std::string folder = loc.SUBBAKPATH.empty() ? settings.BACKUPDATAPATH + loc.LOCATIONCODE : loc.SUBBAKPATH;
+    if (!folder.empty() && folder.front() != '/') folder = programFolder + folder;
     return WithSeparator(folder);
 }
 

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "startup/location.h"
+#include "startup/settings.h"
 
 namespace tellaris {
 
 // The folder a location's DF files are kept in: SUBBAKPATH, or BACKUPDATAPATH followed by LOCATIONCODE,
 // ending in '/'. A relative folder is taken relative to the program folder. Nothing is made.
-std::string BackupFolderToRead(const AppContext& ctx, const Location& loc);
+std::string BackupFolderToRead(const Settings& settings, const std::string& programFolder, const Location& loc);
 
 // The names of the location's DF files in folder (DF, six date digits, ".", LOCATIONCODE), oldest day
 // first; the two-digit years 50..99 come before 00..49.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 
 namespace tellaris {
 
@@ -26,16 +26,16 @@ constexpr HeaderField HeaderFields[DayRecordHeaderSize] = {
     {&DayRecordHeader::IntervalMinutes, 1, 255}, {&DayRecordHeader::Flags, 0, 255},
 };
 
-std::uint8_t HeaderByte(const AppContext& ctx, std::int64_t position) {
-    if (position < 0 || position > ctx.DownloadSize) {
+std::uint8_t HeaderByte(const RunContext& ctx, std::int64_t position) {
+    if (position < 0 || position > ctx.run.DownloadSize) {
         throw std::out_of_range("header byte at position " + std::to_string(position) + " lies outside the memory image of " +
-                                std::to_string(ctx.DownloadSize) + " bytes");
+                                std::to_string(ctx.run.DownloadSize) + " bytes");
     }
-    return ctx.DownloadBuffer[static_cast<std::size_t>(position)];
+    return ctx.run.DownloadBuffer[static_cast<std::size_t>(position)];
 }
 
 // Tests the header at p byte by byte; the first byte out of its range rejects it, unread bytes stay unread.
-bool ValidHeaderAt(const AppContext& ctx, std::int64_t p, DayRecordHeader& h) {
+bool ValidHeaderAt(const RunContext& ctx, std::int64_t p, DayRecordHeader& h) {
     for (int i = 0; i < DayRecordHeaderSize; ++i) {
         const std::uint8_t b = HeaderByte(ctx, p + i);
         if (b < HeaderFields[i].low || b > HeaderFields[i].high) return false;
@@ -59,11 +59,11 @@ int IntervalCount(const DayRecordHeader& h) { return HeaderCount(h) + (h.EndHour
 
 // ScanBeforePointer marks that the run has gone round the end of the memory to below the pointer. Once it
 // is set, every way back to the pointer's place ends the run, so that no day is found twice in one run.
-int NextDayRecord(AppContext& ctx, int location, DayRecordHeader& header) {
+int NextDayRecord(const RunContext& ctx, int location, DayRecordHeader& header) {
     try {
-        LocationSession& ses = ctx.table.session(location);
+        LocationSession& ses = ctx.run.session(location);
         const std::int64_t pointer = ses.TodayPointer;
-        const std::int64_t size = ctx.DownloadSize;
+        const std::int64_t size = ctx.run.DownloadSize;
         if (pointer == 0 || ses.ScanStart == 0) return 0;
         if (ses.ScanStart < pointer) ses.ScanBeforePointer = true;
         if (ses.ScanBeforePointer && ses.ScanStart >= pointer) return EndOfRun(ses);

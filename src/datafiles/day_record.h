@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 
 namespace tellaris {
 
@@ -31,6 +31,6 @@ int IntervalCount(const DayRecordHeader& h);
 
 // The position of the first interval block of the next valid day record in DownloadBuffer, or 0 when
 // there is none. Moves the location's scan state; catches its own errors (then 0).
-int NextDayRecord(AppContext& ctx, int location, DayRecordHeader& header);
+int NextDayRecord(const RunContext& ctx, int location, DayRecordHeader& header);
 
 }  // namespace tellaris

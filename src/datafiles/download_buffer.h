@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 
 namespace tellaris {
 
@@ -9,6 +9,6 @@ enum class CountSource { TodayReply, MemoryImage };
 
 // Re-creates DownloadBuffer from the bytes of the connection the location's session holds: position i holds byte i of the source text,
 // position 0 holds no data. Throws when the location has no socket table entry.
-void FillDownloadBuffer(AppContext& ctx, int location, CountSource source);
+void FillDownloadBuffer(const RunContext& ctx, int location, CountSource source);
 
 }  // namespace tellaris

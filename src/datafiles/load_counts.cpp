@@ -17,12 +17,12 @@ int SensorSettingOfChannel(const Location& loc, int channel) { return channel <=
 // Halves to even, as the rounding of every count does.
 double RoundCount(double v) { return std::nearbyint(v); }
 
-double Counter(const AppContext& ctx, std::int64_t a) {
-    if (a < 1 || a + 1 > ctx.DownloadSize) {
+double Counter(const RunContext& ctx, std::int64_t a) {
+    if (a < 1 || a + 1 > ctx.run.DownloadSize) {
         throw std::out_of_range("counter at position " + std::to_string(a) + " lies outside the count data of " +
-                                std::to_string(ctx.DownloadSize) + " bytes");
+                                std::to_string(ctx.run.DownloadSize) + " bytes");
     }
-    const auto& b = ctx.DownloadBuffer;
+    const auto& b = ctx.run.DownloadBuffer;
     return b[static_cast<std::size_t>(a)] * static_cast<double>(CounterByteBase) + b[static_cast<std::size_t>(a + 1)];
 }
 
@@ -49,28 +49,27 @@ double BalancingFactorOf(int sensorSetting, double numeratorTotal, double denomi
     return quotient;
 }
 
-void LoadCounts(AppContext& ctx, int location, int firstCounter, int intervals, BalancingFactor factorKind) {
-    Location& loc = ctx.table.location(location);
-    for (int n = 1; n <= 4; ++n) {
-        if (loc.channelCor(n) > MaxChannelCorrection) loc.channelCor(n) = 100;
-    }
+void LoadCounts(const RunContext& ctx, int location, int firstCounter, int intervals, BalancingFactor factorKind) {
+    const Location& loc = ctx.table.location(location);
+    // A correction above the limit counts as 100; the configuration itself is only read.
+    const auto correction = [&loc](int n) { return loc.channelCor(n) > MaxChannelCorrection ? 100 : loc.channelCor(n); };
     if (intervals < 0 || intervals > MaxIntervals) {
         throw std::length_error(std::to_string(intervals) + " intervals do not fit the count table of " +
                                 std::to_string(MaxIntervals) + " rows");
     }
-    CountTable& t = ctx.Counts;
+    CountTable& t = ctx.run.Counts;
     std::int64_t a = firstCounter;
     for (int i = 1; i <= intervals; ++i) {
         for (int k = 1; k <= CountersPerInterval; ++k) {
             const int channel = (k + 1) / 2;
-            double v = RoundCount(Counter(ctx, a) * (loc.channelCor(channel) / 100.0));
+            double v = RoundCount(Counter(ctx, a) * (correction(channel) / 100.0));
             if (k % 2 == 0 && SensorSettingOfChannel(loc, channel) == 0 && loc.channelType(channel) == 2 && v > 0) {
                 v = std::floor(v / 2);
             }
             t[i][k] = v;
             t[0][k] += v;
             // Counts that run past the end of the image go on at its first position.
-            a = a + 1 < ctx.DownloadSize ? a + 2 : 1;
+            a = a + 1 < ctx.run.DownloadSize ? a + 2 : 1;
         }
     }
     Balance(t, intervals, loc.SENSORTYPE1, 2, factorKind);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 
 namespace tellaris {
 
@@ -16,7 +16,7 @@ constexpr int MaxChannelCorrection = 999;
 // Reads N interval blocks from DownloadBuffer starting at firstCounter into CountTable rows 1..N, with
 // correction, halving and balancing; row 0 receives the totals. Throws on a read outside DownloadBuffer
 // or more intervals than the table holds.
-void LoadCounts(AppContext& ctx, int location, int firstCounter, int intervals, BalancingFactor factorKind);
+void LoadCounts(const RunContext& ctx, int location, int firstCounter, int intervals, BalancingFactor factorKind);
 
 // The factor that scales the balanced counter for a sensor setting of 2 or 3.
 double BalancingFactorOf(int sensorSetting, double numeratorTotal, double denominatorTotal, BalancingFactor kind);

@@ -10,7 +10,7 @@ bool IsTodaysFile(const std::string& fileName, const LocalDateTime& pcDate) {
     return FileDateOfName(fileName) == FileDateOf(pcDate);
 }
 
-MemoryFileDecision DecideMemoryFile(const AppContext& ctx, const Location& loc, const std::string& fileName,
+MemoryFileDecision DecideMemoryFile(const RunContext& ctx, const Location& loc, const std::string& fileName,
                                     const LocalDateTime& pcDate) {
     const bool today = IsTodaysFile(fileName, pcDate);
     if (today && loc.TODAY != "1") return MemoryFileDecision::SkipToday;

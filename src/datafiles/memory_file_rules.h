@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 
 namespace tellaris {
 
@@ -16,7 +16,7 @@ enum class MemoryFileDecision {
 // The record is today's when the date digits of its file name are the PC's date.
 bool IsTodaysFile(const std::string& fileName, const LocalDateTime& pcDate);
 
-MemoryFileDecision DecideMemoryFile(const AppContext& ctx, const Location& loc, const std::string& fileName,
+MemoryFileDecision DecideMemoryFile(const RunContext& ctx, const Location& loc, const std::string& fileName,
                                     const LocalDateTime& pcDate);
 
 }  // namespace tellaris

@@ -8,16 +8,16 @@ namespace tellaris {
 namespace {
 
 // Setting 1 shows the first counter of each channel, settings 0, 2 and 3 the second.
-std::int64_t ChannelValue(const AppContext& ctx, int row, int channel, int sensorSetting) {
+std::int64_t ChannelValue(const RunContext& ctx, int row, int channel, int sensorSetting) {
     const int counter = 2 * channel - (sensorSetting == 1 ? 1 : 0);
-    return static_cast<std::int64_t>(ctx.Counts[static_cast<std::size_t>(row)][static_cast<std::size_t>(counter)]);
+    return static_cast<std::int64_t>(ctx.run.Counts[static_cast<std::size_t>(row)][static_cast<std::size_t>(counter)]);
 }
 
 }  // namespace
 
 bool SensorGivesColumns(int sensorSetting) { return sensorSetting <= 3; }
 
-OutputRow OutputColumns(const AppContext& ctx, const Location& loc, int row) {
+OutputRow OutputColumns(const RunContext& ctx, const Location& loc, int row) {
     OutputRow out;
     out.hasColumns12 = SensorGivesColumns(loc.SENSORTYPE1);
     out.hasColumns34 = SensorGivesColumns(loc.SENSORTYPE2);

@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/app_context.h"
+#include "core/column_totals.h"
+#include "session/run_context.h"
 
 namespace tellaris {
 
@@ -18,7 +19,7 @@ struct OutputRow {
 bool SensorGivesColumns(int sensorSetting);
 
 // The output columns of CountTable row i.
-OutputRow OutputColumns(const AppContext& ctx, const Location& loc, int row);
+OutputRow OutputColumns(const RunContext& ctx, const Location& loc, int row);
 
 // Adds every value the row writes to the totals; throws when a total leaves the signed 32-bit range.
 void AddToTotals(ColumnTotals& totals, const OutputRow& row);

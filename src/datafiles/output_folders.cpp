@@ -1,6 +1,6 @@
 #include "datafiles/output_folders.h"
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "report/analyse.h"
 #include "startup/ensure_directory.h"
 
@@ -16,7 +16,7 @@ std::string WithSeparator(std::string path) {
 // The auto-start run has nobody to click a message away, so the line goes to the analysis report instead.
 // A relative folder lies in the program folder also when it cannot be made, so that its saves fail there
 // instead of landing below whatever folder the program was started in.
-std::string EnsuredOrReported(AppContext& ctx, int location, const std::string& built) {
+std::string EnsuredOrReported(const RunContext& ctx, int location, const std::string& built) {
     const std::string& programFolder = ctx.platform.program.programFolder;
     std::string path = built;
     if (!EnsureDirectory(path, programFolder)) return path;
@@ -31,11 +31,11 @@ std::string EnsuredOrReported(AppContext& ctx, int location, const std::string& 
 
 }  // namespace
 
-std::string DefaultBackupFolder(const AppContext& ctx, const Location& loc) {
+std::string DefaultBackupFolder(const RunContext& ctx, const Location& loc) {
     return ctx.settings.BACKUPDATAPATH + loc.LOCATIONCODE + "/";
 }
 
-OutputFolders ChooseOutputFolders(AppContext& ctx, int location) {
+OutputFolders ChooseOutputFolders(const RunContext& ctx, int location) {
     const Location& loc = ctx.table.location(location);
     OutputFolders folders;
     folders.data = loc.SUBFILEPATH.empty() ? ctx.settings.DATAPATH

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 
 namespace tellaris {
 
@@ -15,9 +15,9 @@ struct OutputFolders {
 // DATAPATH (+ SUBFILEPATH) and BACKUPDATAPATH + LOCATIONCODE, or SUBBAKPATH. A sub path is made when
 // missing; one that cannot be made is reported (" not found!") and used as built all the same, a
 // relative one in the program folder.
-OutputFolders ChooseOutputFolders(AppContext& ctx, int location);
+OutputFolders ChooseOutputFolders(const RunContext& ctx, int location);
 
 // The backup folder the overwrite rule looks in, whatever SUBBAKPATH says.
-std::string DefaultBackupFolder(const AppContext& ctx, const Location& loc);
+std::string DefaultBackupFolder(const RunContext& ctx, const Location& loc);
 
 }  // namespace tellaris

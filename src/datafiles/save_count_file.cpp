@@ -5,14 +5,14 @@
 
 namespace tellaris {
 
-SavedCopies SaveCountFile(AppContext& ctx, int location, const std::string& fileName, const std::string& text,
+SavedCopies SaveCountFile(const RunContext& ctx, int location, const std::string& fileName, const std::string& text,
                           bool toDataFolder) {
     const OutputFolders folders = ChooseOutputFolders(ctx, location);
     SavedCopies saved;
     saved.backup = !SaveTextFile(ctx, folders.backup + fileName, text);
     if (toDataFolder) saved.data = !SaveTextFile(ctx, folders.data + fileName, text);
     // Every copy asked for counts: a lost copy fails the session once its files are made.
-    if (!saved.backup || (toDataFolder && !saved.data)) ctx.table.session(location).SaveFailed = true;
+    if (!saved.backup || (toDataFolder && !saved.data)) ctx.run.session(location).SaveFailed = true;
     return saved;
 }
 

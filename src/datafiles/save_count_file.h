@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 
 namespace tellaris {
 
@@ -15,7 +15,7 @@ struct SavedCopies {
 
 // Chooses the folders, then saves the backup copy and, when toDataFolder, the data copy. A copy that
 // could not be saved marks the location's session (SaveFailed).
-SavedCopies SaveCountFile(AppContext& ctx, int location, const std::string& fileName, const std::string& text,
+SavedCopies SaveCountFile(const RunContext& ctx, int location, const std::string& fileName, const std::string& text,
                           bool toDataFolder);
 
 }  // namespace tellaris

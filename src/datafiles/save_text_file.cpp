@@ -10,7 +10,7 @@
 
 namespace tellaris {
 
-bool SaveTextFile(AppContext& ctx, const std::string& path, const std::string& text) {
+bool SaveTextFile(const RunContext& ctx, const std::string& path, const std::string& text) {
     if (path.empty()) return true;
     if (const auto error = ReplaceFile(path, text + LineEnd)) {
         WriteLog(ctx, path + " SaveError: " + *error, LogKind::Stamped);

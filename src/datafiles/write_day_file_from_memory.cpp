@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
 #include "datafiles/count_writers.h"
@@ -11,7 +11,7 @@
 
 namespace tellaris {
 
-int WriteDayFileFromMemory(AppContext& ctx, int location, ColumnTotals& totals, std::string& dateText) {
+int WriteDayFileFromMemory(const RunContext& ctx, int location, ColumnTotals& totals, std::string& dateText) {
     try {
         const auto record = LoadNextRecordCounts(ctx, location, BalancingFactor::Exact);
         if (!record) return -1;

@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
 #include "datafiles/count_writers.h"
@@ -10,11 +10,11 @@
 
 namespace tellaris {
 
-int WriteDayFileToday(AppContext& ctx, int location, ColumnTotals& totals) {
+int WriteDayFileToday(const RunContext& ctx, int location, ColumnTotals& totals) {
     try {
         LoadTodayCounts(ctx, location);
         const Location& loc = ctx.table.location(location);
-        const LocationSession& ses = ctx.table.session(location);
+        const LocationSession& ses = ctx.run.session(location);
         const std::string lines = BuildDataLines(ctx, loc, ses.TodayIntervals, TodayStamps(ses), totals, AppendDfDataLine);
         const std::string name = CountFileName("DF", FileDateOf(ctx.platform.clock->now()), loc.LOCATIONCODE);
         const std::string text = DfHeadText(loc, name, TypeDigits(loc)) + lines;

@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "core/text.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
@@ -12,7 +12,7 @@
 
 namespace tellaris {
 
-int WriteMaFileFromMemory(AppContext& ctx, int location, ColumnTotals& totals, std::string& dateText) {
+int WriteMaFileFromMemory(const RunContext& ctx, int location, ColumnTotals& totals, std::string& dateText) {
     try {
         const auto record = LoadNextRecordCounts(ctx, location, BalancingFactor::Rounded);
         if (!record) return -1;

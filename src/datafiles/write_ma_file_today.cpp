@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "core/text.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
@@ -11,12 +11,12 @@
 
 namespace tellaris {
 
-int WriteMaFileToday(AppContext& ctx, int location, ColumnTotals& totals) {
+int WriteMaFileToday(const RunContext& ctx, int location, ColumnTotals& totals) {
     try {
         const LocalDateTime pcDate = ctx.platform.clock->now();
         LoadTodayCounts(ctx, location);
         const Location& loc = ctx.table.location(location);
-        const LocationSession& ses = ctx.table.session(location);
+        const LocationSession& ses = ctx.run.session(location);
         const MaLineFields fields{TwoDigits(pcDate.day), TwoDigits(pcDate.month), std::to_string(pcDate.year),
                                   MaIdentifier(loc, true)};
         const std::string lines =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,9 @@ public:
     static constexpr int StateClosed = 0;
     static constexpr int StateConnected = 7;
     static constexpr int StateError = 9;  // after a failed connection, until close()
+    // A socket holds at most this many unread bytes; a peer that sends more waits until they are taken,
+    // so one that never stops sending cannot fill the memory.
+    static constexpr std::size_t UnreadLimit = 65536;
 
     virtual ~Socket() = default;
     // 0 closed (free), 7 connected, every other value busy.
@@ -20,6 +24,7 @@ public:
     // Sends the bytes as one write; false when they could not be handed over.
     virtual bool send(const std::string& bytes) = 0;
     virtual std::size_t bytesReceived() const = 0;
+    // All unread bytes, at most UnreadLimit.
     virtual std::string takeReceived() = 0;
     virtual void close() = 0;
     // The data-arrival event; it runs only while events are let run.

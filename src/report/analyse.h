@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "core/app_context.h"
+#include "core/column_totals.h"
+#include "report/report_state.h"
 
 namespace tellaris {
 
@@ -18,13 +19,13 @@ enum class AnalyseKind {
 // Whether a line counts towards the failures that make a report worth mailing.
 enum class Counted : bool { No = false, Yes = true };
 
-void WriteAnalyse(AppContext& ctx, const std::string& text, AnalyseKind kind, int location, Counted counted);
+void WriteAnalyse(const ReportContext& ctx, const std::string& text, AnalyseKind kind, int location, Counted counted);
 
 // Begins a location's report for one attempt: header, banner, empty line, "Connect to location ".
-void BeginAnalyse(AppContext& ctx, int location);
+void BeginAnalyse(const ReportContext& ctx, int location);
 
 // After a day's counts were saved: a line for watched channels that counted nothing on a watched weekday.
-void CheckZeroCounts(AppContext& ctx, int location, const LocalDateTime& day, const std::string& dayText,
+void CheckZeroCounts(const ReportContext& ctx, int location, const LocalDateTime& day, const std::string& dayText,
                      const ColumnTotals& totals);
 
 }  // namespace tellaris

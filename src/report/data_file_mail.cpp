@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/app_context.h"
-#include "core/error_rule.h"
+#include "report/report_state.h"
+#include "platform/error_rule.h"
 #include "core/text.h"
 #include "report/mail_error.h"
 #include "report/session_log.h"
@@ -24,11 +24,11 @@ constexpr double ArchiveWaitSeconds = 30;
 constexpr int EventWaitStepMs = 10;
 constexpr int ReadinessPauseMs = 50;
 
-void LetEventsRun(AppContext& ctx) {
+void LetEventsRun(const ReportContext& ctx) {
     if (ctx.platform.events) ctx.platform.events->processEvents();
 }
 
-MailComponent& Mail(AppContext& ctx) {
+MailComponent& Mail(const ReportContext& ctx) {
     if (!ctx.platform.mail) throw std::runtime_error("No mail component");
     return *ctx.platform.mail;
 }
@@ -73,7 +73,7 @@ private:
     std::vector<std::string> keys_;
 };
 
-void SetAddresses(AppContext& ctx, MailComponent& mail, const Location& loc) {
+void SetAddresses(const ReportContext& ctx, MailComponent& mail, const Location& loc) {
     mail.server = Trim(ctx.settings.SMTPSERVER);
     mail.mailfrom = Trim(loc.EFROM);
     mail.sendto = Trim(loc.ETO);
@@ -82,7 +82,7 @@ void SetAddresses(AppContext& ctx, MailComponent& mail, const Location& loc) {
     mail.messagetext = loc.EDESCRIPTION;
 }
 
-void SetLogin(AppContext& ctx, MailComponent& mail) {
+void SetLogin(const ReportContext& ctx, MailComponent& mail) {
     mail.username = ctx.settings.SMTPUID;
     mail.password = ctx.settings.SMTPPWD;
 }
@@ -91,7 +91,7 @@ void DeleteFiles(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) std::filesystem::remove(path);
 }
 
-void FileListForm(AppContext& ctx, const Location& loc) {
+void FileListForm(const ReportContext& ctx, const Location& loc) {
     const std::vector<std::string> files = DataFiles(ctx.settings.DATAPATH, loc.LOCATIONCODE);
     if (files.empty()) {
         WriteLog(ctx, "No files found to send email", LogKind::Stamped);
@@ -103,7 +103,7 @@ void FileListForm(AppContext& ctx, const Location& loc) {
     SetAddresses(ctx, mail, loc);
     SetLogin(ctx, mail);
     SendMail(ctx, mail);
-    if (ctx.MailSentOk) {
+    if (ctx.report.MailSentOk) {
         const std::string n = std::to_string(files.size());
         WriteLog(ctx, n + " File send to " + loc.ETO + " from " + loc.DEPNUMBER, LogKind::Stamped);
         if (!Trim(loc.ECC).empty()) {
@@ -111,7 +111,7 @@ void FileListForm(AppContext& ctx, const Location& loc) {
         }
     }
     attached.removeAll();
-    if (loc.DELETEFILE == 1 && ctx.MailSentOk) DeleteFiles(files);
+    if (loc.DELETEFILE == 1 && ctx.report.MailSentOk) DeleteFiles(files);
 }
 
 struct ArchiveJob {
@@ -122,7 +122,7 @@ struct ArchiveJob {
 };
 
 // Waits on the run clock, letting events run meanwhile.
-void WaitWithEvents(AppContext& ctx, double seconds) {
+void WaitWithEvents(const ReportContext& ctx, double seconds) {
     Clock& clock = *ctx.platform.clock;
     const double start = clock.runSeconds();
     while (clock.runSeconds() - start < seconds) {
@@ -131,7 +131,7 @@ void WaitWithEvents(AppContext& ctx, double seconds) {
     }
 }
 
-ArchiveJob StartArchive(AppContext& ctx, const Location& loc) {
+ArchiveJob StartArchive(const ReportContext& ctx, const Location& loc) {
     const LocalDateTime today = ctx.platform.clock->now();
     ArchiveJob job;
     job.name = TwoDigits(today.month) + TwoDigits(today.day) + loc.LOCATIONCODE + ".zip";
@@ -159,7 +159,7 @@ bool ArchiveReady(const std::string& path) {
     return !ec && size > 0;
 }
 
-bool WaitForArchive(AppContext& ctx, const ArchiveJob& job) {
+bool WaitForArchive(const ReportContext& ctx, const ArchiveJob& job) {
     Clock& clock = *ctx.platform.clock;
     for (;;) {
         if (ArchiveReady(job.path)) return true;
@@ -177,7 +177,7 @@ struct ArchiveRemoval {
     }
 };
 
-void FinishArchive(AppContext& ctx, const Location& loc, const ArchiveJob& job) {
+void FinishArchive(const ReportContext& ctx, const Location& loc, const ArchiveJob& job) {
     ArchiveRemoval removal{job.path};
     if (!WaitForArchive(ctx, job)) {
         WriteLog(ctx, "Zip file " + job.name + "not found, no email send.", LogKind::Stamped);
@@ -190,17 +190,17 @@ void FinishArchive(AppContext& ctx, const Location& loc, const ArchiveJob& job) 
     attached.add(job.path);
     SetLogin(ctx, mail);
     SendMail(ctx, mail);
-    if (ctx.MailSentOk) {
+    if (ctx.report.MailSentOk) {
         WriteLog(ctx, "File send to " + loc.ETO, LogKind::Stamped);
         if (!Trim(loc.ECC).empty()) WriteLog(ctx, "File send to " + loc.ECC, LogKind::Stamped);
     }
     attached.removeAll();
-    if (loc.DELETEFILE == 1 && ctx.MailSentOk) DeleteFiles(job.files);
+    if (loc.DELETEFILE == 1 && ctx.report.MailSentOk) DeleteFiles(job.files);
 }
 
 }  // namespace
 
-void SendMailToClient(AppContext& ctx, int location) {
+void SendMailToClient(const ReportContext& ctx, int location) {
     std::optional<ArchiveJob> job;
     try {
         const Location& loc = ctx.table.location(location);
@@ -217,7 +217,7 @@ void SendMailToClient(AppContext& ctx, int location) {
             WriteLog(ctx, "No e-mail 'To' address found on INI file", LogKind::Stamped);
             return;
         }
-        ctx.MailSentOk = true;
+        ctx.report.MailSentOk = true;
         if (loc.CONVERTTOZIP == 1) {
             job = StartArchive(ctx, loc);
         } else {

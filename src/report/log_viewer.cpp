@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/app_context.h"
-#include "core/error_rule.h"
+#include "report/report_state.h"
+#include "platform/error_rule.h"
 #include "core/file_io.h"
 #include "report/session_log.h"
 
 namespace tellaris {
 
-LogViewerContent LoadLogViewer(AppContext& ctx) {
+LogViewerContent LoadLogViewer(const ReportContext& ctx) {
     LogViewerContent content;
     const std::string path = LogFilePath(ctx);
     errno = 0;

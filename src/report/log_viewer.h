@@ -4,7 +4,7 @@
 
 namespace tellaris {
 
-struct AppContext;
+struct ReportContext;
 
 // What the log viewer window shows, UTF-8 captions and the log file's bytes.
 struct LogViewerContent {
@@ -15,6 +15,6 @@ struct LogViewerContent {
 
 // Reads Quillon.log for the viewer. When it cannot be read the error goes through the common rule and the
 // viewer opens empty with its English captions; otherwise the captions follow LANGUAGE ("D" is German).
-LogViewerContent LoadLogViewer(AppContext& ctx);
+LogViewerContent LoadLogViewer(const ReportContext& ctx);
 
 }  // namespace tellaris

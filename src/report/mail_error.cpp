@@ -1,6 +1,6 @@
 #include "report/mail_error.h"
 
-#include "core/app_context.h"
+#include "report/report_state.h"
 #include "report/session_log.h"
 
 namespace tellaris {
@@ -9,13 +9,13 @@ std::string MailErrorText(int number, const std::string& text) {
     return "E-mail: [" + std::to_string(number) + "] " + text;
 }
 
-void OnMailError(AppContext& ctx, int number, const std::string& text) {
+void OnMailError(const ReportContext& ctx, int number, const std::string& text) {
     // Cleared first: events let run by the log write must already see the failure.
-    ctx.MailSentOk = false;
+    ctx.report.MailSentOk = false;
     WriteLog(ctx, MailErrorText(number, text), LogKind::Stamped);
 }
 
-bool SendMail(AppContext& ctx, MailComponent& mail) {
+bool SendMail(const ReportContext& ctx, MailComponent& mail) {
     const auto failure = mail.send();
     if (failure) OnMailError(ctx, failure->number, failure->text);
     return !failure;

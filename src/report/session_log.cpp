@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/app_context.h"
-#include "core/error_rule.h"
+#include "report/report_state.h"
+#include "platform/error_rule.h"
 #include "core/file_io.h"
 #include "core/text.h"
 
@@ -14,14 +14,14 @@ namespace {
 constexpr std::size_t TrimAbove = 10000;
 constexpr std::size_t KeepFrom = 5000;  // 1-based character where the kept text begins
 
-void LetEventsRun(AppContext& ctx) {
+void LetEventsRun(const ReportContext& ctx) {
     if (ctx.platform.events) ctx.platform.events->processEvents();
 }
 
-double TimerSeconds(AppContext& ctx) { return ctx.platform.clock->now().secondsSinceMidnight(); }
+double TimerSeconds(const ReportContext& ctx) { return ctx.platform.clock->now().secondsSinceMidnight(); }
 
 // Returns false after the error was reported.
-bool AppendLine(AppContext& ctx, const std::string& line) {
+bool AppendLine(const ReportContext& ctx, const std::string& line) {
     if (const auto error = AppendToFile(LogFilePath(ctx), line + "\r\n")) {
         ReportError(ctx, LogFilePath(ctx) + ": " + *error);
         return false;
@@ -29,7 +29,7 @@ bool AppendLine(AppContext& ctx, const std::string& line) {
     return true;
 }
 
-void TrimLog(AppContext& ctx) {
+void TrimLog(const ReportContext& ctx) {
     const std::string path = LogFilePath(ctx);
     const auto text = ReadWholeFile(path);
     if (!text) {
@@ -44,9 +44,9 @@ void TrimLog(AppContext& ctx) {
 
 }  // namespace
 
-std::string LogFilePath(const AppContext& ctx) { return ctx.platform.program.programFolder + "Quillon.log"; }
+std::string LogFilePath(const ReportContext& ctx) { return ctx.platform.program.programFolder + "Quillon.log"; }
 
-std::int32_t ClockMs(AppContext& ctx) {
+std::int32_t ClockMs(const ReportContext& ctx) {
     if (!ctx.platform.clock) return -1;
     const LocalDateTime t = ctx.platform.clock->now();
     return t.hour * 3600000 + t.minute * 60000 + t.second * 1000;
@@ -65,17 +65,17 @@ std::string MsToClockText(std::int32_t ms, bool withMilliseconds) {
     return text + ":" + f.substr(0, 3);
 }
 
-std::string LogStamp(AppContext& ctx) {
-    const double ms = ctx.ClockBaseMs + (TimerSeconds(ctx) - ctx.ClockBaseSeconds) * 1000.0;
+std::string LogStamp(const ReportContext& ctx) {
+    const double ms = ctx.report.ClockBaseMs + (TimerSeconds(ctx) - ctx.report.ClockBaseSeconds) * 1000.0;
     return MsToClockText(static_cast<std::int32_t>(std::lround(ms)), true);
 }
 
-void WriteLog(AppContext& ctx, const std::string& text, LogKind kind) {
+void WriteLog(const ReportContext& ctx, const std::string& text, LogKind kind) {
     switch (kind) {
         case LogKind::Begin:
-            ctx.ClockBaseMs = ClockMs(ctx);
-            ctx.ClockBaseSeconds = TimerSeconds(ctx);
-            ctx.ClockBaseRunSeconds = ctx.platform.clock->runSeconds();
+            ctx.report.ClockBaseMs = ClockMs(ctx);
+            ctx.report.ClockBaseSeconds = TimerSeconds(ctx);
+            ctx.report.ClockBaseRunSeconds = ctx.platform.clock->runSeconds();
             return;
         case LogKind::Stamped:
             AppendLine(ctx, LogStamp(ctx) + "   " + text);
@@ -89,7 +89,7 @@ void WriteLog(AppContext& ctx, const std::string& text, LogKind kind) {
             return;
         case LogKind::Closing: {
             // The run clock, not the time of day, so that a run across midnight shows its true length.
-            const double elapsed = (ctx.platform.clock->runSeconds() - ctx.ClockBaseRunSeconds) * 1000.0;
+            const double elapsed = (ctx.platform.clock->runSeconds() - ctx.report.ClockBaseRunSeconds) * 1000.0;
             const std::string block = text + "\r\nTotal access time: " +
                                       MsToClockText(static_cast<std::int32_t>(std::lround(elapsed)), true) +
                                       "\r\n\r\n";

@@ -5,7 +5,7 @@
 
 namespace tellaris {
 
-struct AppContext;
+struct ReportContext;
 
 // The kinds of WriteLog, by their numbers.
 enum class LogKind {
@@ -17,18 +17,18 @@ enum class LogKind {
 };
 
 // Appends to Quillon.log in the program folder; never passes an error to its caller.
-void WriteLog(AppContext& ctx, const std::string& text, LogKind kind);
+void WriteLog(const ReportContext& ctx, const std::string& text, LogKind kind);
 
 // Milliseconds since midnight of the clock time at whole-second precision; -1 when it cannot be read.
-std::int32_t ClockMs(AppContext& ctx);
+std::int32_t ClockMs(const ReportContext& ctx);
 
 // "hh:mm:ss", or "hh:mm:ss:fff" with milliseconds; "-1" when the conversion fails.
 std::string MsToClockText(std::int32_t ms, bool withMilliseconds);
 
 // The stamp of a Stamped line, from the clock reference: for example 14:03:27:085.
-std::string LogStamp(AppContext& ctx);
+std::string LogStamp(const ReportContext& ctx);
 
 // Program folder + Quillon.log.
-std::string LogFilePath(const AppContext& ctx);
+std::string LogFilePath(const ReportContext& ctx);
 
 }  // namespace tellaris

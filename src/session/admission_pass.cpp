@@ -1,4 +1,4 @@
-#include "core/app_context.h"
+#include "session/run_context.h"
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
@@ -12,13 +12,13 @@ bool HoldsSlot(const LocationSession& ses) { return ses.Active && InCoolDown(ses
 
 }  // namespace
 
-void AdmissionPass(AppContext& ctx, int& current) {
-    RunState& run = ctx.run;
+void AdmissionPass(const RunContext& ctx, int& current) {
+    Run& run = ctx.run;
     const double now = ctx.platform.clock->runSeconds();
     const int max = ctx.settings.MAXCONNECTIONS;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         current = j;
-        LocationSession& ses = ctx.table.session(j);
+        LocationSession& ses = ctx.run.session(j);
         if (run.Round == 1) {
             if (ses.Active && ses.step == Step::Waiting && run.ActiveCount < max) {
                 run.ActiveCount += 1;

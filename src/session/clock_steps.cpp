@@ -26,7 +26,7 @@ void DamagedClockReply(StepScope& s, Step askStep) {
 
 }  // namespace
 
-void StepAskClock(AppContext& ctx, int location) {
+void StepAskClock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(Step::ReceiveClock);
@@ -36,7 +36,7 @@ void StepAskClock(AppContext& ctx, int location) {
     s.fail({" Ask for date/time failed! (", " Ask for date/time failed! "});
 }
 
-void StepReceiveClock(AppContext& ctx, int location) {
+void StepReceiveClock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const ReplyState reply = s.replyState(9);
@@ -60,7 +60,7 @@ void StepReceiveClock(AppContext& ctx, int location) {
     s.fail({" Receiving date/time failed! (", " Receiving date/time failed! "});
 }
 
-void StepSetClock(AppContext& ctx, int location) {
+void StepSetClock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         s.connection().AckSeen = false;
@@ -79,7 +79,7 @@ void StepSetClock(AppContext& ctx, int location) {
     s.fail({" Set date/time failed! (", " Set date/time failed! "});
 }
 
-void StepWaitAcknowledge(AppContext& ctx, int location) {
+void StepWaitAcknowledge(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const bool paused = s.now() < PauseEnd(s.ses, ctx.settings.RXTIMEOUT);
@@ -97,7 +97,7 @@ void StepWaitAcknowledge(AppContext& ctx, int location) {
     s.fail({" Not ACK received for set Date/time! (", " Not ACK received for set Date/time! "});
 }
 
-void StepAskClockAgain(AppContext& ctx, int location) {
+void StepAskClockAgain(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.send(Command::ReadClock, 0, 0, 0, 0, 0, 0)) s.goTo(Step::CheckClock);
@@ -107,7 +107,7 @@ void StepAskClockAgain(AppContext& ctx, int location) {
     s.fail({" Ask date/time after set date/time failed! (", " Ask date/time after set date/time failed! "});
 }
 
-void StepCheckClock(AppContext& ctx, int location) {
+void StepCheckClock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const ReplyState reply = s.replyState(9);

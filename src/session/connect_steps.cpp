@@ -22,14 +22,14 @@ int PortNumber(const Location& loc) {
 
 }  // namespace
 
-void StepTakeSocket(AppContext& ctx, int location) {
+void StepTakeSocket(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     BeginAnalyse(ctx, location);
     if (s.beforeDeadline()) {
         const int socket = GetSocketNr(ctx);
         if (socket == -1) return;
         const int port = PortNumber(s.loc);
-        s.ses.connection = ctx.Ws.take(socket);
+        s.ses.connection = ctx.run.Ws.take(socket);
         s.ses.connection->socket->connectTo(s.loc.IPNUMBER, port);
         s.goTo(Step::WaitConnected);
         return;
@@ -38,7 +38,7 @@ void StepTakeSocket(AppContext& ctx, int location) {
     WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " Open socked failed! ", AnalyseKind::Stamped, location, Counted::Yes);
 }
 
-void StepWaitConnected(AppContext& ctx, int location) {
+void StepWaitConnected(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.connection().socket->state() == Socket::StateConnected) {

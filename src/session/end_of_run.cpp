@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "core/app_context.h"
-#include "core/error_rule.h"
+#include "session/run_context.h"
+#include "platform/error_rule.h"
 #include "report/data_file_mail.h"
 #include "report/session_log.h"
 #include "session/link.h"
@@ -13,7 +13,7 @@ namespace tellaris {
 
 namespace {
 
-void GiveBackStart(AppContext& ctx) {
+void GiveBackStart(const RunContext& ctx) {
     ctx.run.Running = false;
     if (RunView* view = ctx.platform.runView) {
         view->setStartButton("Start", false);
@@ -23,14 +23,14 @@ void GiveBackStart(AppContext& ctx) {
 
 }  // namespace
 
-std::int32_t RunElapsedMs(AppContext& ctx) {
+std::int32_t RunElapsedMs(const RunContext& ctx) {
     return static_cast<std::int32_t>(std::floor((ctx.platform.clock->runSeconds() - ctx.run.RunStart) * 1000.0));
 }
 
-void EndOfRun(AppContext& ctx) {
+void EndOfRun(const RunContext& ctx) {
     if (ctx.settings.SwitchE) {
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
-            if (ctx.list.checked(j) && ctx.table.session(j).outcome == Outcome::Ok) SendMailToClient(ctx, j);
+            if (ctx.list.checked(j) && ctx.run.session(j).outcome == Outcome::Ok) SendMailToClient(ctx, j);
         }
     }
     WriteLog(ctx, "Session closed!", LogKind::Stamped);
@@ -40,7 +40,7 @@ void EndOfRun(AppContext& ctx) {
     if (ctx.platform.runView) ctx.platform.runView->setTotalTime(MsToClockText(RunElapsedMs(ctx), true));
 }
 
-void ErrorExit(AppContext& ctx, int current, const std::string& error) {
+void ErrorExit(const RunContext& ctx, int current, const std::string& error) {
     ctx.run.ErrorText = error;
     WriteLog(ctx, "Session closed with errors!", LogKind::Stamped);
     WriteLog(ctx, "", LogKind::Closing);

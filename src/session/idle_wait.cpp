@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/app_context.h"
 #include "session/own_pause.h"
+#include "session/run.h"
 
 namespace tellaris {
 
@@ -15,10 +15,9 @@ double NextOwnWake(const LocationSession& ses, int rxTimeout, double now) {
     return ses.Deadline;
 }
 
-double IdleUntil(const LocationTable& table, int rxTimeout, double now) {
+double IdleUntil(const Run& run, int rxTimeout, double now) {
     double until = now + MaxIdleSeconds;
-    for (int j = 1; j <= table.LocationCount; ++j) {
-        const LocationSession& ses = table.session(j);
+    for (const LocationSession& ses : run.sessions) {
         if (ses.Active && ses.step != Step::Waiting) until = std::min(until, NextOwnWake(ses, rxTimeout, now));
     }
     return until;

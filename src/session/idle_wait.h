@@ -4,7 +4,7 @@
 
 namespace tellaris {
 
-struct LocationTable;
+struct Run;
 
 // A pass that moved no session sleeps at most this long, so that the total time shown and an interrupt
 // of tellaris-cli are never held up for a whole time-out.
@@ -16,6 +16,6 @@ double NextOwnWake(const LocationSession& ses, int rxTimeout, double now);
 
 // Until when a run whose last pass moved no session may sleep: the soonest own wake of the sessions that
 // hold a slot, and no later than MaxIdleSeconds from now.
-double IdleUntil(const LocationTable& table, int rxTimeout, double now);
+double IdleUntil(const Run& run, int rxTimeout, double now);
 
 }  // namespace tellaris

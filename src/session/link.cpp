@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/app_context.h"
-#include "core/error_rule.h"
+#include "session/run_context.h"
+#include "platform/error_rule.h"
 #include "report/session_log.h"
 
 namespace tellaris {
@@ -40,13 +40,13 @@ std::string LinkFrame(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
     return frame;
 }
 
-void CreateSockets(AppContext& ctx) {
+void CreateSockets(const RunContext& ctx) {
     if (!ctx.platform.sockets) return;  // a context without a network, as in tests of the list
-    ctx.Ws.create(*ctx.platform.sockets, std::max<int>(ctx.settings.MAXCONNECTIONS, 1),
-                  [&ctx](Connection& connection) { OnDataArrival(ctx, connection); });
+    ctx.run.Ws.create(*ctx.platform.sockets, std::max<int>(ctx.settings.MAXCONNECTIONS, 1),
+                  [ctx](Connection& connection) { OnDataArrival(ctx, connection); });  // the context is a view: copied
 }
 
-bool SendCommand(AppContext& ctx, Connection& Snr, int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
+bool SendCommand(const RunContext& ctx, Connection& Snr, int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
     try {
         Snr.AckSeen = false;
         Snr.ReceiveBuffer.clear();
@@ -66,7 +66,7 @@ bool ValidateCheck(const std::string& SXstring) {
     return CheckByte(SXstring) == static_cast<unsigned char>(SXstring.back());
 }
 
-void OnDataArrival(AppContext& ctx, Connection& Index) {
+void OnDataArrival(const RunContext& ctx, Connection& Index) {
     std::string& buffer = Index.ReceiveBuffer;
     try {
         if (!Index.socket) return;
@@ -82,15 +82,15 @@ void OnDataArrival(AppContext& ctx, Connection& Index) {
     if (ctx.platform.events) ctx.platform.events->processEvents();
 }
 
-std::int16_t GetSocketNr(const AppContext& ctx) { return ctx.Ws.GetSocketNr(ctx.settings.MAXCONNECTIONS); }
+std::int16_t GetSocketNr(const RunContext& ctx) { return ctx.run.Ws.GetSocketNr(ctx.settings.MAXCONNECTIONS); }
 
-void ReleaseConnection(AppContext& ctx, LocationSession& session) { ctx.Ws.giveBack(std::move(session.connection)); }
+void ReleaseConnection(const RunContext& ctx, LocationSession& session) { ctx.run.Ws.giveBack(std::move(session.connection)); }
 
-void CloseAllSockets(AppContext& ctx) {
-    for (LocationSession& ses : ctx.table.sessions) {
+void CloseAllSockets(const RunContext& ctx) {
+    for (LocationSession& ses : ctx.run.sessions) {
         if (ses.connection) ReleaseConnection(ctx, ses);
     }
-    ctx.Ws.closeAll();
+    ctx.run.Ws.closeAll();
 }
 
 }  // namespace tellaris

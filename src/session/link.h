@@ -5,7 +5,7 @@
 
 namespace tellaris {
 
-struct AppContext;
+struct RunContext;
 struct Connection;
 struct LocationSession;
 
@@ -32,24 +32,24 @@ unsigned char CheckByte(const std::string& frame);
 
 // Creates the socket pool Ws(0..MAXCONNECTIONS - 1) and wires each socket's data arrival; nothing without a socket factory.
 // The run does this when it starts; sockets made before are kept.
-void CreateSockets(AppContext& ctx);
+void CreateSockets(const RunContext& ctx);
 
 // Sends the frame on the connection's socket; its ReceiveBuffer and AckSeen are cleared first, sent or not.
-bool SendCommand(AppContext& ctx, Connection& Snr, int Cmd, int D5, int D4, int D3, int D2, int D1, int D0);
+bool SendCommand(const RunContext& ctx, Connection& Snr, int Cmd, int D5, int D4, int D3, int D2, int D1, int D0);
 
 // The reply check: not empty, 0xFF first, and the last byte is the check byte of the rest.
 bool ValidateCheck(const std::string& SXstring);
 
 // The data-arrival handler of a socket.
-void OnDataArrival(AppContext& ctx, Connection& Index);
+void OnDataArrival(const RunContext& ctx, Connection& Index);
 
 // The lowest free socket index, or -1.
-std::int16_t GetSocketNr(const AppContext& ctx);
+std::int16_t GetSocketNr(const RunContext& ctx);
 
 // The session's connection goes back to the pool as it is, open or closed; SocketIndex is then -1.
-void ReleaseConnection(AppContext& ctx, LocationSession& session);
+void ReleaseConnection(const RunContext& ctx, LocationSession& session);
 
 // Closes every socket that is not closed, also those the sessions hold, which go back to the pool.
-void CloseAllSockets(AppContext& ctx);
+void CloseAllSockets(const RunContext& ctx);
 
 }  // namespace tellaris

@@ -5,7 +5,7 @@
 
 namespace tellaris {
 
-void StepAskLocationCode(AppContext& ctx, int location) {
+void StepAskLocationCode(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.send(Command::ReadMemory, 0, 0, 4, 0, 3, 0)) s.goTo(Step::ReceiveLocationCode);
@@ -15,7 +15,7 @@ void StepAskLocationCode(AppContext& ctx, int location) {
     s.fail({" Ask for location code failed! (", " Ask for location code failed! "});
 }
 
-void StepReceiveLocationCode(AppContext& ctx, int location) {
+void StepReceiveLocationCode(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const ReplyState reply = s.replyState(5);

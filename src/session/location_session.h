@@ -55,8 +55,6 @@ struct LocationSession {
     std::int32_t ScanPos = 0;
     // A count file of this session could not be saved in one of its folders.
     bool SaveFailed = false;
-    std::string AnalyseText;
-    std::int16_t AnalyseCount = 0;
 
     // The index of the socket the session holds, -1 for none.
     int SocketIndex() const { return connection ? connection->index : -1; }

@@ -62,7 +62,7 @@ int WriteFilesFromMemory(StepScope& s, Writer writer, double seconds, Column col
 
 }  // namespace
 
-void StepAskBlock(AppContext& ctx, int location) {
+void StepAskBlock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     const int start = BlockStart(s.ses);
     const int end = start + BlockSize - 1;
@@ -85,7 +85,7 @@ void StepAskBlock(AppContext& ctx, int location) {
     }
 }
 
-void StepReceiveBlock(AppContext& ctx, int location) {
+void StepReceiveBlock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     const std::size_t length = BlockSize + 3;
     if (s.beforeDeadline()) {
@@ -133,7 +133,7 @@ void StepReceiveBlock(AppContext& ctx, int location) {
     }
 }
 
-void StepAskPointer(AppContext& ctx, int location) {
+void StepAskPointer(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.send(Command::ReadMemory, 0, 0, 1, 0, 0, 0)) s.goTo(Step::ReceivePointer);
@@ -142,7 +142,7 @@ void StepAskPointer(AppContext& ctx, int location) {
     s.fail({" ask pointer for today failed! (", " ask pointer for today failed! "});
 }
 
-void StepReceivePointer(AppContext& ctx, int location) {
+void StepReceivePointer(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const ReplyState reply = s.replyState(5);
@@ -166,7 +166,7 @@ void StepReceivePointer(AppContext& ctx, int location) {
     s.fail({" receiving pointer for today failed (", " receiving pointer for today failed"});
 }
 
-void StepDayFilesFromMemory(AppContext& ctx, int location) {
+void StepDayFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     s.ses.SaveFailed = false;
     const int files = WriteFilesFromMemory(
@@ -186,7 +186,7 @@ void StepDayFilesFromMemory(AppContext& ctx, int location) {
     s.fail({" Saving DF files failed (", " Saving DF files failed"});
 }
 
-void StepMaFilesFromMemory(AppContext& ctx, int location) {
+void StepMaFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     const int files = WriteFilesFromMemory(
         s, [&](ColumnTotals& totals, std::string& dateText) { return WriteMaFileFromMemory(ctx, location, totals, dateText); },

@@ -5,7 +5,7 @@
 
 namespace tellaris {
 
-void StepAskMemSize(AppContext& ctx, int location) {
+void StepAskMemSize(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.send(Command::ReadMemory, 0, 0, 6, 0, 5, 0)) s.goTo(Step::ReceiveMemSize, 2);
@@ -15,7 +15,7 @@ void StepAskMemSize(AppContext& ctx, int location) {
     s.fail({" ask for memsize failed! (", " ask for memsize failed! "});
 }
 
-void StepReceiveMemSize(AppContext& ctx, int location) {
+void StepReceiveMemSize(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const ReplyState reply = s.replyState(5);

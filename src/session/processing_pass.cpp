@@ -1,12 +1,12 @@
-#include "core/app_context.h"
+#include "session/run_context.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session/session_steps.h"
 
 namespace tellaris {
 
-void RunSessionStep(AppContext& ctx, int location) {
-    const Step step = ctx.table.session(location).step;
+void RunSessionStep(const RunContext& ctx, int location) {
+    const Step step = ctx.run.session(location).step;
     switch (step) {
         case Step::TakeSocket: StepTakeSocket(ctx, location); return;
         case Step::WaitConnected: StepWaitConnected(ctx, location); return;
@@ -40,8 +40,8 @@ void RunSessionStep(AppContext& ctx, int location) {
     }
 }
 
-void CoolDownOrRelease(AppContext& ctx, int location) {
-    LocationSession& ses = ctx.table.session(location);
+void CoolDownOrRelease(const RunContext& ctx, int location) {
+    LocationSession& ses = ctx.run.session(location);
     if (ses.step == Step::Release) {
         ctx.run.ActiveCount -= 1;
         ses.step = Step::Finished;
@@ -51,12 +51,12 @@ void CoolDownOrRelease(AppContext& ctx, int location) {
     }
 }
 
-PassOutcome ProcessingPass(AppContext& ctx, int& current) {
+PassOutcome ProcessingPass(const RunContext& ctx, int& current) {
     PassOutcome pass;
     const int pause = ctx.settings.STEPPAUSE;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         current = j;
-        LocationSession& ses = ctx.table.session(j);
+        LocationSession& ses = ctx.run.session(j);
         if (ses.Active) {
             pass.metActive = true;
             // Only sessions that hold a slot pause, so a long list of waiting rows cannot stretch a pass.

@@ -52,7 +52,7 @@ std::string AddressFault(const std::string& ip, const std::string& portText, std
 
 class Reacher {
 public:
-    Reacher(AppContext& ctx, const std::vector<int>& locations) : ctx_(ctx) {
+    Reacher(const RunContext& ctx, const std::vector<int>& locations) : ctx_(ctx) {
         for (int j : locations) {
             probes_.emplace_back();
             probes_.back().out.location = j;
@@ -61,7 +61,7 @@ public:
 
     std::vector<ReachOutcome> run() {
         CreateSockets(ctx_);
-        slots_ = std::min<int>(std::max<int>(ctx_.settings.MAXCONNECTIONS, 1), ctx_.Ws.size());
+        slots_ = std::min<int>(std::max<int>(ctx_.settings.MAXCONNECTIONS, 1), ctx_.run.Ws.size());
         while (std::any_of(probes_.begin(), probes_.end(), [](const Probe& p) { return p.stage != Stage::Done; })) {
             admit();
             for (Probe& probe : probes_) {
@@ -91,10 +91,10 @@ private:
                 probe.out.failure = fault;
                 continue;
             }
-            const int socket = ctx_.Ws.GetSocketNr(slots_);
+            const int socket = ctx_.run.Ws.GetSocketNr(slots_);
             if (socket < 0) return;
             probe.out.called = true;
-            probe.link = ctx_.Ws.take(socket);
+            probe.link = ctx_.run.Ws.take(socket);
             probe.stage = Stage::Connecting;
             probe.deadline = now() + ctx_.settings.RXTIMEOUT;
             probe.link->socket->connectTo(loc.IPNUMBER, static_cast<int>(*port));
@@ -105,7 +105,7 @@ private:
         probe.out.failure = failure;
         probe.stage = Stage::Done;
         CloseSocket(*probe.link);
-        ctx_.Ws.giveBack(std::move(probe.link));
+        ctx_.run.Ws.giveBack(std::move(probe.link));
     }
 
     void ask(Probe& probe, int command, int D5, int D4, int D3, int D2, int D1, int D0, Stage next) {
@@ -192,14 +192,14 @@ private:
         if (logger && computer) probe.out.clockAheadMinutes = *logger - *computer;
     }
 
-    AppContext& ctx_;
+    const RunContext ctx_;
     std::vector<Probe> probes_;
     int slots_ = 0;
 };
 
 }  // namespace
 
-std::vector<ReachOutcome> ReachLocations(AppContext& ctx, const std::vector<int>& locations) {
+std::vector<ReachOutcome> ReachLocations(const RunContext& ctx, const std::vector<int>& locations) {
     return Reacher(ctx, locations).run();
 }
 

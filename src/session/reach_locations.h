@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 
 namespace tellaris {
 
@@ -26,6 +26,6 @@ struct ReachOutcome {
 // Nothing is downloaded and the clock is never set. The replies are decoded and asked again as the
 // session steps 3 to 6 do. Makes the sockets it lacks;
 // every socket is closed again at the end.
-std::vector<ReachOutcome> ReachLocations(AppContext& ctx, const std::vector<int>& locations);
+std::vector<ReachOutcome> ReachLocations(const RunContext& ctx, const std::vector<int>& locations);
 
 }  // namespace tellaris

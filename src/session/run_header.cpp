@@ -1,4 +1,4 @@
-#include "core/app_context.h"
+#include "session/run_context.h"
 #include "core/text.h"
 #include "core/version.h"
 #include "report/session_log.h"
@@ -6,7 +6,7 @@
 
 namespace tellaris {
 
-void WriteRunHeader(AppContext& ctx) {
+void WriteRunHeader(const RunContext& ctx) {
     int checkedRows = 0;
     for (int j = 1; j <= ctx.table.LocationCount && j <= ctx.list.rowCount(); ++j) {
         if (ctx.list.checked(j)) ++checkedRows;

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 #include "report/session_log.h"
 #include "session/idle_wait.h"
 #include "core/list_cell.h"
@@ -12,12 +12,12 @@ namespace tellaris {
 namespace {
 
 // Close of a round: true when the run ends here.
-bool CloseRound(AppContext& ctx) {
-    RunState& run = ctx.run;
+bool CloseRound(const RunContext& ctx) {
+    Run& run = ctx.run;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         if (ctx.list.cell(j, Column::Connect).kind == Cell::Kind::Try) ctx.list.set(j, Column::Connect, Cell{});
     }
-    if (run.NoFailure || run.Round >= ctx.settings.REDIAL) return true;
+    if (run.NoFailure || run.Round >= run.Rounds) return true;
     run.Round += 1;
     run.StopRequested = false;
     run.SchedulingDone = false;
@@ -26,21 +26,21 @@ bool CloseRound(AppContext& ctx) {
 
 // Without pauses a pass in which every session only waits would follow the last at once, and the loop
 // would spin: it sleeps instead until a byte arrives, a session's own pause ends or a deadline passes.
-void LetEventsRunAfterPass(AppContext& ctx, const PassOutcome& pass) {
+void LetEventsRunAfterPass(const RunContext& ctx, const PassOutcome& pass) {
     EventPump* events = ctx.platform.events;
     if (!events) return;
-    const RunState& run = ctx.run;
+    const Run& run = ctx.run;
     const bool idle = ctx.settings.STEPPAUSE == 0 && pass.metActive && !pass.moved && !run.StopRequested &&
                       run.ActiveCount > 0;
     if (!idle) {
         events->processEventsNow();
         return;
     }
-    events->waitForEventsUntil(IdleUntil(ctx.table, ctx.settings.RXTIMEOUT, ctx.platform.clock->runSeconds()));
+    events->waitForEventsUntil(IdleUntil(run, ctx.settings.RXTIMEOUT, ctx.platform.clock->runSeconds()));
 }
 
-void RunPasses(AppContext& ctx, int& current) {
-    RunState& run = ctx.run;
+void RunPasses(const RunContext& ctx, int& current) {
+    Run& run = ctx.run;
     for (;;) {
         if (run.StopRequested) {
             if (CloseRound(ctx)) return;
@@ -60,13 +60,13 @@ void RunPasses(AppContext& ctx, int& current) {
 
 }  // namespace
 
-void Connect1(AppContext& ctx) {
-    RunState& run = ctx.run;
+void Connect1(const RunContext& ctx) {
+    Run& run = ctx.run;
     int current = 0;
     try {
         run.StopRequested = false;
         run.ActiveCount = 0;
-        if (ctx.settings.REDIAL == 0) ctx.settings.REDIAL = 1;
+        run.Rounds = ctx.settings.REDIAL == 0 ? 1 : ctx.settings.REDIAL;  // a REDIAL of 0 gives one round
         run.RunStart = ctx.platform.clock->runSeconds();
         run.ErrorText.clear();
         run.Running = true;

@@ -5,25 +5,25 @@
 
 namespace tellaris {
 
-struct AppContext;
+struct RunContext;
 
 // The Start/Stop button: Start runs the checked locations; during a run it asks the run to stop.
-void PressStartStop(AppContext& ctx);
+void PressStartStop(const RunContext& ctx);
 
 // Marks the checked locations and runs the loop; returns when the run has ended.
-void StartConnect(AppContext& ctx);
+void StartConnect(const RunContext& ctx);
 
 // The run loop of admission and processing passes over the rounds.
-void Connect1(AppContext& ctx);
+void Connect1(const RunContext& ctx);
 
 // Waits ms milliseconds on the run clock without letting events run; it sleeps, never spins.
-void WaitMs(AppContext& ctx, int ms);
+void WaitMs(const RunContext& ctx, int ms);
 
 // The session log lines that open a run.
-void WriteRunHeader(AppContext& ctx);
+void WriteRunHeader(const RunContext& ctx);
 
 // Gives free connection slots to waiting locations; current names the location being looked at.
-void AdmissionPass(AppContext& ctx, int& current);
+void AdmissionPass(const RunContext& ctx, int& current);
 
 // What a processing pass found: an active location at all, and a session that moved (its step, deadline
 // or retries changed, or it left the run).
@@ -33,18 +33,18 @@ struct PassOutcome {
 };
 
 // Lets every active location's session advance by one step.
-PassOutcome ProcessingPass(AppContext& ctx, int& current);
+PassOutcome ProcessingPass(const RunContext& ctx, int& current);
 
 // The cool-down after a finished session (steps 99 to 249) and the release of its slot (step 250).
-void CoolDownOrRelease(AppContext& ctx, int location);
+void CoolDownOrRelease(const RunContext& ctx, int location);
 
 // Whole milliseconds on the run clock since the run started.
-std::int32_t RunElapsedMs(AppContext& ctx);
+std::int32_t RunElapsedMs(const RunContext& ctx);
 
 // After the loop was left: data file mail with the E switch, log closing, sockets, Start button, total time.
-void EndOfRun(AppContext& ctx);
+void EndOfRun(const RunContext& ctx);
 
 // An error the run did not handle ends it at once; current is the location being processed (0 for none).
-void ErrorExit(AppContext& ctx, int current, const std::string& error);
+void ErrorExit(const RunContext& ctx, int current, const std::string& error);
 
 }  // namespace tellaris

@@ -32,12 +32,12 @@ Cell OutcomeCell(Outcome outcome, const std::string& language) {
 
 }  // namespace
 
-void SetOutcome(AppContext& ctx, int location, Outcome outcome) {
-    ctx.table.session(location).outcome = outcome;
+void SetOutcome(const RunContext& ctx, int location, Outcome outcome) {
+    ctx.run.session(location).outcome = outcome;
     ctx.list.set(location, Column::TotalOK, OutcomeCell(outcome, ctx.settings.LANGUAGE));
 }
 
-void SessionSucceeded(AppContext& ctx, int location) {
+void SessionSucceeded(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     CloseSessionSocket(s.ses);
     SetOutcome(ctx, location, Outcome::Ok);
@@ -45,7 +45,7 @@ void SessionSucceeded(AppContext& ctx, int location) {
     WriteAnalyse(ctx, "", AnalyseKind::FinishAndMail, location, Counted::No);
 }
 
-void SessionFailed(AppContext& ctx, int location) {
+void SessionFailed(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.ses.FailCount > 1) {
         SetOutcome(ctx, location, Outcome::Failed);

@@ -1,5 +1,5 @@
-#include "core/app_context.h"
-#include "core/error_rule.h"
+#include "session/run_context.h"
+#include "platform/error_rule.h"
 #include "report/session_log.h"
 #include "session/link.h"
 #include "core/list_cell.h"
@@ -19,7 +19,7 @@ std::string NoLocationMessage(const std::string& language) {
 
 }  // namespace
 
-void PressStartStop(AppContext& ctx) {
+void PressStartStop(const RunContext& ctx) {
     if (!ctx.run.Running) {
         StartConnect(ctx);
         return;
@@ -28,13 +28,13 @@ void PressStartStop(AppContext& ctx) {
     WriteLog(ctx, "Application stopped by hand", LogKind::Stamped);
 }
 
-void StartConnect(AppContext& ctx) {
+void StartConnect(const RunContext& ctx) {
     try {
         const double now = ctx.platform.clock->runSeconds();
         int marked = 0;
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
             const Location& loc = ctx.table.location(j);
-            LocationSession& ses = ctx.table.session(j);
+            LocationSession& ses = ctx.run.session(j);
             // A row checked by hand whose code cannot name a folder is still not called.
             ses.Active = ctx.list.checked(j) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty() &&
                          LocationCodeUsable(loc.LOCATIONCODE);

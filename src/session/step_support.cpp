@@ -8,8 +8,8 @@
 
 namespace tellaris {
 
-StepScope::StepScope(AppContext& context, int index)
-    : ctx(context), j(index), loc(context.table.location(index)), ses(context.table.session(index)) {}
+StepScope::StepScope(const RunContext& context, int index)
+    : ctx(context), j(index), loc(context.table.location(index)), ses(context.run.session(index)) {}
 
 double StepScope::now() const { return ctx.platform.clock->runSeconds(); }
 
@@ -60,7 +60,7 @@ void StepScope::endAfterSaving() {
     fail({" Saving files failed! (", " Saving files failed! "});
 }
 
-void WriteFailureLines(AppContext& ctx, int location, const MessagePair& messages) {
+void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages) {
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);
     WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message1 + std::to_string(ctx.run.Round) + ")", LogKind::Stamped);

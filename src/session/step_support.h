@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app_context.h"
+#include "session/run_context.h"
 #include "core/list_cell.h"
 #include "session/replies.h"
 #include "session/retry_limits.h"
@@ -11,11 +11,11 @@ namespace tellaris {
 
 // What every session step needs at hand: the location, its session, its connection's reply.
 struct StepScope {
-    StepScope(AppContext& context, int index);
+    StepScope(const RunContext& context, int index);
 
-    AppContext& ctx;
+    const RunContext& ctx;
     int j;
-    Location& loc;
+    const Location& loc;
     LocationSession& ses;
 
     double now() const;
@@ -43,6 +43,6 @@ struct StepScope {
 };
 
 // Writes the failure lines of round 2 for a location; other rounds only mark the list.
-void WriteFailureLines(AppContext& ctx, int location, const MessagePair& messages);
+void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages);
 
 }  // namespace tellaris

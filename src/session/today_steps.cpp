@@ -53,7 +53,7 @@ void TakeTodaySize(StepScope& s) {
 
 }  // namespace
 
-void StepAskTodaySize(AppContext& ctx, int location) {
+void StepAskTodaySize(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.send(Command::ReadTodaySize, 0, 0, 0, 0, 0, 0)) s.goTo(Step::CheckTodaySize);
@@ -62,7 +62,7 @@ void StepAskTodaySize(AppContext& ctx, int location) {
     s.fail({" ask for size TDO failed! (", " ask for size TDO failed! "});
 }
 
-void StepCheckTodaySize(AppContext& ctx, int location) {
+void StepCheckTodaySize(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const ReplyState reply = s.replyState(13);
@@ -84,7 +84,7 @@ void StepCheckTodaySize(AppContext& ctx, int location) {
     s.fail({" Receiving size for TDO failed! (", " Receiving size for TDO failed! "});
 }
 
-void StepAskTodayData(AppContext& ctx, int location) {
+void StepAskTodayData(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         if (s.now() < PauseEnd(s.ses, ctx.settings.RXTIMEOUT)) return;  // the pause before asking again
@@ -96,7 +96,7 @@ void StepAskTodayData(AppContext& ctx, int location) {
     s.fail({" ask for TDO data failed! (", " ask for TDO data failed! "});
 }
 
-void StepReceiveTodayData(AppContext& ctx, int location) {
+void StepReceiveTodayData(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const std::size_t length = s.reply().size();
@@ -126,7 +126,7 @@ void StepReceiveTodayData(AppContext& ctx, int location) {
     s.fail({" Receiving TDO data failed! (", " Receiving TDO data failed! "});
 }
 
-void StepDayFileToday(AppContext& ctx, int location) {
+void StepDayFileToday(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     s.ses.SaveFailed = false;
     ColumnTotals totals{};
@@ -146,7 +146,7 @@ void StepDayFileToday(AppContext& ctx, int location) {
     s.fail({" Make DF-TDO file failed! (", " Make DF-TDO file failed! "});
 }
 
-void StepMaFileToday(AppContext& ctx, int location) {
+void StepMaFileToday(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     ColumnTotals totals{};
     const int result = WriteMaFileToday(ctx, location, totals);

@@ -1,10 +1,10 @@
-#include "core/app_context.h"
-#include "core/error_rule.h"
+#include "session/run_context.h"
+#include "platform/error_rule.h"
 #include "session/run_loop.h"
 
 namespace tellaris {
 
-void WaitMs(AppContext& ctx, int ms) {
+void WaitMs(const RunContext& ctx, int ms) {
     if (ms <= 0) return;
     try {
         ctx.platform.clock->sleepMs(ms);

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "core/app_context.h"
+#include "startup/startup_context.h"
 #include "core/file_io.h"
 #include "core/text.h"
 #include "startup/config_lines.h"

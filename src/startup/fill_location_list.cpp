@@ -1,7 +1,7 @@
 #include <exception>
 #include <optional>
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "core/text.h"
 #include "startup/ensure_directory.h"
 #include "startup/location_code.h"
@@ -12,14 +12,14 @@ namespace tellaris {
 namespace {
 
 // A fault of one location is reported and that location passed over, instead of ending the whole list.
-void ReportLocationFault(AppContext& ctx, int k, const std::string& text) {
+void ReportLocationFault(const StartupContext& ctx, int k, const std::string& text) {
     const Location& location = ctx.table.location(k);
     ReportError(ctx, "Orvelle.ini location " + std::to_string(k) + " (" + location.NAME + " [" + location.LOCATIONCODE +
                          "]): " + text);
 }
 
 // Whether a selection field holds the number wanted. An empty field holds no number and no fault.
-bool HoldsNumber(AppContext& ctx, int k, const char* key, const std::string& value, double wanted) {
+bool HoldsNumber(const StartupContext& ctx, int k, const char* key, const std::string& value, double wanted) {
     if (value.empty()) return false;
     const std::optional<double> number = ParseNumber(value);
     if (!number) {
@@ -31,7 +31,7 @@ bool HoldsNumber(AppContext& ctx, int k, const char* key, const std::string& val
 
 }  // namespace
 
-void FillLocationList(AppContext& ctx) {
+void FillLocationList(const StartupContext& ctx) {
     try {
         ctx.list.clear();
         for (int k = 1; k <= ctx.table.LocationCount; ++k) {

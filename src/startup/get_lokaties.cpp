@@ -1,10 +1,10 @@
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "startup/startup.h"
 #include "startup/startup_texts.h"
 
 namespace tellaris {
 
-bool GetLokaties(AppContext& ctx) {
+bool GetLokaties(const StartupContext& ctx) {
     if (ReadLocationBook(ctx)) {
         FillLocationList(ctx);
         return true;

@@ -2,7 +2,7 @@
 
 namespace tellaris {
 
-bool LoadLocations(AppContext& ctx) {
+bool LoadLocations(const StartupContext& ctx) {
     return GetLokaties(ctx);
 }
 

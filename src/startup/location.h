@@ -52,8 +52,11 @@ struct Location {
 
     // Channel n (1..4) accessors, so that loops over the channels need no switch of their own.
     std::int16_t& channelCor(int n);
+    std::int16_t channelCor(int n) const { return const_cast<Location&>(*this).channelCor(n); }
     std::uint8_t& channelType(int n);
+    std::uint8_t channelType(int n) const { return const_cast<Location&>(*this).channelType(n); }
     std::uint8_t& watchColumn(int n);
+    std::uint8_t watchColumn(int n) const { return const_cast<Location&>(*this).watchColumn(n); }
 };
 
 }  // namespace tellaris

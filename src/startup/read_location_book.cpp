@@ -2,7 +2,7 @@
 #include <map>
 #include <optional>
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "core/file_io.h"
 #include "core/text.h"
 #include "startup/config_lines.h"
@@ -151,7 +151,7 @@ const std::vector<std::string>& LocationKeys() {
     return keys;
 }
 
-bool ReadLocationBook(AppContext& ctx) {
+bool ReadLocationBook(const StartupContext& ctx) {
     ctx.table.clear();
     ctx.list.clear();
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "core/file_io.h"
 #include "core/text.h"
 #include "startup/config_lines.h"
@@ -73,7 +73,7 @@ const std::vector<std::string>& SettingKeys() {
     return keys;
 }
 
-bool ReadSettings(AppContext& ctx) {
+bool ReadSettings(const StartupContext& ctx) {
     using Kind = SettingsFileLine::Kind;
     ctx.settings.REDIAL = 0;
     const std::string path = ctx.platform.program.programFolder + "Tellaris.ini";

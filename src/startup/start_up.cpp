@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "core/error_rule.h"
+#include "platform/error_rule.h"
 #include "startup/ensure_directory.h"
 #include "startup/startup.h"
 #include "startup/startup_texts.h"
@@ -11,7 +11,7 @@ namespace {
 
 // Makes sure the folder of a path setting exists and gives the setting its trailing '/'. A relative
 // setting becomes absolute on the program folder, so that every later user finds the same folder.
-bool EnsureSettingFolder(AppContext& ctx, std::string& setting) {
+bool EnsureSettingFolder(const StartupContext& ctx, std::string& setting) {
     std::string copy = setting;
     if (EnsureDirectory(copy, ctx.platform.program.programFolder)) {
         ShowMessage(ctx, DirectoryMessage(ctx.settings.LANGUAGE, setting));
@@ -24,7 +24,7 @@ bool EnsureSettingFolder(AppContext& ctx, std::string& setting) {
 
 }  // namespace
 
-StartUpResult StartUp(AppContext& ctx, const std::vector<std::string>& arguments, const StartUpHooks& hooks) {
+StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>& arguments, const StartUpHooks& hooks) {
     Settings& s = ctx.settings;
     try {
         if (hooks.showSplash) hooks.showSplash();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "startup/startup_context.h"
 
 namespace tellaris {
 
@@ -12,16 +12,16 @@ namespace tellaris {
 void ParseCommandLine(Settings& settings, const std::vector<std::string>& arguments);
 
 // Reads Tellaris.ini; false only when the marker line is missing.
-bool ReadSettings(AppContext& ctx);
+bool ReadSettings(const StartupContext& ctx);
 
 // Reads Orvelle.ini into the LocationTable; false only when the first line lacks the marker.
-bool ReadLocationBook(AppContext& ctx);
+bool ReadLocationBook(const StartupContext& ctx);
 
 // Reads the book and fills the list, or shows the book message and returns false.
-bool GetLokaties(AppContext& ctx);
+bool GetLokaties(const StartupContext& ctx);
 
 // Fills the location list from the LocationTable, pre-checks rows, makes backup folders, creates the sockets.
-void FillLocationList(AppContext& ctx);
+void FillLocationList(const StartupContext& ctx);
 
 // What the front end does around the start sequence: the splash window, which the console has not.
 struct StartUpHooks {
@@ -32,10 +32,10 @@ struct StartUpHooks {
 enum class StartUpResult { Ready, Stopped };
 
 // The start sequence up to the point where the main window opens.
-StartUpResult StartUp(AppContext& ctx, const std::vector<std::string>& arguments, const StartUpHooks& hooks = {});
+StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>& arguments, const StartUpHooks& hooks = {});
 
 // The main window's load sequence without the window: socket tables, block size, book, list.
 // False when the book was no location book (its messages were shown).
-bool LoadLocations(AppContext& ctx);
+bool LoadLocations(const StartupContext& ctx);
 
 }  // namespace tellaris

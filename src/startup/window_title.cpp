@@ -2,7 +2,7 @@
 
 namespace tellaris {
 
-std::string WindowTitle(const AppContext& ctx) {
+std::string WindowTitle(const StartupContext& ctx) {
     const std::string& language = ctx.settings.LANGUAGE;
     const bool tdo = ctx.settings.SwitchTDO;
     const std::string n = std::to_string(ctx.table.LocationCount);

@@ -17,7 +17,7 @@
 #include <array>
 #include <set>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "datafiles/day_file_list.h"
 #include "datafiles/delivery_history.h"
 #include "datafiles/ma_file_text.h"
@@ -59,7 +59,7 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-CountsWindow::CountsWindow(const AppContext& ctx, int location, QWidget* parent)
+CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
     : QWidget(parent, Qt::Window), texts_(CountsTextsFor(ctx.settings.LANGUAGE)) {
     setObjectName(QStringLiteral("FrmCounts"));
     const Location& loc = ctx.table.locations.at(static_cast<std::size_t>(location));
@@ -108,7 +108,7 @@ CountsWindow::CountsWindow(const AppContext& ctx, int location, QWidget* parent)
     connect(CmdLater, &QPushButton::clicked, this, &CountsWindow::CmdLaterClick);
     connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
 
-    folder_ = BackupFolderToRead(ctx, loc);
+    folder_ = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
     files_ = DayFilesInFolder(folder_, loc.LOCATIONCODE);
     if (files_.empty()) {
         CmdEarlier->setEnabled(false);
@@ -225,14 +225,14 @@ void CountsWindow::ShowChart(const DayFile& file) {
                                             : Text(texts_.totals) + QStringLiteral("   ") + totals.join(QStringLiteral("   ")));
 }
 
-CountsWindow* OpenCountsWindow(const AppContext& ctx, int location, QWidget* parent) {
+CountsWindow* OpenCountsWindow(const Program& ctx, int location, QWidget* parent) {
     auto* window = new CountsWindow(ctx, location, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;
 }
 
-void AddCountsWindowOpeners(FrmTellaris& window, const AppContext& ctx) {
+void AddCountsWindowOpeners(FrmTellaris& window, const Program& ctx) {
     QTreeView* view = window.LsvLokatie;
     const auto open = [&window, &ctx](const QModelIndex& index) {
         const int location = index.isValid() ? window.LocationAtViewRow(index.row()) : 0;

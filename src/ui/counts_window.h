@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace tellaris {
 
-struct AppContext;
+struct Program;
 struct CountsWindowTexts;
 struct DayFile;
 class FrmTellaris;
@@ -23,7 +23,7 @@ class FrmTellaris;
 class CountsWindow : public QWidget {
     Q_OBJECT
 public:
-    CountsWindow(const AppContext& ctx, int location, QWidget* parent = nullptr);
+    CountsWindow(const Program& ctx, int location, QWidget* parent = nullptr);
 
     // Shows the day of files()[index]; the newest day up to today is shown first.
     void ShowDay(int index);
@@ -57,10 +57,10 @@ private:
 };
 
 // Opens the counts window of Location k beside the main window; it goes when it is closed.
-CountsWindow* OpenCountsWindow(const AppContext& ctx, int location, QWidget* parent);
+CountsWindow* OpenCountsWindow(const Program& ctx, int location, QWidget* parent);
 
 // Lets the main window's list open the counts window of a row: "Counts" in the row's context menu, and a
 // double-click on the row. Neither waits, so a run that is going goes on.
-void AddCountsWindowOpeners(FrmTellaris& window, const AppContext& ctx);
+void AddCountsWindowOpeners(FrmTellaris& window, const Program& ctx);
 
 }  // namespace tellaris

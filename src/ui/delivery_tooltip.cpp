@@ -2,14 +2,14 @@
 
 #include <QSortFilterProxyModel>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "datafiles/day_file_list.h"
 #include "datafiles/delivery_history.h"
 #include "ui/display_text.h"
 
 namespace tellaris {
 
-DeliveryTooltipModel::DeliveryTooltipModel(const AppContext& ctx, QObject* parent)
+DeliveryTooltipModel::DeliveryTooltipModel(const Program& ctx, QObject* parent)
     : QIdentityProxyModel(parent), ctx_(ctx) {}
 
 QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
@@ -17,7 +17,7 @@ QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
     const int location = index.row() + 1;  // model row r is Location r + 1
     if (role != Qt::ToolTipRole || !index.isValid() || location > ctx_.table.LocationCount) return shown;
     const Location& loc = ctx_.table.locations.at(static_cast<std::size_t>(location));
-    const std::string folder = BackupFolderToRead(ctx_, loc);
+    const std::string folder = BackupFolderToRead(ctx_.settings, ctx_.platform.program.programFolder, loc);
     const DeliveryHistory history =
         DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), ctx_.platform.clock->now());
     const QString text = DisplayText(DeliveryHistoryText(history, folder, "\n"));
@@ -25,7 +25,7 @@ QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
     return before.isEmpty() ? text : before + QLatin1Char('\n') + text;
 }
 
-void ShowDeliveryHistory(const AppContext& ctx, QSortFilterProxyModel& sortedList) {
+void ShowDeliveryHistory(const Program& ctx, QSortFilterProxyModel& sortedList) {
     auto* history = new DeliveryTooltipModel(ctx, &sortedList);
     history->setObjectName(QStringLiteral("DeliveryTooltipModel"));
     history->setSourceModel(sortedList.sourceModel());

@@ -6,7 +6,7 @@ class QSortFilterProxyModel;
 
 namespace tellaris {
 
-struct AppContext;
+struct Program;
 
 // Adds each row's delivery history (newest day on file, its age, the missing days) below whatever the
 // row's tooltip already says. The history is read from the DF files each time a tooltip is asked for,
@@ -14,15 +14,15 @@ struct AppContext;
 class DeliveryTooltipModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    explicit DeliveryTooltipModel(const AppContext& ctx, QObject* parent = nullptr);
+    explicit DeliveryTooltipModel(const Program& ctx, QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    const AppContext& ctx_;
+    const Program& ctx_;
 };
 
 // Puts the delivery history into the tooltips of the list that sortedList sorts.
-void ShowDeliveryHistory(const AppContext& ctx, QSortFilterProxyModel& sortedList);
+void ShowDeliveryHistory(const Program& ctx, QSortFilterProxyModel& sortedList);
 
 }  // namespace tellaris

@@ -3,14 +3,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "report/log_viewer.h"
 #include "ui/display_text.h"
 #include "ui/twips.h"
 
 namespace tellaris {
 
-FrmLog::FrmLog(AppContext& ctx, QWidget* parent)
+FrmLog::FrmLog(Program& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("FrmLog"));

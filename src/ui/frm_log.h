@@ -7,13 +7,13 @@ class QPushButton;
 
 namespace tellaris {
 
-struct AppContext;
+struct Program;
 
 // The log viewer: the whole session log with its newest lines in view, shown modal.
 class FrmLog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmLog(AppContext& ctx, QWidget* parent = nullptr);
+    explicit FrmLog(Program& ctx, QWidget* parent = nullptr);
 
     QPlainTextEdit* txtTekst = nullptr;
     QPushButton* CmdSluiten = nullptr;

@@ -12,7 +12,7 @@
 #include <QTreeView>
 #include <limits>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "session/run_loop.h"
 #include "startup/startup.h"
 #include "startup/window_title.h"
@@ -45,7 +45,7 @@ QPushButton* MakeButton(const char* name, QWidget* parent) {
 
 }  // namespace
 
-FrmTellaris::FrmTellaris(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+FrmTellaris::FrmTellaris(Program& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("FrmTellaris"));
     // The column widths were made for the design font, MS Sans Serif 8.25; Arial (or a font with its
     // metrics) is the near one found on every system.

@@ -16,7 +16,7 @@ class QTreeView;
 
 namespace tellaris {
 
-struct AppContext;
+struct Program;
 class LocationListModel;
 
 // The operator's main window: the location list with its check boxes, the buttons and the total time.
@@ -24,7 +24,7 @@ class LocationListModel;
 class FrmTellaris : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmTellaris(AppContext& ctx, QWidget* parent = nullptr);
+    explicit FrmTellaris(Program& ctx, QWidget* parent = nullptr);
     ~FrmTellaris() override;
 
     // The load sequence: centred normal size, texts by language, book and list, title, column widths.
@@ -61,7 +61,7 @@ protected:
 private:
     void ApplyLayout();
 
-    AppContext& ctx_;
+    Program& ctx_;
     LocationListModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
     std::unique_ptr<QtRunView> runView_;

@@ -10,7 +10,7 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "ui/frm_tellaris.h"
 
 namespace tellaris {
@@ -122,7 +122,7 @@ QPixmap StateSymbol(RowState state, int size) {
     return pixmap;
 }
 
-RowStateModel::RowStateModel(const AppContext& ctx, QObject* parent) : QIdentityProxyModel(parent), ctx_(ctx) {
+RowStateModel::RowStateModel(const Program& ctx, QObject* parent) : QIdentityProxyModel(parent), ctx_(ctx) {
     runGoing_ = ctx_.run.Running;
     // The end of a run writes no text of the rows it abandoned; their look changes all the same.
     runWatch_.setInterval(200);
@@ -207,7 +207,7 @@ RowStateLegend::RowStateLegend(QWidget* parent) : QWidget(parent) {
     adjustSize();
 }
 
-void ShowRowStates(FrmTellaris& window, const AppContext& ctx, QSortFilterProxyModel& sortedList) {
+void ShowRowStates(FrmTellaris& window, const Program& ctx, QSortFilterProxyModel& sortedList) {
     auto* states = new RowStateModel(ctx, &window);
     states->setObjectName(QStringLiteral("RowStateModel"));
     states->setSourceModel(sortedList.sourceModel());

@@ -13,7 +13,7 @@ class QSortFilterProxyModel;
 
 namespace tellaris {
 
-struct AppContext;
+struct Program;
 class FrmTellaris;
 
 // How a row of each state looks: an Okabe-Ito background that colour-blind eyes tell apart, black text
@@ -35,7 +35,7 @@ QPixmap StateSymbol(RowState state, int size);
 class RowStateModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    RowStateModel(const AppContext& ctx, QObject* parent = nullptr);
+    RowStateModel(const Program& ctx, QObject* parent = nullptr);
 
     void setSourceModel(QAbstractItemModel* source) override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -47,7 +47,7 @@ public:
 private:
     void restyleRows(int first, int last);
 
-    const AppContext& ctx_;
+    const Program& ctx_;
     QFont baseFont_;
     QTimer runWatch_;
     bool runGoing_ = false;
@@ -63,6 +63,6 @@ public:
 // Puts the row states into the main window: the look of each row, between the list model and the sort
 // proxy that the list view shows, and the legend in the free stretch of the bottom row between the
 // total time and Review Log (hidden where it does not fit).
-void ShowRowStates(FrmTellaris& window, const AppContext& ctx, QSortFilterProxyModel& sortedList);
+void ShowRowStates(FrmTellaris& window, const Program& ctx, QSortFilterProxyModel& sortedList);
 
 }  // namespace tellaris

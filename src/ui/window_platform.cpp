@@ -2,8 +2,8 @@
 
 namespace tellaris {
 
-void WindowPlatform::wire(AppContext& ctx) {
-    real.attach(ctx);
+void WindowPlatform::wire(Program& ctx) {
+    real.attach(ctx.platform);
     ctx.platform.messages = &messages;
 }
 

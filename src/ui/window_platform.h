@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "platform/real/real_platform.h"
 #include "ui/message_box_messages.h"
 
@@ -12,7 +12,7 @@ struct WindowPlatform {
     RealPlatform real;
     MessageBoxMessages messages;
 
-    void wire(AppContext& ctx);
+    void wire(Program& ctx);
 };
 
 }  // namespace tellaris

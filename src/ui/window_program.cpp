@@ -21,7 +21,7 @@ int RunWindowProgram(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     WindowPlatform platform;
-    auto ctx = std::make_unique<AppContext>();
+    auto ctx = std::make_unique<Program>();
     platform.wire(*ctx);
 
     std::unique_ptr<frmSplash> splash;

@@ -24,7 +24,7 @@ struct ConsoleTest : ::testing::Test {
         }
     }
     TestContext t;
-    AppContext& ctx = t.ctx;
+    Program& ctx = t.ctx;
 };
 
 TEST_F(ConsoleTest, TableAlignsColumnsByDisplayWidth) {

@@ -52,7 +52,7 @@ TEST(RowColoursTest, EachStateHasItsOwnColoursAndTheTextStays) {
 
 TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     TestContext t;
-    AppContext& ctx = t.ctx;
+    Program& ctx = t.ctx;
     for (const char* name : {"North [101]", "East [102]"}) {
         const int row = ctx.list.addRow(name);
         ctx.table.LocationCount = static_cast<std::int16_t>(row);

@@ -55,7 +55,7 @@ MemoryImage& MemoryImage::put(int position, const std::string& data) {
 std::string TodayReply(const std::string& blocks) { return std::string("\xFF\x00", 2) + blocks + std::string(2, '\x00'); }
 
 CountFileTest::CountFileTest() {
-    AppContext& c = t.ctx;
+    Program& c = t.ctx;
     c.settings.DATAPATH = t.home.folder() + "data/";
     c.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
     std::filesystem::create_directories(dataFolder());

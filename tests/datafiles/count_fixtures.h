@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "fakes/fake_platform.h"
 
 namespace tellaris::test {
@@ -57,9 +57,10 @@ class CountFileTest : public ::testing::Test {
 protected:
     CountFileTest();
 
-    AppContext& ctx() { return t.ctx; }
+    Program& ctx() { return t.ctx; }
     Location& loc() { return t.ctx.table.location(1); }
-    LocationSession& ses() { return t.ctx.table.session(1); }
+    LocationSession& ses() { return t.ctx.run.session(1); }
+    AnalyseReport& analysis() { return t.ctx.report.analysis(1); }
 
     // Today's reply in the ReceiveBuffer with its session fields.
     void setToday(const std::string& reply, const std::string& start, int intervals, int minutes);

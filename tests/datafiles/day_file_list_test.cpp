@@ -27,11 +27,11 @@ TEST(DayFileListTest, TheBackupFolderIsSubbakpathOrTheLocationsFolderUnderBackup
     t.ctx.settings.BACKUPDATAPATH = "/srv/backup/";
     Location loc;
     loc.LOCATIONCODE = "007";
-    EXPECT_EQ(BackupFolderToRead(t.ctx, loc), "/srv/backup/007/");
+    EXPECT_EQ(BackupFolderToRead(t.ctx.settings, t.ctx.platform.program.programFolder, loc), "/srv/backup/007/");
     loc.SUBBAKPATH = "/srv/own";
-    EXPECT_EQ(BackupFolderToRead(t.ctx, loc), "/srv/own/");
+    EXPECT_EQ(BackupFolderToRead(t.ctx.settings, t.ctx.platform.program.programFolder, loc), "/srv/own/");
     loc.SUBBAKPATH = "own/";
-    EXPECT_EQ(BackupFolderToRead(t.ctx, loc), t.home.folder() + "own/");
+    EXPECT_EQ(BackupFolderToRead(t.ctx.settings, t.ctx.platform.program.programFolder, loc), t.home.folder() + "own/");
 }
 
 }  // namespace

@@ -17,22 +17,22 @@ protected:
         FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
         LoadCounts(ctx(), 1, 3, intervals, kind);
     }
-    double cell(int i, int k) { return ctx().Counts[i][k]; }
+    double cell(int i, int k) { return ctx().run.Counts[i][k]; }
 };
 
 TEST_F(LoadCountsTest, FillsTheDownloadBufferFromPositionOne) {
     ses().connection->ReceiveBuffer = std::string("\xFF\x00\x80", 3);
     FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
-    EXPECT_EQ(ctx().DownloadSize, 3);
-    EXPECT_EQ(ctx().DownloadBuffer, (std::vector<std::uint8_t>{0, 0xFF, 0, 0x80}));
+    EXPECT_EQ(ctx().run.DownloadSize, 3);
+    EXPECT_EQ(ctx().run.DownloadBuffer, (std::vector<std::uint8_t>{0, 0xFF, 0, 0x80}));
     // A refill from a shorter source keeps nothing of the longer one, and an empty one leaves position 0.
     ses().connection->ReceiveBuffer = std::string("\x07", 1);
     FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
-    EXPECT_EQ(ctx().DownloadBuffer, (std::vector<std::uint8_t>{0, 0x07}));
+    EXPECT_EQ(ctx().run.DownloadBuffer, (std::vector<std::uint8_t>{0, 0x07}));
     ses().connection->ReceiveBuffer.clear();
     FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
-    EXPECT_EQ(ctx().DownloadSize, 0);
-    EXPECT_EQ(ctx().DownloadBuffer, (std::vector<std::uint8_t>{0}));
+    EXPECT_EQ(ctx().run.DownloadSize, 0);
+    EXPECT_EQ(ctx().run.DownloadBuffer, (std::vector<std::uint8_t>{0}));
     ses().connection.reset();
     EXPECT_THROW(FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage), std::out_of_range);
 }
@@ -50,14 +50,12 @@ TEST_F(LoadCountsTest, CountersAreBigEndianWithByteBase256) {
 TEST_F(LoadCountsTest, CorrectionRoundsHalvesToEven) {
     loc().CHANNELCOR1 = 50;
     loc().CHANNELCOR2 = 150;
-    loc().CHANNELCOR3 = 1000;  // above 999: used as 100, and stays 100
     load(Block({5, 7, 3, 1, 77, 0, 0, 0}) + Block({1, 3, 0, 0, 0, 0, 0, 0}), 2);
     EXPECT_EQ(cell(1, 1), 2);  // 2.5
     EXPECT_EQ(cell(1, 2), 4);  // 3.5
     EXPECT_EQ(cell(1, 3), 4);  // 4.5
     EXPECT_EQ(cell(1, 4), 2);  // 1.5
     EXPECT_EQ(cell(1, 5), 77);
-    EXPECT_EQ(loc().CHANNELCOR3, 100);
     EXPECT_EQ(cell(2, 1), 0);  // 0.5
     EXPECT_EQ(cell(2, 2), 2);  // 1.5
     EXPECT_EQ(cell(0, 1), 2);

@@ -73,8 +73,8 @@ TEST_F(SavingTest, AFolderThatCannotBeMadeIsReportedAndItsSaveLogged) {
     setRecordOf(12, 5, 8);
     ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
     const std::string folder = dataFolder() + "afile/sub";
-    EXPECT_NE(ses().AnalyseText.find(" " + folder + " not found!\r\n"), std::string::npos) << ses().AnalyseText;
-    EXPECT_EQ(ses().AnalyseCount, 0);
+    EXPECT_NE(analysis().AnalyseText.find(" " + folder + " not found!\r\n"), std::string::npos) << analysis().AnalyseText;
+    EXPECT_EQ(analysis().AnalyseCount, 0);
     EXPECT_TRUE(t.messages.shown.empty());
     EXPECT_EQ(ReadFile(backupFolder() + "DF120508.007"), golden("DF120508.007"));
     EXPECT_EQ(countLines(log(), "   " + folder + "/DF120508.007 SaveError: Not a directory\r\n"), 1) << log();
@@ -102,7 +102,7 @@ TEST_F(SavingTest, ARelativeSubBakPathThatCannotBeMadeStaysInTheProgramFolder) {
     WriteDayFileFromMemory(ctx(), 1, totals, dateText);
     fs::current_path(before);
 
-    EXPECT_NE(ses().AnalyseText.find(" bak/sub not found!\r\n"), std::string::npos) << ses().AnalyseText;
+    EXPECT_NE(analysis().AnalyseText.find(" bak/sub not found!\r\n"), std::string::npos) << analysis().AnalyseText;
     EXPECT_TRUE(fs::is_empty(started.path() / "bak" / "sub"));
     EXPECT_EQ(countLines(log(), "   " + t.home.folder() + "bak/sub/DF120508.007 SaveError: Not a directory\r\n"), 1) << log();
 }

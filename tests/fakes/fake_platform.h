@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "fakes/fake_clock.h"
 #include "platform/event_pump.h"
 #include "platform/messages.h"
@@ -78,7 +78,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);
 
-// An AppContext wired to fakes, with its program folder in a temporary folder.
+// An Program wired to fakes, with its program folder in a temporary folder.
 struct TestContext {
     TestContext();
 
@@ -87,7 +87,7 @@ struct TestContext {
     RecordingMessages messages;
     FakeEventPump events;
     RecordingRunView runView;
-    AppContext ctx;
+    Program ctx;
 };
 
 }  // namespace tellaris::test

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "startup/startup.h"
 
 namespace {
@@ -44,7 +44,7 @@ void Write(const std::string& name, const std::uint8_t* data, std::size_t size) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
-    static AppContext ctx;
+    static Program ctx;
     ctx.platform.program.programFolder = Home();
     ctx.settings = Settings{};
     ctx.settings.SwitchA = data[0] & 1;  // errors are cleared silently or go to no message interface

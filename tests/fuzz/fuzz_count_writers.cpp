@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "core/text.h"
 #include "datafiles/count_writers.h"
 #include "fakes/fake_platform.h"
@@ -44,7 +44,7 @@ void CheckResult(int result, bool memoryWriter) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 15) return 0;
     TestContext t;
-    AppContext& ctx = t.ctx;
+    Program& ctx = t.ctx;
     ctx.settings.SwitchA = data[7] & 1;
     ctx.settings.DATAPATH = t.home.folder() + "data/";
     ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::create_directories(ctx.settings.DATAPATH);
     std::filesystem::create_directories(ctx.settings.BACKUPDATAPATH + loc.LOCATIONCODE);
 
-    LocationSession& ses = ctx.table.session(1);
+    LocationSession& ses = ctx.run.session(1);
     if (!ses.connection) ses.connection = std::make_unique<Connection>();
     ses.TodayPointer = data[8] * 256 + data[9];
     ses.ScanStart = ses.TodayPointer;
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     totals = {};
     CheckResult(WriteMaFileToday(ctx, 1, totals), false);
 
-    using MemoryWriter = int (*)(AppContext&, int, ColumnTotals&, std::string&);
+    using MemoryWriter = int (*)(Program&, int, ColumnTotals&, std::string&);
     for (MemoryWriter writer : {MemoryWriter{WriteDayFileFromMemory}, MemoryWriter{WriteMaFileFromMemory}}) {
         ses.ScanBeforePointer = false;
         int files = 0;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "datafiles/count_table.h"
 #include "datafiles/day_record.h"
 #include "datafiles/download_buffer.h"
@@ -16,12 +16,12 @@ namespace {
 
 using namespace tellaris;
 
-AppContext& Context() {
-    static AppContext ctx;
+Program& Context() {
+    static Program ctx;
     static const bool ready = [] {
         ctx.settings.SwitchA = true;  // errors are cleared silently: no message interface is needed
         ctx.table.LocationCount = 1;
-        ctx.table.session(1).connection = std::make_unique<Connection>();
+        ctx.run.session(1).connection = std::make_unique<Connection>();
         return true;
     }();
     (void)ready;
@@ -32,9 +32,9 @@ AppContext& Context() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
-    AppContext& ctx = Context();
+    Program& ctx = Context();
     Location& loc = ctx.table.location(1);
-    LocationSession& ses = ctx.table.session(1);
+    LocationSession& ses = ctx.run.session(1);
     loc.SENSORTYPE1 = data[2] % 5;
     loc.SENSORTYPE2 = data[2] / 5 % 5;
     for (int n = 1; n <= 4; ++n) {
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int first = NextDayRecord(ctx, 1, h);
         if (first == 0) break;
         // The cursor tests position 0 too (it holds 0, a valid year), so a record may begin there.
-        if (first < DayRecordHeaderSize || first > ctx.DownloadSize + 1) std::abort();
+        if (first < DayRecordHeaderSize || first > ctx.run.DownloadSize + 1) std::abort();
         try {
             LoadCounts(ctx, 1, first, IntervalCount(h), found % 2 ? BalancingFactor::Rounded : BalancingFactor::Exact);
         } catch (const std::exception&) {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/fake_logger_socket.h"
 #include "session/link.h"
@@ -71,7 +71,7 @@ std::string Scripted(FakeLogger& logger, const std::string& frame, Input& in) {
     }
 }
 
-void AddLocation(AppContext& ctx, FakeLoggerSocketFactory& sockets, int options, Input& in) {
+void AddLocation(Program& ctx, FakeLoggerSocketFactory& sockets, int options, Input& in) {
     const int row = ctx.list.addRow("Fuzz " + std::to_string(ctx.list.rowCount() + 1));
     ctx.table.LocationCount = static_cast<std::int16_t>(row);
     Location& loc = ctx.table.location(row);
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t memoryLength = std::min<std::size_t>(65536, static_cast<std::size_t>(in.byte()) * 256 + in.byte());
 
     TestContext t;
-    AppContext& ctx = t.ctx;
+    Program& ctx = t.ctx;
     FakeLoggerSocketFactory sockets;
     ctx.platform.sockets = &sockets;
     ctx.settings.SwitchA = true;

@@ -33,15 +33,15 @@ protected:
     void TearDown() override { CloseAllSockets(t.ctx); }
 
     bool Connect(int socket, int port) {
-        t.ctx.Ws.at(socket)->socket->connectTo("127.0.0.1", port);
-        return RunEventsUntil([&] { return t.ctx.Ws.at(socket)->socket->state() == Socket::StateConnected; });
+        t.ctx.run.Ws.at(socket)->socket->connectTo("127.0.0.1", port);
+        return RunEventsUntil([&] { return t.ctx.run.Ws.at(socket)->socket->state() == Socket::StateConnected; });
     }
     // Sends a command on socket 0 and waits until its buffer holds `length` bytes.
     std::string Ask(int length, int cmd, int d5 = 0, int d4 = 0, int d3 = 0, int d2 = 0, int d1 = 0, int d0 = 0) {
-        EXPECT_TRUE(SendCommand(t.ctx, *t.ctx.Ws.at(0), cmd, d5, d4, d3, d2, d1, d0));
-        EXPECT_TRUE(RunEventsUntil([&] { return static_cast<int>(t.ctx.Ws.at(0)->ReceiveBuffer.size()) >= length; }))
-            << "command " << cmd << " got " << t.ctx.Ws.at(0)->ReceiveBuffer.size() << " bytes";
-        return t.ctx.Ws.at(0)->ReceiveBuffer;
+        EXPECT_TRUE(SendCommand(t.ctx, *t.ctx.run.Ws.at(0), cmd, d5, d4, d3, d2, d1, d0));
+        EXPECT_TRUE(RunEventsUntil([&] { return static_cast<int>(t.ctx.run.Ws.at(0)->ReceiveBuffer.size()) >= length; }))
+            << "command " << cmd << " got " << t.ctx.run.Ws.at(0)->ReceiveBuffer.size() << " bytes";
+        return t.ctx.run.Ws.at(0)->ReceiveBuffer;
     }
 
     TestContext t;
@@ -72,9 +72,9 @@ TEST_F(LinkOnLoopback, SessionOfCommandsGetsTheSimulatorsReplies) {
     EXPECT_TRUE(ValidateCheck(block));
 
     EXPECT_EQ(Ask(1, Command::SetClock, 11, 30, 26, 3, 10, 3), Bytes({0x06}));
-    EXPECT_TRUE(t.ctx.Ws.at(0)->AckSeen);
+    EXPECT_TRUE(t.ctx.run.Ws.at(0)->AckSeen);
 
-    t.ctx.Ws.at(0)->socket->close();
+    t.ctx.run.Ws.at(0)->socket->close();
     const std::string report = sim.stop();
     EXPECT_NE(report.find("served 1 connections, 5 commands, 55 bytes in, 535 bytes out"), std::string::npos) << report;
     const std::string trace = sim.stderrText();
@@ -84,11 +84,11 @@ TEST_F(LinkOnLoopback, SessionOfCommandsGetsTheSimulatorsReplies) {
 }
 
 TEST_F(LinkOnLoopback, SendCommandOnAnUnconnectedRealSocketClearsAndFails) {
-    t.ctx.Ws.at(0)->ReceiveBuffer = "old";
-    t.ctx.Ws.at(0)->AckSeen = true;
-    EXPECT_FALSE(SendCommand(t.ctx, *t.ctx.Ws.at(0), Command::ReadClock, 0, 0, 0, 0, 0, 0));
-    EXPECT_TRUE(t.ctx.Ws.at(0)->ReceiveBuffer.empty());
-    EXPECT_FALSE(t.ctx.Ws.at(0)->AckSeen);
+    t.ctx.run.Ws.at(0)->ReceiveBuffer = "old";
+    t.ctx.run.Ws.at(0)->AckSeen = true;
+    EXPECT_FALSE(SendCommand(t.ctx, *t.ctx.run.Ws.at(0), Command::ReadClock, 0, 0, 0, 0, 0, 0));
+    EXPECT_TRUE(t.ctx.run.Ws.at(0)->ReceiveBuffer.empty());
+    EXPECT_FALSE(t.ctx.run.Ws.at(0)->AckSeen);
 }
 
 TEST_F(LinkOnLoopback, GetSocketNrPassesOverConnectedAndFailedSockets) {
@@ -100,19 +100,19 @@ TEST_F(LinkOnLoopback, GetSocketNrPassesOverConnectedAndFailedSockets) {
     EXPECT_EQ(GetSocketNr(t.ctx), 1);
 
     // A refused connection keeps its socket until the session closes it.
-    t.ctx.Ws.at(1)->socket->connectTo("127.0.0.1", sim.port(2));
-    ASSERT_TRUE(RunEventsUntil([&] { return t.ctx.Ws.at(1)->socket->state() == Socket::StateError; }));
+    t.ctx.run.Ws.at(1)->socket->connectTo("127.0.0.1", sim.port(2));
+    ASSERT_TRUE(RunEventsUntil([&] { return t.ctx.run.Ws.at(1)->socket->state() == Socket::StateError; }));
     EXPECT_EQ(GetSocketNr(t.ctx), 2);
 
     // So does a connection the logger closed.
     ASSERT_TRUE(Connect(2, sim.port(3)));
-    ASSERT_TRUE(SendCommand(t.ctx, *t.ctx.Ws.at(2), Command::ReadClock, 0, 0, 0, 0, 0, 0));
-    ASSERT_TRUE(RunEventsUntil([&] { return t.ctx.Ws.at(2)->socket->state() == Socket::StateError; }));
-    EXPECT_EQ(t.ctx.Ws.at(2)->ReceiveBuffer.size(), 9u);
+    ASSERT_TRUE(SendCommand(t.ctx, *t.ctx.run.Ws.at(2), Command::ReadClock, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(RunEventsUntil([&] { return t.ctx.run.Ws.at(2)->socket->state() == Socket::StateError; }));
+    EXPECT_EQ(t.ctx.run.Ws.at(2)->ReceiveBuffer.size(), 9u);
     EXPECT_EQ(GetSocketNr(t.ctx), -1);
-    EXPECT_FALSE(SendCommand(t.ctx, *t.ctx.Ws.at(2), Command::ReadClock, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(SendCommand(t.ctx, *t.ctx.run.Ws.at(2), Command::ReadClock, 0, 0, 0, 0, 0, 0));
 
-    t.ctx.Ws.at(2)->socket->close();
+    t.ctx.run.Ws.at(2)->socket->close();
     EXPECT_EQ(GetSocketNr(t.ctx), 2);
     CloseAllSockets(t.ctx);
     EXPECT_EQ(GetSocketNr(t.ctx), 0);
@@ -125,12 +125,12 @@ TEST_F(LinkOnLoopback, ReplyInPiecesIsAccumulatedInOrder) {
     ASSERT_TRUE(Connect(0, sim.port(1)));
 
     std::vector<std::string> seen;
-    ASSERT_TRUE(SendCommand(t.ctx, *t.ctx.Ws.at(0), Command::ReadMemory, 0, 0, 0xFF, 0x01, 0x00, 0x00));
+    ASSERT_TRUE(SendCommand(t.ctx, *t.ctx.run.Ws.at(0), Command::ReadMemory, 0, 0, 0xFF, 0x01, 0x00, 0x00));
     ASSERT_TRUE(RunEventsUntil([&] {
-        if (seen.empty() || seen.back() != t.ctx.Ws.at(0)->ReceiveBuffer) seen.push_back(t.ctx.Ws.at(0)->ReceiveBuffer);
-        return t.ctx.Ws.at(0)->ReceiveBuffer.size() >= 515;
+        if (seen.empty() || seen.back() != t.ctx.run.Ws.at(0)->ReceiveBuffer) seen.push_back(t.ctx.run.Ws.at(0)->ReceiveBuffer);
+        return t.ctx.run.Ws.at(0)->ReceiveBuffer.size() >= 515;
     }));
-    const std::string whole = t.ctx.Ws.at(0)->ReceiveBuffer;
+    const std::string whole = t.ctx.run.Ws.at(0)->ReceiveBuffer;
     EXPECT_EQ(whole.size(), 515u);
     EXPECT_TRUE(ValidateCheck(whole));
     for (const std::string& part : seen) EXPECT_EQ(whole.compare(0, part.size(), part), 0);
@@ -168,14 +168,14 @@ TEST_F(LinkOnLoopback, AcknowledgeCountsOnlyAtTheStartOfTheBuffer) {
     ASSERT_TRUE(Connect(0, sim.port(1)));
 
     // A clock reply and then an acknowledge in one buffer: the 6 is not first.
-    ASSERT_TRUE(SendCommand(t.ctx, *t.ctx.Ws.at(0), Command::ReadClock, 0, 0, 0, 0, 0, 0));
-    ASSERT_TRUE(t.ctx.Ws.at(0)->socket->send(LinkFrame(Command::SetClock, 11, 30, 26, 3, 10, 3)));
-    ASSERT_TRUE(RunEventsUntil([&] { return t.ctx.Ws.at(0)->ReceiveBuffer.size() >= 10; }));
-    EXPECT_EQ(t.ctx.Ws.at(0)->ReceiveBuffer.back(), '\x06');
-    EXPECT_FALSE(t.ctx.Ws.at(0)->AckSeen);
+    ASSERT_TRUE(SendCommand(t.ctx, *t.ctx.run.Ws.at(0), Command::ReadClock, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(t.ctx.run.Ws.at(0)->socket->send(LinkFrame(Command::SetClock, 11, 30, 26, 3, 10, 3)));
+    ASSERT_TRUE(RunEventsUntil([&] { return t.ctx.run.Ws.at(0)->ReceiveBuffer.size() >= 10; }));
+    EXPECT_EQ(t.ctx.run.Ws.at(0)->ReceiveBuffer.back(), '\x06');
+    EXPECT_FALSE(t.ctx.run.Ws.at(0)->AckSeen);
 
     Ask(1, Command::SetClock, 11, 31, 26, 3, 10, 3);
-    EXPECT_TRUE(t.ctx.Ws.at(0)->AckSeen);
+    EXPECT_TRUE(t.ctx.run.Ws.at(0)->AckSeen);
 }
 
 TEST_F(LinkOnLoopback, LoggerThatNeverAcknowledgesLeavesAckSeenClear) {
@@ -184,12 +184,12 @@ TEST_F(LinkOnLoopback, LoggerThatNeverAcknowledgesLeavesAckSeenClear) {
     ASSERT_TRUE(sim.ready()) << sim.failure();
     ASSERT_TRUE(Connect(0, sim.port(1)));
 
-    ASSERT_TRUE(SendCommand(t.ctx, *t.ctx.Ws.at(0), Command::SetClock, 11, 30, 26, 3, 10, 3));
+    ASSERT_TRUE(SendCommand(t.ctx, *t.ctx.run.Ws.at(0), Command::SetClock, 11, 30, 26, 3, 10, 3));
     // The clock reply that follows shows the set time, so the SetClock was handled before it.
-    ASSERT_TRUE(t.ctx.Ws.at(0)->socket->send(LinkFrame(Command::ReadClock, 0, 0, 0, 0, 0, 0)));
-    ASSERT_TRUE(RunEventsUntil([&] { return t.ctx.Ws.at(0)->ReceiveBuffer.size() >= 9; }));
-    EXPECT_EQ(t.ctx.Ws.at(0)->ReceiveBuffer.substr(0, 4), Bytes({0xFF, 0x02, 11, 30}));
-    EXPECT_FALSE(t.ctx.Ws.at(0)->AckSeen);
+    ASSERT_TRUE(t.ctx.run.Ws.at(0)->socket->send(LinkFrame(Command::ReadClock, 0, 0, 0, 0, 0, 0)));
+    ASSERT_TRUE(RunEventsUntil([&] { return t.ctx.run.Ws.at(0)->ReceiveBuffer.size() >= 9; }));
+    EXPECT_EQ(t.ctx.run.Ws.at(0)->ReceiveBuffer.substr(0, 4), Bytes({0xFF, 0x02, 11, 30}));
+    EXPECT_FALSE(t.ctx.run.Ws.at(0)->AckSeen);
 }
 
 }  // namespace

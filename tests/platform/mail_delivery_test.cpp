@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 class MailDelivery : public ::testing::Test {
 protected:
     MailDelivery() {
-        AppContext& ctx = tc.ctx;
+        Program& ctx = tc.ctx;
         ctx.platform.mail = &mailer;
         ctx.platform.archiver = &archiver;
         ctx.settings.DATAPATH = data.folder();
@@ -142,7 +142,7 @@ TEST_F(MailDelivery, ServerDownIsLoggedAndNothingIsDeleted) {
         for (const auto& l : lines) EXPECT_EQ(l.find("File send to"), std::string::npos) << l;
         EXPECT_TRUE(dataFilesStand());
         EXPECT_FALSE(fs::exists(data.path() / "1218417.zip"));
-        EXPECT_FALSE(tc.ctx.MailSentOk);
+        EXPECT_FALSE(tc.ctx.report.MailSentOk);
     }
 }
 

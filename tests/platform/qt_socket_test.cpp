@@ -4,6 +4,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <memory>
 
 #include "platform/qt_test_app.h"
@@ -126,6 +127,48 @@ TEST_F(QtSocketTest, BytesThatArriveWhileTheHandlerLetsEventsRunAreDeliveredToo)
     peer->write("AA", 2);
     ASSERT_TRUE(RunEventsUntil([&] { return arrived.size() >= 4; }));
     EXPECT_EQ(arrived, "AABB");
+}
+
+// A peer that sends 1 MiB at once, bytes 0..255 over and over.
+std::string Flood() {
+    std::string bytes;
+    while (bytes.size() < (1u << 20)) bytes += AllByteValues();
+    return bytes;
+}
+
+TEST_F(QtSocketTest, HoldsNoMoreThanItsLimitUnreadWhileThePeerSendsMore) {
+    QtSocket socket;  // no handler: nothing is taken
+    QTcpSocket* peer = ConnectPeer(socket);
+    ASSERT_NE(peer, nullptr);
+    const std::string flood = Flood();
+    peer->write(flood.data(), static_cast<qint64>(flood.size()));
+    ASSERT_TRUE(RunEventsUntil([&] { return socket.bytesReceived() >= Socket::UnreadLimit; }));
+    // More events, more chances for the socket to read on; it must not.
+    RunEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(socket.bytesReceived(), Socket::UnreadLimit);
+    const std::string first = socket.takeReceived();
+    EXPECT_EQ(first, flood.substr(0, Socket::UnreadLimit));
+    // Taking makes room: the rest comes on.
+    ASSERT_TRUE(RunEventsUntil([&] { return socket.bytesReceived() == Socket::UnreadLimit; }));
+    EXPECT_EQ(socket.takeReceived(), flood.substr(Socket::UnreadLimit, Socket::UnreadLimit));
+}
+
+TEST_F(QtSocketTest, DeliversAFloodInPiecesWithinTheLimitInOrder) {
+    QtSocket socket;
+    std::string arrived;
+    std::size_t largest = 0;
+    socket.onDataArrival([&] {
+        const std::string piece = socket.takeReceived();
+        largest = std::max(largest, piece.size());
+        arrived += piece;
+    });
+    QTcpSocket* peer = ConnectPeer(socket);
+    ASSERT_NE(peer, nullptr);
+    const std::string flood = Flood();
+    peer->write(flood.data(), static_cast<qint64>(flood.size()));
+    ASSERT_TRUE(RunEventsUntil([&] { return arrived.size() >= flood.size(); }));
+    EXPECT_TRUE(arrived == flood);
+    EXPECT_LE(largest, Socket::UnreadLimit);
 }
 
 TEST_F(QtSocketTest, FactoryMakesIndependentClosedSockets) {

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 class DataFileMail : public ::testing::Test {
 protected:
     DataFileMail() {
-        AppContext& ctx = tc.ctx;
+        Program& ctx = tc.ctx;
         ctx.platform.mail = &mail;
         ctx.platform.archiver = &archiver;
         ctx.settings.DATAPATH = data.folder();
@@ -154,7 +154,7 @@ TEST_F(DataFileMail, DeletesTheDataFilesOnlyAfterAMailWithoutFailure) {
         for (const auto& f : dataFiles) EXPECT_EQ(exists(f), c.fails) << f;
         EXPECT_TRUE(exists("DF261217.418"));
         EXPECT_TRUE(exists("DF261217.4170"));
-        EXPECT_EQ(tc.ctx.MailSentOk, !c.fails);
+        EXPECT_EQ(tc.ctx.report.MailSentOk, !c.fails);
         const auto lines = log();
         bool sentLine = false;
         for (const auto& l : lines) sentLine = sentLine || l.find("File send to ") != std::string::npos;

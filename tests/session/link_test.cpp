@@ -23,7 +23,7 @@ struct LinkFixture : ::testing::Test {
         CreateSockets(t.ctx);
     }
     FakeSocket& socket(int k) { return *factory.made.at(k); }
-    Connection& link(int k) { return *t.ctx.Ws.at(k); }
+    Connection& link(int k) { return *t.ctx.run.Ws.at(k); }
 
     TestContext t;
     FakeSocketFactory factory;
@@ -176,20 +176,20 @@ TEST_F(LinkFixture, ValidateCheckKeepsSoundRepliesAndRejectsDamagedOnes) {
 }
 
 TEST_F(LinkFixture, ThePoolHasOneConnectionPerSocketAndGrowsOnlyWhenAsked) {
-    EXPECT_EQ(t.ctx.Ws.size(), 5);
+    EXPECT_EQ(t.ctx.run.Ws.size(), 5);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(link(k).index, k);
     CreateSockets(t.ctx);
-    EXPECT_EQ(t.ctx.Ws.size(), 5);
+    EXPECT_EQ(t.ctx.run.Ws.size(), 5);
     EXPECT_EQ(factory.made.size(), 5u);
     t.ctx.settings.MAXCONNECTIONS = 7;
     CreateSockets(t.ctx);
-    EXPECT_EQ(t.ctx.Ws.size(), 7);
+    EXPECT_EQ(t.ctx.run.Ws.size(), 7);
 }
 
 TEST_F(LinkFixture, ASocketASessionHoldsIsNeverGivenToAnother) {
-    LocationSession& ses = t.ctx.table.session(1);
+    LocationSession& ses = t.ctx.run.session(1);
     t.ctx.table.LocationCount = 1;
-    ses.connection = t.ctx.Ws.take(GetSocketNr(t.ctx));
+    ses.connection = t.ctx.run.Ws.take(GetSocketNr(t.ctx));
     EXPECT_EQ(ses.SocketIndex(), 0);
     EXPECT_EQ(GetSocketNr(t.ctx), 1);  // socket 0 is still closed, but held
     socket(0).stateValue = Socket::StateConnected;

@@ -64,10 +64,10 @@ TEST_F(MemoryDownloadTest, WatchedChannelWithoutCountsOnAWatchedDayIsReported) {
                    DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
     run();
     EXPECT_EQ(column(1, Column::DF), "2");
-    const std::string& report = session(1).AnalyseText;
+    const std::string& report = analysis(1).AnalyseText;
     EXPECT_NE(report.find(" Date: 14-12-26: Column 1,3 with 0 counts.\r\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("Date: 15-12-26"), std::string::npos);
-    EXPECT_EQ(session(1).AnalyseCount, 3);
+    EXPECT_EQ(analysis(1).AnalyseCount, 3);
 }
 
 TEST_F(MemoryDownloadTest, ZeroCountWeekdayFollowsTheCenturyOfTheMaFiles) {
@@ -78,8 +78,8 @@ TEST_F(MemoryDownloadTest, ZeroCountWeekdayFollowsTheCenturyOfTheMaFiles) {
     StoreDays(lg, {DayRecord(35, 1, 1, 0, 0, 23, 59, 60, 0), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
     run();
     EXPECT_EQ(column(1, Column::DF), "1");
-    EXPECT_NE(session(1).AnalyseText.find(" Date: 01-01-35: Column 1 with 0 counts.\r\n"), std::string::npos)
-        << session(1).AnalyseText;
+    EXPECT_NE(analysis(1).AnalyseText.find(" Date: 01-01-35: Column 1 with 0 counts.\r\n"), std::string::npos)
+        << analysis(1).AnalyseText;
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST_F(RoundsTest, FailureLinesOfRoundTwoGoToTheLogAndTheReport) {
     addLocation("Quiet").script[Command::ReadClock] = [](const std::string&, int) { return std::string(); };
     run();
     EXPECT_EQ(logCount("   Quiet - 101 Receiving date/time failed! (2)\r\n"), 1) << log();
-    EXPECT_NE(session(1).AnalyseText.find(" Quiet - 101 Receiving date/time failed! \r\n"), std::string::npos);
-    EXPECT_EQ(session(1).AnalyseCount, 1);
+    EXPECT_NE(analysis(1).AnalyseText.find(" Quiet - 101 Receiving date/time failed! \r\n"), std::string::npos);
+    EXPECT_EQ(analysis(1).AnalyseCount, 1);
 }
 
 TEST_F(RoundsTest, StopWithoutFailureEndsTheRunAtTheNextTurn) {
@@ -142,7 +142,7 @@ TEST(RedialTest, PortThatIsNotANumberEndsTheRunThroughTheErrorExit) {
     for (const auto& [language, mark] : {std::pair{"NL", "FOUT"}, {"EN", "FAILED"}}) {
         SessionHarness local;
         SCOPED_TRACE(language);
-        AppContext& c = local.ctx;
+        Program& c = local.ctx;
         c.settings.LANGUAGE = language;
         c.settings.SwitchA = false;
         c.settings.SwitchTDO = true;
@@ -211,8 +211,8 @@ TEST_F(RoundsTest, FailedSessionIsFinishedAndMailedOnce) {
         mail.sent.clear();
         LocationSession& ses = session(1);
         ses.FailCount = static_cast<std::uint8_t>(failCount);
-        ses.AnalyseText = "header\r\n";
-        ses.AnalyseCount = 1;
+        analysis(1).AnalyseText = "header\r\n";
+        analysis(1).AnalyseCount = 1;
         ses.step = Step::Failed;
         SessionFailed(ctx, 1);
         ASSERT_EQ(mail.sent.size(), 1u);

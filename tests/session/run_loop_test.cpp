@@ -40,11 +40,11 @@ TEST_F(RunLoopTest, CleanTodaySessionFillsTheColumnsAndClosesTheRun) {
 TEST_F(RunLoopTest, TheRunMakesItsSocketsOnceAndKeepsThemForTheNextRun) {
     ctx.settings.SwitchTDO = true;
     SetTodayCounts(addLocation("North"), 10, 0, 15);
-    EXPECT_EQ(ctx.Ws.size(), 0);
+    EXPECT_EQ(ctx.run.Ws.size(), 0);
     StartConnect(ctx);
-    EXPECT_EQ(ctx.Ws.size(), 5);
+    EXPECT_EQ(ctx.run.Ws.size(), 5);
     StartConnect(ctx);
-    EXPECT_EQ(ctx.Ws.size(), 5);
+    EXPECT_EQ(ctx.run.Ws.size(), 5);
     EXPECT_EQ(column(1, Column::TotalOK), "OK");
 }
 

@@ -61,9 +61,9 @@ TEST(SaveFailureTest, AFileThatCouldNotBeSavedFailsTheSessionInEveryRound) {
         EXPECT_GE(h.logCount(" SaveError: Not a directory\r\n"), 2) << h.log();
         EXPECT_EQ(h.logCount("   North - 101 Saving files failed! (2)\r\n"), 1) << h.log();
         EXPECT_EQ(h.logCount("Saving files failed"), 1) << h.log();
-        EXPECT_NE(h.session(1).AnalyseText.find(" North - 101 Saving files failed! \r\n"), std::string::npos)
-            << h.session(1).AnalyseText;
-        EXPECT_EQ(h.session(1).AnalyseCount, 1);
+        EXPECT_NE(h.analysis(1).AnalyseText.find(" North - 101 Saving files failed! \r\n"), std::string::npos)
+            << h.analysis(1).AnalyseText;
+        EXPECT_EQ(h.analysis(1).AnalyseCount, 1);
         EXPECT_FALSE(h.ctx.run.NoFailure);
     }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/fake_logger_socket.h"
 
@@ -24,7 +24,8 @@ struct SessionHarness {
     FakeLogger& addLocation(const std::string& name);
     FakeLogger& logger(int row);
     Location& location(int row) { return ctx.table.location(row); }
-    LocationSession& session(int row) { return ctx.table.session(row); }
+    LocationSession& session(int row) { return ctx.run.session(row); }
+    AnalyseReport& analysis(int row) { return ctx.report.analysis(row); }
 
     // Sizes the socket tables, makes the sockets and presses Start.
     void run();
@@ -37,7 +38,7 @@ struct SessionHarness {
 
     FakeLoggerSocketFactory sockets;
     TestContext t;
-    AppContext& ctx = t.ctx;
+    Program& ctx = t.ctx;
 };
 
 class SessionTest : public ::testing::Test, public SessionHarness {};

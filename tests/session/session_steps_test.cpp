@@ -151,8 +151,8 @@ TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {
         EXPECT_EQ(logCount("   North" + (bareJoin ? line : " - 101" + line) + "2)\r\n"), 1) << log();
         EXPECT_EQ(logCount("   North"), 1) << log();
         const std::string message2 = (bareJoin ? line.substr(4) : line).substr(0, line.size() - (bareJoin ? 6 : 2));
-        EXPECT_NE(session(1).AnalyseText.find(" North - 101" + message2), std::string::npos) << session(1).AnalyseText;
-        EXPECT_EQ(session(1).AnalyseCount, 1);
+        EXPECT_NE(analysis(1).AnalyseText.find(" North - 101" + message2), std::string::npos) << analysis(1).AnalyseText;
+        EXPECT_EQ(analysis(1).AnalyseCount, 1);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(StepTest, ClockIsNotSetWithoutTimeSyncOrWithCountsOfToday) {
         if (ctx.table.LocationCount == 0) SetTodayCounts(addLocation("A"), 10, 0, 15);
         location(1).TIMESYNC = timeSync;
         logger(1).frames.clear();
-        if (ctx.Ws.size() == 0) prepare();
+        if (ctx.run.Ws.size() == 0) prepare();
         StartConnect(ctx);
         EXPECT_EQ(column(1, Column::SetDateTime), "nvt");
         EXPECT_EQ(Sent(logger(1), Command::SetClock), 0);
@@ -413,12 +413,12 @@ TEST_F(StepTest, NoFreeSocketBeforeTheDeadlineFailsStepOne) {
     ctx.settings.MAXCONNECTIONS = 1;
     addLocation("North");
     prepare();
-    ctx.Ws.at(0)->socket->connectTo("192.0.2.1", 1);  // busy, never connects
+    ctx.run.Ws.at(0)->socket->connectTo("192.0.2.1", 1);  // busy, never connects
     StartConnect(ctx);
     EXPECT_EQ(column(1, Column::TotalOK), "-");
-    EXPECT_NE(session(1).AnalyseText.find("Connect to location North\r\n"), std::string::npos);
-    EXPECT_NE(session(1).AnalyseText.find(" North - 101 Open socked failed! \r\n"), std::string::npos) << session(1).AnalyseText;
-    EXPECT_EQ(session(1).AnalyseCount, 1);
+    EXPECT_NE(analysis(1).AnalyseText.find("Connect to location North\r\n"), std::string::npos);
+    EXPECT_NE(analysis(1).AnalyseText.find(" North - 101 Open socked failed! \r\n"), std::string::npos) << analysis(1).AnalyseText;
+    EXPECT_EQ(analysis(1).AnalyseCount, 1);
 }
 
 }  // namespace

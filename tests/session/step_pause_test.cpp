@@ -5,6 +5,7 @@
 #include "core/list_cell.h"
 #include "session/idle_wait.h"
 #include "session/link.h"
+#include "session/run.h"
 #include "session/run_loop.h"
 #include "session_fixture.h"
 
@@ -36,20 +37,19 @@ class IdleWake : public ::testing::TestWithParam<WakeCase> {};
 TEST_P(IdleWake, IsTheSoonestTimeASessionCanMoveWithoutAByte) {
     const WakeCase& c = GetParam();
     const double now = 500;
-    LocationTable table;
-    table.LocationCount = 4;
+    Run run;
     // Location 2 is the one of the case; the others cannot wake the loop sooner.
-    for (int j : {1, 3, 4}) table.session(j).Deadline = now - 10;
-    table.session(1).Active = true;  // marked, waiting for a slot
-    table.session(3).step = Step::ReceiveBlock;  // not active
-    table.session(4).Active = true;
-    table.session(4).step = Step::ReceiveBlock;
-    table.session(4).Deadline = now + 5;
-    LocationSession& ses = table.session(2);
+    for (int j : {1, 3, 4}) run.session(j).Deadline = now - 10;
+    run.session(1).Active = true;  // marked, waiting for a slot
+    run.session(3).step = Step::ReceiveBlock;  // not active
+    run.session(4).Active = true;
+    run.session(4).step = Step::ReceiveBlock;
+    run.session(4).Deadline = now + 5;
+    LocationSession& ses = run.session(2);
     ses.Active = true;
     ses.step = c.step;
     ses.Deadline = now + c.deadline;
-    EXPECT_NEAR(IdleUntil(table, 2, now), now + c.expected, 1e-9);
+    EXPECT_NEAR(IdleUntil(run, 2, now), now + c.expected, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IdleWake, ::testing::ValuesIn(WakeCases),

@@ -28,7 +28,7 @@ TEST(FleetScenarioTest, LoggerKeysOverDefaultsOverTheCommandLine) {
       "loggers": [
         {"code": 7, "silent": ["ReadClock", 11], "damage_check": 3, "damage_times": 2},
         {"interval": 60, "refuse": true, "wrong_date": "2025-01-02", "close_after": "ReadMemory",
-         "close_after_times": 4, "today_count": 10, "today_interval_zero": true, "split": 3, "split_gap_ms": 5,
+         "close_after_times": 4, "today_count": 10, "today_interval_zero": true, "flood": true, "split": 3, "split_gap_ms": 5,
          "surplus_byte": true, "no_ack": true, "memsize": 65100, "wrap": true, "full_today": true, "seed": 4,
          "days": 2, "date": "2026-01-01", "time": "23:59"}
       ]})";
@@ -41,11 +41,13 @@ TEST(FleetScenarioTest, LoggerKeysOverDefaultsOverTheCommandLine) {
     EXPECT_EQ(a.faults.silent, (std::set<int>{2, 11}));
     EXPECT_EQ(a.faults.damageCheck, (std::set<int>{3}));
     EXPECT_EQ(a.faults.damageTimes, 2);
+    EXPECT_FALSE(a.faults.flood);
     EXPECT_EQ(a.days, 5);
     const auto& b = fleet[1];
     EXPECT_EQ(b.code, 102);
     EXPECT_EQ(b.intervalMinutes, 60);
-    EXPECT_TRUE(b.faults.refuse && b.faults.surplusByte && b.faults.noAck && b.faults.todayIntervalZero);
+    EXPECT_TRUE(b.faults.refuse && b.faults.surplusByte && b.faults.noAck && b.faults.todayIntervalZero &&
+                b.faults.flood);
     EXPECT_EQ(b.faults.stuckDate, (sim::SimDate{2025, 1, 2}));
     EXPECT_EQ(b.faults.closeAfter, 3);
     EXPECT_EQ(b.faults.closeAfterTimes, 4);

@@ -22,7 +22,7 @@ std::vector<Found> SearchImage(const sim::MemoryImage& image) {
     t.ctx.settings.SwitchA = true;
     t.ctx.settings.MAXCONNECTIONS = 1;
     const long blocks = (image.memSize + 511) / 512;
-    LocationSession& session = t.ctx.table.session(1);
+    LocationSession& session = t.ctx.run.session(1);
     session.connection = std::make_unique<Connection>();
     session.connection->MemoryText = image.read(0, blocks * 512 - 1);
     session.TodayPointer = image.todayAddress;

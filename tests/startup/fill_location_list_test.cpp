@@ -58,7 +58,7 @@ TEST_F(FillListTest, RowsShowNamePlaceAndCodeAndTheAddressOnlyForTcp) {
     EXPECT_EQ(list().text(2, Column::Port), "");
     EXPECT_EQ(list().text(3, Column::Name), "  []");
     EXPECT_TRUE(shown().empty());
-    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
+    EXPECT_EQ(t.ctx.run.Ws.size(), 0);  // the run makes the sockets
 }
 
 struct PreCheckCase {
@@ -107,7 +107,7 @@ TEST_F(FillListTest, ABackupFolderThatCannotBeMadeUnchecksItsRowSilently) {
     FillLocationList(t.ctx);
     EXPECT_FALSE(list().checked(1));
     EXPECT_TRUE(shown().empty());
-    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
+    EXPECT_EQ(t.ctx.run.Ws.size(), 0);  // the run makes the sockets
 }
 
 TEST_F(FillListTest, ARelativeBackupFolderLiesInTheProgramFolder) {
@@ -132,7 +132,7 @@ TEST_F(FillListTest, ASelectionValueThatIsNoNumberIsReportedAndTheFillingGoesOn)
     EXPECT_EQ(list().text(1, Column::IpNumber), "");
     EXPECT_TRUE(list().checked(2));
     EXPECT_TRUE(fs::is_directory(t.home.path() / "backup" / "GOOD2"));
-    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
+    EXPECT_EQ(t.ctx.run.Ws.size(), 0);  // the run makes the sockets
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[0], "Orvelle.ini location 1 (Bridge [BAD1]): CONNECTIONTYPE value 'tcp' is not a number");
     EXPECT_EQ(shown()[1], "Orvelle.ini location 1 (Bridge [BAD1]): AUTOSELECT value 'yes' is not a number");
@@ -169,7 +169,7 @@ TEST_F(FillListTest, ACodeThatCannotNameAFolderIsReportedUncheckedAndMakesNoFold
     EXPECT_FALSE(fs::exists(t.home.path() / "ESCAPE1"));
     EXPECT_FALSE(fs::exists(t.home.path() / "backup" / "sub"));
     EXPECT_TRUE(fs::is_directory(t.home.path() / "backup" / "GOOD4"));
-    EXPECT_EQ(t.ctx.Ws.size(), 0);  // the run makes the sockets
+    EXPECT_EQ(t.ctx.run.Ws.size(), 0);  // the run makes the sockets
 }
 
 TEST_F(FillListTest, ACodeThatCannotNameAFolderIsSilentWithTheASwitch) {
@@ -190,7 +190,7 @@ TEST_F(FillListTest, RemovesEarlierRowsAndWorksWithoutASocketFactory) {
     FillLocationList(t.ctx);
     ASSERT_EQ(list().rowCount(), 1);
     EXPECT_EQ(list().text(1, Column::Name), "  [ONE]");
-    EXPECT_EQ(t.ctx.Ws.size(), 0);
+    EXPECT_EQ(t.ctx.run.Ws.size(), 0);
 }
 
 TEST_F(FillListTest, GetLokatiesFillsTheListFromTheBook) {
@@ -230,7 +230,7 @@ class Title : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(Title, FollowsLanguageTdoAndCount) {
     const auto& c = GetParam();
-    AppContext ctx;
+    Program ctx;
     ctx.settings.LANGUAGE = c.language;
     ctx.settings.SwitchTDO = c.tdo;
     ctx.table.LocationCount = static_cast<std::int16_t>(c.locations);

@@ -261,15 +261,11 @@ TEST_F(BookTest, EveryEntryIsResetBeforeReading) {
     location(1).NAME = "stale";
     location(7).CHANNELCOR2 = 5;
     location(1000).TODAY = "1";
-    t.ctx.table.session(7).step = Step::ReceiveMemSize;
-    t.ctx.table.session(7).AnalyseText = "old report";
     t.ctx.list.addRow("stale row");
     EXPECT_TRUE(Read("BREVANT\n[LOCATION]\nPLACE = x\n"));
     EXPECT_EQ(location(1).NAME, "");
     EXPECT_EQ(location(7).CHANNELCOR2, 100);
     EXPECT_EQ(location(1000).TODAY, "0");
-    EXPECT_EQ(t.ctx.table.session(7).step, Step::Waiting);
-    EXPECT_EQ(t.ctx.table.session(7).AnalyseText, "");
     EXPECT_EQ(t.ctx.list.rowCount(), 0);
 }
 

@@ -126,7 +126,7 @@ TEST_F(StartUpTest, LoadLocationsFillsTheListAndLeavesTheSocketsToTheRun) {
     t.ctx.settings.BACKUPDATAPATH = home() + "backup/";
     t.home.write("Orvelle.ini", "BREVANT\n[LOCATION]\nLOCATIONCODE = A1\n[LOCATION]\nLOCATIONCODE = B2\n");
     EXPECT_TRUE(LoadLocations(t.ctx));
-    EXPECT_EQ(t.ctx.Ws.size(), 0);
+    EXPECT_EQ(t.ctx.run.Ws.size(), 0);
     EXPECT_EQ(t.ctx.list.rowCount(), 2);
 }
 

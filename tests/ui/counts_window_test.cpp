@@ -37,7 +37,7 @@ class CountsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::EnsureWidgetsApp();
-        AppContext& c = t.ctx;
+        Program& c = t.ctx;
         c.settings.DATAPATH = t.home.folder() + "data/";
         c.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
         std::filesystem::create_directories(c.settings.DATAPATH);
@@ -49,14 +49,14 @@ protected:
         l.PLACE = "Northgate";
         l.CHANNEL1 = "Entrance";
         l.CHANNEL3 = "Shop";
-        c.table.session(1).connection = std::make_unique<Connection>();
+        c.run.session(1).connection = std::make_unique<Connection>();
     }
 
     // Writes the DF file of today's counts with the program's own writer.
     ColumnTotals writeDay(int day, int intervals = 96) {
         t.clock.setWall({2026, 12, day, 23, 59, 0, 0, 6});
-        t.ctx.table.session(1).connection->ReceiveBuffer = TodayReply(intervals, day);
-        LocationSession& ses = t.ctx.table.session(1);
+        t.ctx.run.session(1).connection->ReceiveBuffer = TodayReply(intervals, day);
+        LocationSession& ses = t.ctx.run.session(1);
         ses.TodayStart = "00:00";
         ses.TodayIntervals = static_cast<std::int16_t>(intervals);
         ses.TodayIntervalMinutes = 15;

@@ -108,6 +108,7 @@ private:
         else if (key == "close_after_times") f.closeAfterTimes = static_cast<int>(whole(key, v, 1, 1000000));
         else if (key == "today_count") f.todayCount = static_cast<int>(whole(key, v, 0, 511));
         else if (key == "today_interval_zero") f.todayIntervalZero = boolean(key, v);
+        else if (key == "flood") f.flood = boolean(key, v);
         else fail(key, "unknown key");
     }
 

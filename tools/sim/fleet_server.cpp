@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <netinet/in.h>
+#include <random>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@ struct FleetServer::Endpoint {
     SimLogger logger;
     int port;
     std::unique_ptr<QTcpServer> server;
+    std::string floodBlock;  // what a flooding logger sends, again and again
     int refusingFd = -1;  // bound but never listening, so the system refuses every connection
     ServedCounts counts;
 };
@@ -135,6 +137,10 @@ void FleetServer::acceptConnections(Endpoint& e) {
     while (QTcpSocket* socket = e.server->nextPendingConnection()) {
         ++e.counts.connections;
         trace(e, "connected", "");
+        if (e.logger.config().faults.flood) {
+            flood(e, socket);
+            continue;
+        }
         auto connection = std::make_shared<Connection>();
         connection->socket = socket;
         connection->timer = new QTimer(socket);
@@ -147,6 +153,30 @@ void FleetServer::acceptConnections(Endpoint& e) {
             socket->deleteLater();
         });
     }
+}
+
+void FleetServer::flood(Endpoint& e, QTcpSocket* socket) {
+    constexpr std::size_t blockSize = 65536;
+    if (e.floodBlock.empty()) {
+        std::mt19937_64 random(e.logger.config().seed * 7919 + static_cast<std::uint64_t>(e.logger.config().number));
+        e.floodBlock.resize(blockSize);
+        for (char& b : e.floodBlock) b = static_cast<char>(random() & 0xFF);
+    }
+    // Refilled as the peer takes it, so the simulator's own buffer stays at two blocks.
+    const auto refill = [&e, socket] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < qint64(blockSize))
+            socket->write(e.floodBlock.data(), static_cast<qint64>(e.floodBlock.size()));
+    };
+    QObject::connect(socket, &QIODevice::bytesWritten, socket, [&e, refill](qint64 n) {
+        e.counts.bytesOut += n;
+        refill();
+    });
+    QObject::connect(socket, &QIODevice::readyRead, socket, [&e, socket] { e.counts.bytesIn += socket->readAll().size(); });
+    QObject::connect(socket, &QAbstractSocket::disconnected, socket, [this, &e, socket] {
+        trace(e, "closed", "");
+        socket->deleteLater();
+    });
+    refill();
 }
 
 void FleetServer::receive(Endpoint& e, const std::shared_ptr<Connection>& c) {

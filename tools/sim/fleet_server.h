@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ private:
     struct Connection;
 
     void acceptConnections(Endpoint& endpoint);
+    void flood(Endpoint& endpoint, QTcpSocket* socket);
     void receive(Endpoint& endpoint, const std::shared_ptr<Connection>& connection);
     void sendDue(Endpoint& endpoint, Connection& connection);
     double nowSeconds() const;

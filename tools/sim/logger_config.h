@@ -25,6 +25,7 @@ struct LoggerFaults {
     int closeAfterTimes = 1;            // ... at its K-th arrival
     std::optional<int> todayCount;      // count carried by the today-size reply instead of the true one
     bool todayIntervalZero = false;     // today-size reply with interval byte 0
+    bool flood = false;                 // accepts, then sends random bytes without end and answers nothing
 };
 
 struct LoggerConfig {

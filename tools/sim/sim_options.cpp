@@ -148,6 +148,7 @@ Scenario file:
     close_after_times    K: ... at its K-th arrival (default 1)
     today_count          n: the today-size reply carries this count
     today_interval_zero  true: the today-size reply carries interval 0
+    flood                true: after accepting, sends random bytes without end and answers nothing
   Commands are numbers or names: SetClock 1, ReadClock 2, ReadMemory 3, ReadTodayData 6,
   ReadTodaySize 11. Precedence: a logger's own keys, then "defaults", then the command line.
   Logger K gets code 100 + K unless the scenario says otherwise.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +13,11 @@ QtEventPump::QtEventPump(Clock& clock) : clock_(clock) {
     wake_.setTimerType(Qt::PreciseTimer);
 }
 
-void QtEventPump::processEvents() { QCoreApplication::processEvents(); }
+void QtEventPump::processEvents() {
+    if (running_) return;
+    const QScopedValueRollback<bool> running(running_, true);
+    QCoreApplication::processEvents();
+}
 
 void QtEventPump::waitForEventsUntil(double until) {
     const double ms = std::ceil((until - clock_.runSeconds()) * 1000.0);
@@ -20,6 +25,8 @@ void QtEventPump::waitForEventsUntil(double until) {
         processEvents();
         return;
     }
+    if (running_) return;
+    const QScopedValueRollback<bool> running(running_, true);
     // One round of Qt's loop: it handles what is pending, or sleeps until the first event, at the latest
     // the timer's. Rounded up, so that a wait for a deadline never ends before it.
     wake_.start(static_cast<int>(std::min(ms, 3.6e6)));

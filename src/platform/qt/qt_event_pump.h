@@ -7,7 +7,9 @@
 
 namespace tellaris {
 
-// Qt's events of the calling thread; the clock is the run clock that time points of waits are on.
+// Qt's events. A call from inside an event that this pump runs does nothing: what is pending runs as
+// that call goes on, or at the next. So a handler that lets events run (data arrival does) never nests
+// in another's, however fast the peers send. The clock is the run clock that time points of waits are on.
 class QtEventPump : public EventPump {
 public:
     explicit QtEventPump(Clock& clock);
@@ -18,6 +20,7 @@ public:
 private:
     Clock& clock_;
     QTimer wake_;  // ends a wait in which no other event comes
+    bool running_ = false;
 };
 
 }  // namespace tellaris

@@ -1,12 +1,15 @@
 #include "platform/qt/qt_socket.h"
 
 #include <QByteArray>
+#include <QMetaObject>
 #include <QString>
 #include <sys/socket.h>
 
 namespace tellaris {
 
 QtSocket::QtSocket() {
+    // Qt reads no further while this much is unread; the system's window then holds the peer back.
+    socket_.setReadBufferSize(static_cast<qint64>(UnreadLimit));
     // A session that lost its logger keeps its socket busy until it closes it itself; a socket that
     // fell back to 0 would be handed to another location while the failed session still holds it.
     QObject::connect(&socket_, &QAbstractSocket::errorOccurred, &socket_, [this](QAbstractSocket::SocketError) {
@@ -88,14 +91,17 @@ void QtSocket::onDataArrival(std::function<void()> handler) { handler_ = std::mo
 
 void QtSocket::deliverArrivals() {
     if (!handler_) return;
-    // The handler lets events run; bytes read meanwhile raise no second readyRead on this socket,
-    // so they are delivered here instead of waiting for the next piece.
-    // A handler that took nothing is not called again.
-    unsigned long readsBefore = 0;
-    do {
-        readsBefore = reads_;
-        handler_();
-    } while (socket_.bytesAvailable() > 0 && reads_ != readsBefore);
+    // A delivery that comes up while the handler lets events run waits for the handler's return:
+    // handlers never nest.
+    if (delivering_) return;
+    const unsigned long readsBefore = reads_;
+    delivering_ = true;
+    handler_();
+    delivering_ = false;
+    // Bytes read while the handler let events run raise no second readyRead; they get a delivery of
+    // their own from the event queue, never one nested in this. A handler that took nothing gets none.
+    if (reads_ != readsBefore && socket_.bytesAvailable() > 0)
+        QMetaObject::invokeMethod(&socket_, [this] { deliverArrivals(); }, Qt::QueuedConnection);
 }
 
 std::unique_ptr<Socket> QtSocketFactory::createSocket() { return std::make_unique<QtSocket>(); }

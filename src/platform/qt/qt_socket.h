@@ -10,6 +10,7 @@
 namespace tellaris {
 
 // A link socket on QTcpSocket. Data arrival is reported from readyRead, so only while events run.
+// At most UnreadLimit bytes wait unread, Qt's own buffer included.
 class QtSocket : public Socket {
 public:
     QtSocket();
@@ -34,6 +35,7 @@ private:
     std::function<void()> handler_;
     bool failed_ = false;
     bool closing_ = false;
+    bool delivering_ = false;
     unsigned long reads_ = 0;
 };
 

@@ -2,13 +2,13 @@
 
 namespace tellaris {
 
-void RealPlatform::attach(AppContext& ctx) {
-    ctx.platform.clock = &clock;
-    ctx.platform.events = &events;
-    ctx.platform.sockets = &sockets;
-    ctx.platform.mail = &mailer;
-    ctx.platform.archiver = &archiver;
-    ctx.platform.program = CurrentProgramInfo();
+void RealPlatform::attach(Platform& platform) {
+    platform.clock = &clock;
+    platform.events = &events;
+    platform.sockets = &sockets;
+    platform.mail = &mailer;
+    platform.archiver = &archiver;
+    platform.program = CurrentProgramInfo();
 }
 
 }  // namespace tellaris

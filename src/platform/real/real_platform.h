@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_context.h"
+#include "platform/platform.h"
 #include "platform/curl/smtp_mailer.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
@@ -11,12 +11,12 @@
 namespace tellaris {
 
 // The platform both front ends share: real clocks, Qt events and sockets, the SMTP mailer and the
-// zip archiver. Needs a QCoreApplication and must outlive the context it is attached to.
+// zip archiver. Needs a QCoreApplication and must outlive the platform it is attached to.
 // Messages and the run controls belong to each front end and are set by it.
 class RealPlatform {
 public:
-    // Points the context's clock, events, sockets, mail and archiver here and takes the program folder.
-    void attach(AppContext& ctx);
+    // Points the platform's clock, events, sockets, mail and archiver here and takes the program folder.
+    void attach(Platform& platform);
 
     SystemClock clock;
     QtEventPump qtEvents{clock};

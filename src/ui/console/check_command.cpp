@@ -26,7 +26,7 @@ std::string ClockOffset(const ReachOutcome& outcome) {
 }
 
 // The locations a run would call: AUTOSTART 1 (the console always runs as an auto-start), IP number and port.
-std::vector<int> LocationsToReach(const AppContext& ctx) {
+std::vector<int> LocationsToReach(const Program& ctx) {
     std::vector<int> rows;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         const Location& loc = ctx.table.locations[static_cast<std::size_t>(j)];
@@ -36,7 +36,7 @@ std::vector<int> LocationsToReach(const AppContext& ctx) {
 }
 
 // Reaches the loggers and prints one line for each; true when every one answered with its own code.
-bool Reach(AppContext& ctx, const ConfigurationCheck& check, std::ostream& out) {
+bool Reach(Program& ctx, const ConfigurationCheck& check, std::ostream& out) {
     ctx.settings = check.settings;
     const std::size_t count = std::min<std::size_t>(check.locations.size(), MaxLocations);
     for (std::size_t k = 0; k < count; ++k) ctx.table.locations[k + 1] = check.locations[k].location;
@@ -70,7 +70,7 @@ bool Reach(AppContext& ctx, const ConfigurationCheck& check, std::ostream& out) 
 
 bool IsCheckCommand(const std::vector<std::string>& arguments) { return HasArgument(arguments, "--check"); }
 
-int RunCheck(AppContext& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
+int RunCheck(Program& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
     const ConfigurationCheck check = CheckConfiguration(ctx.platform.program.programFolder);
     for (const ConfigProblem& problem : check.problems) out << problem.message() << '\n';
     const std::string files = "Tellaris.ini and Orvelle.ini (" + Plural(check.locations.size(), "location") + ")";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/program.h"
 
 namespace tellaris {
 
@@ -15,6 +15,6 @@ bool IsCheckCommand(const std::vector<std::string>& arguments);
 // With --reach it then calls every location a run would call (AUTOSTART 1, an IP number and a port) on
 // the context's sockets, reads each logger's code and clock and prints how each answers.
 // Returns 0 when nothing is wrong, 1 otherwise.
-int RunCheck(AppContext& ctx, const std::vector<std::string>& arguments, std::ostream& out);
+int RunCheck(Program& ctx, const std::vector<std::string>& arguments, std::ostream& out);
 
 }  // namespace tellaris

@@ -2,8 +2,8 @@
 
 namespace tellaris {
 
-void ConsolePlatform::wire(AppContext& ctx) {
-    real.attach(ctx);
+void ConsolePlatform::wire(Program& ctx) {
+    real.attach(ctx.platform);
     ctx.platform.messages = &messages;
 }
 

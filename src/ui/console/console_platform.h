@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "platform/qt/stderr_messages.h"
 #include "platform/real/real_platform.h"
 
@@ -12,7 +12,7 @@ struct ConsolePlatform {
     RealPlatform real;
     StderrMessages messages;
 
-    void wire(AppContext& ctx);
+    void wire(Program& ctx);
 };
 
 }  // namespace tellaris

@@ -44,7 +44,7 @@ ConsoleProgress::Terminal StdoutTerminal() {
     return {size.ws_row, size.ws_col, StdoutColours()};
 }
 
-ConsoleProgress::ConsoleProgress(AppContext& ctx, std::ostream& out, Terminal terminal)
+ConsoleProgress::ConsoleProgress(Program& ctx, std::ostream& out, Terminal terminal)
     : ctx_(ctx), out_(out), terminal_(terminal) {
     changes_ = ctx_.list.onChange([this](int row, Column column) { changed(row, column); });
 }
@@ -68,7 +68,7 @@ std::vector<int> ConsoleProgress::rowsToShow() const {
     // Too many rows for the screen: the sessions in progress, as many as fit.
     std::vector<int> busy;
     for (int row : all) {
-        const LocationSession& ses = ctx_.table.sessions[row];
+        const LocationSession& ses = ctx_.run.sessions[row];
         if (ses.Active && ses.step >= Step::TakeSocket && ses.step < Step::CoolDown && static_cast<int>(busy.size()) < room) busy.push_back(row);
     }
     return busy;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "platform/run_view.h"
 #include "ui/console/row_colours.h"
 
@@ -24,7 +24,7 @@ public:
         TerminalColours colours = TerminalColours::None;  // the rows in their states' colours
     };
 
-    ConsoleProgress(AppContext& ctx, std::ostream& out, Terminal terminal);
+    ConsoleProgress(Program& ctx, std::ostream& out, Terminal terminal);
 
     ConsoleProgress(const ConsoleProgress&) = delete;
     ConsoleProgress& operator=(const ConsoleProgress&) = delete;
@@ -41,7 +41,7 @@ private:
     void redraw();
     std::vector<int> rowsToShow() const;
 
-    AppContext& ctx_;
+    Program& ctx_;
     std::ostream& out_;
     const Terminal terminal_;
     int linesDrawn_ = 0;

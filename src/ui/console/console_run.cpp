@@ -10,7 +10,7 @@
 
 namespace tellaris {
 
-int RunConsole(AppContext& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
+int RunConsole(Program& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
     if (StartUp(ctx, arguments) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // Nobody is there to click a message away: the console always runs as an auto-start.
     ctx.settings.SwitchA = true;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "ui/console/run_outcome.h"
 
 namespace tellaris {
@@ -12,6 +12,6 @@ namespace tellaris {
 // The whole unattended job on a wired context, as the program runs with the A switch: start-up, the
 // locations pre-checked from AUTOSTART, one run with its progress on out, the final table and total time.
 // Returns the program's exit code (ExitCode).
-int RunConsole(AppContext& ctx, const std::vector<std::string>& arguments, std::ostream& out);
+int RunConsole(Program& ctx, const std::vector<std::string>& arguments, std::ostream& out);
 
 }  // namespace tellaris

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "session/run_loop.h"
 
 namespace tellaris {
@@ -18,7 +18,7 @@ void OnInterrupt(int signal) {
 
 }  // namespace
 
-InterruptStop::InterruptStop(AppContext& ctx, EventPump& inner) : ctx_(ctx), inner_(inner) {
+InterruptStop::InterruptStop(Program& ctx, EventPump& inner) : ctx_(ctx), inner_(inner) {
     interrupted = 0;
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);

@@ -4,13 +4,13 @@
 
 namespace tellaris {
 
-struct AppContext;
+struct Program;
 
 // Lets events run as the inner pump does, and turns an interrupt (Ctrl-C, SIGTERM) into a press on Stop,
 // so that the run ends as a Stop ends it: sockets closed, the log closed. A second interrupt ends the program.
 class InterruptStop : public EventPump {
 public:
-    InterruptStop(AppContext& ctx, EventPump& inner);
+    InterruptStop(Program& ctx, EventPump& inner);
     ~InterruptStop() override;
 
     void processEvents() override;
@@ -20,7 +20,7 @@ public:
 private:
     void stopOnInterrupt();
 
-    AppContext& ctx_;
+    Program& ctx_;
     EventPump& inner_;
 };
 

@@ -4,7 +4,7 @@
 
 namespace tellaris {
 
-MailFailureWatch::MailFailureWatch(AppContext& ctx) : ctx_(ctx), inner_(ctx.platform.mail) {
+MailFailureWatch::MailFailureWatch(Program& ctx) : ctx_(ctx), inner_(ctx.platform.mail) {
     if (inner_) ctx_.platform.mail = this;
 }
 

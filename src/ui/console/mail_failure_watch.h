@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/app_context.h"
+#include "session/program.h"
 
 namespace tellaris {
 
@@ -11,7 +11,7 @@ namespace tellaris {
 // that it fails the exit status. Puts the component in place back when it goes.
 class MailFailureWatch : public MailComponent {
 public:
-    explicit MailFailureWatch(AppContext& ctx);
+    explicit MailFailureWatch(Program& ctx);
     ~MailFailureWatch() override;
     MailFailureWatch(const MailFailureWatch&) = delete;
     MailFailureWatch& operator=(const MailFailureWatch&) = delete;
@@ -20,7 +20,7 @@ public:
     bool anyFailed() const { return failures_ > 0; }
 
 private:
-    AppContext& ctx_;
+    Program& ctx_;
     MailComponent* const inner_;
     int failures_ = 0;
 };

@@ -47,7 +47,7 @@ std::string InRowStateColours(const std::string& line, RowState state, TerminalC
     return "\x1b[" + background + ";30" + (sgr.bold ? ";1" : "") + "m" + line + "\x1b[0m";
 }
 
-std::string ColouredTableLine(const AppContext& ctx, const std::vector<int>& rows, std::size_t i, const std::string& line,
+std::string ColouredTableLine(const Program& ctx, const std::vector<int>& rows, std::size_t i, const std::string& line,
                               TerminalColours colours) {
     if (i == 0 || i > rows.size()) return line;
     return InRowStateColours(line, RowStateOf(ctx.list, rows[i - 1], ctx.run.Running), colours);

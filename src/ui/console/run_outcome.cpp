@@ -3,7 +3,7 @@
 
 namespace tellaris {
 
-std::vector<int> RowsToCall(const AppContext& ctx) {
+std::vector<int> RowsToCall(const Program& ctx) {
     std::vector<int> rows;
     for (int j = 1; j <= ctx.table.LocationCount && j <= ctx.list.rowCount(); ++j) {
         const Location& loc = ctx.table.locations[j];
@@ -12,10 +12,10 @@ std::vector<int> RowsToCall(const AppContext& ctx) {
     return rows;
 }
 
-int RunExitCode(const AppContext& ctx, const std::vector<int>& called) {
+int RunExitCode(const Program& ctx, const std::vector<int>& called) {
     if (called.empty()) return ExitCode::NotAllOk;
     for (int j : called) {
-        if (ctx.table.session(j).outcome != Outcome::Ok) return ExitCode::NotAllOk;
+        if (ctx.run.session(j).outcome != Outcome::Ok) return ExitCode::NotAllOk;
     }
     return ExitCode::Done;
 }

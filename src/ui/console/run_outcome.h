@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/program.h"
 
 namespace tellaris {
 
@@ -13,9 +13,9 @@ constexpr int StartUpStopped = 2;  // settings marker, a data folder, or the loc
 }  // namespace ExitCode
 
 // The rows a Start calls now: checked, with an IP number and a port.
-std::vector<int> RowsToCall(const AppContext& ctx);
+std::vector<int> RowsToCall(const Program& ctx);
 
 // The exit code after a run that called these rows.
-int RunExitCode(const AppContext& ctx, const std::vector<int>& called);
+int RunExitCode(const Program& ctx, const std::vector<int>& called);
 
 }  // namespace tellaris

@@ -22,7 +22,7 @@ bool IsStatusCommand(const std::vector<std::string>& arguments) {
     return std::find(arguments.begin(), arguments.end(), "--status") != arguments.end();
 }
 
-int RunStatus(AppContext& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
+int RunStatus(Program& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
     if (StartUp(ctx, arguments) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // As in the unattended run: AUTOSTART decides which locations are called.
     ctx.settings.SwitchA = true;
@@ -35,7 +35,7 @@ int RunStatus(AppContext& ctx, const std::vector<std::string>& arguments, std::o
     std::vector<std::string> late;
     for (int k = 1; k <= ctx.table.LocationCount; ++k) {
         const Location& loc = ctx.table.location(k);
-        const std::string folder = BackupFolderToRead(ctx, loc);
+        const std::string folder = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
         const DeliveryHistory h = DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), today);
         const bool called = ParseNumber(loc.AUTOSTART) == 1.0;
         const bool isLate = called && !h.deliveredSinceYesterday();

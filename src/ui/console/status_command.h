@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/program.h"
 
 namespace tellaris {
 
@@ -15,6 +15,6 @@ bool IsStatusCommand(const std::vector<std::string>& arguments);
 // backup folder, how many nights old it is and the days missing among the HistoryDays before today,
 // then a summary line. Today is the context's clock. Returns 1 when a location with AUTOSTART 1 has
 // nothing from yesterday or later, 2 when start-up stopped, 0 otherwise.
-int RunStatus(AppContext& ctx, const std::vector<std::string>& arguments, std::ostream& out);
+int RunStatus(Program& ctx, const std::vector<std::string>& arguments, std::ostream& out);
 
 }  // namespace tellaris

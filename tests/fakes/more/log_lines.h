@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.h"
+#include "session/program.h"
 #include "fakes/fake_platform.h"
 #include "report/session_log.h"
 
@@ -12,7 +12,7 @@ namespace tellaris::test {
 
 // The lines of the session log, each Stamped line without its stamp and its three spaces; a
 // Dashed line keeps its "-   ". Empty lines are left out.
-inline std::vector<std::string> LoggedTexts(const AppContext& ctx) {
+inline std::vector<std::string> LoggedTexts(const ReportContext& ctx) {
     static const std::regex stamp("^[0-9]{2,}:[0-9]{2}:[0-9]{2}:[0-9]{3}   ");
     const std::string text = ReadFile(LogFilePath(ctx));
     std::vector<std::string> lines;

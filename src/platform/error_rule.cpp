@@ -1,0 +1,14 @@
+#include "platform/error_rule.h"
+
+namespace tellaris {
+
+void ReportError(const ErrorRule& rule, const std::string& text) {
+    if (rule.silent) return;
+    ShowMessage(rule, text);
+}
+
+void ShowMessage(const ErrorRule& rule, const std::string& text) {
+    if (rule.messages) rule.messages->show(text);
+}
+
+}  // namespace tellaris

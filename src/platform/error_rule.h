@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/messages.h"
+
+namespace tellaris {
+
+// The program-wide rule for an error a routine caught: a message box, or silence with the A switch.
+struct ErrorRule {
+    Messages* messages = nullptr;
+    bool silent = false;  // the A switch
+};
+
+void ReportError(const ErrorRule& rule, const std::string& text);
+
+// A message that is shown whatever the switches are.
+void ShowMessage(const ErrorRule& rule, const std::string& text);
+
+}  // namespace tellaris

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/archiver.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/mail_component.h"
+#include "platform/messages.h"
+#include "platform/program_info.h"
+#include "platform/run_view.h"
+#include "platform/socket.h"
+
+namespace tellaris {
+
+// The services the program reaches the world through; each front end fills them in.
+struct Platform {
+    Messages* messages = nullptr;
+    EventPump* events = nullptr;
+    Clock* clock = nullptr;
+    SocketFactory* sockets = nullptr;
+    MailComponent* mail = nullptr;
+    Archiver* archiver = nullptr;
+    RunView* runView = nullptr;
+    ProgramInfo program;
+};
+
+}  // namespace tellaris

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/error_rule.h"
+#include "platform/platform.h"
+#include "startup/location_table.h"
+#include "startup/settings.h"
+
+namespace tellaris {
+
+// The analysis report of one location being built (AnalyseText) and the entries that make its mail due.
+struct AnalyseReport {
+    std::string AnalyseText;
+    std::int16_t AnalyseCount = 0;
+};
+
+// What the session log and the reports keep between their writes.
+struct ReportState {
+    // Clock reference of the session log, set by LogKind 0.
+    std::int32_t ClockBaseMs = 0;
+    double ClockBaseSeconds = 0;
+    double ClockBaseRunSeconds = 0;
+    // Cleared by the mail component's failure event.
+    bool MailSentOk = true;
+    // Index k is Location k; index 0 is unused.
+    std::vector<AnalyseReport> analyses = std::vector<AnalyseReport>(MaxLocations + 1);
+
+    AnalyseReport& analysis(int k) { return analyses.at(k); }
+};
+
+// What the session log, the analysis report and the mails use: the platform, the configuration to read
+// and their own state.
+struct ReportContext {
+    Platform& platform;
+    const Settings& settings;
+    const LocationTable& table;
+    ReportState& report;
+
+    operator ErrorRule() const { return {platform.messages, settings.SwitchA}; }
+};
+
+}  // namespace tellaris

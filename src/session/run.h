@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "session/connection.h"
+#include "session/location_session.h"
+#include "startup/location_table.h"
+
+namespace tellaris {
+
+// Corrected counts of one day: rows 0..300 (row 0 the totals), columns 0..8 (column 0 unused).
+using CountTable = std::array<std::array<double, 9>, 301>;
+
+// A run and what it owns: its state, the session of every location and the socket pool. It lives from
+// one Start to the next; sessions lie apart from the long Location records, since every pass of the run
+// loop reads the session of every location, and a thousand of them then stay in the processor's cache.
+struct Run {
+    bool StopRequested = false;
+    std::uint8_t Round = 0;
+    std::uint8_t Rounds = 1;  // the rounds the run may take: REDIAL, at least 1
+    std::int16_t ActiveCount = 0;
+    bool SchedulingDone = false;
+    bool NoFailure = true;
+    double RunStart = 0;
+    bool Running = false;
+    // The text of the error that ended the last run through its error exit; empty otherwise.
+    std::string ErrorText;
+
+    // sessions[k] is the session of Location k; index 0 is unused.
+    std::vector<LocationSession> sessions = std::vector<LocationSession>(MaxLocations + 1);
+    // The socket pool Ws with the connections no session holds.
+    ConnectionPool Ws;
+
+    // DownloadBuffer holds positions 0..DownloadSize; position 0 holds no data.
+    std::vector<std::uint8_t> DownloadBuffer;
+    std::int32_t DownloadSize = 0;
+    CountTable Counts{};
+
+    LocationSession& session(int k) { return sessions.at(k); }
+    const LocationSession& session(int k) const { return sessions.at(k); }
+};
+
+}  // namespace tellaris

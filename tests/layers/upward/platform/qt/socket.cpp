@@ -1,0 +1,3 @@
+#include "platform/socket.h"
+#include "core/good.h"
+#include "report/session_log.h"
