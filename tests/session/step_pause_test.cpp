@@ -37,7 +37,7 @@ class IdleWake : public ::testing::TestWithParam<WakeCase> {};
 TEST_P(IdleWake, IsTheSoonestTimeASessionCanMoveWithoutAByte) {
     const WakeCase& c = GetParam();
     const double now = 500;
-    Run run;
+    tellaris::Run run;
     // Location 2 is the one of the case; the others cannot wake the loop sooner.
     for (int j : {1, 3, 4}) run.session(j).Deadline = now - 10;
     run.session(1).Active = true;  // marked, waiting for a slot
