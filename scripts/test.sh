@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a normal build, then
-# once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+# once more with AddressSanitizer and UndefinedBehaviorSanitizer, each as on a machine just booted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,12 +8,38 @@ build=${TELLARIS_BUILD_DIR:-build}
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# The tests run in a time namespace whose steady and boot clocks read half a minute since boot, as on
+# a machine just started or woken: a steady clock's epoch is the boot, so every run catches code that
+# takes it for long ago. As root a time namespace needs nothing more, as a user a user namespace too.
+timens=()
+for candidate in "unshare --time" "unshare --map-current-user --time"; do
+  if $candidate --monotonic=-1 --boottime=-1 true 2>/dev/null; then
+    read -ra timens <<<"$candidate"
+    break
+  fi
+done
+if ((${#timens[@]} == 0)); then
+  echo "test.sh: no time namespace here (unshare --time failed), so the tests run on the machine's own clocks" >&2
+fi
+
+# Runs a command as if the machine had booted 30 seconds ago, where a time namespace can be made.
+as_just_booted() {
+  if ((${#timens[@]} == 0)); then
+    "$@"
+    return
+  fi
+  local offset
+  offset=$(($(cut -d. -f1 /proc/uptime) - 30))
+  ((offset > 0)) || offset=0
+  "${timens[@]}" --monotonic=-"$offset" --boottime=-"$offset" "$@"
+}
+
 suite() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+  as_just_booted ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
 suite "$build" "$@"
@@ -26,5 +52,5 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 suite "$build-asan" -DTELLARIS_SANITIZE=ON "$@"
 if command -v clang++-14 >/dev/null 2>&1; then
-  scripts/fuzz-smoke.sh
+  as_just_booted scripts/fuzz-smoke.sh
 fi

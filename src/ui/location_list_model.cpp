@@ -69,7 +69,7 @@ bool LocationListModel::setData(const QModelIndex& index, const QVariant& value,
 Qt::ItemFlags LocationListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == 0) f |= Qt::ItemIsUserCheckable;
+    if (ListColumn(index.column()) == Column::Name) f |= Qt::ItemIsUserCheckable;
     return f;
 }
 

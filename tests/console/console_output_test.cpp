@@ -93,5 +93,22 @@ TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
     EXPECT_NE(out.str().find("\x1b[5F\x1b[J    Name"), std::string::npos);
 }
 
+// Paced by the run clock, which starts at 0 here as on a machine booted a moment ago.
+TEST_F(ConsoleTest, LiveTableDrawsAtOnceAndThenAtMostFourTimesASecond) {
+    std::ostringstream out;
+    ConsoleProgress progress(ctx, out, {40, 200});
+    ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Try));
+    const std::string first = out.str();
+    EXPECT_EQ(first.find("\x1b[2K    Name"), 0u);
+    t.clock.advance(0.125);
+    ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Ok));
+    EXPECT_EQ(out.str(), first);
+    t.clock.advance(0.125);
+    ctx.list.set(1, Column::LocCode, Cell::code(101));
+    const std::string second = out.str().substr(first.size());
+    EXPECT_EQ(second.find("\x1b[5F\x1b[2K    Name"), 0u) << second;
+    EXPECT_NE(second.find("OK       101"), std::string::npos) << second;
+}
+
 }  // namespace
 }  // namespace tellaris::test

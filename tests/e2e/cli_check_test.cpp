@@ -54,7 +54,7 @@ TEST_F(FleetRun, CheckReachReadsEveryLoggerThatAnswersAndNamesTheOneDown) {
         const std::string code = std::to_string(100 + k);
         const std::string line = "location " + std::to_string(k) + " (Simulated logger " + std::to_string(k) + " [" + code +
                                  "]) at 127.0.0.1:" + std::to_string(sim->port(k)) + ": answers as " + code +
-                                 "; clock 10-03-2026  12:00, ";
+                                 "; clock " + FleetClockText() + ", ";
         EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
     }
     EXPECT_TRUE(Contains(r.out, "location 2 (Simulated logger 2 [102]) at 127.0.0.1:" + std::to_string(sim->port(2)) +

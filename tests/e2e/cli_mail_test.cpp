@@ -14,6 +14,7 @@
 #include "fakes/fake_platform.h"
 #include "fakes/more/sim_process.h"
 #include "fakes/more/smtp_sink.h"
+#include "fleet_fixture.h"
 
 namespace tellaris::test {
 namespace {
@@ -44,8 +45,8 @@ TEST(CliMail, MailsTheDataFilesOfGoodLocationsAndTheReportsOfFailedOnes) {
     TempDir home;
     TempDir output;
     home.write("scenario.json", R"({"loggers": [{}, {"refuse": true}]})");
-    SimProcess sim({"--loggers", "2", "--write-config", home.path().string(), "--scenario",
-                    home.folder() + "scenario.json"});
+    SimProcess sim({"--loggers", "2", "--date", IsoDate(FleetToday()), "--time", "12:00", "--write-config",
+                    home.path().string(), "--scenario", home.folder() + "scenario.json"});
     ASSERT_TRUE(sim.ready()) << sim.failure();
     SmtpSink sink({.user = "COUNTER", .password = "PA55WORD"});
 
@@ -114,7 +115,8 @@ TEST(CliMail, AMailThatFailedFailsTheExitStatus) {
         SCOPED_TRACE(static_cast<int>(server));
         TempDir home;
         TempDir output;
-        SimProcess sim({"--loggers", "1", "--write-config", home.path().string(), "--date", "2026-03-10", "--time", "12:00"});
+        SimProcess sim({"--loggers", "1", "--write-config", home.path().string(), "--date", IsoDate(FleetToday()),
+                        "--time", "12:00"});
         ASSERT_TRUE(sim.ready()) << sim.failure();
         SmtpSink sink({.refuseSender = server == Server::Refuses ? "tellaris@example.org" : ""});
         const std::string address = server == Server::None ? "127.0.0.1:" + std::to_string(UnusedLoopbackPort()) : sink.server();

@@ -22,8 +22,7 @@ int Count(const std::string& text, const std::string& part) {
 std::vector<std::string> DayFiles(int location) {
     std::vector<std::string> names;
     for (const char* kind : {"DF", "MA"})
-        for (const char* day : {"260308", "260309", "260310"})
-            names.push_back(std::string(kind) + day + "." + std::to_string(100 + location));
+        for (int before : {2, 1, 0}) names.push_back(kind + FleetFileDay(before) + "." + std::to_string(100 + location));
     return names;
 }
 
@@ -45,12 +44,15 @@ TEST_F(FleetRun, FullBackupFolderFailsThatLocationAndKeepsEveryOtherFile) {
     const std::string earlier = "an earlier good copy\r\n";
     for (const std::string& name : DayFiles(2)) WriteFile(full / name, earlier);
 
+    // The loggers answer only once the traps are laid, so no file can be saved before, however slow the machine.
+    sim->pause();
     bool planted = false;
     const ProgramResult r = runCli({}, [&](pid_t pid) {
         if (planted) return;
-        planted = true;  // long before the first save: start-up alone waits two seconds
+        planted = true;
         for (const std::string& name : DayFiles(2))
             fs::create_symlink("/dev/full", full / (name + ".tmp-" + std::to_string(pid)));
+        sim->resume();
     });
     ASSERT_TRUE(planted);
 
@@ -81,19 +83,22 @@ TEST_F(FleetRun, FullBackupFolderFailsThatLocationAndKeepsEveryOtherFile) {
 // stops root as well as any user). Every save into it fails and is logged, and fails its session; the
 // backup copies are all written and the files that were in the folder are untouched.
 TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunFailsItsSessionsAndTheRunGoesOn) {
-    startFleet(2, R"({"defaults": {"delay_ms": 80}})");
+    startFleet(2);
     setting("RXTIMEOUT", "5");
     const fs::path data = home.path() / "data";
     const std::string earlier = "an earlier good copy\r\n";
     WriteFile(data / "MA260301.101", earlier);
 
+    // The loggers answer only once the folder is gone, so no file can be saved before, however slow the
+    // machine; start-up has checked the folder by the time the run begins.
+    sim->pause();
     bool replaced = false;
     const ProgramResult r = runCli({}, [&](pid_t) {
-        // Once the run has begun every slow logger is still being read: no file is saved yet.
         if (replaced || log().find("   Start application\r\n") == std::string::npos) return;
         replaced = true;
         fs::rename(data, home.path() / "data-moved");
         WriteFile(data, "not a folder");
+        sim->resume();
     });
     ASSERT_TRUE(replaced);
 

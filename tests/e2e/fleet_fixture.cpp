@@ -1,6 +1,7 @@
 #include "fleet_fixture.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
@@ -31,7 +32,50 @@ std::size_t CharIndexToByte(const std::string& s, std::size_t chars) {
     return s.size();
 }
 
+std::string Digits(unsigned value, int width) {
+    std::string text = std::to_string(value);
+    return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))), '0') + text;
+}
+
+std::chrono::sys_days ComputerToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    using namespace std::chrono;
+    return sys_days(year(tm.tm_year + 1900) / (tm.tm_mon + 1) / tm.tm_mday);
+}
+
 }  // namespace
+
+std::chrono::year_month_day AwayFromComputersDate(std::chrono::year_month_day preferred) {
+    using namespace std::chrono;
+    const auto apart = ComputerToday() - sys_days(preferred);
+    if (apart > days(-14) && apart < days(14)) return year_month_day(sys_days(preferred) - weeks(52));
+    return preferred;
+}
+
+std::string IsoDate(std::chrono::year_month_day date) {
+    return std::to_string(static_cast<int>(date.year())) + "-" + Digits(static_cast<unsigned>(date.month()), 2) + "-" +
+           Digits(static_cast<unsigned>(date.day()), 2);
+}
+
+std::string ListDate(std::chrono::year_month_day date) {
+    return Digits(static_cast<unsigned>(date.day()), 2) + "-" + Digits(static_cast<unsigned>(date.month()), 2) + "-" +
+           std::to_string(static_cast<int>(date.year()));
+}
+
+std::chrono::year_month_day FleetToday() {
+    using namespace std::chrono;
+    return AwayFromComputersDate(2026y / March / 10);
+}
+
+std::string FleetFileDay(int daysBefore) {
+    const std::chrono::year_month_day d(std::chrono::sys_days(FleetToday()) - std::chrono::days(daysBefore));
+    return Digits(static_cast<unsigned>(static_cast<int>(d.year()) % 100), 2) + Digits(static_cast<unsigned>(d.month()), 2) +
+           Digits(static_cast<unsigned>(d.day()), 2);
+}
+
+std::string FleetClockText() { return ListDate(FleetToday()) + "  12:00"; }
 
 const std::string& CliRow::operator[](const std::string& caption) const {
     static const std::string none;
@@ -69,7 +113,7 @@ std::vector<CliRow> FinalTable(const std::string& out) {
 
 void FleetRun::startFleet(int loggers, const std::string& scenario, std::vector<std::string> extra) {
     std::vector<std::string> args = {"--loggers", std::to_string(loggers), "--write-config", home.path().string(),
-                                     "--date", "2026-03-10", "--time", "12:00", "--days", "3", "--memsize", "8192"};
+                                     "--date", IsoDate(FleetToday()), "--time", "12:00", "--days", "3", "--memsize", "8192"};
     if (!scenario.empty()) {
         output.write("scenario.json", scenario);
         args.insert(args.end(), {"--scenario", output.folder() + "scenario.json"});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +24,22 @@ struct CliRow {
 // The final table of tellaris-cli's output, row k of the list at index k - 1.
 std::vector<CliRow> FinalTable(const std::string& out);
 
+// preferred, or the same weekday 52 weeks earlier when the computer's date is within a fortnight of it:
+// a date that is never the computer's today, whatever its date, also in a run across midnight.
+std::chrono::year_month_day AwayFromComputersDate(std::chrono::year_month_day preferred);
+// "YYYY-MM-DD", as tellaris-sim takes it, and "DD-MM-YYYY", as the list shows it.
+std::string IsoDate(std::chrono::year_month_day date);
+std::string ListDate(std::chrono::year_month_day date);
+
+// The fleet's today: 10-03-2026, moved away from the computer's date, so that no day in the loggers' memories
+// is ever the computer's today; the fleet's clock starts at 12:00.
+std::chrono::year_month_day FleetToday();
+// A day of the fleet, daysBefore its today, as day file names carry it: YYMMDD.
+std::string FleetFileDay(int daysBefore);
+// The fleet's clock at its start as the list shows it: "DD-MM-YYYY  12:00".
+std::string FleetClockText();
+
 // A simulated fleet on loopback with the configuration it wrote, and tellaris-cli run against it.
-// The fleet's today is fixed (10-03-2026 12:00), so that no date of the loggers is the computer's.
 class FleetRun : public ::testing::Test {
 protected:
     // Starts tellaris-sim for the fleet; scenario is the JSON of its scenario file (empty: none).

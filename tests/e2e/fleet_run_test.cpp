@@ -30,7 +30,7 @@ TEST_F(FleetRun, CleanFleetDownloadsEveryLoggerAndWritesEveryDaysFiles) {
         EXPECT_TRUE(row.checked);
         EXPECT_EQ(row["Connect"], "OK");
         EXPECT_EQ(row["Loc.Code"], code);
-        EXPECT_EQ(row["Date/Time"], "10-03-2026  12:00");
+        EXPECT_EQ(row["Date/Time"], FleetClockText());
         EXPECT_EQ(row["Set D/T"], "OK");
         EXPECT_EQ(row["MemSize"], "65535");
         EXPECT_EQ(row["BufCnt"], "65536");
@@ -39,7 +39,7 @@ TEST_F(FleetRun, CleanFleetDownloadsEveryLoggerAndWritesEveryDaysFiles) {
         EXPECT_EQ(row["Total OK"], "OK");
         std::vector<std::string> expected;
         for (const char* kind : {"DF", "MA"})
-            for (const char* day : {"260308", "260309", "260310"}) expected.push_back(std::string(kind) + day + "." + code);
+            for (int before : {2, 1, 0}) expected.push_back(kind + FleetFileDay(before) + "." + code);
         EXPECT_EQ(files("backup/" + code), expected);
     }
     EXPECT_EQ(files("data").size(), 18u);  // CSVFILE 1: the DF files too
@@ -88,16 +88,20 @@ TEST_F(FleetRun, TimeSyncSetsOnlyTheClocksThatAskForIt) {
     EXPECT_EQ(table[0]["Set D/T"], "OK");
     EXPECT_EQ(table[1]["Set D/T"], "nvt");
     // The loggers' clock is read before it is set.
-    EXPECT_EQ(table[0]["Date/Time"], "10-03-2026  12:00");
-    EXPECT_EQ(table[1]["Date/Time"], "10-03-2026  12:00");
+    EXPECT_EQ(table[0]["Date/Time"], FleetClockText());
+    EXPECT_EQ(table[1]["Date/Time"], FleetClockText());
 }
 
 struct FaultScenario {
     const char* name;
-    const char* logger1;  // the scenario keys of logger 1; logger 2 is sound
+    std::string logger1;  // the scenario keys of logger 1; logger 2 is sound
     bool today;
     std::map<std::string, std::string> expected;  // captions of row 1 and their texts
 };
+
+// The date a faulty logger keeps after its clock is set: never the computer's, or setting it would succeed.
+const std::chrono::year_month_day WrongDate = AwayFromComputersDate(std::chrono::year_month_day(
+    std::chrono::year(2020), std::chrono::January, std::chrono::day(1)));
 
 const FaultScenario FaultScenarios[] = {
     {"Refused", R"("refuse": true)", false, {{"Connect", "-"}, {"Total OK", "-"}}},
@@ -110,8 +114,8 @@ const FaultScenario FaultScenarios[] = {
     {"SurplusByte", R"("surplus_byte": true)", false, {{"Connect", "-"}, {"Loc.Code", "-"}, {"Total OK", "-"}}},
     {"SlowReplies", R"("delay_ms": 300)", false, {{"MemSize", "8192"}, {"Total OK", "OK"}}},
     {"NoAcknowledge", R"("no_ack": true)", false, {{"Set D/T", "OK"}, {"MemSize", "-"}, {"Total OK", "-"}}},
-    {"WrongDateAfterSetting", R"("wrong_date": "2020-01-01")", false,
-     {{"Date/Time", "01-01-2020  12:00"}, {"Set D/T", "OK"}, {"MemSize", ""}, {"Total OK", "-"}}},
+    {"WrongDateAfterSetting", R"("wrong_date": ")" + IsoDate(WrongDate) + "\"", false,
+     {{"Date/Time", ListDate(WrongDate) + "  12:00"}, {"Set D/T", "OK"}, {"MemSize", ""}, {"Total OK", "-"}}},
     {"ClosesAfterTheLocationCode", R"("close_after": "ReadMemory")", false,
      {{"Loc.Code", "101"}, {"Date/Time", "-"}, {"Total OK", "-"}}},
     {"TodaySizeThatDoesNotFit", R"("today_count": 10)", true, {{"BufCnt", "[S10]"}, {"Total OK", "-"}}},
@@ -236,7 +240,7 @@ TEST_F(FleetRun, DataFilesOfTheLocationsThatEndedOkAreMailedWithE) {
     ASSERT_EQ(mails.size(), 1u) << log();
     EXPECT_EQ(mails[0].subject, "Counts");
     EXPECT_EQ(mails[0].files.size(), 6u);  // three days of DF and MA files of logger 1
-    EXPECT_EQ(mails[0].files.count("MA260309.101"), 1u);
+    EXPECT_EQ(mails[0].files.count("MA" + FleetFileDay(1) + ".101"), 1u);
     EXPECT_TRUE(Contains(log(), "6 File send to client@example.org from "));
 }
 

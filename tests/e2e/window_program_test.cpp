@@ -6,6 +6,7 @@
 #include "fakes/more/run_program.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/sim_process.h"
+#include "fleet_fixture.h"
 
 namespace tellaris {
 namespace {
@@ -16,7 +17,8 @@ namespace fs = std::filesystem;
 TEST(WindowProgram, AutoStartRunsTheFleetAndEndsTheProgram) {
     test::TempDir home;
     test::TempDir output;
-    test::SimProcess sim({"--loggers", "2", "--days", "2", "--write-config", home.path().string()});
+    test::SimProcess sim({"--loggers", "2", "--days", "2", "--date", test::IsoDate(test::FleetToday()), "--time", "12:00",
+                          "--write-config", home.path().string()});
     ASSERT_TRUE(sim.ready()) << sim.failure();
 
     const auto r = test::RunProgram(TELLARIS_GUI, {"/A"},

@@ -18,7 +18,7 @@ public:
     void setWall(const LocalDateTime& t) { wall_ = t; }
 
 private:
-    double run_ = 1000.0;
+    double run_ = 0;  // a steady clock on a machine booted a moment ago
     double wallFraction_ = 0;
     LocalDateTime wall_;
 };

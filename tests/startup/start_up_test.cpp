@@ -38,7 +38,7 @@ TEST_F(StartUpTest, MakesBothFoldersWaitsTwoSecondsWithoutEventsAndCompletesTheP
     EXPECT_TRUE(fs::is_directory(home() + "Backup"));
     EXPECT_EQ(settings().DATAPATH, data + "/");
     EXPECT_EQ(settings().BACKUPDATAPATH, home() + "Backup/");
-    EXPECT_EQ(calls, (std::vector<std::string>{"show splash at 1000.000000", "close splash at 1002.000000"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"show splash at 0.000000", "close splash at 2.000000"}));
     EXPECT_EQ(t.events.count, 0);
 }
 

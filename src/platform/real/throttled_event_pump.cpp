@@ -3,15 +3,15 @@
 namespace tellaris {
 
 void ThrottledEventPump::processEvents() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < interval_) return;
+    const double now = clock_.runSeconds();
+    if (last_ && now - *last_ < interval_) return;
     // Set before the events run, so that a handler that lets events run itself does not poll again.
     last_ = now;
     inner_.processEvents();
 }
 
 void ThrottledEventPump::processEventsNow() {
-    last_ = std::chrono::steady_clock::now();
+    last_ = clock_.runSeconds();
     inner_.processEvents();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
+#include "platform/clock.h"
 #include "platform/event_pump.h"
 
 namespace tellaris {
@@ -12,16 +14,20 @@ namespace tellaris {
 // while a reply is looked for only at the session's next visit, a pass later.
 class ThrottledEventPump : public EventPump {
 public:
-    ThrottledEventPump(EventPump& inner, std::chrono::microseconds interval) : inner_(inner), interval_(interval) {}
+    ThrottledEventPump(Clock& clock, EventPump& inner, std::chrono::microseconds interval)
+        : clock_(clock), inner_(inner), interval_(std::chrono::duration<double>(interval).count()) {}
 
     void processEvents() override;
     void processEventsNow() override;
     void waitForEventsUntil(double until) override;
 
 private:
+    Clock& clock_;
     EventPump& inner_;
-    const std::chrono::microseconds interval_;
-    std::chrono::steady_clock::time_point last_{};
+    const double interval_;  // seconds
+    // The run clock when events last ran; none before the first time, which always runs: the run clock
+    // may stand near 0 on a machine booted a moment ago.
+    std::optional<double> last_;
 };
 
 }  // namespace tellaris

@@ -10,7 +10,7 @@ namespace tellaris {
 
 namespace {
 
-constexpr auto RedrawInterval = std::chrono::milliseconds(250);
+constexpr double RedrawSeconds = 0.25;
 
 // One line per outcome: the row's name, its outcome and the other texts the run wrote.
 std::string OutcomeLine(const LocationList& list, int row) {
@@ -55,8 +55,8 @@ void ConsoleProgress::changed(int row, Column column) {
             out_ << OutcomeLine(ctx_.list, row) << std::endl;
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastDraw_ < RedrawInterval) return;
+    const double now = ctx_.platform.clock->runSeconds();
+    if (lastDraw_ && now - *lastDraw_ < RedrawSeconds) return;
     lastDraw_ = now;
     redraw();
 }

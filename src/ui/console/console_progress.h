@@ -1,7 +1,7 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,7 +46,8 @@ private:
     const Terminal terminal_;
     int linesDrawn_ = 0;
     std::string totalTime_;
-    std::chrono::steady_clock::time_point lastDraw_{};
+    // The run clock at the last redraw; none yet, so the first change draws, even just after the boot.
+    std::optional<double> lastDraw_;
     Subscription changes_;  // ends with the progress, or at finish()
 };
 

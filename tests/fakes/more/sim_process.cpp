@@ -126,8 +126,17 @@ int SimProcess::port(int number) const {
     return -1;
 }
 
+void SimProcess::pause() {
+    if (!stopped_ && pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void SimProcess::resume() {
+    if (!stopped_ && pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 std::string SimProcess::stop(std::chrono::milliseconds bound) {
     if (stopped_ || pid_ < 0) return {};
+    resume();  // a held process would not see SIGTERM
     stopped_ = true;
     ::kill(pid_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + bound;

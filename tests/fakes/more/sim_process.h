@@ -44,6 +44,11 @@ public:
     const std::vector<Logger>& loggers() const { return loggers_; }
     int port(int number) const;
 
+    // Holds every logger still (SIGSTOP) until resume(): the system still accepts connections and keeps
+    // what is sent, but nothing is answered, so a test can act before a program gets any reply.
+    void pause();
+    void resume();
+
     // Ends it with SIGTERM (at most `bound` for it to exit, then SIGKILL) and returns what it printed on
     // standard output after "ready". exitCode() is then its exit status (-1 when killed by a signal).
     std::string stop(std::chrono::milliseconds bound = std::chrono::seconds(20));
