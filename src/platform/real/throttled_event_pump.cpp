@@ -16,7 +16,7 @@ void ThrottledEventPump::processEventsNow() {
 }
 
 void ThrottledEventPump::waitForEventsUntil(double until) {
-    last_ = std::chrono::steady_clock::now();
+    last_ = clock_.runSeconds();
     inner_.waitForEventsUntil(until);
 }
 
