@@ -1,5 +1,6 @@
 // Time to write every DF and MA file of one logger: a full 64 KB memory image holding 50 days of
-// 15-minute counts (06:00 to 23:59, 72 intervals each), written into a temporary folder.
+// 15-minute counts (06:00 to 23:59, 72 intervals each), written into a temporary folder and flushed to
+// disk as every save is.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "session/program.h"
 #include "datafiles/count_writers.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace {
 
@@ -84,8 +86,10 @@ int main() {
         return 1;
     }
     FixedClock clock;
+    PosixFileSystem files;
     Program ctx;
     ctx.platform.clock = &clock;
+    ctx.platform.files = &files;
     ctx.settings.SwitchA = true;
     ctx.table.LocationCount = 1;
     Location& loc = ctx.table.location(1);

@@ -19,7 +19,7 @@ std::string WithSeparator(std::string path) {
 std::string EnsuredOrReported(const RunContext& ctx, int location, const std::string& built) {
     const std::string& programFolder = ctx.platform.program.programFolder;
     std::string path = built;
-    if (!EnsureDirectory(path, programFolder)) return path;
+    if (!EnsureDirectory(*ctx.platform.files, path, programFolder)) return path;
     const std::string text = built + " not found!";
     if (ctx.settings.SwitchA) {
         WriteAnalyse(ctx, text, AnalyseKind::Stamped, location, Counted::No);

@@ -3,6 +3,7 @@
 #include "platform/archiver.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
+#include "platform/file_system.h"
 #include "platform/mail_component.h"
 #include "platform/messages.h"
 #include "platform/program_info.h"
@@ -16,6 +17,7 @@ struct Platform {
     Messages* messages = nullptr;
     EventPump* events = nullptr;
     Clock* clock = nullptr;
+    FileSystem* files = nullptr;
     SocketFactory* sockets = nullptr;
     MailComponent* mail = nullptr;
     Archiver* archiver = nullptr;

@@ -5,6 +5,7 @@
 #include "report/report_state.h"
 #include "platform/error_rule.h"
 #include "core/file_io.h"
+#include "platform/save_batch.h"
 #include "core/text.h"
 
 namespace tellaris {
@@ -22,7 +23,7 @@ double TimerSeconds(const ReportContext& ctx) { return ctx.platform.clock->now()
 
 // Returns false after the error was reported.
 bool AppendLine(const ReportContext& ctx, const std::string& line) {
-    if (const auto error = AppendToFile(LogFilePath(ctx), line + "\r\n")) {
+    if (const auto error = ctx.platform.files->append(LogFilePath(ctx), line + "\r\n")) {
         ReportError(ctx, LogFilePath(ctx) + ": " + *error);
         return false;
     }
@@ -39,7 +40,7 @@ void TrimLog(const ReportContext& ctx) {
     if (text->size() <= TrimAbove) return;
     std::string kept = text->substr(KeepFrom - 1);
     if (const auto lineEnd = kept.find("\r\n"); lineEnd != std::string::npos) kept.erase(0, lineEnd + 2);
-    if (const auto error = ReplaceFile(path, kept + "\r\n")) ReportError(ctx, path + ": " + *error);
+    if (const auto error = ReplaceFile(*ctx.platform.files, path, kept + "\r\n")) ReportError(ctx, path + ": " + *error);
 }
 
 }  // namespace

@@ -2,20 +2,10 @@
 
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace tellaris {
 
-namespace {
-
-bool Enterable(const std::string& dir) {
-    std::error_code ec;
-    return std::filesystem::is_directory(dir, ec) && ::access(dir.c_str(), X_OK) == 0;
-}
-
-}  // namespace
-
-bool EnsureDirectory(std::string& path, const std::string& baseFolder) {
+bool EnsureDirectory(FileSystem& files, std::string& path, const std::string& baseFolder) {
     if (path.size() <= 1) return true;
     std::string full = path;
     if (full.front() != '/') {
@@ -25,7 +15,7 @@ bool EnsureDirectory(std::string& path, const std::string& baseFolder) {
     if (full.back() != '/') full += '/';
 
     std::string reached = "/";
-    if (!Enterable(reached)) return true;
+    if (!files.canEnter(reached)) return true;
     std::size_t pos = 1;
     while (pos < full.size()) {
         const std::size_t end = full.find('/', pos);
@@ -33,10 +23,10 @@ bool EnsureDirectory(std::string& path, const std::string& baseFolder) {
         pos = end + 1;
         if (component.empty()) continue;  // two separators in a row name the same level
         reached += component + "/";
-        if (Enterable(reached)) continue;
+        if (files.canEnter(reached)) continue;
         std::error_code ec;
         std::filesystem::create_directory(reached, ec);
-        if (ec || !Enterable(reached)) return true;
+        if (ec || !files.canEnter(reached)) return true;
     }
     path = reached;
     return false;

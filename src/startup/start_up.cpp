@@ -13,7 +13,7 @@ namespace {
 // setting becomes absolute on the program folder, so that every later user finds the same folder.
 bool EnsureSettingFolder(const StartupContext& ctx, std::string& setting) {
     std::string copy = setting;
-    if (EnsureDirectory(copy, ctx.platform.program.programFolder)) {
+    if (EnsureDirectory(*ctx.platform.files, copy, ctx.platform.program.programFolder)) {
         ShowMessage(ctx, DirectoryMessage(ctx.settings.LANGUAGE, setting));
         return false;
     }

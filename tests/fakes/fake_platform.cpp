@@ -48,6 +48,7 @@ TestContext::TestContext() {
     ctx.platform.events = &events;
     ctx.platform.clock = &clock;
     events.clock = &clock;
+    ctx.platform.files = &files;
     ctx.platform.runView = &runView;
     ctx.platform.program.programFolder = home.folder();
     ctx.platform.program.programFileName = "tellaris";

@@ -9,6 +9,7 @@
 #include "fakes/fake_clock.h"
 #include "platform/event_pump.h"
 #include "platform/messages.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/run_view.h"
 
 namespace tellaris::test {
@@ -84,6 +85,7 @@ struct TestContext {
 
     TempDir home;
     FakeClock clock;
+    PosixFileSystem files;
     RecordingMessages messages;
     FakeEventPump events;
     RecordingRunView runView;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "session/program.h"
+#include "platform/posix/posix_file_system.h"
 #include "startup/startup.h"
 
 namespace {
@@ -45,6 +46,8 @@ void Write(const std::string& name, const std::uint8_t* data, std::size_t size) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
     static Program ctx;
+    static PosixFileSystem files;
+    ctx.platform.files = &files;
     ctx.platform.program.programFolder = Home();
     ctx.settings = Settings{};
     ctx.settings.SwitchA = data[0] & 1;  // errors are cleared silently or go to no message interface

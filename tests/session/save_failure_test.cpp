@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/save_batch.h"
 #include "core/list_cell.h"
 #include "session_fixture.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fakes/fake_platform.h"
+#include "platform/posix/posix_file_system.h"
 #include "startup/ensure_directory.h"
 
 namespace tellaris {
@@ -14,12 +15,13 @@ namespace fs = std::filesystem;
 class EnsureDirectoryTest : public ::testing::Test {
 protected:
     test::TempDir tmp;
+    PosixFileSystem files;
     std::string root = tmp.path().string();
 };
 
 TEST_F(EnsureDirectoryTest, CreatesEveryMissingLevelAndEndsThePathInASlash) {
     std::string path = root + "/a/b/c";
-    EXPECT_FALSE(EnsureDirectory(path));
+    EXPECT_FALSE(EnsureDirectory(files, path));
     EXPECT_EQ(path, root + "/a/b/c/");
     EXPECT_TRUE(fs::is_directory(root + "/a/b/c"));
 }
@@ -27,20 +29,20 @@ TEST_F(EnsureDirectoryTest, CreatesEveryMissingLevelAndEndsThePathInASlash) {
 TEST_F(EnsureDirectoryTest, AnExistingFolderIsFound) {
     fs::create_directories(root + "/data");
     std::string path = root + "/data/";
-    EXPECT_FALSE(EnsureDirectory(path));
+    EXPECT_FALSE(EnsureDirectory(files, path));
     EXPECT_EQ(path, root + "/data/");
 }
 
 TEST_F(EnsureDirectoryTest, DoubledSeparatorsNameOneLevel) {
     std::string path = root + "//a///b";
-    EXPECT_FALSE(EnsureDirectory(path));
+    EXPECT_FALSE(EnsureDirectory(files, path));
     EXPECT_EQ(path, root + "/a/b/");
     EXPECT_TRUE(fs::is_directory(root + "/a/b"));
 }
 
 TEST_F(EnsureDirectoryTest, ARelativePathIsTakenFromTheBaseFolder) {
     std::string path = "data/day";
-    EXPECT_FALSE(EnsureDirectory(path, tmp.folder()));
+    EXPECT_FALSE(EnsureDirectory(files, path, tmp.folder()));
     EXPECT_EQ(path, root + "/data/day/");
     EXPECT_TRUE(fs::is_directory(root + "/data/day"));
 }
@@ -60,7 +62,7 @@ TEST_P(EnsureDirectoryFailure, FailsAndLeavesThePathAsPassed) {
     std::string path = c.path;
     if (!c.asGiven) path = root + "/" + path;
     const std::string passed = path;
-    EXPECT_TRUE(EnsureDirectory(path)) << c.name;
+    EXPECT_TRUE(EnsureDirectory(files, path)) << c.name;
     EXPECT_EQ(path, passed) << c.name;
     EXPECT_FALSE(fs::exists(root + "/file/sub"));
 }

@@ -6,6 +6,7 @@ void RealPlatform::attach(Platform& platform) {
     platform.clock = &clock;
     platform.events = &events;
     platform.sockets = &sockets;
+    platform.files = &files;
     platform.mail = &mailer;
     platform.archiver = &archiver;
     platform.program = CurrentProgramInfo();

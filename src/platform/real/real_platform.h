@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/curl/smtp_mailer.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/system_clock.h"
@@ -10,12 +11,12 @@
 
 namespace tellaris {
 
-// The platform both front ends share: real clocks, Qt events and sockets, the SMTP mailer and the
-// zip archiver. Needs a QCoreApplication and must outlive the platform it is attached to.
+// The platform both front ends share: real clocks, Qt events and sockets, the file system, the SMTP
+// mailer and the zip archiver. Needs a QCoreApplication and must outlive the platform it is attached to.
 // Messages and the run controls belong to each front end and are set by it.
 class RealPlatform {
 public:
-    // Points the platform's clock, events, sockets, mail and archiver here and takes the program folder.
+    // Points the platform's clock, events, sockets, files, mail and archiver here and takes the program folder.
     void attach(Platform& platform);
 
     SystemClock clock;
@@ -25,6 +26,7 @@ public:
     // sockets, and a pass of theirs lasts 200 ms; a reply is looked for only a pass later.
     ThrottledEventPump events{clock, qtEvents, std::chrono::milliseconds(20)};
     QtSocketFactory sockets;
+    PosixFileSystem files;
     SmtpMailer mailer;
     ZipArchiver archiver;
 };

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tellaris::test {
+
+// Records every call in order ("create a", "write a", "flush a b", "place a", "flush names a", "drop a",
+// "append log"), and fails the one call named in failAt ("write a", "flush", "place b", "flush names").
+class RecordingFileSystem : public FileSystem {
+public:
+    std::vector<std::string> calls;
+    std::string failAt;
+    std::string error = "Input/output error";
+
+    std::optional<std::string> append(const std::string& path, const std::string&) override {
+        return record("append " + path);
+    }
+    std::unique_ptr<PendingFile> create(const std::string& path, std::string& failure) override {
+        if (const auto e = record("create " + path)) {
+            failure = *e;
+            return nullptr;
+        }
+        return std::make_unique<File>(*this, path);
+    }
+    std::optional<std::string> flush(const std::vector<PendingFile*>& files) override {
+        std::string call = "flush";
+        for (PendingFile* f : files) call += " " + static_cast<File*>(f)->path;
+        return record(call, "flush");
+    }
+    std::optional<std::string> place(PendingFile& pending) override {
+        auto& file = static_cast<File&>(pending);
+        if (const auto e = record("place " + file.path)) return e;
+        file.placed = true;
+        return std::nullopt;
+    }
+    std::optional<std::string> flushNames(const std::vector<std::string>& paths) override {
+        std::string call = "flush names";
+        for (const std::string& p : paths) call += " " + p;
+        return record(call, "flush names");
+    }
+    bool canEnter(const std::string&) override { return true; }
+
+private:
+    struct File : PendingFile {
+        File(RecordingFileSystem& fs, std::string path) : fs(fs), path(std::move(path)) {}
+        ~File() override {
+            if (!placed) fs.calls.push_back("drop " + path);
+        }
+        std::optional<std::string> write(const std::string&) override { return fs.record("write " + path); }
+        RecordingFileSystem& fs;
+        std::string path;
+        bool placed = false;
+    };
+
+    // Fails when failAt names the call, or the kind of call (flushes list their files after it).
+    std::optional<std::string> record(const std::string& call, const std::string& kind = {}) {
+        calls.push_back(call);
+        if (failAt == call || (!kind.empty() && failAt == kind)) return error;
+        return std::nullopt;
+    }
+};
+
+}  // namespace tellaris::test
