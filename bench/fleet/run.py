@@ -153,6 +153,8 @@ def prepare_mode(args, build, folder, connections, delay_ms, step_pause):
     sim = start_sim(args, build, folder, delay_ms, folder)
     with open(folder / "Tellaris.ini", "a") as ini:
         ini.write(f"[BENCH]\nMAXCONNECTIONS={connections}\nREDIAL=1\nSTEPPAUSE={step_pause}\n")
+        if args.rxtimeout:
+            ini.write(f"RXTIMEOUT={args.rxtimeout}\n")
     book = folder / "Orvelle.ini"
     book.write_text(re.sub(r"^TIMESYNC=.*$", f"TIMESYNC={1 if args.clock_set else 0}", book.read_text(), flags=re.M))
     codes, names, ports = [], [], {}
@@ -208,7 +210,7 @@ def run_one(args, connections, delay_ms):
         for sim in sims:
             stop(sim)
 
-    rx_timeout = int(re.search(r"^RXTIMEOUT=(\d+)", (modes[0]["folder"] / "Tellaris.ini").read_text(), re.M).group(1))
+    rx_timeout = int(re.findall(r"^RXTIMEOUT=(\d+)", (modes[0]["folder"] / "Tellaris.ini").read_text(), re.M)[-1])
     bound_s, passes, visits = pacing_bound(args.loggers, connections, delay_ms, args.memsize, args.clock_set)
     reference = None
     results = []
@@ -275,6 +277,7 @@ def main():
     parser.add_argument("--memsize", type=int, default=65535)
     parser.add_argument("--clock-set", action="store_true",
                         help="TIMESYNC 1: every session also sets the logger clock (default: memory download alone)")
+    parser.add_argument("--rxtimeout", type=int, default=0, help="RXTIMEOUT in s (default: the simulator's 5)")
     parser.add_argument("--step-pauses", default="2",
                         help="STEPPAUSE values in ms, each run side by side in every case (e.g. 2,0)")
     parser.add_argument("--parallel", type=int, default=1, help="cases at the same time")
