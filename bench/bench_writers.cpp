@@ -13,6 +13,7 @@
 
 #include "session/program.h"
 #include "datafiles/count_writers.h"
+#include "datafiles/writer_reports.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace {
@@ -29,7 +30,7 @@ public:
 constexpr int MemorySize = 65536;
 constexpr int Days = 50;
 constexpr int Intervals = 72;    // 06:00 to 23:59: L = 71, one more for the 23:59 end
-constexpr int FirstRecord = 61;  // DownloadBuffer position of the oldest record, where the pointer stands
+constexpr int FirstRecord = 61;  // reader position of the oldest record, where the pointer stands
 
 std::string DayRecord(int dayIndex) {
     const char header[] = {12, static_cast<char>(1 + dayIndex / 28), static_cast<char>(1 + dayIndex % 28), 6, 0, 23, 59,
@@ -56,18 +57,20 @@ std::string MemoryImage() {
     return image;
 }
 
+using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&);
+
 // One run of searches for one writer, as a session drives it, until no day is left.
-int WriteAll(Program& ctx, int (*writer)(const RunContext&, int, ColumnTotals&, std::string&)) {
+int WriteAll(Program& ctx, MemoryWriter writer) {
     LocationSession& ses = ctx.run.session(1);
-    ses.ScanStart = ses.TodayPointer;
-    ses.ScanBeforePointer = false;
+    ses.scan.ScanStart = ses.scan.TodayPointer;
+    ses.scan.ScanBeforePointer = false;
+    const ImageBytes image = BytesOf(ses.connection->MemoryText);
     int files = 0;
     for (;;) {
-        ColumnTotals totals{};
-        std::string dateText;
-        const int result = writer(ctx, 1, totals, dateText);
-        if (result <= 0) break;
-        if (result == 1) ++files;
+        const WriterResult written = writer(image, ses.scan, ctx.table.location(1), WriterSetupOf(ctx));
+        ReportWriterResult(ctx, 1, written);
+        if (written.code <= 0) break;
+        if (written.code == 1) ++files;
     }
     return files;
 }
@@ -100,7 +103,7 @@ int main() {
     loc.CHANNEL3 = "Shop";
     loc.CSVFILE = "1";  // DF files in both folders, like the MA files
     ctx.run.session(1).connection = std::make_unique<Connection>();
-    ctx.run.session(1).TodayPointer = FirstRecord;
+    ctx.run.session(1).scan.TodayPointer = FirstRecord;
     ctx.run.session(1).connection->MemoryText = MemoryImage();
 
     // Each repetition writes into a new folder, then, once those files are on disk, over them again, as

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the windows, for people (CI does not run this): the splash, the main window during
-# and after a run against a simulated fleet, the log viewer and the counts window. It runs the real program under Xvfb
+# and after a run against a simulated fleet (with a failed row's tooltip) and after a stopped run, the
+# log viewer and the counts window. It runs the real program under Xvfb
 # and writes PNG files into the folder given (default docs/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +19,9 @@ if [ "${1:-}" = "--inside-x" ]; then
     +repage "$out/splash.png"
 
   main=$(xdotool search --sync --name '^Tellaris - ')
-  # Wide enough for every column the run fills; there is no window manager to maximise it.
-  xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 1080 520
+  # Wide enough for every column the run fills and the reasons of failed rows; there is no window
+  # manager to maximise it.
+  xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 1250 560
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$main")"
   # The buttons stand where the window's resize rules put them (a 190 × 450 twip frame is assumed).
@@ -27,17 +29,33 @@ if [ "${1:-}" = "--inside-x" ]; then
   button_y=$(( Y + $(px $(( h - 900 + 217 ))) ))
   start_x=$(( X + $(px $(( w - 3070 + 697 ))) ))
   log_x=$(( X + $(px $(( w - 4540 + 697 ))) ))
+  row_height=16 header_height=20
 
   xdotool mousemove "$start_x" "$button_y" click 1
   sleep 2.5
   import -window "$main" "$out/main-window-during-run.png"
 
-  for _ in $(seq 1 240); do
-    grep -q 'Total access time' "$TELLARIS_HOME/Quillon.log" 2>/dev/null && break
-    sleep 0.5
-  done
-  sleep 1
-  import -window "$main" "$out/main-window.png"
+  run_over() {
+    for _ in $(seq 1 240); do
+      [ "$(grep -c 'Total access time' "$TELLARIS_HOME/Quillon.log" 2>/dev/null)" -ge "$1" ] && break
+      sleep 0.5
+    done
+    sleep 1
+  }
+  run_over 1
+  # The tooltip of the wrong-date row's state cell: the state and why it failed. The tooltip is a
+  # window of its own, so the screen is taken where the main window stands.
+  xdotool mousemove "$(( X + 10 ))" "$(( Y + $(px 180) + header_height + 7 * row_height + row_height / 2 ))"
+  sleep 2.5
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/main-window.png"
+  xdotool mousemove "$(( X + WIDTH / 2 ))" "$(( Y + HEIGHT - 20 ))"
+
+  # A second run, stopped while sessions are going: those rows and the ones still waiting show stopped.
+  xdotool mousemove "$start_x" "$button_y" click 1
+  sleep 10
+  xdotool click 1
+  run_over 2
+  import -window "$main" "$out/main-window-stopped.png"
 
   xdotool mousemove "$log_x" "$button_y" click 1
   viewer=$(xdotool search --sync --name '^Review log$')
@@ -80,10 +98,12 @@ cleanup() {
 trap cleanup EXIT
 
 # Twelve loggers that answer a little slowly, so the run can be seen going; logger 5 refuses every
-# connection, so that one row shows a failure.
+# connection, logger 8 keeps a wrong date whatever it is told and logger 11 never tells its clock, so
+# that three rows fail over both rounds, each for its own reason.
 cat > "$home/fleet.json" <<'JSON'
 {"defaults": {"delay_ms": 60},
- "loggers": [{}, {}, {}, {}, {"refuse": true}, {}, {}, {}, {}, {}, {}, {}]}
+ "loggers": [{}, {}, {}, {}, {"refuse": true}, {}, {}, {"wrong_date": "2020-01-01"}, {}, {},
+             {"silent": ["ReadClock"]}, {}]}
 JSON
 "$build/bin/tellaris-sim" --base-port 0 --scenario "$home/fleet.json" --write-config "$home" --seconds 600 \
   > "$home/sim.out" &

@@ -7,14 +7,14 @@
 
 namespace tellaris {
 
-std::string BuildDataLines(const RunContext& ctx, const Location& loc, int intervals, TimeStamps stamps, ColumnTotals& totals,
-                           const DataLineFormat& format) {
+std::string BuildDataLines(const CountTable& counts, const Location& loc, int intervals, TimeStamps stamps,
+                           ColumnTotals& totals, const DataLineFormat& format) {
     // A fleet run writes a hundred files per logger: the lines are appended in place, not joined
     // from pieces.
     std::string text;
     text.reserve(static_cast<std::size_t>(std::max(intervals, 0)) * 64);
     for (int i = 1; i <= intervals; ++i) {
-        const OutputRow row = OutputColumns(ctx, loc, i);
+        const OutputRow row = OutputColumns(counts, loc, i);
         AddToTotals(totals, row);
         format(text, stamps.next(), row);
         text += LineEnd;

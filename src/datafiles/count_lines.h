@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "session/run_context.h"
 #include "datafiles/output_columns.h"
 #include "datafiles/time_stamps.h"
 
@@ -17,8 +16,8 @@ using DataLineFormat = std::function<void(std::string& text, const std::string& 
 
 // The data lines of CountTable rows 1..intervals joined by CR LF, without a line end after the last one;
 // every written value is added to the totals. Throws when there is no line to end.
-std::string BuildDataLines(const RunContext& ctx, const Location& loc, int intervals, TimeStamps stamps, ColumnTotals& totals,
-                           const DataLineFormat& format);
+std::string BuildDataLines(const CountTable& counts, const Location& loc, int intervals, TimeStamps stamps,
+                           ColumnTotals& totals, const DataLineFormat& format);
 
 // A field in double quotes, its content unchanged.
 std::string Quoted(const std::string& text);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "session/run_context.h"
+#include <array>
 
 namespace tellaris {
 
+// Corrected counts of one day: rows 0..300 (row 0 the totals), columns 0..8 (column 0 unused).
+using CountTable = std::array<std::array<double, 9>, 301>;
+
 // Rows 1..MaxIntervals of the CountTable hold intervals; row 0 holds the totals.
 constexpr int MaxIntervals = 300;
-
-// Every cell of the CountTable becomes 0.
-void ClearCountTable(const RunContext& ctx);
 
 }  // namespace tellaris

@@ -1,17 +1,46 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/column_totals.h"
-#include "session/run_context.h"
+#include "datafiles/image_bytes.h"
+#include "datafiles/scan_state.h"
+#include "datafiles/writer_setup.h"
+#include "startup/location.h"
 
 namespace tellaris {
 
-// The four count file writers. Results: 1 done, 0 nothing saved, 2 skipped, -1 no further day or error.
-// The caller zeroes totals before each call; the writer adds every value it writes.
-int WriteDayFileToday(const RunContext& ctx, int location, ColumnTotals& totals);
-int WriteDayFileFromMemory(const RunContext& ctx, int location, ColumnTotals& totals, std::string& dateText);
-int WriteMaFileToday(const RunContext& ctx, int location, ColumnTotals& totals);
-int WriteMaFileFromMemory(const RunContext& ctx, int location, ColumnTotals& totals, std::string& dateText);
+// Something a writer met on its way that the session reports: a folder that could not be made, or a
+// copy that could not be saved.
+struct WriterNotice {
+    enum class Kind { FolderNotFound, SaveError };
+    Kind kind;
+    std::string text;  // "<folder> not found!" or "<path> SaveError: <the system's description>"
+};
+
+// What one writer call did.
+struct WriterResult {
+    int code = -1;            // 1 done, 0 nothing saved, 2 skipped, -1 no further day or error
+    ColumnTotals totals{};    // every value written in output columns 1 to 4, also when no file was written
+    std::string dateText;     // memory writers: the record's date "DD-MM-YY" when a record was found
+    bool saveFailed = false;  // a copy that was asked for could not be saved
+    std::vector<WriterNotice> notices;  // in the order they happened
+    std::string error;        // the error that ended the writer ("WriteDayFileToday: ..."); empty if none
+};
+
+// Today's reply with the fields the today-size step took for it.
+struct TodayData {
+    ImageBytes bytes;
+    const std::string& TodayStart;
+    int TodayIntervals;
+    int TodayIntervalMinutes;
+};
+
+// The four count file writers. A memory writer handles the next day record from where the scan stands.
+WriterResult WriteDayFileToday(const TodayData& today, const Location& loc, const WriterSetup& setup);
+WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup);
+WriterResult WriteMaFileToday(const TodayData& today, const Location& loc, const WriterSetup& setup);
+WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup);
 
 }  // namespace tellaris

@@ -1,8 +1,6 @@
 #include "datafiles/day_counts.h"
 
 #include "core/text.h"
-#include "datafiles/count_table.h"
-#include "datafiles/download_buffer.h"
 
 namespace tellaris {
 
@@ -13,23 +11,25 @@ constexpr int TodayFirstCounter = 3;
 
 }  // namespace
 
-void LoadTodayCounts(const RunContext& ctx, int location) {
-    ClearCountTable(ctx);
-    FillDownloadBuffer(ctx, location, CountSource::TodayReply);
-    LoadCounts(ctx, location, TodayFirstCounter, ctx.run.session(location).TodayIntervals, BalancingFactor::Rounded);
+CountTable LoadTodayCounts(ImageBytes reply, const Location& loc, int todayIntervals) {
+    CheckImageSize(reply);
+    return LoadCounts(reply, loc, TodayFirstCounter, todayIntervals, BalancingFactor::Rounded);
 }
 
-std::optional<DayRecordHeader> LoadNextRecordCounts(const RunContext& ctx, int location, BalancingFactor factorKind) {
-    ClearCountTable(ctx);
-    FillDownloadBuffer(ctx, location, CountSource::MemoryImage);
-    DayRecordHeader h;
-    const int firstCounter = NextDayRecord(ctx, location, h);
-    if (firstCounter == 0) return std::nullopt;
-    LoadCounts(ctx, location, firstCounter, IntervalCount(h), factorKind);
-    return h;
+std::optional<RecordCounts> LoadNextRecordCounts(ImageBytes image, const Location& loc, ScanState& scan,
+                                                 BalancingFactor factorKind, std::string& searchError) {
+    CheckImageSize(image);
+    DayRecordFound found = NextDayRecord(image, scan);
+    if (found.firstBlock == 0) {
+        searchError = std::move(found.error);
+        return std::nullopt;
+    }
+    return RecordCounts{found.header, LoadCounts(image, loc, found.firstBlock, IntervalCount(found.header), factorKind)};
 }
 
-TimeStamps TodayStamps(const LocationSession& ses) { return TimeStamps(MinuteOfDay(ses.TodayStart), ses.TodayIntervalMinutes); }
+TimeStamps TodayStamps(const std::string& todayStart, int todayIntervalMinutes) {
+    return TimeStamps(MinuteOfDay(todayStart), todayIntervalMinutes);
+}
 
 TimeStamps RecordStamps(const DayRecordHeader& h) { return TimeStamps(h.StartHour * 60 + h.StartMinute, h.IntervalMinutes); }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/error_rule.h"
 
 namespace tellaris {
 
@@ -26,18 +25,20 @@ constexpr HeaderField HeaderFields[DayRecordHeaderSize] = {
     {&DayRecordHeader::IntervalMinutes, 1, 255}, {&DayRecordHeader::Flags, 0, 255},
 };
 
-std::uint8_t HeaderByte(const RunContext& ctx, std::int64_t position) {
-    if (position < 0 || position > ctx.run.DownloadSize) {
+// Position 0 holds no data and reads as 0.
+std::uint8_t HeaderByte(ImageBytes image, std::int64_t position) {
+    const auto size = static_cast<std::int64_t>(image.size());
+    if (position < 0 || position > size) {
         throw std::out_of_range("header byte at position " + std::to_string(position) + " lies outside the memory image of " +
-                                std::to_string(ctx.run.DownloadSize) + " bytes");
+                                std::to_string(size) + " bytes");
     }
-    return ctx.run.DownloadBuffer[static_cast<std::size_t>(position)];
+    return position == 0 ? 0 : image[static_cast<std::size_t>(position - 1)];
 }
 
 // Tests the header at p byte by byte; the first byte out of its range rejects it, unread bytes stay unread.
-bool ValidHeaderAt(const RunContext& ctx, std::int64_t p, DayRecordHeader& h) {
+bool ValidHeaderAt(ImageBytes image, std::int64_t p, DayRecordHeader& h) {
     for (int i = 0; i < DayRecordHeaderSize; ++i) {
-        const std::uint8_t b = HeaderByte(ctx, p + i);
+        const std::uint8_t b = HeaderByte(image, p + i);
         if (b < HeaderFields[i].low || b > HeaderFields[i].high) return false;
         h.*HeaderFields[i].field = b;
     }
@@ -46,9 +47,9 @@ bool ValidHeaderAt(const RunContext& ctx, std::int64_t p, DayRecordHeader& h) {
 }
 
 // The run of searches is over: the next run starts at the pointer again.
-int EndOfRun(LocationSession& ses) {
-    ses.ScanStart = ses.TodayPointer;
-    return 0;
+DayRecordFound EndOfRun(ScanState& scan) {
+    scan.ScanStart = scan.TodayPointer;
+    return {};
 }
 
 }  // namespace
@@ -59,49 +60,48 @@ int IntervalCount(const DayRecordHeader& h) { return HeaderCount(h) + (h.EndHour
 
 // ScanBeforePointer marks that the run has gone round the end of the memory to below the pointer. Once it
 // is set, every way back to the pointer's place ends the run, so that no day is found twice in one run.
-int NextDayRecord(const RunContext& ctx, int location, DayRecordHeader& header) {
+DayRecordFound NextDayRecord(ImageBytes image, ScanState& scan) {
     try {
-        LocationSession& ses = ctx.run.session(location);
-        const std::int64_t pointer = ses.TodayPointer;
-        const std::int64_t size = ctx.run.DownloadSize;
-        if (pointer == 0 || ses.ScanStart == 0) return 0;
-        if (ses.ScanStart < pointer) ses.ScanBeforePointer = true;
-        if (ses.ScanBeforePointer && ses.ScanStart >= pointer) return EndOfRun(ses);
-        ses.ScanPos = ses.ScanStart;
+        const std::int64_t pointer = scan.TodayPointer;
+        const std::int64_t size = static_cast<std::int64_t>(image.size());
+        if (pointer == 0 || scan.ScanStart == 0) return {};
+        if (scan.ScanStart < pointer) scan.ScanBeforePointer = true;
+        if (scan.ScanBeforePointer && scan.ScanStart >= pointer) return EndOfRun(scan);
+        scan.ScanPos = scan.ScanStart;
 
         // The cursor cycles over 0..size-10; a pointer it can never stand behind must not keep it going,
         // so after one full round (plus the start position, which may lie outside the cycle) it stops.
         const std::int64_t maxTests = std::max<std::int64_t>(size - 9, 1) + 1;
         for (std::int64_t tested = 0; tested < maxTests; ++tested) {
-            const std::int64_t p = ses.ScanPos;
+            const std::int64_t p = scan.ScanPos;
             DayRecordHeader h;
-            if (ValidHeaderAt(ctx, p, h)) {
-                if (p < pointer) ses.ScanBeforePointer = true;
+            if (ValidHeaderAt(image, p, h)) {
+                if (p < pointer) scan.ScanBeforePointer = true;
                 // Steps over the blocks of CountLow alone, so the next search starts a little before the next record.
                 const std::int64_t behind = p + IntervalBlockSize * static_cast<std::int64_t>(h.CountLow);
                 if (behind + 10 < size - 10) {
-                    ses.ScanStart = static_cast<std::int32_t>(behind + 6);
-                } else if (ses.ScanBeforePointer) {
-                    EndOfRun(ses);  // a restart at the beginning would be a second round
+                    scan.ScanStart = static_cast<std::int32_t>(behind + 6);
+                } else if (scan.ScanBeforePointer) {
+                    EndOfRun(scan);  // a restart at the beginning would be a second round
                 } else {
-                    ses.ScanStart = RestartAfterEnd;
-                    ses.ScanBeforePointer = true;
+                    scan.ScanStart = RestartAfterEnd;
+                    scan.ScanBeforePointer = true;
                 }
-                header = h;
-                return static_cast<int>(p + DayRecordHeaderSize);
+                return {static_cast<int>(p + DayRecordHeaderSize), h, {}};
             }
-            if (pointer == p + 1) return EndOfRun(ses);
+            if (pointer == p + 1) return EndOfRun(scan);
             if (p >= size - 10) {
-                ses.ScanPos = 0;
-                if (ses.ScanBeforePointer) return EndOfRun(ses);
+                scan.ScanPos = 0;
+                if (scan.ScanBeforePointer) return EndOfRun(scan);
             } else {
-                ses.ScanPos = static_cast<std::int32_t>(p + 1);
+                scan.ScanPos = static_cast<std::int32_t>(p + 1);
             }
         }
-        return EndOfRun(ses);
+        return EndOfRun(scan);
     } catch (const std::exception& e) {
-        ReportError(ctx, std::string("NextDayRecord: ") + e.what());
-        return 0;
+        DayRecordFound none;
+        none.error = std::string("NextDayRecord: ") + e.what();
+        return none;
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "session/run_context.h"
+#include "datafiles/image_bytes.h"
+#include "datafiles/scan_state.h"
 
 namespace tellaris {
 
@@ -29,8 +31,15 @@ int HeaderCount(const DayRecordHeader& h);
 // Interval count N: L, plus one more interval when the day ends at 23:59.
 int IntervalCount(const DayRecordHeader& h);
 
-// The position of the first interval block of the next valid day record in DownloadBuffer, or 0 when
-// there is none. Moves the location's scan state; catches its own errors (then 0).
-int NextDayRecord(const RunContext& ctx, int location, DayRecordHeader& header);
+// What a search of the memory image found.
+struct DayRecordFound {
+    int firstBlock = 0;  // the position of the record's first interval block; 0 when there is none
+    DayRecordHeader header;
+    std::string error;  // the text of the error that ended the search ("NextDayRecord: ..."); empty if none
+};
+
+// The next valid day record of the memory image (fewer than 2^31 bytes, CheckImageSize) from where the
+// scan stands; moves the scan state. An error ends the search with no record and its text.
+DayRecordFound NextDayRecord(ImageBytes image, ScanState& scan);
 
 }  // namespace tellaris

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "datafiles/count_table.h"
-
 namespace tellaris {
 
 namespace {
@@ -17,13 +15,14 @@ int SensorSettingOfChannel(const Location& loc, int channel) { return channel <=
 // Halves to even, as the rounding of every count does.
 double RoundCount(double v) { return std::nearbyint(v); }
 
-double Counter(const RunContext& ctx, std::int64_t a) {
-    if (a < 1 || a + 1 > ctx.run.DownloadSize) {
+// The counter at positions a and a + 1, that is bytes a - 1 and a.
+double Counter(ImageBytes data, std::int64_t a) {
+    const auto size = static_cast<std::int64_t>(data.size());
+    if (a < 1 || a + 1 > size) {
         throw std::out_of_range("counter at position " + std::to_string(a) + " lies outside the count data of " +
-                                std::to_string(ctx.run.DownloadSize) + " bytes");
+                                std::to_string(size) + " bytes");
     }
-    const auto& b = ctx.run.DownloadBuffer;
-    return b[static_cast<std::size_t>(a)] * static_cast<double>(CounterByteBase) + b[static_cast<std::size_t>(a + 1)];
+    return data[static_cast<std::size_t>(a - 1)] * static_cast<double>(CounterByteBase) + data[static_cast<std::size_t>(a)];
 }
 
 // A balanced pair of counters: sensor setting 2 scales the first by the second's total, 3 the other way round.
@@ -49,31 +48,31 @@ double BalancingFactorOf(int sensorSetting, double numeratorTotal, double denomi
     return quotient;
 }
 
-void LoadCounts(const RunContext& ctx, int location, int firstCounter, int intervals, BalancingFactor factorKind) {
-    const Location& loc = ctx.table.location(location);
-    // A correction above the limit counts as 100; the configuration itself is only read.
-    const auto correction = [&loc](int n) { return loc.channelCor(n) > MaxChannelCorrection ? 100 : loc.channelCor(n); };
+// A CHANNELCORn above 999 was made 100 when the location book was read.
+CountTable LoadCounts(ImageBytes data, const Location& loc, int firstCounter, int intervals, BalancingFactor factorKind) {
     if (intervals < 0 || intervals > MaxIntervals) {
         throw std::length_error(std::to_string(intervals) + " intervals do not fit the count table of " +
                                 std::to_string(MaxIntervals) + " rows");
     }
-    CountTable& t = ctx.run.Counts;
+    CountTable t{};
+    const auto size = static_cast<std::int64_t>(data.size());
     std::int64_t a = firstCounter;
     for (int i = 1; i <= intervals; ++i) {
         for (int k = 1; k <= CountersPerInterval; ++k) {
             const int channel = (k + 1) / 2;
-            double v = RoundCount(Counter(ctx, a) * (correction(channel) / 100.0));
+            double v = RoundCount(Counter(data, a) * (loc.channelCor(channel) / 100.0));
             if (k % 2 == 0 && SensorSettingOfChannel(loc, channel) == 0 && loc.channelType(channel) == 2 && v > 0) {
                 v = std::floor(v / 2);
             }
             t[i][k] = v;
             t[0][k] += v;
             // Counts that run past the end of the image go on at its first position.
-            a = a + 1 < ctx.run.DownloadSize ? a + 2 : 1;
+            a = a + 1 < size ? a + 2 : 1;
         }
     }
     Balance(t, intervals, loc.SENSORTYPE1, 2, factorKind);
     Balance(t, intervals, loc.SENSORTYPE2, 6, factorKind);
+    return t;
 }
 
 }  // namespace tellaris

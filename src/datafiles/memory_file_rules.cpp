@@ -10,11 +10,10 @@ bool IsTodaysFile(const std::string& fileName, const LocalDateTime& pcDate) {
     return FileDateOfName(fileName) == FileDateOf(pcDate);
 }
 
-MemoryFileDecision DecideMemoryFile(const RunContext& ctx, const Location& loc, const std::string& fileName,
-                                    const LocalDateTime& pcDate) {
-    const bool today = IsTodaysFile(fileName, pcDate);
+MemoryFileDecision DecideMemoryFile(const WriterSetup& setup, const Location& loc, const std::string& fileName) {
+    const bool today = IsTodaysFile(fileName, setup.pcDate);
     if (today && loc.TODAY != "1") return MemoryFileDecision::SkipToday;
-    if (today || loc.OVERWRITE != "0" || !FileExists(DefaultBackupFolder(ctx, loc) + fileName)) {
+    if (today || loc.OVERWRITE != "0" || !FileExists(DefaultBackupFolder(setup.settings, loc) + fileName)) {
         return MemoryFileDecision::Write;
     }
     return MemoryFileDecision::KeepExisting;

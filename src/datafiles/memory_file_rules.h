@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "session/run_context.h"
+#include "datafiles/writer_setup.h"
+#include "startup/location.h"
 
 namespace tellaris {
 
@@ -16,7 +17,6 @@ enum class MemoryFileDecision {
 // The record is today's when the date digits of its file name are the PC's date.
 bool IsTodaysFile(const std::string& fileName, const LocalDateTime& pcDate);
 
-MemoryFileDecision DecideMemoryFile(const RunContext& ctx, const Location& loc, const std::string& fileName,
-                                    const LocalDateTime& pcDate);
+MemoryFileDecision DecideMemoryFile(const WriterSetup& setup, const Location& loc, const std::string& fileName);
 
 }  // namespace tellaris

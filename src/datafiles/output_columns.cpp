@@ -8,26 +8,26 @@ namespace tellaris {
 namespace {
 
 // Setting 1 shows the first counter of each channel, settings 0, 2 and 3 the second.
-std::int64_t ChannelValue(const RunContext& ctx, int row, int channel, int sensorSetting) {
+std::int64_t ChannelValue(const CountTable& counts, int row, int channel, int sensorSetting) {
     const int counter = 2 * channel - (sensorSetting == 1 ? 1 : 0);
-    return static_cast<std::int64_t>(ctx.run.Counts[static_cast<std::size_t>(row)][static_cast<std::size_t>(counter)]);
+    return static_cast<std::int64_t>(counts[static_cast<std::size_t>(row)][static_cast<std::size_t>(counter)]);
 }
 
 }  // namespace
 
 bool SensorGivesColumns(int sensorSetting) { return sensorSetting <= 3; }
 
-OutputRow OutputColumns(const RunContext& ctx, const Location& loc, int row) {
+OutputRow OutputColumns(const CountTable& counts, const Location& loc, int row) {
     OutputRow out;
     out.hasColumns12 = SensorGivesColumns(loc.SENSORTYPE1);
     out.hasColumns34 = SensorGivesColumns(loc.SENSORTYPE2);
     if (out.hasColumns12) {
-        out.value[0] = ChannelValue(ctx, row, 1, loc.SENSORTYPE1);
-        out.value[1] = ChannelValue(ctx, row, 2, loc.SENSORTYPE1);
+        out.value[0] = ChannelValue(counts, row, 1, loc.SENSORTYPE1);
+        out.value[1] = ChannelValue(counts, row, 2, loc.SENSORTYPE1);
     }
     if (out.hasColumns34) {
-        out.value[2] = ChannelValue(ctx, row, 3, loc.SENSORTYPE2);
-        out.value[3] = ChannelValue(ctx, row, 4, loc.SENSORTYPE2);
+        out.value[2] = ChannelValue(counts, row, 3, loc.SENSORTYPE2);
+        out.value[3] = ChannelValue(counts, row, 4, loc.SENSORTYPE2);
     }
     return out;
 }

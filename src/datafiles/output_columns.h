@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "core/column_totals.h"
-#include "session/run_context.h"
+#include "datafiles/count_table.h"
+#include "startup/location.h"
 
 namespace tellaris {
 
@@ -19,7 +20,7 @@ struct OutputRow {
 bool SensorGivesColumns(int sensorSetting);
 
 // The output columns of CountTable row i.
-OutputRow OutputColumns(const RunContext& ctx, const Location& loc, int row);
+OutputRow OutputColumns(const CountTable& counts, const Location& loc, int row);
 
 // Adds every value the row writes to the totals; throws when a total leaves the signed 32-bit range.
 void AddToTotals(ColumnTotals& totals, const OutputRow& row);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "session/run_context.h"
+#include "datafiles/count_writers.h"
+#include "datafiles/writer_setup.h"
+#include "startup/location.h"
 
 namespace tellaris {
 
@@ -13,11 +16,11 @@ struct OutputFolders {
 };
 
 // DATAPATH (+ SUBFILEPATH) and BACKUPDATAPATH + LOCATIONCODE, or SUBBAKPATH. A sub path is made when
-// missing; one that cannot be made is reported (" not found!") and used as built all the same, a
+// missing; one that cannot be made is noted (" not found!") and used as built all the same, a
 // relative one in the program folder.
-OutputFolders ChooseOutputFolders(const RunContext& ctx, int location);
+OutputFolders ChooseOutputFolders(const WriterSetup& setup, const Location& loc, std::vector<WriterNotice>& notices);
 
 // The backup folder the overwrite rule looks in, whatever SUBBAKPATH says.
-std::string DefaultBackupFolder(const RunContext& ctx, const Location& loc);
+std::string DefaultBackupFolder(const Settings& settings, const Location& loc);
 
 }  // namespace tellaris

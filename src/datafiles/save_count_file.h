@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "session/run_context.h"
+#include "datafiles/count_writers.h"
+#include "datafiles/writer_setup.h"
+#include "startup/location.h"
 
 namespace tellaris {
 
@@ -13,9 +15,9 @@ struct SavedCopies {
     bool any() const { return backup || data; }
 };
 
-// Chooses the folders, then saves the backup copy and, when toDataFolder, the data copy. A copy that
-// could not be saved marks the location's session (SaveFailed).
-SavedCopies SaveCountFile(const RunContext& ctx, int location, const std::string& fileName, const std::string& text,
-                          bool toDataFolder);
+// Chooses the folders, then saves the backup copy and, when toDataFolder, the data copy. What it meets
+// goes to the writer's notices; a copy that could not be saved marks the result (saveFailed).
+SavedCopies SaveCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName,
+                          const std::string& text, bool toDataFolder, WriterResult& result);
 
 }  // namespace tellaris

@@ -3,18 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "session/run_context.h"
+#include "platform/file_system.h"
 
 namespace tellaris {
 
+// Whether a file was saved, and when not, the system's description of the error (none for an empty path).
+struct SaveOutcome {
+    bool saved = false;
+    std::string error;
+};
+
 // Writes text + CR LF as the whole content of each file, replacing an earlier file in one step so that
 // it is never left half-written; one flush to disk serves them all, before any replaces its earlier
-// file. For each path true when that file was NOT saved; an empty path is not saved and not logged,
-// every other failure is logged with " SaveError: ".
-std::vector<bool> SaveTextFiles(const RunContext& ctx, const std::vector<std::string>& paths, const std::string& text);
-
-// SaveTextFiles for one file: true when it was NOT saved.
-bool SaveTextFile(const RunContext& ctx, const std::string& path, const std::string& text);
+// file. An empty path is not saved. The outcomes are in the order of the paths.
+std::vector<SaveOutcome> SaveTextFiles(FileSystem& files, const std::vector<std::string>& paths, const std::string& text);
 
 // True when the file can be opened for reading (a folder is not a file).
 bool FileExists(const std::string& path);

@@ -1,6 +1,5 @@
 #include <exception>
 
-#include "platform/error_rule.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
 #include "datafiles/count_writers.h"
@@ -11,27 +10,30 @@
 
 namespace tellaris {
 
-int WriteDayFileFromMemory(const RunContext& ctx, int location, ColumnTotals& totals, std::string& dateText) {
+WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup) {
+    WriterResult result;
     try {
-        const auto record = LoadNextRecordCounts(ctx, location, BalancingFactor::Exact);
-        if (!record) return -1;
-        const Location& loc = ctx.table.location(location);
-        const std::string lines = BuildDataLines(ctx, loc, IntervalCount(*record), RecordStamps(*record), totals, AppendDfDataLine);
-        const std::string name =
-            CountFileName("DF", FileDateOf(record->Year, record->Month, record->Day), loc.LOCATIONCODE);
-        dateText = RecordDateText(*record);
-        switch (DecideMemoryFile(ctx, loc, name, ctx.platform.clock->now())) {
-            case MemoryFileDecision::SkipToday: return 2;
-            case MemoryFileDecision::KeepExisting: return 1;
+        // No further record: -1, with the search's error when one ended it.
+        const auto record = LoadNextRecordCounts(image, loc, scan, BalancingFactor::Exact, result.error);
+        if (!record) return result;
+        const DayRecordHeader& day = record->header;
+        const std::string lines =
+            BuildDataLines(record->counts, loc, IntervalCount(day), RecordStamps(day), result.totals, AppendDfDataLine);
+        const std::string name = CountFileName("DF", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
+        result.dateText = RecordDateText(day);
+        switch (DecideMemoryFile(setup, loc, name)) {
+            case MemoryFileDecision::SkipToday: result.code = 2; return result;
+            case MemoryFileDecision::KeepExisting: result.code = 1; return result;
             case MemoryFileDecision::Write: break;
         }
-        // A failed save is logged; the day counts as handled all the same.
-        SaveCountFile(ctx, location, name, DfHeadText(loc, name, TypeDigits(loc)) + lines, loc.CSVFILE == "1");
-        return 1;
+        // A failed save is reported; the day counts as handled all the same.
+        SaveCountFile(setup, loc, name, DfHeadText(loc, name, TypeDigits(loc)) + lines, loc.CSVFILE == "1", result);
+        result.code = 1;
     } catch (const std::exception& e) {
-        ReportError(ctx, std::string("WriteDayFileFromMemory: ") + e.what());
-        return -1;
+        result.code = -1;
+        result.error = std::string("WriteDayFileFromMemory: ") + e.what();
     }
+    return result;
 }
 
 }  // namespace tellaris

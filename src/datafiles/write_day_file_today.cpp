@@ -1,6 +1,5 @@
 #include <exception>
 
-#include "platform/error_rule.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
 #include "datafiles/count_writers.h"
@@ -10,19 +9,21 @@
 
 namespace tellaris {
 
-int WriteDayFileToday(const RunContext& ctx, int location, ColumnTotals& totals) {
+WriterResult WriteDayFileToday(const TodayData& today, const Location& loc, const WriterSetup& setup) {
+    WriterResult result;
     try {
-        LoadTodayCounts(ctx, location);
-        const Location& loc = ctx.table.location(location);
-        const LocationSession& ses = ctx.run.session(location);
-        const std::string lines = BuildDataLines(ctx, loc, ses.TodayIntervals, TodayStamps(ses), totals, AppendDfDataLine);
-        const std::string name = CountFileName("DF", FileDateOf(ctx.platform.clock->now()), loc.LOCATIONCODE);
+        const CountTable counts = LoadTodayCounts(today.bytes, loc, today.TodayIntervals);
+        const std::string lines = BuildDataLines(counts, loc, today.TodayIntervals,
+                                                 TodayStamps(today.TodayStart, today.TodayIntervalMinutes), result.totals,
+                                                 AppendDfDataLine);
+        const std::string name = CountFileName("DF", FileDateOf(setup.pcDate), loc.LOCATIONCODE);
         const std::string text = DfHeadText(loc, name, TypeDigits(loc)) + lines;
-        return SaveCountFile(ctx, location, name, text, loc.CSVFILE == "1").any() ? 1 : 0;
+        result.code = SaveCountFile(setup, loc, name, text, loc.CSVFILE == "1", result).any() ? 1 : 0;
     } catch (const std::exception& e) {
-        ReportError(ctx, std::string("WriteDayFileToday: ") + e.what());
-        return -1;
+        result.code = -1;
+        result.error = std::string("WriteDayFileToday: ") + e.what();
     }
+    return result;
 }
 
 }  // namespace tellaris

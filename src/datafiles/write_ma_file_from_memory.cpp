@@ -1,6 +1,5 @@
 #include <exception>
 
-#include "platform/error_rule.h"
 #include "core/text.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
@@ -12,33 +11,34 @@
 
 namespace tellaris {
 
-int WriteMaFileFromMemory(const RunContext& ctx, int location, ColumnTotals& totals, std::string& dateText) {
+WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup) {
+    WriterResult result;
     try {
-        const auto record = LoadNextRecordCounts(ctx, location, BalancingFactor::Rounded);
-        if (!record) return -1;
-        const Location& loc = ctx.table.location(location);
-        const MaLineFields fields{TwoDigits(record->Day), TwoDigits(record->Month), RecordYear(record->Year),
-                                  MaIdentifier(loc, false)};
+        // No further record: -1, with the search's error when one ended it.
+        const auto record = LoadNextRecordCounts(image, loc, scan, BalancingFactor::Rounded, result.error);
+        if (!record) return result;
+        const DayRecordHeader& day = record->header;
+        const MaLineFields fields{TwoDigits(day.Day), TwoDigits(day.Month), RecordYear(day.Year), MaIdentifier(loc, false)};
         const std::string lines =
-            BuildDataLines(ctx, loc, IntervalCount(*record), RecordStamps(*record), totals,
+            BuildDataLines(record->counts, loc, IntervalCount(day), RecordStamps(day), result.totals,
                            [&](std::string& text, const std::string& stamp, const OutputRow& row) {
                                AppendMaDataLine(text, fields, stamp, row);
                            });
-        const std::string name =
-            CountFileName("MA", FileDateOf(record->Year, record->Month, record->Day), loc.LOCATIONCODE);
-        dateText = RecordDateText(*record);
-        switch (DecideMemoryFile(ctx, loc, name, ctx.platform.clock->now())) {
-            case MemoryFileDecision::SkipToday: return 2;
-            case MemoryFileDecision::KeepExisting: return 1;
+        const std::string name = CountFileName("MA", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
+        result.dateText = RecordDateText(day);
+        switch (DecideMemoryFile(setup, loc, name)) {
+            case MemoryFileDecision::SkipToday: result.code = 2; return result;
+            case MemoryFileDecision::KeepExisting: result.code = 1; return result;
             case MemoryFileDecision::Write: break;
         }
-        // A failed save is logged; the day counts as handled all the same.
-        SaveCountFile(ctx, location, name, lines, true);
-        return 1;
+        // A failed save is reported; the day counts as handled all the same.
+        SaveCountFile(setup, loc, name, lines, true, result);
+        result.code = 1;
     } catch (const std::exception& e) {
-        ReportError(ctx, std::string("WriteMaFileFromMemory: ") + e.what());
-        return -1;
+        result.code = -1;
+        result.error = std::string("WriteMaFileFromMemory: ") + e.what();
     }
+    return result;
 }
 
 }  // namespace tellaris

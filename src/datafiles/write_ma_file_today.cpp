@@ -1,6 +1,5 @@
 #include <exception>
 
-#include "platform/error_rule.h"
 #include "core/text.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_lines.h"
@@ -11,25 +10,25 @@
 
 namespace tellaris {
 
-int WriteMaFileToday(const RunContext& ctx, int location, ColumnTotals& totals) {
+WriterResult WriteMaFileToday(const TodayData& today, const Location& loc, const WriterSetup& setup) {
+    WriterResult result;
     try {
-        const LocalDateTime pcDate = ctx.platform.clock->now();
-        LoadTodayCounts(ctx, location);
-        const Location& loc = ctx.table.location(location);
-        const LocationSession& ses = ctx.run.session(location);
+        const LocalDateTime& pcDate = setup.pcDate;
+        const CountTable counts = LoadTodayCounts(today.bytes, loc, today.TodayIntervals);
         const MaLineFields fields{TwoDigits(pcDate.day), TwoDigits(pcDate.month), std::to_string(pcDate.year),
                                   MaIdentifier(loc, true)};
         const std::string lines =
-            BuildDataLines(ctx, loc, ses.TodayIntervals, TodayStamps(ses), totals,
-                           [&](std::string& text, const std::string& stamp, const OutputRow& row) {
+            BuildDataLines(counts, loc, today.TodayIntervals, TodayStamps(today.TodayStart, today.TodayIntervalMinutes),
+                           result.totals, [&](std::string& text, const std::string& stamp, const OutputRow& row) {
                                AppendMaDataLine(text, fields, stamp, row);
                            });
         const std::string name = CountFileName("MA", FileDateOf(pcDate), loc.LOCATIONCODE);
-        return SaveCountFile(ctx, location, name, lines, true).any() ? 1 : 0;
+        result.code = SaveCountFile(setup, loc, name, lines, true, result).any() ? 1 : 0;
     } catch (const std::exception& e) {
-        ReportError(ctx, std::string("WriteMaFileToday: ") + e.what());
-        return -1;
+        result.code = -1;
+        result.error = std::string("WriteMaFileToday: ") + e.what();
     }
+    return result;
 }
 
 }  // namespace tellaris

@@ -22,11 +22,15 @@ void AdmissionPass(const RunContext& ctx, int& current) {
         if (run.Round == 1) {
             if (ses.Active && ses.step == Step::Waiting && run.ActiveCount < max) {
                 run.ActiveCount += 1;
+                ses.AdmittedRound = run.Round;
                 ses.step = Step::TakeSocket;
                 ses.Deadline = now + ctx.settings.RXTIMEOUT;
                 ctx.list.set(j, Column::Connect, Cell::of(Cell::Kind::Try));
             }
-        } else if (ses.outcome == Outcome::CalledAgain && run.ActiveCount < max && ctx.list.checked(j)) {
+        } else if (ses.outcome == Outcome::CalledAgain && ses.AdmittedRound < run.Round && run.ActiveCount < max &&
+                   ctx.list.checked(j)) {
+            // Once a round: a row that failed again while every slot was taken waits for the next round.
+            ses.AdmittedRound = run.Round;
             ctx.list.set(j, Column::Connect, Cell::of(Cell::Kind::Try));
             ctx.list.clearColumns(j, Column::LocCode, Column::Response);
             ses.outcome = Outcome::None;  // column 12 was emptied with the others

@@ -19,7 +19,7 @@ void DamagedClockReply(StepScope& s, Step askStep) {
         s.reply().clear();
         s.goTo(askStep);
     } else {
-        s.fail();
+        s.failUnlogged("Date/time replies stayed damaged!");
         s.column(Column::DateTime, Cell::Kind::Damaged);
     }
 }
@@ -127,7 +127,7 @@ void StepCheckClock(const RunContext& ctx, int location) {
             s.goTo(Step::AskClockAgain);
         } else {
             s.ses.Retries = 0;
-            s.fail();
+            s.failUnlogged("Date/time still wrong after set date/time!");
         }
         return;
     }

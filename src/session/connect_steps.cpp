@@ -34,7 +34,7 @@ void StepTakeSocket(const RunContext& ctx, int location) {
         s.goTo(Step::WaitConnected);
         return;
     }
-    s.fail();
+    s.failUnlogged("Open socked failed!");
     WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " Open socked failed! ", AnalyseKind::Stamped, location, Counted::Yes);
 }
 

@@ -15,6 +15,7 @@ namespace {
 
 void GiveBackStart(const RunContext& ctx) {
     ctx.run.Running = false;
+    ctx.run.Mailing = false;
     if (RunView* view = ctx.platform.runView) {
         view->setStartButton("Start", false);
         view->setLogButtonEnabled(true);
@@ -29,9 +30,11 @@ std::int32_t RunElapsedMs(const RunContext& ctx) {
 
 void EndOfRun(const RunContext& ctx) {
     if (ctx.settings.SwitchE) {
+        ctx.run.Mailing = true;
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
             if (ctx.list.checked(j) && ctx.run.session(j).outcome == Outcome::Ok) SendMailToClient(ctx, j);
         }
+        ctx.run.Mailing = false;
     }
     WriteLog(ctx, "Session closed!", LogKind::Stamped);
     WriteLog(ctx, "", LogKind::Closing);

@@ -29,7 +29,7 @@ void StepReceiveLocationCode(const RunContext& ctx, int location) {
             s.reply().clear();
             s.goTo(Step::AskLocationCode);
         } else {
-            s.fail();
+            s.failUnlogged("Location code replies stayed damaged!");
             s.column(Column::LocCode, Cell::Kind::Dash);
         }
         return;

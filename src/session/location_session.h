@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "datafiles/scan_state.h"
 #include "session/connection.h"
 #include "session/step.h"
 
@@ -25,10 +26,12 @@ struct MessagePair {
     const char* message2 = "";
 };
 
-// Why the last session of a location failed: the step it failed in and that step's message pair.
+// Why the last session of a location failed: the step it failed in and that step's message pair, or,
+// for a step without one, what went wrong in its own words.
 struct FailureReason {
     Step step = Step::Waiting;
     MessagePair messages;
+    std::string words;
 };
 
 // One location's session: the run-time state kept beside each Location, with the connection it holds
@@ -47,12 +50,10 @@ struct LocationSession {
     std::int16_t TodayIntervals = 0;
     std::int16_t TodayIntervalMinutes = 0;
     std::uint8_t FailCount = 0;
+    std::uint8_t AdmittedRound = 0;  // the round the session was last admitted in; 0 for none yet
     Outcome outcome = Outcome::None;
     FailureReason failure;
-    std::int32_t TodayPointer = 0;
-    std::int32_t ScanStart = 0;
-    bool ScanBeforePointer = false;
-    std::int32_t ScanPos = 0;
+    ScanState scan;
     // A count file of this session could not be saved in one of its folders.
     bool SaveFailed = false;
 

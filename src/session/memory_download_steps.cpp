@@ -3,6 +3,7 @@
 
 #include "datafiles/count_writers.h"
 #include "datafiles/ma_file_text.h"
+#include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
@@ -40,20 +41,25 @@ std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
     return day;
 }
 
+// The memory image the session downloaded.
+const std::string& MemoryOf(StepScope& s) { return s.connection().MemoryText; }
+
+using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&);
+
 // Calls a memory writer again while it finds days, within its time and file limits, all in one pass;
 // returns the number of files written. Each written day goes to onDay with its totals and date text.
-template <typename Writer, typename OnDay>
-int WriteFilesFromMemory(StepScope& s, Writer writer, double seconds, Column column, OnDay onDay) {
-    s.ses.ScanBeforePointer = false;
+template <typename OnDay>
+int WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, Column column, OnDay onDay) {
+    s.ses.scan.ScanBeforePointer = false;
     const double t0 = s.now();
     int files = 0;
     int result = 1;
     while (result > 0 && s.now() < t0 + seconds && files < 50) {
-        ColumnTotals totals{};
-        std::string dateText;
-        result = writer(totals, dateText);
+        // The bytes are looked up for each call: reporting lets events run.
+        const WriterResult written = writer(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx));
+        result = TakeWriterResult(s, written);
         if (result != 1) continue;
-        onDay(totals, dateText);
+        onDay(written.totals, written.dateText);
         ++files;
         s.column(column, Cell::number(files));
     }
@@ -76,7 +82,7 @@ void StepAskBlock(const RunContext& ctx, int location) {
         if (s.send(Command::ReadMemory, 0, 0, end % 256, end / 256, start % 256, start / 256)) s.goTo(Step::ReceiveBlock);
         return;
     }
-    s.fail();
+    s.failUnlogged("ask datablock with startaddress " + std::to_string(start) + " failed");
     if (ctx.run.Round == 2) {
         WriteLog(ctx, s.loc.NAME + "-" + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) +
                           " failed (" + std::to_string(ctx.run.Round) + ")",
@@ -110,7 +116,7 @@ void StepReceiveBlock(const RunContext& ctx, int location) {
         if (s.retry(reply == ReplyState::Damaged ? RetryLimits::Block.damaged : RetryLimits::Block.notFF)) {
             s.goTo(Step::AskBlock);
         } else {
-            s.fail();
+            s.failUnlogged("Memory block replies stayed damaged!");
             s.ses.Retries = 0;
             s.reply().clear();
         }
@@ -120,7 +126,7 @@ void StepReceiveBlock(const RunContext& ctx, int location) {
         s.goTo(Step::AskBlock);
         return;
     }
-    s.fail();
+    s.failUnlogged("Receiving memory block failed!");
     s.ses.Retries = 0;
     s.reply().clear();
     if (ctx.run.Round == 2) {
@@ -148,14 +154,14 @@ void StepReceivePointer(const RunContext& ctx, int location) {
         const ReplyState reply = s.replyState(5);
         if (reply == ReplyState::Incomplete) return;
         if (reply == ReplyState::Sound) {
-            s.ses.TodayPointer = ReplyWord(s.reply());
-            s.ses.ScanStart = s.ses.TodayPointer;
+            s.ses.scan.TodayPointer = ReplyWord(s.reply());
+            s.ses.scan.ScanStart = s.ses.scan.TodayPointer;
             s.ses.Retries = 0;
             s.goTo(Step::DayFilesFromMemory);
         } else if (s.retry(reply == ReplyState::Damaged ? RetryLimits::Pointer.damaged : RetryLimits::Pointer.notFF)) {
             s.goTo(Step::AskPointer);
         } else {
-            s.fail();
+            s.failUnlogged("Pointer replies for today stayed damaged!");
             s.ses.Retries = 0;
             s.reply().clear();
         }
@@ -170,8 +176,7 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     s.ses.SaveFailed = false;
     const int files = WriteFilesFromMemory(
-        s, [&](ColumnTotals& totals, std::string& dateText) { return WriteDayFileFromMemory(ctx, location, totals, dateText); },
-        100, Column::DF, [&](const ColumnTotals& totals, const std::string& dateText) {
+        s, WriteDayFileFromMemory, 100, Column::DF, [&](const ColumnTotals& totals, const std::string& dateText) {
             if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
         });
     if (s.loc.MAFILE == "1") {
@@ -189,8 +194,7 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
 void StepMaFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     const int files = WriteFilesFromMemory(
-        s, [&](ColumnTotals& totals, std::string& dateText) { return WriteMaFileFromMemory(ctx, location, totals, dateText); },
-        15, Column::MA, [](const ColumnTotals&, const std::string&) {});
+        s, WriteMaFileFromMemory, 15, Column::MA, [](const ColumnTotals&, const std::string&) {});
     if (files >= 1) {
         s.endAfterSaving();
         return;

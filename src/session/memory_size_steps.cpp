@@ -35,7 +35,7 @@ void StepReceiveMemSize(const RunContext& ctx, int location) {
             s.reply().clear();
             s.goTo(Step::AskMemSize);
         } else {
-            s.fail();
+            s.failUnlogged("Memsize replies stayed damaged!");
             s.column(Column::MemSize, Cell::Kind::Damaged);
         }
         return;

@@ -1,38 +1,32 @@
 #include "session/row_state.h"
 
-#include "core/list_cell.h"
-#include "session/step.h"
+#include "core/text.h"
 
 namespace tellaris {
 
-RowState RowStateOf(const LocationList& list, int row, bool runGoing) {
-    switch (list.cell(row, Column::TotalOK).kind) {
-        case Cell::Kind::Ok: return RowState::Ok;
-        case Cell::Kind::Dash: return RowState::CalledAgain;
-        case Cell::Kind::Failed:
-        case Cell::Kind::Fout: return RowState::Failed;
-        default: break;
+RowState RowStateOf(const LocationSession& ses, bool runGoing) {
+    switch (ses.outcome) {
+        case Outcome::Ok: return RowState::Ok;
+        case Outcome::CalledAgain: return runGoing ? RowState::CalledAgain : RowState::Failed;
+        case Outcome::Failed:
+        case Outcome::ErrorExit: return RowState::Failed;
+        case Outcome::None: break;
     }
-    // Texts left by a run that was stopped say nothing once it is over.
-    if (!runGoing) return RowState::None;
-    // Admission writes "Try", the connection "OK"; Start empties the column.
-    if (!list.cell(row, Column::Connect).empty()) return RowState::Running;
-    // Every pass writes the step of each marked row; step 0 is a row still waiting for a slot. The step
-    // column keeps the last run's numbers until then, so only a checked row can be waiting.
-    if (list.checked(row) && list.cell(row, Column::Stap) == Cell::number(StepNumber(Step::Waiting))) return RowState::Waiting;
-    return RowState::None;
+    // Sessions stay marked until their slot is released; a run that ends leaves them so.
+    if (!ses.Active) return RowState::None;
+    if (!runGoing) return RowState::Stopped;
+    return ses.step == Step::Waiting ? RowState::Waiting : RowState::Running;
 }
 
-std::string RowStateName(RowState state) {
-    switch (state) {
-        case RowState::None: return "";
-        case RowState::Waiting: return "waiting";
-        case RowState::Running: return "running";
-        case RowState::Ok: return "OK";
-        case RowState::CalledAgain: return "- called again";
-        case RowState::Failed: return "FAILED";
+std::string FailureText(const LocationSession& ses, const std::string& errorText) {
+    switch (ses.outcome) {
+        case Outcome::CalledAgain:
+        case Outcome::Failed: break;
+        case Outcome::ErrorExit: return errorText;
+        default: return "";
     }
-    return "";
+    const std::string line = Trim(ses.failure.messages.message2);
+    return line.empty() ? ses.failure.words : line;
 }
 
 }  // namespace tellaris

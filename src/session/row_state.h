@@ -2,25 +2,28 @@
 
 #include <string>
 
-#include "core/location_list.h"
+#include "session/location_session.h"
 
 namespace tellaris {
 
-// Where a row's session stands, as its list texts tell it.
+// Where a location's session stands, from its typed state.
 enum class RowState {
-    None,         // no run is going and the row has no outcome
+    None,         // not called in the last run, and no run calls it now
     Waiting,      // marked for this run, not admitted yet
     Running,      // its session is going
     Ok,           // "OK"
-    CalledAgain,  // "-": called again in the next round
-    Failed,       // "FAILED", or "FOUT" after the error exit
+    CalledAgain,  // "-" while the run goes on: called again in the next round
+    Failed,       // "FAILED", "FOUT", or "-" once the run is over: its last session failed
+    Stopped,      // the run ended (Stop, or the error exit) before this location's session did
 };
 
-// The state of row k; runGoing says whether a run is going now. The texts decide, never colours or
-// order, so every front end shows the same states.
-RowState RowStateOf(const LocationList& list, int row, bool runGoing);
+// The state of a location's session; runGoing says whether a run is going now. Every front end shows
+// these states, never its own reading of the list texts.
+RowState RowStateOf(const LocationSession& session, bool runGoing);
 
-// The state's name in the legend.
-std::string RowStateName(RowState state);
+// Why the location's last session failed: its step's message, the text of its failure line without
+// the name, code and round around it; errorText for the location the error exit ended. Empty unless
+// the last session failed.
+std::string FailureText(const LocationSession& session, const std::string& errorText);
 
 }  // namespace tellaris

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,9 +9,6 @@
 #include "startup/location_table.h"
 
 namespace tellaris {
-
-// Corrected counts of one day: rows 0..300 (row 0 the totals), columns 0..8 (column 0 unused).
-using CountTable = std::array<std::array<double, 9>, 301>;
 
 // A run and what it owns: its state, the session of every location and the socket pool. It lives from
 // one Start to the next; sessions lie apart from the long Location records, since every pass of the run
@@ -26,6 +22,8 @@ struct Run {
     bool NoFailure = true;
     double RunStart = 0;
     bool Running = false;
+    // The run mails the data files after its last session (E switch); Stop cannot end that.
+    bool Mailing = false;
     // The text of the error that ended the last run through its error exit; empty otherwise.
     std::string ErrorText;
 
@@ -33,11 +31,6 @@ struct Run {
     std::vector<LocationSession> sessions = std::vector<LocationSession>(MaxLocations + 1);
     // The socket pool Ws with the connections no session holds.
     ConnectionPool Ws;
-
-    // DownloadBuffer holds positions 0..DownloadSize; position 0 holds no data.
-    std::vector<std::uint8_t> DownloadBuffer;
-    std::int32_t DownloadSize = 0;
-    CountTable Counts{};
 
     LocationSession& session(int k) { return sessions.at(k); }
     const LocationSession& session(int k) const { return sessions.at(k); }

@@ -49,11 +49,14 @@ void RunPasses(const RunContext& ctx, int& current) {
         if (!run.SchedulingDone) AdmissionPass(ctx, current);
         const PassOutcome pass = ProcessingPass(ctx, current);
         LetEventsRunAfterPass(ctx, pass);
-        if (!pass.metActive) {
+        // A round whose sessions all ended closes as a round, also when every slot was taken until the
+        // pass that released them all and this pass met none: its failed rows are owed their later rounds.
+        if (run.SchedulingDone && run.ActiveCount < 1) {
+            run.StopRequested = true;
+        } else if (!pass.metActive) {
             run.StopRequested = true;
             run.Round = 100;
         }
-        if (run.SchedulingDone && run.ActiveCount < 1) run.StopRequested = true;
         if (ctx.platform.runView) ctx.platform.runView->setTotalTime(MsToClockText(RunElapsedMs(ctx), false));
     }
 }

@@ -46,6 +46,7 @@ void StartConnect(const RunContext& ctx) {
             ses.Deadline = now + ctx.settings.RXTIMEOUT;
             ses.Retries = 0;
             ses.FailCount = 0;
+            ses.AdmittedRound = 0;
         }
         if (marked > 0) {
             CreateSockets(ctx);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
@@ -20,13 +21,13 @@ void StepScope::goTo(Step step, int factor) {
     ses.Deadline = now() + static_cast<double>(factor) * ctx.settings.RXTIMEOUT;
 }
 
-void StepScope::fail() {
-    ses.failure = {ses.step, {}};
+void StepScope::failUnlogged(std::string reason) {
+    ses.failure = {ses.step, {}, std::move(reason)};
     ses.step = Step::Failed;
 }
 
 void StepScope::fail(MessagePair messages) {
-    ses.failure = {ses.step, messages};
+    ses.failure = {ses.step, messages, {}};
     ses.step = Step::Failed;
     WriteFailureLines(ctx, j, messages);
 }
@@ -58,6 +59,12 @@ void StepScope::endAfterSaving() {
         return;
     }
     fail({" Saving files failed! (", " Saving files failed! "});
+}
+
+int TakeWriterResult(StepScope& s, const WriterResult& result) {
+    ReportWriterResult(s.ctx, s.j, result);
+    if (result.saveFailed) s.ses.SaveFailed = true;
+    return result.code;
 }
 
 void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages) {

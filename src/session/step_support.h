@@ -4,6 +4,7 @@
 
 #include "session/run_context.h"
 #include "core/list_cell.h"
+#include "datafiles/count_writers.h"
 #include "session/replies.h"
 #include "session/retry_limits.h"
 
@@ -23,8 +24,8 @@ struct StepScope {
     bool beforeDeadline() const;
     // Moves to a step that sends or waits, with a deadline of factor x RXTIMEOUT from now.
     void goTo(Step step, int factor = 1);
-    // Moves to the failed-session step; the reason is the current step with no failure lines.
-    void fail();
+    // Moves to the failed-session step with no failure lines; reason says what went wrong, for the list.
+    void failUnlogged(std::string reason);
     // Moves to the failed-session step and writes the step's failure lines (round 2 only).
     void fail(MessagePair messages);
     void column(Column column, const Cell& cell);
@@ -41,6 +42,10 @@ struct StepScope {
     // Ends a session whose files are made: succeeded, unless one of its files could not be saved.
     void endAfterSaving();
 };
+
+// Reports what a count file writer met and keeps its save outcome for the end of the session; returns
+// the writer's result code.
+int TakeWriterResult(StepScope& s, const WriterResult& result);
 
 // Writes the failure lines of round 2 for a location; other rounds only mark the list.
 void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages);

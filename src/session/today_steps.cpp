@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "datafiles/count_writers.h"
+#include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "session/link.h"
 #include "session/own_pause.h"
@@ -40,15 +41,20 @@ void TakeTodaySize(StepScope& s) {
     if (interval == 0) {
         // No interval length: the size cannot be checked, so only this session fails.
         s.column(Column::BufCnt, Cell::Kind::Dash);
-        s.fail();
+        s.failUnlogged("Size for TDO without interval length!");
     } else if (n == ExpectedIntervalCount(span, interval)) {
         s.ses.step = Step::AskTodayData;
     } else {
         s.column(Column::BufCnt, Cell::sizeMismatch(n));
-        s.fail();
+        s.failUnlogged("Size for TDO does not fit its time span!");
     }
     s.ses.Deadline = s.now() + s.ctx.settings.RXTIMEOUT;
     s.ses.Retries = 0;
+}
+
+// Today's counts as the writers take them: the reply of step 20 with the fields of step 18.
+TodayData TodayDataOf(StepScope& s) {
+    return {BytesOf(s.reply()), s.ses.TodayStart, s.ses.TodayIntervals, s.ses.TodayIntervalMinutes};
 }
 
 }  // namespace
@@ -75,7 +81,7 @@ void StepCheckTodaySize(const RunContext& ctx, int location) {
             s.reply().clear();
             s.goTo(Step::AskTodaySize);
         } else {
-            s.fail();
+            s.failUnlogged("Size replies for TDO stayed damaged!");
             s.column(Column::BufCnt, Cell::Kind::Dash);
         }
         return;
@@ -118,7 +124,7 @@ void StepReceiveTodayData(const RunContext& ctx, int location) {
             s.ses.step = Step::AskTodayData;
             s.ses.Deadline += ReaskPauseSeconds;
         } else {
-            s.fail();
+            s.failUnlogged("TDO data replies stayed damaged!");
         }
         return;
     }
@@ -129,10 +135,10 @@ void StepReceiveTodayData(const RunContext& ctx, int location) {
 void StepDayFileToday(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     s.ses.SaveFailed = false;
-    ColumnTotals totals{};
-    const int result = WriteDayFileToday(ctx, location, totals);
+    const WriterResult written = WriteDayFileToday(TodayDataOf(s), s.loc, WriterSetupOf(ctx));
+    const int result = TakeWriterResult(s, written);
     const LocalDateTime today = ctx.platform.clock->now();
-    CheckZeroCounts(ctx, location, today, DateText(today), totals);
+    CheckZeroCounts(ctx, location, today, DateText(today), written.totals);
     s.column(Column::DF, Cell::number(result));
     if (s.loc.MAFILE == "1") {
         s.goTo(Step::MaFileToday);
@@ -148,8 +154,7 @@ void StepDayFileToday(const RunContext& ctx, int location) {
 
 void StepMaFileToday(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
-    ColumnTotals totals{};
-    const int result = WriteMaFileToday(ctx, location, totals);
+    const int result = TakeWriterResult(s, WriteMaFileToday(TodayDataOf(s), s.loc, WriterSetupOf(ctx)));
     s.column(Column::MA, Cell::number(result));
     if (result == 1) {
         s.endAfterSaving();

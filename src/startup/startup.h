@@ -20,7 +20,7 @@ bool ReadLocationBook(const StartupContext& ctx);
 // Reads the book and fills the list, or shows the book message and returns false.
 bool GetLokaties(const StartupContext& ctx);
 
-// Fills the location list from the LocationTable, pre-checks rows, makes backup folders, creates the sockets.
+// Fills the location list from the LocationTable, pre-checks rows and makes the backup folders.
 void FillLocationList(const StartupContext& ctx);
 
 // What the front end does around the start sequence: the splash window, which the console has not.
@@ -34,7 +34,7 @@ enum class StartUpResult { Ready, Stopped };
 // The start sequence up to the point where the main window opens.
 StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>& arguments, const StartUpHooks& hooks = {});
 
-// The main window's load sequence without the window: socket tables, block size, book, list.
+// The main window's load sequence without the window: the book and the list (the run makes the sockets).
 // False when the book was no location book (its messages were shown).
 bool LoadLocations(const StartupContext& ctx);
 

@@ -132,7 +132,7 @@ FrmTellaris::FrmTellaris(Program& ctx, QWidget* parent) : QWidget(parent), ctx_(
     });
 
     AddCountsWindowOpeners(*this, ctx_);
-    ShowRowStates(*this, ctx_, *proxy_);
+    runStatus_ = ShowRowStates(*this, ctx_, *proxy_);
     ShowDeliveryHistory(ctx_, *proxy_);
 
     resize(tw.size(NormalClientWidth, NormalClientHeight));
@@ -158,6 +158,9 @@ void FrmTellaris::Load() {
 }
 
 void FrmTellaris::SetScherm() {
+    // The window's own texts know French as well; the strip's height may change with them.
+    runStatus_->retranslate();
+    ApplyLayout();
     const MainWindowTexts* texts = TranslatedTexts(ctx_.settings.LANGUAGE);
     if (!texts) return;
     setWindowTitle(DisplayText(texts->title));
@@ -243,6 +246,13 @@ void FrmTellaris::ApplyLayout() {
     auto place = [&tw](QWidget* w, const QRect& r) { w->setGeometry(tw.rect(r.left(), r.top(), r.width(), r.height())); };
     place(Frame1, l.frame);
     place(LsvLokatie, l.list);
+    if (runStatus_) {
+        // The strip takes the foot of the list's place, so that it is always in sight.
+        const QRect list = LsvLokatie->geometry();
+        const int strip = std::min(runStatus_->heightForWidth(list.width()), list.height());
+        LsvLokatie->setGeometry(list.adjusted(0, 0, 0, -strip));
+        runStatus_->setGeometry(list.left(), list.bottom() + 1 - strip, list.width(), strip);
+    }
     place(CmdSelectAll, l.selectAll);
     place(CmdSelectNone, l.selectNone);
     place(lblTime, l.timeLabel);

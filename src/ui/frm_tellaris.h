@@ -18,6 +18,7 @@ namespace tellaris {
 
 struct Program;
 class LocationListModel;
+class RunStatusStrip;
 
 // The operator's main window: the location list with its check boxes, the buttons and the total time.
 // Row k of the core's list is Location k whatever order the sorted view shows.
@@ -65,6 +66,8 @@ private:
     LocationListModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
     std::unique_ptr<QtRunView> runView_;
+    // The run's summary and the legend of the row states, in the list's frame below the list.
+    RunStatusStrip* runStatus_ = nullptr;
     // While the window waits for a run to end before it closes, every round is made the last one.
     QTimer runEnder_;
     bool closeWhenRunEnds_ = false;

@@ -60,23 +60,32 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
         ConsoleProgress progress(ctx, out, {});
         ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Ok));
         ctx.list.set(1, Column::MemSize, Cell::number(1000));
-        ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Ok));
+        SetOutcome(ctx, 1, Outcome::Ok);
         ctx.list.set(2, Column::Connect, Cell::of(Cell::Kind::Dash));
-        ctx.list.set(2, Column::TotalOK, Cell::of(Cell::Kind::Dash));
-        ctx.list.set(2, Column::TotalOK, Cell{});
-        ctx.list.set(2, Column::TotalOK, Cell::of(Cell::Kind::Failed));
+        ctx.run.session(2).failure = {Step::WaitConnected, {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "}, {}};
+        SetOutcome(ctx, 2, Outcome::CalledAgain);
+        SetOutcome(ctx, 2, Outcome::None);  // admitted again
+        ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        SetOutcome(ctx, 2, Outcome::Failed);
         EXPECT_EQ(out.str(),
                   "North [101]: OK (Connect OK, MemSize 1000)\n"
-                  "Süd [102]: - (Connect -)\n"
-                  "Süd [102]: FAILED (Connect -)\n");
+                  "Süd [102]: - (Connect -); reason: Connection with corvexlogger failed (IP)!\n"
+                  "Süd [102]: FAILED (Connect -); reason: Date/time still wrong after set date/time!\n");
         out.str("");
+        // A session the run left unfinished gets its line at the end.
+        ctx.run.session(3).Active = true;
         progress.setTotalTime("00:00:03:250");
         progress.finish();
     }
     const std::string final = out.str();
     EXPECT_EQ(final.substr(0, 8), "    Name");
     EXPECT_NE(final.find("\n[x] Süd [102]"), std::string::npos);
-    EXPECT_EQ(final.substr(final.size() - 25), "Total time: 00:00:03:250\n");
+    EXPECT_EQ(final.find("Süd [102]: FAILED"), std::string::npos) << "its outcome line was written already";
+    // Rerun in a later round, Süd counts once, by its last outcome.
+    EXPECT_EQ(final.substr(final.find("\nWest [103]: stopped")),
+              "\nWest [103]: stopped\n"
+              "Total time: 00:00:03:250\n"
+              "3 locations called: 1 OK, 1 failed, 1 stopped\n");
     ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Dash));  // no longer listened to
     EXPECT_EQ(out.str(), final);
 }

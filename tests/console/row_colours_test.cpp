@@ -8,6 +8,7 @@
 #include "ui/console/console_progress.h"
 #include "ui/console/location_table_text.h"
 #include "ui/console/row_colours.h"
+#include "session/session_steps.h"
 
 namespace tellaris::test {
 namespace {
@@ -42,12 +43,13 @@ TEST(RowColoursTest, EachStateHasItsOwnColoursAndTheTextStays) {
     EXPECT_EQ(InRowStateColours("[x] Hall", RowState::None, TerminalColours::Many), "[x] Hall");
     EXPECT_EQ(InRowStateColours("[x] Hall  OK", RowState::Ok, TerminalColours::None), "[x] Hall  OK");
     std::set<std::string> many, basic;
-    for (RowState s : {RowState::Waiting, RowState::Running, RowState::Ok, RowState::CalledAgain, RowState::Failed}) {
+    for (RowState s : {RowState::Waiting, RowState::Running, RowState::Ok, RowState::CalledAgain, RowState::Failed,
+                       RowState::Stopped}) {
         many.insert(InRowStateColours("x", s, TerminalColours::Many));
         basic.insert(InRowStateColours("x", s, TerminalColours::Basic));
     }
-    EXPECT_EQ(many.size(), 5u);
-    EXPECT_EQ(basic.size(), 5u);
+    EXPECT_EQ(many.size(), 6u);
+    EXPECT_EQ(basic.size(), 6u);
 }
 
 TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
@@ -61,6 +63,8 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     ctx.run.Running = true;
     std::ostringstream out;
     ConsoleProgress progress(ctx, out, {24, 200, TerminalColours::Many});
+    ctx.run.session(1).Active = true;
+    ctx.run.session(1).step = Step::TakeSocket;
     ctx.list.set(1, Column::Connect, Cell::of(Cell::Kind::Try));
     const std::string live = out.str();
     const auto plain = LocationTableLines(ctx.list, AllRows(ctx.list), false);
@@ -69,14 +73,19 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     EXPECT_NE(live.find("\x1b[2K" + plain[2] + "\n"), std::string::npos) << live;  // nothing yet
     EXPECT_NE(live.find("\x1b[2KRound "), std::string::npos) << live;
 
-    ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Ok));
-    ctx.list.set(2, Column::TotalOK, Cell::of(Cell::Kind::Dash));
+    SetOutcome(ctx, 1, Outcome::Ok);
+    ctx.run.session(2).failure = {Step::WaitConnected, {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "}, {}};
+    SetOutcome(ctx, 2, Outcome::CalledAgain);
     ctx.run.Running = false;
     out.str("");
     progress.finish();
     const auto lines = LocationTableLines(ctx.list, AllRows(ctx.list), false);
     EXPECT_NE(out.str().find("\x1b[48;5;36;30m" + lines[1] + "\x1b[0m\n"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("\x1b[48;5;214;30m" + lines[2] + "\x1b[0m\n"), std::string::npos) << out.str();
+    // "-" and the run over: its last session failed.
+    EXPECT_NE(out.str().find("\x1b[48;5;166;30;1m" + lines[2] + "\x1b[0m\n"), std::string::npos) << out.str();
+    // The live table had no room for the reason; the final output names it, and ends with the summary.
+    EXPECT_NE(out.str().find("\nEast [102]: -; reason: Connection with corvexlogger failed (IP)!\n"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().substr(out.str().size() - 35), "2 locations called: 1 OK, 1 failed\n");
 }
 
 }  // namespace

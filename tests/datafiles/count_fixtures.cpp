@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "datafiles/writer_reports.h"
 #include "day_record_bytes.h"
 
 namespace tellaris::test {
@@ -80,9 +81,39 @@ void CountFileTest::setToday(const std::string& reply, const std::string& start,
 
 void CountFileTest::setMemory(const std::string& image, int pointer) {
     ses().connection->MemoryText = image;
-    ses().TodayPointer = pointer;
-    ses().ScanStart = pointer;
-    ses().ScanBeforePointer = false;
+    ses().scan.TodayPointer = pointer;
+    ses().scan.ScanStart = pointer;
+    ses().scan.ScanBeforePointer = false;
+}
+
+namespace {
+
+TodayData TodayDataOf(const LocationSession& ses) {
+    return {BytesOf(ses.connection->ReceiveBuffer), ses.TodayStart, ses.TodayIntervals, ses.TodayIntervalMinutes};
+}
+
+ImageBytes MemoryOf(const LocationSession& ses) { return BytesOf(ses.connection->MemoryText); }
+
+}  // namespace
+
+int CountFileTest::taken(const WriterResult& result) {
+    ReportWriterResult(ctx(), 1, result);
+    for (std::size_t c = 0; c < totals.size(); ++c) totals[c] += result.totals[c];
+    if (!result.dateText.empty()) dateText = result.dateText;
+    saveFailed = saveFailed || result.saveFailed;
+    return result.code;
+}
+
+int CountFileTest::dayFileToday() { return taken(WriteDayFileToday(TodayDataOf(ses()), loc(), WriterSetupOf(ctx()))); }
+
+int CountFileTest::maFileToday() { return taken(WriteMaFileToday(TodayDataOf(ses()), loc(), WriterSetupOf(ctx()))); }
+
+int CountFileTest::dayFileFromMemory() {
+    return taken(WriteDayFileFromMemory(MemoryOf(ses()), ses().scan, loc(), WriterSetupOf(ctx())));
+}
+
+int CountFileTest::maFileFromMemory() {
+    return taken(WriteMaFileFromMemory(MemoryOf(ses()), ses().scan, loc(), WriterSetupOf(ctx())));
 }
 
 void CountFileTest::setPcDate(int year, int month, int day) { t.clock.setWall({year, month, day, 10, 0, 0, 0, 3}); }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "datafiles/count_writers.h"
 #include "session/program.h"
 #include "fakes/fake_platform.h"
 
@@ -40,7 +41,7 @@ std::string DayRecord(const Header& h, const CounterRule& rule);
 // The counts of the worked example: they cross 255 so that a wrong byte base shows.
 int ExampleCounter(int i, int k);
 
-// A memory image of size bytes, addressed by DownloadBuffer position (position p is byte p - 1).
+// A memory image of size bytes, addressed by reader position (position p is byte p - 1).
 class MemoryImage {
 public:
     explicit MemoryImage(std::size_t size, char fill = '\0') : bytes(size, fill) {}
@@ -67,6 +68,16 @@ protected:
     // The memory image in MemoryText with the pointer as the start of a run of searches.
     void setMemory(const std::string& image, int pointer);
     void setPcDate(int year, int month, int day);
+
+    // The writers as the session steps call them: on the bytes of the location's socket, what they met
+    // reported, their totals added to totals and the date text of a record kept. They return the code.
+    int dayFileToday();
+    int maFileToday();
+    int dayFileFromMemory();
+    int maFileFromMemory();
+    // The save outcome of the writer calls since the last look.
+    bool saveFailed = false;
+    int taken(const WriterResult& result);
 
     std::string dataFolder() const { return t.home.folder() + "data/"; }
     std::string backupFolder() const { return t.home.folder() + "backup/007/"; }

@@ -20,7 +20,7 @@ protected:
     // The text of the first file a memory writer writes for a one-record image.
     std::string memoryFile(const Header& h, const CounterRule& rule, const std::string& name) {
         setMemory(MemoryImage(8192).put(101, DayRecord(h, rule)).bytes, 101);
-        EXPECT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+        EXPECT_EQ(dayFileFromMemory(), 1);
         return ReadFile(backupFolder() + name);
     }
 };
@@ -28,19 +28,19 @@ protected:
 TEST_F(DfWriterTest, WorkedExampleFromMemory) {
     setExampleMemory();
     loc().CSVFILE = "1";
-    EXPECT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_EQ(dayFileFromMemory(), 1);
     EXPECT_EQ(dateText, "08-05-12");
     EXPECT_EQ(ReadFile(backupFolder() + "DF120508.007"), golden("DF120508.007"));
     EXPECT_EQ(ReadFile(dataFolder() + "DF120508.007"), golden("DF120508.007"));
     // Output columns 1 to 4 are counters 1, 3, 5 and 7.
     EXPECT_EQ(totals, (ColumnTotals{96 * 97 / 2, 96 * 250 + 96 * 97 / 2, 96 * 1000 + 7 * 96 * 97 / 2, 14472}));
     // No further record.
-    EXPECT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), -1);
+    EXPECT_EQ(dayFileFromMemory(), -1);
 }
 
 TEST_F(DfWriterTest, WorkedExampleOfToday) {
     setExampleToday();
-    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), 1);
+    EXPECT_EQ(dayFileToday(), 1);
     EXPECT_EQ(ReadFile(backupFolder() + "DF120508.007"), golden("DF120508.007"));
     EXPECT_FALSE(std::filesystem::exists(dataFolder() + "DF120508.007"));  // CSVFILE is not "1"
     EXPECT_EQ(totals[0], 96 * 97 / 2);
@@ -48,9 +48,9 @@ TEST_F(DfWriterTest, WorkedExampleOfToday) {
 
 TEST_F(DfWriterTest, WritingTodayTwiceReplacesTheFile) {
     setExampleToday();
-    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), 1);
+    EXPECT_EQ(dayFileToday(), 1);
     setToday(TodayReply(Blocks(96, [](int, int) { return 1; })), "00:00", 96, 15);
-    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), 1);
+    EXPECT_EQ(dayFileToday(), 1);
     const std::string text = ReadFile(backupFolder() + "DF120508.007");
     EXPECT_NE(text.find("\"00:15\",1,1,1,1\r\n"), std::string::npos);
     EXPECT_EQ(text.find("251"), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(DfWriterTest, SensorAndChannelSettingsShapeTheHeadAndTheLines) {
         loc().CHANNEL2 = "Exit";
         loc().CHANNEL4 = "Till";
         setExampleMemory();
-        ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+        ASSERT_EQ(dayFileFromMemory(), 1);
         const std::string text = ReadFile(backupFolder() + "DF120508.007");
         const std::string digits = std::to_string(c.sensor1) + std::to_string(c.sensor2) + std::to_string(c.type1) +
                                    std::to_string(c.type2) + std::to_string(c.type3) + std::to_string(c.type4);
@@ -118,7 +118,7 @@ TEST_F(DfWriterTest, BothSensorsOfFourOrMoreGiveEmptyDataLines) {
     loc().SENSORTYPE1 = 4;
     loc().SENSORTYPE2 = 9;
     setExampleMemory();
-    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(dayFileFromMemory(), 1);
     const std::string text = ReadFile(backupFolder() + "DF120508.007");
     const std::string head = "\"007\",\"Corvex\",\"Logger\",\"Data\",\"12/05/08\",\" \",\"Hall\",\"Northgate\",,,\"490101\",,,,,,\r\n"
                              "\r\n\"Out\",\"In\",\"Out\",\"In\"\r\n\"\",\"In\",\"Out\",\"In\",\"Out\"\r\n\r\n";
@@ -179,40 +179,44 @@ TEST_F(DfWriterTest, StampsOfOtherIntervalsGoOnPastMidnight) {
     // Today's counts from 23:20 with 20-minute intervals: 23:40, then 00:00.
     setPcDate(2012, 5, 9);
     setToday(TodayReply(Blocks(2, [](int i, int) { return i; })), "23:20", 2, 20);
-    ASSERT_EQ(WriteDayFileToday(ctx(), 1, totals), 1);
+    ASSERT_EQ(dayFileToday(), 1);
     EXPECT_NE(ReadFile(backupFolder() + "DF120509.007").find("\r\n\"23:40\",1,1,1,1\r\n\"00:00\",2,2,2,2\r\n"), std::string::npos);
 }
 
 TEST_F(DfWriterTest, ErrorPathsReturnMinusOneAndWriteNothing) {
     // No interval to write: no line to end.
     setToday(TodayReply(""), "00:00", 0, 15);
-    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), -1);
+    EXPECT_EQ(dayFileToday(), -1);
     // More intervals than the count table holds: 3-minute day of 480 intervals.
     Header h = FullDay(12, 5, 8);
     h.countLow = 479 - 256;
     h.flags = 0x10;
     h.interval = 3;
     setMemory(MemoryImage(16384).put(101, DayRecord(h, ExampleCounter)).bytes, 101);
-    EXPECT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), -1);
-    // A location without a socket.
-    setToday(TodayReply(Blocks(96, ExampleCounter)), "00:00", 96, 15);
-    auto connection = std::move(ses().connection);
-    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), -1);
-    ses().connection = std::move(connection);
+    EXPECT_EQ(dayFileFromMemory(), -1);
+    // A reply cut short in the middle of a counter: that counter's read would pass its end.
+    setToday(TodayReply(Blocks(96, ExampleCounter)).substr(0, 1001), "00:00", 96, 15);
+    EXPECT_EQ(dayFileToday(), -1);
     // A start time that is no time.
     setToday(TodayReply(Blocks(96, ExampleCounter)), "", 96, 15);
-    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), -1);
+    EXPECT_EQ(dayFileToday(), -1);
+    // A search that cannot end well: the pointer lies outside the image. It reports its own error.
+    setMemory(MemoryImage(4096).put(101, DayRecord(FullDay(12, 5, 8), ExampleCounter)).bytes, 5000);
+    EXPECT_EQ(dayFileFromMemory(), -1);
 
     EXPECT_TRUE(std::filesystem::is_empty(backupFolder()));
-    ASSERT_EQ(t.messages.shown.size(), 4u);
+    ASSERT_EQ(t.messages.shown.size(), 5u);
     EXPECT_EQ(t.messages.shown[0].rfind("WriteDayFileToday: ", 0), 0u);
     EXPECT_EQ(t.messages.shown[1].rfind("WriteDayFileFromMemory: ", 0), 0u);
+    EXPECT_EQ(t.messages.shown[2].rfind("WriteDayFileToday: counter at position ", 0), 0u) << t.messages.shown[2];
+    EXPECT_EQ(t.messages.shown[4].rfind("NextDayRecord: ", 0), 0u) << t.messages.shown[4];
 
     // With the A switch the errors are cleared silently.
     ctx().settings.SwitchA = true;
     setToday(TodayReply(""), "00:00", 0, 15);
-    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), -1);
-    EXPECT_EQ(t.messages.shown.size(), 4u);
+    EXPECT_EQ(dayFileToday(), -1);
+    EXPECT_EQ(dayFileFromMemory(), -1);
+    EXPECT_EQ(t.messages.shown.size(), 5u);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include <stdexcept>
 
 #include "datafiles/count_fixtures.h"
-#include "datafiles/count_table.h"
-#include "datafiles/download_buffer.h"
 #include "datafiles/load_counts.h"
 
 namespace tellaris::test {
@@ -12,29 +10,23 @@ class LoadCountsTest : public CountFileTest {
 protected:
     // Loads the blocks as today's reply (first counter at position 3).
     void load(const std::string& blocks, int intervals, BalancingFactor kind = BalancingFactor::Rounded) {
-        ses().connection->ReceiveBuffer = TodayReply(blocks);
-        ClearCountTable(ctx());
-        FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
-        LoadCounts(ctx(), 1, 3, intervals, kind);
+        reply = TodayReply(blocks);
+        counts = LoadCounts(BytesOf(reply), loc(), 3, intervals, kind);
     }
-    double cell(int i, int k) { return ctx().run.Counts[i][k]; }
+    double cell(int i, int k) { return counts[i][k]; }
+
+    std::string reply;
+    CountTable counts{};
 };
 
-TEST_F(LoadCountsTest, FillsTheDownloadBufferFromPositionOne) {
-    ses().connection->ReceiveBuffer = std::string("\xFF\x00\x80", 3);
-    FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
-    EXPECT_EQ(ctx().run.DownloadSize, 3);
-    EXPECT_EQ(ctx().run.DownloadBuffer, (std::vector<std::uint8_t>{0, 0xFF, 0, 0x80}));
-    // A refill from a shorter source keeps nothing of the longer one, and an empty one leaves position 0.
-    ses().connection->ReceiveBuffer = std::string("\x07", 1);
-    FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
-    EXPECT_EQ(ctx().run.DownloadBuffer, (std::vector<std::uint8_t>{0, 0x07}));
-    ses().connection->ReceiveBuffer.clear();
-    FillDownloadBuffer(ctx(), 1, CountSource::TodayReply);
-    EXPECT_EQ(ctx().run.DownloadSize, 0);
-    EXPECT_EQ(ctx().run.DownloadBuffer, (std::vector<std::uint8_t>{0}));
-    ses().connection.reset();
-    EXPECT_THROW(FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage), std::out_of_range);
+TEST_F(LoadCountsTest, PositionOneIsTheFirstByte) {
+    const std::string bytes("\x01\x02\x03\x04", 4);
+    const CountTable t = LoadCounts(BytesOf(bytes), loc(), 1, 1, BalancingFactor::Rounded);
+    EXPECT_EQ(t[1][1], 0x0102);
+    EXPECT_EQ(t[1][2], 0x0304);
+    // Each load starts from an empty table: the next counters run past the end and on at position 1.
+    EXPECT_EQ(t[1][3], 0x0102);
+    EXPECT_EQ(t[0][1], 0x0102);
 }
 
 TEST_F(LoadCountsTest, CountersAreBigEndianWithByteBase256) {
@@ -142,19 +134,17 @@ TEST_F(LoadCountsTest, CountsRunningPastTheEndContinueAtPositionOne) {
     image[17] = 0x07;
     image[18] = 0x00;
     image[19] = 0x09;
-    ses().connection->MemoryText = image;
-    FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage);
-    LoadCounts(ctx(), 1, 17, 1, BalancingFactor::Rounded);
+    counts = LoadCounts(BytesOf(image), loc(), 17, 1, BalancingFactor::Rounded);
     EXPECT_EQ(cell(1, 1), 7);
     EXPECT_EQ(cell(1, 2), 9);
     EXPECT_EQ(cell(1, 3), 0x0102);
 }
 
 TEST_F(LoadCountsTest, ACounterReadPastTheEndIsAnError) {
-    ses().connection->MemoryText = std::string(20, '\0');
-    FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage);
-    EXPECT_THROW(LoadCounts(ctx(), 1, 16, 1, BalancingFactor::Rounded), std::out_of_range);
-    EXPECT_THROW(LoadCounts(ctx(), 1, 21, 1, BalancingFactor::Rounded), std::out_of_range);
+    const std::string image(20, '\0');
+    EXPECT_THROW(LoadCounts(BytesOf(image), loc(), 16, 1, BalancingFactor::Rounded), std::out_of_range);
+    EXPECT_THROW(LoadCounts(BytesOf(image), loc(), 21, 1, BalancingFactor::Rounded), std::out_of_range);
+    EXPECT_THROW(LoadCounts(BytesOf(image), loc(), 0, 1, BalancingFactor::Rounded), std::out_of_range);
 }
 
 }  // namespace

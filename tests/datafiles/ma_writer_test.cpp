@@ -17,18 +17,18 @@ protected:
 
 TEST_F(MaWriterTest, WorkedExampleFromMemoryInBothFolders) {
     setRecord(FullDay(12, 5, 8));
-    EXPECT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_EQ(maFileFromMemory(), 1);
     EXPECT_EQ(dateText, "08-05-12");
     EXPECT_EQ(ReadFile(backupFolder() + "MA120508.007"), golden("MA120508.007"));
     EXPECT_EQ(ReadFile(dataFolder() + "MA120508.007"), golden("MA120508.007"));  // whatever CSVFILE says
     EXPECT_EQ(totals[0], 96 * 97 / 2);
-    EXPECT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), -1);
+    EXPECT_EQ(maFileFromMemory(), -1);
 }
 
 TEST_F(MaWriterTest, WorkedExampleOfToday) {
     setPcDate(2012, 5, 8);
     setToday(TodayReply(Blocks(96, ExampleCounter)), "00:00", 96, 15);
-    EXPECT_EQ(WriteMaFileToday(ctx(), 1, totals), 1);
+    EXPECT_EQ(maFileToday(), 1);
     EXPECT_EQ(ReadFile(backupFolder() + "MA120508.007"), golden("MA120508.007"));
     EXPECT_EQ(ReadFile(dataFolder() + "MA120508.007"), golden("MA120508.007"));
 }
@@ -38,7 +38,7 @@ TEST_F(MaWriterTest, YearOfARecord) {
     for (const auto& [year, expected] : cases) {
         SCOPED_TRACE(year);
         setRecord(FullDay(year, 1, 2));
-        ASSERT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), 1);
+        ASSERT_EQ(maFileFromMemory(), 1);
         EXPECT_EQ(firstLineOf("MA" + std::string(year < 10 ? "0" : "") + std::to_string(year) + "0102.007"),
                   std::string("02,01,") + expected + ",\"007\",\"00:15\",1,251,1007,37");
     }
@@ -48,22 +48,22 @@ TEST_F(MaWriterTest, IdentifierIsTheDepartmentNumberWhenItHasContent) {
     setPcDate(2026, 12, 18);
     setToday(TodayReply(Blocks(96, ExampleCounter)), "00:00", 96, 15);
     loc().DEPNUMBER = "   ";
-    ASSERT_EQ(WriteMaFileToday(ctx(), 1, totals), 1);
+    ASSERT_EQ(maFileToday(), 1);
     EXPECT_EQ(firstLineOf("MA261218.007"), "18,12,2026,\"007\",\"00:15\",1,251,1007,37");
 
     setRecord(FullDay(12, 5, 8));
-    ASSERT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(maFileFromMemory(), 1);
     EXPECT_EQ(firstLineOf("MA120508.007"), "08,05,2012,\"   \",\"00:15\",1,251,1007,37");
 
     loc().DEPNUMBER = " D12 ";
-    ASSERT_EQ(WriteMaFileToday(ctx(), 1, totals), 1);
+    ASSERT_EQ(maFileToday(), 1);
     EXPECT_EQ(firstLineOf("MA261218.007"), "18,12,2026,\" D12 \",\"00:15\",1,251,1007,37");
 }
 
 TEST_F(MaWriterTest, SensorSettingsOfFourOrMoreDropTheirFields) {
     loc().SENSORTYPE1 = 4;
     setRecord(FullDay(12, 5, 8));
-    ASSERT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(maFileFromMemory(), 1);
     EXPECT_EQ(firstLineOf("MA120508.007"), ",1007,37");
     EXPECT_EQ(totals[0], 0);
 
@@ -71,7 +71,7 @@ TEST_F(MaWriterTest, SensorSettingsOfFourOrMoreDropTheirFields) {
     loc().SENSORTYPE2 = 5;
     totals = {};
     setRecord(FullDay(12, 5, 8));
-    ASSERT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(maFileFromMemory(), 1);
     EXPECT_EQ(firstLineOf("MA120508.007"), "08,05,2012,\"007\",\"00:15\",2,3");
     EXPECT_EQ(totals[2], 0);
     EXPECT_EQ(totals[3], 0);
@@ -84,15 +84,15 @@ TEST_F(MaWriterTest, MemoryMaFilesUseTheRoundedFactor) {
     h.endMinute = 0;
     h.countLow = 4;
     setRecord(h, [](int, int k) { return std::array{1, 0, 3, 0, 0, 2, 0, 5}[k - 1]; });
-    ASSERT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(maFileFromMemory(), 1);
     EXPECT_EQ(firstLineOf("MA120508.007"), "08,05,2012,\"007\",\"00:15\",1,3,4,5");
 }
 
 TEST_F(MaWriterTest, ErrorPaths) {
     setToday(TodayReply(""), "00:00", 0, 15);
-    EXPECT_EQ(WriteMaFileToday(ctx(), 1, totals), -1);
+    EXPECT_EQ(maFileToday(), -1);
     setMemory(std::string(4096, '\0'), 101);
-    EXPECT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), -1);
+    EXPECT_EQ(maFileFromMemory(), -1);
     EXPECT_TRUE(std::filesystem::is_empty(backupFolder()));
     EXPECT_TRUE(std::filesystem::is_empty(dataFolder()));
     ASSERT_EQ(t.messages.shown.size(), 1u);  // no record found is no error

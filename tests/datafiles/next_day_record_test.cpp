@@ -4,7 +4,6 @@
 
 #include "datafiles/count_fixtures.h"
 #include "datafiles/day_record.h"
-#include "datafiles/download_buffer.h"
 
 namespace tellaris::test {
 namespace {
@@ -12,28 +11,42 @@ namespace {
 class NextDayRecordTest : public CountFileTest {
 protected:
     // The first-block positions of the records found, one search after another, until a search finds none.
+    // Errors of the searches are kept in errors.
     std::vector<int> findAll(const std::string& image, int pointer, int maxSearches = 50) {
-        setMemory(image, pointer);
-        FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage);
+        memory = image;
+        scan = ScanState{pointer, pointer, false, 0};
         std::vector<int> found;
         for (int n = 0; n < maxSearches; ++n) {
-            DayRecordHeader h;
-            const int p = NextDayRecord(ctx(), 1, h);
-            if (p == 0) break;
-            found.push_back(p);
+            const DayRecordFound f = next();
+            if (f.firstBlock == 0) break;
+            found.push_back(f.firstBlock);
         }
         return found;
     }
+    // One search from where the scan stands.
+    DayRecordFound next() {
+        DayRecordFound f = NextDayRecord(BytesOf(memory), scan);
+        if (!f.error.empty()) errors.push_back(f.error);
+        return f;
+    }
+    void start(const std::string& image, int pointer) {
+        memory = image;
+        scan = ScanState{pointer, pointer, false, 0};
+    }
+
+    std::string memory;
+    ScanState scan;
+    std::vector<std::string> errors;
 
     static int ignore(int, int) { return 1; }
 };
 
 TEST_F(NextDayRecordTest, ReadsTheHeaderOfAFullFifteenMinuteDay) {
     const std::string image = MemoryImage(4096).put(101, std::string("\x0C\x05\x08\x00\x00\x17\x3B\x5F\x0F\x00", 10) + Blocks(96, ignore)).bytes;
-    setMemory(image, 101);
-    FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage);
-    DayRecordHeader h;
-    EXPECT_EQ(NextDayRecord(ctx(), 1, h), 111);
+    start(image, 101);
+    const DayRecordFound f = next();
+    const DayRecordHeader& h = f.header;
+    EXPECT_EQ(f.firstBlock, 111);
     EXPECT_EQ(h.Year, 12);
     EXPECT_EQ(h.Month, 5);
     EXPECT_EQ(h.Day, 8);
@@ -42,8 +55,8 @@ TEST_F(NextDayRecordTest, ReadsTheHeaderOfAFullFifteenMinuteDay) {
     EXPECT_EQ(HeaderCount(h), 95);
     EXPECT_EQ(IntervalCount(h), 96);
     // The next search starts behind the 95 blocks of CountLow: four bytes before the end of the header count.
-    EXPECT_EQ(ses().ScanStart, 101 + 16 * 95 + 6);
-    EXPECT_EQ(ses().ScanPos, 101);
+    EXPECT_EQ(scan.ScanStart, 101 + 16 * 95 + 6);
+    EXPECT_EQ(scan.ScanPos, 101);
 }
 
 TEST_F(NextDayRecordTest, FlagsOfSixteenOrMoreAddTwoHundredFiftySixIntervals) {
@@ -54,12 +67,11 @@ TEST_F(NextDayRecordTest, FlagsOfSixteenOrMoreAddTwoHundredFiftySixIntervals) {
     Header sixteenOnly = FullDay(12, 5, 9);
     sixteenOnly.flags = 0x10;  // 95 + 256 disagrees with the times
     const std::string image = MemoryImage(16384).put(101, HeaderBytes(sixteenOnly)).put(201, DayRecord(fiveMinutes, ignore)).bytes;
-    setMemory(image, 101);
-    FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage);
-    DayRecordHeader h;
-    EXPECT_EQ(NextDayRecord(ctx(), 1, h), 211);
-    EXPECT_EQ(HeaderCount(h), 287);
-    EXPECT_EQ(IntervalCount(h), 288);
+    start(image, 101);
+    const DayRecordFound f = next();
+    EXPECT_EQ(f.firstBlock, 211);
+    EXPECT_EQ(HeaderCount(f.header), 287);
+    EXPECT_EQ(IntervalCount(f.header), 288);
 }
 
 // Each header fails one test; the scan steps on by a byte and finds the valid record behind it.
@@ -102,13 +114,12 @@ TEST_F(NextDayRecordTest, ScansFromThePointerRoundTheCircularMemory) {
                                   .put(d, DayRecord(FullDay(12, 5, 4), ignore))
                                   .bytes;
     EXPECT_EQ(findAll(image, b), (std::vector<int>{b + 10, c + 10, d + 10, a + 10}));
-    EXPECT_TRUE(ses().ScanBeforePointer);
-    EXPECT_EQ(ses().ScanStart, b);  // ready for the next run of searches
+    EXPECT_TRUE(scan.ScanBeforePointer);
+    EXPECT_EQ(scan.ScanStart, b);  // ready for the next run of searches
     // The next run goes round once more and finds the same days in the same order.
-    ses().ScanBeforePointer = false;
+    scan.ScanBeforePointer = false;
     std::vector<int> again;
-    DayRecordHeader h;
-    for (int p; (p = NextDayRecord(ctx(), 1, h)) != 0;) again.push_back(p);
+    for (int p; (p = next().firstBlock) != 0;) again.push_back(p);
     EXPECT_EQ(again, (std::vector<int>{b + 10, c + 10, d + 10, a + 10}));
 }
 
@@ -119,21 +130,20 @@ TEST_F(NextDayRecordTest, ARecordCloseToTheEndRestartsTheSearchAtSixty) {
                                   .put(101, DayRecord(FullDay(12, 5, 1), ignore))
                                   .put(2561, DayRecord(endsAt2345, ignore))  // its last byte is 4090
                                   .bytes;
-    setMemory(image, 2561);
-    FillDownloadBuffer(ctx(), 1, CountSource::MemoryImage);
-    DayRecordHeader h;
-    EXPECT_EQ(NextDayRecord(ctx(), 1, h), 2571);
-    EXPECT_EQ(ses().ScanStart, 60);
-    EXPECT_EQ(NextDayRecord(ctx(), 1, h), 111);
-    EXPECT_EQ(h.Day, 1);
-    EXPECT_EQ(NextDayRecord(ctx(), 1, h), 0);
+    start(image, 2561);
+    EXPECT_EQ(next().firstBlock, 2571);
+    EXPECT_EQ(scan.ScanStart, 60);
+    const DayRecordFound f = next();
+    EXPECT_EQ(f.firstBlock, 111);
+    EXPECT_EQ(f.header.Day, 1);
+    EXPECT_EQ(next().firstBlock, 0);
 }
 
 TEST_F(NextDayRecordTest, PointerAtPositionOneScansToTheEndAndWrapsToZero) {
     const std::string image = MemoryImage(4096).put(1001, DayRecord(FullDay(12, 5, 1), ignore)).bytes;
     EXPECT_EQ(findAll(image, 1), std::vector<int>{1011});
-    EXPECT_EQ(ses().ScanPos, 0);
-    EXPECT_EQ(ses().ScanStart, 1);
+    EXPECT_EQ(scan.ScanPos, 0);
+    EXPECT_EQ(scan.ScanStart, 1);
 }
 
 TEST_F(NextDayRecordTest, ARecordBelowThePointerThatReachesPastItEndsTheRun) {
@@ -145,7 +155,7 @@ TEST_F(NextDayRecordTest, ARecordBelowThePointerThatReachesPastItEndsTheRun) {
                                   .bytes;
     // Pointer inside the second record: the run finds 3001 (above), 5001, wraps, finds 1001, then stops.
     EXPECT_EQ(findAll(image, 2000), (std::vector<int>{3011, 5011, 1011}));
-    EXPECT_EQ(ses().ScanStart, 2000);
+    EXPECT_EQ(scan.ScanStart, 2000);
 }
 
 TEST_F(NextDayRecordTest, ARecordNearTheEndWithThePointerBelowSixtyEndsTheRun) {
@@ -156,7 +166,7 @@ TEST_F(NextDayRecordTest, ARecordNearTheEndWithThePointerBelowSixtyEndsTheRun) {
                                   .put(2561, DayRecord(endsAt2345, ignore))
                                   .bytes;
     EXPECT_EQ(findAll(image, 30), (std::vector<int>{111, 2571}));
-    EXPECT_EQ(ses().ScanStart, 30);
+    EXPECT_EQ(scan.ScanStart, 30);
 }
 
 // Random images of records that do not overlap, in filler that never passes a header test: every run
@@ -192,9 +202,9 @@ TEST_F(NextDayRecordTest, EveryRunFindsEachRecordOnceInCircularOrder) {
         for (int s : starts) if (s >= pointer) expected.push_back(s + 10);
         for (int s : starts) if (s < pointer) expected.push_back(s + 10);
         EXPECT_EQ(findAll(image.bytes, pointer, static_cast<int>(starts.size()) + 2), expected);
-        EXPECT_EQ(ses().ScanStart, pointer);
+        EXPECT_EQ(scan.ScanStart, pointer);
     }
-    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(NextDayRecordTest, GarbageBetweenRecordsIsSteppedOver) {
@@ -210,8 +220,8 @@ TEST_F(NextDayRecordTest, APointerTheCursorCanNeverReachEndsAfterOneRound) {
     const std::string image = MemoryImage(4096).put(1001, DayRecord(FullDay(12, 5, 1), ignore)).bytes;
     // Positions 4094..4096 are zeros: the header test there fails on the month before reading past the end.
     EXPECT_EQ(findAll(image, 4094), std::vector<int>{1011});
-    EXPECT_EQ(ses().ScanStart, 4094);
-    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_EQ(scan.ScanStart, 4094);
+    EXPECT_TRUE(errors.empty());
     // No valid record at all.
     EXPECT_TRUE(findAll(std::string(4096, '\0'), 4094).empty());
 }
@@ -219,30 +229,23 @@ TEST_F(NextDayRecordTest, APointerTheCursorCanNeverReachEndsAfterOneRound) {
 TEST_F(NextDayRecordTest, APointerOutsideTheImageIsAnErrorAndFindsNothing) {
     const std::string image = MemoryImage(4096).put(1001, DayRecord(FullDay(12, 5, 1), ignore)).bytes;
     EXPECT_TRUE(findAll(image, 5000).empty());
-    ASSERT_EQ(t.messages.shown.size(), 1u);
-    EXPECT_NE(t.messages.shown[0].find("NextDayRecord: "), std::string::npos);
-
-    t.messages.shown.clear();
-    ctx().settings.SwitchA = true;
-    EXPECT_TRUE(findAll(image, 5000).empty());
-    EXPECT_TRUE(t.messages.shown.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("NextDayRecord: header byte at position 5000 ", 0), 0u) << errors[0];
 }
 
 TEST_F(NextDayRecordTest, AHeaderTestThatReachesPastTheEndIsAnError) {
     // The pointer stands on a header whose first bytes pass; byte 9 would lie past the end.
     const std::string image = MemoryImage(1000).put(995, HeaderBytes(FullDay(12, 5, 1)).substr(0, 6)).bytes;
     EXPECT_TRUE(findAll(image, 995).empty());
-    EXPECT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(NextDayRecordTest, FindsNothingWithoutPointerOrImage) {
     const std::string image = MemoryImage(4096).put(101, DayRecord(FullDay(12, 5, 1), ignore)).bytes;
     EXPECT_TRUE(findAll(image, 0).empty());
-    setMemory(image, 101);
-    ses().ScanStart = 0;
-    DayRecordHeader h;
-    EXPECT_EQ(NextDayRecord(ctx(), 1, h), 0);
-    ctx().settings.SwitchA = true;
+    start(image, 101);
+    scan.ScanStart = 0;
+    EXPECT_EQ(next().firstBlock, 0);
     for (const std::size_t size : {0, 1, 5, 9, 10, 11}) {
         SCOPED_TRACE(size);
         EXPECT_TRUE(findAll(std::string(size, '\0'), 1).empty());

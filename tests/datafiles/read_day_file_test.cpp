@@ -10,7 +10,7 @@ protected:
     // Writes the worked example's record with the writer and reads the file back.
     DayFileRead writeAndRead(const std::string& name = "DF120508.007") {
         setMemory(MemoryImage(4096).put(101, DayRecord(FullDay(12, 5, 8), ExampleCounter)).bytes, 101);
-        EXPECT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+        EXPECT_EQ(dayFileFromMemory(), 1);
         return ReadDayFile(backupFolder() + name);
     }
     void setTypes(int sensor1, int sensor2, int type1, int type2, int type3, int type4) {

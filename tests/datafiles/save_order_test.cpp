@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/file_io.h"
-#include "platform/save_batch.h"
+#include "datafiles/save_count_file.h"
 #include "datafiles/save_text_file.h"
+#include "datafiles/writer_reports.h"
+#include "platform/save_batch.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/recording_file_system.h"
 #include "report/session_log.h"
@@ -86,16 +88,38 @@ TEST(SaveOrder, ABatchNeverCommittedLeavesNothing) {
     EXPECT_EQ(files.calls, (Calls{"create a", "write a", "drop a"}));
 }
 
-// Both copies share one flush; each failure is logged once the batch is done, so no file is open while
-// the stamped line lets events run.
-TEST(SaveOrder, TextFilesShareOneFlushAndTheirFailuresAreLoggedAfterIt) {
+TEST(SaveOrder, TextFilesShareOneFlush) {
+    RecordingFileSystem files;
+    files.failAt = "flush";
+    const std::vector<SaveOutcome> outcomes = SaveTextFiles(files, {"b/x", "", "d/x"}, "text");
+    ASSERT_EQ(outcomes.size(), 3u);
+    for (const SaveOutcome& o : outcomes) EXPECT_FALSE(o.saved);
+    EXPECT_EQ(outcomes[0].error, files.error);
+    EXPECT_EQ(outcomes[1].error, "");  // an empty path is not saved, and there is nothing to log
+    EXPECT_EQ(outcomes[2].error, files.error);
+    EXPECT_EQ(files.calls, (Calls{"create b/x", "write b/x", "create d/x", "write d/x", "flush b/x d/x", "drop b/x", "drop d/x"}));
+}
+
+// Both copies of a count file share one flush; each failure is logged once the writer is done, so no
+// file is open while the stamped line lets events run.
+TEST(SaveOrder, CountFileCopiesShareOneFlushAndTheirFailuresAreLoggedAfterIt) {
     TestContext t;
     RecordingFileSystem files;
     t.ctx.platform.files = &files;
+    t.ctx.settings.DATAPATH = "d/";
+    t.ctx.settings.BACKUPDATAPATH = "b/";
+    Location loc;
+    loc.LOCATIONCODE = "007";
     files.failAt = "flush";
-    EXPECT_EQ(SaveTextFiles(t.ctx, {"b/x", "", "d/x"}, "text"), (std::vector<bool>{true, true, true}));
+    WriterResult result;
+    const SavedCopies saved = SaveCountFile(WriterSetupOf(t.ctx), loc, "DF120508.007", "text", true, result);
+    EXPECT_FALSE(saved.any());
+    EXPECT_TRUE(result.saveFailed);
+    ReportWriterResult(t.ctx, 1, result);
     const std::string log = "append " + LogFilePath(t.ctx);
-    EXPECT_EQ(files.calls, (Calls{"create b/x", "write b/x", "create d/x", "write d/x", "flush b/x d/x", "drop b/x", "drop d/x", log, log}));
+    EXPECT_EQ(files.calls, (Calls{"create b/007/DF120508.007", "write b/007/DF120508.007", "create d/DF120508.007",
+                                  "write d/DF120508.007", "flush b/007/DF120508.007 d/DF120508.007",
+                                  "drop b/007/DF120508.007", "drop d/DF120508.007", log, log}));
     EXPECT_EQ(t.events.count, 2);
 }
 

@@ -23,26 +23,30 @@ protected:
         for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
+    SaveOutcome save(const std::string& path, const std::string& text) {
+        return SaveTextFiles(*ctx().platform.files, {path}, text).front();
+    }
 };
 
 TEST_F(SavingTest, DfFilesGoToTheDataFolderOnlyWithCsvFileOne) {
     setRecordOf(12, 5, 8);
     loc().CSVFILE = "0";
-    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(dayFileFromMemory(), 1);
     EXPECT_TRUE(fs::exists(backupFolder() + "DF120508.007"));
     EXPECT_FALSE(fs::exists(dataFolder() + "DF120508.007"));
 
     setRecordOf(12, 5, 8);
-    ASSERT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(maFileFromMemory(), 1);
     EXPECT_TRUE(fs::exists(backupFolder() + "MA120508.007"));
     EXPECT_TRUE(fs::exists(dataFolder() + "MA120508.007"));
+    EXPECT_FALSE(saveFailed);  // every copy asked for was saved
 }
 
 TEST_F(SavingTest, SubFilePathIsMadeBelowTheDataPath) {
     loc().CSVFILE = "1";
     loc().SUBFILEPATH = "Sub/Deeper";
     setRecordOf(12, 5, 8);
-    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(dayFileFromMemory(), 1);
     EXPECT_EQ(ReadFile(dataFolder() + "Sub/Deeper/DF120508.007"), golden("DF120508.007"));
     EXPECT_FALSE(fs::exists(dataFolder() + "DF120508.007"));
     EXPECT_TRUE(t.messages.shown.empty());
@@ -53,7 +57,7 @@ TEST_F(SavingTest, SubBakPathIsTheWholeBackupFolderButTheOverwriteTestLooksInThe
     loc().SUBBAKPATH = bak;
     loc().OVERWRITE = "0";
     setRecordOf(12, 5, 8);
-    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(dayFileFromMemory(), 1);
     EXPECT_EQ(ReadFile(bak + "/DF120508.007"), golden("DF120508.007"));
     EXPECT_FALSE(fs::exists(backupFolder() + "DF120508.007"));
 
@@ -61,7 +65,7 @@ TEST_F(SavingTest, SubBakPathIsTheWholeBackupFolderButTheOverwriteTestLooksInThe
     WriteFile(backupFolder() + "DF120508.007", "old");
     WriteFile(bak + "/DF120508.007", "old too");
     setRecordOf(12, 5, 8);
-    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(dayFileFromMemory(), 1);
     EXPECT_EQ(ReadFile(bak + "/DF120508.007"), "old too");
 }
 
@@ -71,7 +75,7 @@ TEST_F(SavingTest, AFolderThatCannotBeMadeIsReportedAndItsSaveLogged) {
     loc().CSVFILE = "1";
     ctx().settings.SwitchA = true;
     setRecordOf(12, 5, 8);
-    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(dayFileFromMemory(), 1);
     const std::string folder = dataFolder() + "afile/sub";
     EXPECT_NE(analysis().AnalyseText.find(" " + folder + " not found!\r\n"), std::string::npos) << analysis().AnalyseText;
     EXPECT_EQ(analysis().AnalyseCount, 0);
@@ -83,7 +87,7 @@ TEST_F(SavingTest, AFolderThatCannotBeMadeIsReportedAndItsSaveLogged) {
     ctx().settings.SwitchA = false;
     loc().CSVFILE = "0";
     setRecordOf(12, 5, 8);
-    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(dayFileFromMemory(), 1);
     EXPECT_EQ(t.messages.shown, std::vector<std::string>{folder + " not found!"});
     EXPECT_EQ(countLines(log(), "SaveError"), 1);
 }
@@ -99,7 +103,7 @@ TEST_F(SavingTest, ARelativeSubBakPathThatCannotBeMadeStaysInTheProgramFolder) {
     loc().SUBBAKPATH = "bak/sub";
     ctx().settings.SwitchA = true;
     setRecordOf(12, 5, 8);
-    WriteDayFileFromMemory(ctx(), 1, totals, dateText);
+    dayFileFromMemory();
     fs::current_path(before);
 
     EXPECT_NE(analysis().AnalyseText.find(" bak/sub not found!\r\n"), std::string::npos) << analysis().AnalyseText;
@@ -112,23 +116,29 @@ TEST_F(SavingTest, ResultsOfTheTodayWritersFollowTheCopiesSaved) {
     setToday(TodayReply(Blocks(96, ExampleCounter)), "00:00", 96, 15);
     fs::remove_all(backupFolder());  // the backup copy cannot be saved
 
-    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), 0);
+    EXPECT_EQ(dayFileToday(), 0);
     EXPECT_EQ(countLines(log(), " SaveError: "), 1);
+    EXPECT_TRUE(saveFailed);
     loc().CSVFILE = "1";
-    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), 1);  // the data copy counts with CSVFILE "1"
-    EXPECT_EQ(WriteMaFileToday(ctx(), 1, totals), 1);   // one of two copies
+    saveFailed = false;
+    EXPECT_EQ(dayFileToday(), 1);  // the data copy counts with CSVFILE "1"
+    EXPECT_TRUE(saveFailed) << "the backup copy was asked for all the same";
+    EXPECT_EQ(maFileToday(), 1);   // one of two copies
     ctx().settings.DATAPATH = t.home.folder() + "missing/";
-    EXPECT_EQ(WriteMaFileToday(ctx(), 1, totals), 0);
-    EXPECT_EQ(WriteDayFileToday(ctx(), 1, totals), 0);
+    EXPECT_EQ(maFileToday(), 0);
+    EXPECT_EQ(dayFileToday(), 0);
 }
 
 TEST_F(SavingTest, MemoryWritersReturnOneWhenTheirSavesFail) {
     fs::remove_all(backupFolder());
     ctx().settings.DATAPATH = t.home.folder() + "missing/";
     setRecordOf(12, 5, 8);
-    EXPECT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_EQ(dayFileFromMemory(), 1);
     setRecordOf(12, 5, 8);
-    EXPECT_EQ(WriteMaFileFromMemory(ctx(), 1, totals, dateText), 1);
+    EXPECT_TRUE(saveFailed);
+    saveFailed = false;
+    EXPECT_EQ(maFileFromMemory(), 1);
+    EXPECT_TRUE(saveFailed);
     EXPECT_EQ(countLines(log(), " SaveError: "), 3);
 }
 
@@ -162,8 +172,8 @@ TEST_F(SavingTest, TodayAndOverwriteRules) {
             setRecordOf(12, 5, 8);
             totals = {};
             dateText.clear();
-            const int result = name[0] == 'D' ? WriteDayFileFromMemory(ctx(), 1, totals, dateText)
-                                              : WriteMaFileFromMemory(ctx(), 1, totals, dateText);
+            const int result = name[0] == 'D' ? dayFileFromMemory()
+                                              : maFileFromMemory();
             EXPECT_EQ(result, c.result) << name;
             EXPECT_EQ(dateText, "08-05-12");
             EXPECT_EQ(totals[0], 96 * 97 / 2) << "totals are complete also when nothing is written";
@@ -174,14 +184,17 @@ TEST_F(SavingTest, TodayAndOverwriteRules) {
 
 TEST_F(SavingTest, SaveTextFileWritesTheTextAndOneLineEnd) {
     const std::string path = t.home.folder() + "file.txt";
-    EXPECT_FALSE(SaveTextFile(ctx(), path, "a\r\nb"));
+    EXPECT_TRUE(save(path, "a\r\nb").saved);
     EXPECT_EQ(ReadFile(path), "a\r\nb\r\n");
-    EXPECT_FALSE(SaveTextFile(ctx(), path, ""));
+    EXPECT_TRUE(save(path, "").saved);
     EXPECT_EQ(ReadFile(path), "\r\n");
-    EXPECT_TRUE(SaveTextFile(ctx(), "", "text"));
+    const SaveOutcome noPath = save("", "text");
+    EXPECT_FALSE(noPath.saved);
+    EXPECT_EQ(noPath.error, "");  // nothing to log
+    const SaveOutcome nowhere = save(t.home.folder() + "nowhere/file.txt", "text");
+    EXPECT_FALSE(nowhere.saved);
+    EXPECT_EQ(nowhere.error, "No such file or directory");
     EXPECT_TRUE(log().empty());
-    EXPECT_TRUE(SaveTextFile(ctx(), t.home.folder() + "nowhere/file.txt", "text"));
-    EXPECT_NE(log().find(t.home.folder() + "nowhere/file.txt SaveError: No such file or directory\r\n"), std::string::npos);
 }
 
 // Lowers the largest file this process may write, as a full disk would stop a write half-way.
@@ -206,18 +219,20 @@ private:
 
 TEST_F(SavingTest, ASaveThatFailsHalfWayKeepsTheEarlierGoodFileAndMakesNoNewOne) {
     setRecordOf(12, 5, 8);
-    ASSERT_EQ(WriteDayFileFromMemory(ctx(), 1, totals, dateText), 1);
+    ASSERT_EQ(dayFileFromMemory(), 1);
     const std::string path = backupFolder() + "DF120508.007";
     const std::string newPath = backupFolder() + "DF120509.007";
     ASSERT_EQ(ReadFile(path), golden("DF120508.007"));
     {
-        FileSizeLimit limit(1000);  // the file is about 2.5 KB; the log lines are short
-        EXPECT_TRUE(SaveTextFile(ctx(), path, std::string(5000, 'x')));
-        EXPECT_TRUE(SaveTextFile(ctx(), newPath, std::string(5000, 'x')));
+        FileSizeLimit limit(1000);  // the file is about 2.5 KB
+        const SaveOutcome replaced = save(path, std::string(5000, 'x'));
+        const SaveOutcome made = save(newPath, std::string(5000, 'x'));
+        EXPECT_FALSE(replaced.saved);
+        EXPECT_EQ(replaced.error, "File too large");
+        EXPECT_FALSE(made.saved);
+        EXPECT_EQ(made.error, "File too large");
     }
     EXPECT_EQ(ReadFile(path), golden("DF120508.007"));
-    EXPECT_EQ(countLines(log(), path + " SaveError: File too large\r\n"), 1) << log();
-    EXPECT_EQ(countLines(log(), newPath + " SaveError: File too large\r\n"), 1) << log();
     // Nothing is left beside it, and no part of the new file.
     EXPECT_EQ(std::distance(fs::directory_iterator(backupFolder()), fs::directory_iterator()), 1);
 }
@@ -245,7 +260,7 @@ TEST_F(SavingTest, EveryValidDayOfADamagedImageIsWritten) {
     int files = 0;
     for (int calls = 0; calls < 60; ++calls) {
         totals = {};
-        const int result = WriteDayFileFromMemory(ctx(), 1, totals, dateText);
+        const int result = dayFileFromMemory();
         if (result <= 0) break;
         ++files;
     }

@@ -15,6 +15,7 @@
 #include "session/program.h"
 #include "core/text.h"
 #include "datafiles/count_writers.h"
+#include "datafiles/writer_reports.h"
 #include "fakes/fake_platform.h"
 
 namespace {
@@ -66,34 +67,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::create_directories(ctx.settings.DATAPATH);
     std::filesystem::create_directories(ctx.settings.BACKUPDATAPATH + loc.LOCATIONCODE);
 
-    LocationSession& ses = ctx.run.session(1);
-    if (!ses.connection) ses.connection = std::make_unique<Connection>();
-    ses.TodayPointer = data[8] * 256 + data[9];
-    ses.ScanStart = ses.TodayPointer;
+    ScanState scan;
+    scan.TodayPointer = data[8] * 256 + data[9];
+    scan.ScanStart = scan.TodayPointer;
     // The today fields as the today-size step forms them from the reply's bytes.
-    ses.TodayStart = TwoDigits(data[10]) + ":" + TwoDigits(data[11]);
-    ses.TodayIntervals = static_cast<std::int16_t>(data[12] * 2 + (data[13] & 1));
-    ses.TodayIntervalMinutes = data[14];
-    const std::string bytes(reinterpret_cast<const char*>(data) + 15, size - 15);
-    ses.connection->ReceiveBuffer = bytes;
-    ses.connection->MemoryText = bytes;
+    const std::string todayStart = TwoDigits(data[10]) + ":" + TwoDigits(data[11]);
+    const TodayData today{ImageBytes(data + 15, size - 15), todayStart, data[12] * 2 + (data[13] & 1), data[14]};
+    const ImageBytes image = today.bytes;
 
-    ColumnTotals totals{};
-    CheckResult(WriteDayFileToday(ctx, 1, totals), false);
-    totals = {};
-    CheckResult(WriteMaFileToday(ctx, 1, totals), false);
+    // As a session calls them: each result reported, so the report of every notice and error runs too.
+    const auto written = [&](const WriterResult& result) {
+        ReportWriterResult(ctx, 1, result);
+        return result.code;
+    };
+    CheckResult(written(WriteDayFileToday(today, loc, WriterSetupOf(ctx))), false);
+    CheckResult(written(WriteMaFileToday(today, loc, WriterSetupOf(ctx))), false);
 
-    using MemoryWriter = int (*)(Program&, int, ColumnTotals&, std::string&);
+    using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&);
     for (MemoryWriter writer : {MemoryWriter{WriteDayFileFromMemory}, MemoryWriter{WriteMaFileFromMemory}}) {
-        ses.ScanBeforePointer = false;
+        scan.ScanBeforePointer = false;
         int files = 0;
         // Each call finds another record, and one round of the memory holds at most one per ten bytes.
-        const int mostCalls = static_cast<int>(bytes.size() / 10) + FileLimit + 2;
+        const int mostCalls = static_cast<int>(image.size() / 10) + FileLimit + 2;
         for (int calls = 0;; ++calls) {
             if (calls > mostCalls) std::abort();
-            totals = {};
-            std::string dateText;
-            const int result = writer(ctx, 1, totals, dateText);
+            const int result = written(writer(image, scan, loc, WriterSetupOf(ctx)));
             CheckResult(result, true);
             if (result <= 0) break;
             if (result == 1 && ++files >= FileLimit) break;

@@ -47,6 +47,28 @@ TEST(RedialTest, LocationThatAlwaysFailsIsCalledUpToRedialRounds) {
     }
 }
 
+// Every slot taken and every session released in one pass: the round closes and the next one comes,
+// rather than the empty pass after it ending the run; and each round calls a failed row once.
+TEST(RedialTest, SessionsThatAllEndInOnePassAreCalledOnceInEveryLaterRound) {
+    for (int redial : {2, 3}) {
+        SCOPED_TRACE(redial);
+        SessionHarness local;
+        local.ctx.settings.REDIAL = static_cast<std::uint8_t>(redial);
+        local.ctx.settings.MAXCONNECTIONS = 2;
+        local.addLocation("Down").acceptsConnections = false;
+        local.addLocation("Gone").acceptsConnections = false;
+        local.run();
+        for (int row : {1, 2}) {
+            EXPECT_EQ(local.session(row).FailCount, 2) << row;
+            EXPECT_EQ(local.column(row, Column::TotalOK), redial == 3 ? "FAILED" : "-") << row;
+        }
+        EXPECT_EQ(local.logCount("Down - 101 Connection with corvexlogger failed (IP)! (2)"), 1) << local.log();
+        EXPECT_EQ(local.logCount("Gone - 102 Connection with corvexlogger failed (IP)! (2)"), 1) << local.log();
+        EXPECT_EQ(local.sockets.sockets[0]->connects + local.sockets.sockets[1]->connects, redial * 2);
+        EXPECT_EQ(local.logCount("Session closed!"), 1);
+    }
+}
+
 TEST_F(RoundsTest, FailureLinesOfRoundTwoGoToTheLogAndTheReport) {
     ctx.settings.REDIAL = 2;
     addLocation("Quiet").script[Command::ReadClock] = [](const std::string&, int) { return std::string(); };

@@ -1,59 +1,64 @@
+#include <map>
 #include <set>
 
-#include "core/list_cell.h"
 #include "session/row_state.h"
+#include "session/run_summary.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {
 namespace {
 
-// The cell a run leaves for a column text of the table below.
-Cell CellOf(const std::string& text) {
-    if (text.empty()) return {};
-    if (text == "Try") return Cell::of(Cell::Kind::Try);
-    if (text == "OK") return Cell::of(Cell::Kind::Ok);
-    if (text == "-") return Cell::of(Cell::Kind::Dash);
-    if (text == "FAILED") return Cell::of(Cell::Kind::Failed);
-    if (text == "FOUT") return Cell::of(Cell::Kind::Fout);
-    return Cell::number(std::stoi(text));
-}
-
-TEST(RowStateTest, TheListCellsDecide) {
+TEST(RowStateTest, TheSessionDecides) {
     struct Case {
         const char* what;
-        bool checked;
-        const char* connect;
-        const char* outcome;
-        const char* step;
+        bool active;
+        Step step;
+        Outcome outcome;
         bool runGoing;
         RowState state;
     };
     const Case cases[] = {
-        {"before any run", true, "", "", "", false, RowState::None},
-        {"marked, no slot yet", true, "", "", "0", true, RowState::Waiting},
-        {"admitted", true, "Try", "", "1", true, RowState::Running},
-        {"connected", true, "OK", "", "12", true, RowState::Running},
-        {"succeeded", true, "OK", "OK", "99", true, RowState::Ok},
-        {"failed, called again", true, "-", "-", "99", true, RowState::CalledAgain},
-        {"failed for good", true, "-", "FAILED", "300", true, RowState::Failed},
-        {"error exit, Dutch", true, "OK", "FOUT", "12", false, RowState::Failed},
-        {"the outcome stays after the run", false, "OK", "OK", "300", false, RowState::Ok},
-        {"a stopped session after the run", true, "OK", "", "12", false, RowState::None},
-        {"a row unchecked since the last run stopped", false, "", "", "0", true, RowState::None},
-        {"a row the run does not call", true, "", "", "300", true, RowState::None},
+        {"before any run", false, Step::Waiting, Outcome::None, false, RowState::None},
+        {"marked, no slot yet", true, Step::Waiting, Outcome::None, true, RowState::Waiting},
+        {"admitted", true, Step::TakeSocket, Outcome::None, true, RowState::Running},
+        {"connected", true, Step::ReceiveLocationCode, Outcome::None, true, RowState::Running},
+        {"succeeded, cooling down", true, Step::CoolDown, Outcome::Ok, true, RowState::Ok},
+        {"failed, called again", true, Step::CoolDown, Outcome::CalledAgain, true, RowState::CalledAgain},
+        {"failed for good", false, Step::Finished, Outcome::Failed, true, RowState::Failed},
+        {"error exit", true, Step::ReceiveClock, Outcome::ErrorExit, false, RowState::Failed},
+        {"the outcome stays after the run", false, Step::Finished, Outcome::Ok, false, RowState::Ok},
+        {"called again in no later round: its last session failed", false, Step::Finished, Outcome::CalledAgain,
+         false, RowState::Failed},
+        {"a session the run left unfinished", true, Step::ReceiveClock, Outcome::None, false, RowState::Stopped},
+        {"a row the stopped run never admitted", true, Step::Waiting, Outcome::None, false, RowState::Stopped},
+        {"readmitted in round 2 and stopped", true, Step::TakeSocket, Outcome::None, false, RowState::Stopped},
+        {"a row the run does not call", false, Step::Finished, Outcome::None, true, RowState::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LocationList list;
-        const int row = list.addRow("Hall");
-        list.setChecked(row, c.checked);
-        list.set(row, Column::Connect, CellOf(c.connect));
-        list.set(row, Column::TotalOK, CellOf(c.outcome));
-        list.set(row, Column::Stap, CellOf(c.step));
-        EXPECT_EQ(list.text(row, Column::TotalOK), c.outcome);
-        EXPECT_EQ(list.text(row, Column::Stap), c.step);
-        EXPECT_EQ(RowStateOf(list, row, c.runGoing), c.state);
+        LocationSession ses;
+        ses.Active = c.active;
+        ses.step = c.step;
+        ses.outcome = c.outcome;
+        EXPECT_EQ(RowStateOf(ses, c.runGoing), c.state);
     }
+}
+
+TEST(RowStateTest, TheReasonIsTheFailingStepsMessageOrItsOwnWords) {
+    LocationSession ses;
+    ses.failure = {Step::ReceiveClock, {" Receiving date/time failed! (", " Receiving date/time failed! "}, {}};
+    for (Outcome outcome : {Outcome::None, Outcome::Ok}) {
+        ses.outcome = outcome;
+        EXPECT_EQ(FailureText(ses, "boom"), "");
+    }
+    for (Outcome outcome : {Outcome::CalledAgain, Outcome::Failed}) {
+        ses.outcome = outcome;
+        EXPECT_EQ(FailureText(ses, "boom"), "Receiving date/time failed!");
+    }
+    ses.failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+    EXPECT_EQ(FailureText(ses, "boom"), "Date/time still wrong after set date/time!");
+    ses.outcome = Outcome::ErrorExit;
+    EXPECT_EQ(FailureText(ses, "Port number 'x' is not a number"), "Port number 'x' is not a number");
 }
 
 TEST_F(SessionTest, ARunGoesFromWaitingOverRunningToItsOutcome) {
@@ -63,18 +68,63 @@ TEST_F(SessionTest, ARunGoesFromWaitingOverRunningToItsOutcome) {
     SetTodayCounts(addLocation("Late"), 10, 0, 15);
     ctx.settings.MAXCONNECTIONS = 1;
     std::set<std::pair<int, RowState>> seen;
+    std::map<int, int> firstRunning;  // row to the first look that saw it running
+    int looks = 0;
     t.events.hook = [&] {
         sockets.pump();
-        for (int row = 1; row <= 3; ++row) seen.insert({row, RowStateOf(ctx.list, row, ctx.run.Running)});
+        ++looks;
+        for (int row = 1; row <= 3; ++row) {
+            const RowState state = RowStateOf(session(row), ctx.run.Running);
+            seen.insert({row, state});
+            if (state == RowState::Running) firstRunning.emplace(row, looks);
+        }
     };
     run();
     EXPECT_TRUE(seen.count({3, RowState::Waiting}));
     EXPECT_TRUE(seen.count({3, RowState::Running}));
     EXPECT_TRUE(seen.count({2, RowState::Running}));
-    EXPECT_FALSE(seen.count({1, RowState::Waiting}));  // row 1 had the first slot
-    EXPECT_EQ(RowStateOf(ctx.list, 1, ctx.run.Running), RowState::Ok);
-    EXPECT_EQ(RowStateOf(ctx.list, 2, ctx.run.Running), RowState::CalledAgain);
-    EXPECT_EQ(RowStateOf(ctx.list, 3, ctx.run.Running), RowState::Ok);
+    ASSERT_EQ(firstRunning.size(), 3u);
+    EXPECT_LT(firstRunning[1], firstRunning[2]) << "row 1 had the first slot";
+    EXPECT_LT(firstRunning[2], firstRunning[3]);
+    EXPECT_TRUE(seen.count({2, RowState::CalledAgain})) << "while the run went on";
+    EXPECT_EQ(RowStateOf(session(1), ctx.run.Running), RowState::Ok);
+    EXPECT_EQ(RowStateOf(session(2), ctx.run.Running), RowState::Failed) << "the run is over";
+    EXPECT_EQ(FailureText(session(2), ctx.run.ErrorText), "Connection with corvexlogger failed (IP)!");
+    EXPECT_EQ(RowStateOf(session(3), ctx.run.Running), RowState::Ok);
+}
+
+TEST_F(SessionTest, ARerunInALaterRoundCountsOnceByItsLastOutcome) {
+    SetTodayCounts(addLocation("Good"), 10, 0, 15);
+    addLocation("Down").acceptsConnections = false;
+    FakeLogger& late = addLocation("Late");
+    SetTodayCounts(late, 10, 0, 15);
+    late.acceptsConnections = false;
+    ctx.settings.SwitchTDO = true;
+    ctx.settings.REDIAL = 2;
+    // Late answers from round 2 on.
+    std::vector<RunSummary> seen;
+    t.events.hook = [&] {
+        sockets.pump();
+        if (ctx.run.Round == 2) late.acceptsConnections = true;
+        seen.push_back(SummaryOf(ctx));
+    };
+    run();
+    const RunSummary end = SummaryOf(ctx);
+    EXPECT_EQ(end.called, 3);
+    EXPECT_EQ(end.ok, 2);
+    EXPECT_EQ(end.failed, 1);
+    EXPECT_EQ(end.stopped, 0);
+    EXPECT_EQ(end.round, 0) << "no run is going";
+    EXPECT_EQ(SummaryLine(end), "3 locations called: 2 OK, 1 failed");
+    bool sawRoundTwo = false;
+    for (const RunSummary& s : seen) {
+        EXPECT_EQ(s.called, s.waiting + s.running + s.ok + s.calledAgain + s.failed) << "each location once";
+        EXPECT_EQ(s.rounds, 2);
+        sawRoundTwo = sawRoundTwo || s.round == 2;
+    }
+    EXPECT_TRUE(sawRoundTwo);
+    EXPECT_EQ(SummaryLine({4, 0, 0, 1, 0, 1, 2, 0, 1, false}), "4 locations called: 1 OK, 1 failed, 2 stopped");
+    EXPECT_EQ(SummaryLine({1, 0, 0, 1, 0, 0, 0, 0, 1, false}), "1 location called: 1 OK, 0 failed");
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ void StoreDays(FakeLogger& logger, const std::vector<std::string>& records) {
         logger.store(address, r);
         address += static_cast<int>(r.size());
     }
-    logger.setWord(0, last + 1);  // a DownloadBuffer position: address + 1
+    logger.setWord(0, last + 1);  // a reader position: address + 1
     logger.setWord(5, address + 100);
 }
 

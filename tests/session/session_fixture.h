@@ -27,7 +27,7 @@ struct SessionHarness {
     LocationSession& session(int row) { return ctx.run.session(row); }
     AnalyseReport& analysis(int row) { return ctx.report.analysis(row); }
 
-    // Sizes the socket tables, makes the sockets and presses Start.
+    // Makes the sockets and presses Start.
     void run();
     void prepare();
 

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "datafiles/day_record.h"
-#include "datafiles/download_buffer.h"
-#include "fakes/fake_platform.h"
-#include "session/link.h"
 #include "sim_logger.h"
 
 namespace tellaris::test {
@@ -18,22 +15,17 @@ struct Found {
 
 // The records found, in search order, from the blocks a session keeps of this memory.
 std::vector<Found> SearchImage(const sim::MemoryImage& image) {
-    TestContext t;
-    t.ctx.settings.SwitchA = true;
-    t.ctx.settings.MAXCONNECTIONS = 1;
     const long blocks = (image.memSize + 511) / 512;
-    LocationSession& session = t.ctx.run.session(1);
-    session.connection = std::make_unique<Connection>();
-    session.connection->MemoryText = image.read(0, blocks * 512 - 1);
-    session.TodayPointer = image.todayAddress;
-    session.ScanStart = image.todayAddress;
-    session.ScanBeforePointer = false;
-    FillDownloadBuffer(t.ctx, 1, CountSource::MemoryImage);
+    const std::string memory = image.read(0, blocks * 512 - 1);
+    ScanState scan;
+    scan.TodayPointer = image.todayAddress;
+    scan.ScanStart = image.todayAddress;
 
     std::vector<Found> found;
-    DayRecordHeader h;
-    while (found.size() < 100 && NextDayRecord(t.ctx, 1, h) != 0)
+    for (DayRecordFound f; found.size() < 100 && (f = NextDayRecord(BytesOf(memory), scan)).firstBlock != 0;) {
+        const DayRecordHeader& h = f.header;
         found.push_back({h.Year, h.Month, h.Day, HeaderCount(h)});
+    }
     return found;
 }
 

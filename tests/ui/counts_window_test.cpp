@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "datafiles/count_writers.h"
+#include "datafiles/writer_reports.h"
 #include "fakes/fake_platform.h"
 #include "ui/counts_window.h"
 #include "ui/frm_tellaris.h"
@@ -49,20 +50,17 @@ protected:
         l.PLACE = "Northgate";
         l.CHANNEL1 = "Entrance";
         l.CHANNEL3 = "Shop";
-        c.run.session(1).connection = std::make_unique<Connection>();
     }
 
     // Writes the DF file of today's counts with the program's own writer.
     ColumnTotals writeDay(int day, int intervals = 96) {
         t.clock.setWall({2026, 12, day, 23, 59, 0, 0, 6});
-        t.ctx.run.session(1).connection->ReceiveBuffer = TodayReply(intervals, day);
-        LocationSession& ses = t.ctx.run.session(1);
-        ses.TodayStart = "00:00";
-        ses.TodayIntervals = static_cast<std::int16_t>(intervals);
-        ses.TodayIntervalMinutes = 15;
-        ColumnTotals totals{};
-        EXPECT_EQ(WriteDayFileToday(t.ctx, 1, totals), 1);
-        return totals;
+        const std::string reply = TodayReply(intervals, day);
+        const WriterResult written =
+            WriteDayFileToday({BytesOf(reply), "00:00", intervals, 15}, t.ctx.table.location(1), WriterSetupOf(t.ctx));
+        EXPECT_EQ(written.code, 1);
+        EXPECT_TRUE(written.notices.empty());
+        return written.totals;
     }
     std::string backup() const { return t.home.folder() + "backup/007/"; }
 

@@ -6,6 +6,8 @@
 
 #include "fakes/fake_platform.h"
 #include "core/list_cell.h"
+#include "session/session_steps.h"
+#include "ui/run_state_texts.h"
 #include "session/row_state.h"
 #include "ui/counts_window.h"
 #include "ui/frm_tellaris.h"
@@ -51,8 +53,8 @@ TEST_F(DeliveryHistoryWindowTest, EachRowsTooltipNamesItsNewestDayAndGapsAsTheFi
                                                  "backup/008/\n14 of the last 14 days missing: 04-12-2026 to 17-12-2026"));
 
     // The row's state stays first; the history follows.
-    t.ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Ok));
-    EXPECT_EQ(tooltip(0), QString::fromStdString(RowStateName(RowState::Ok)) + QLatin1Char('\n') + hall);
+    SetOutcome(t.ctx, 1, Outcome::Ok);
+    EXPECT_EQ(tooltip(0), QString::fromStdString(RowStateName(RowState::Ok, "")) + QLatin1Char('\n') + hall);
 
     // A file that arrives is in the next tooltip, and sorting keeps each history with its row.
     t.home.write("backup/007/DF261217.007", "\"007\"\r\n");

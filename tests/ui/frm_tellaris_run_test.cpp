@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 
 #include "fakes/fake_platform.h"
 #include "fakes/more/log_lines.h"
 #include "fakes/more/sim_process.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
+#include "fakes/more/recording_mail.h"
 #include "ui/frm_tellaris.h"
+#include "ui/row_state_view.h"
 #include "ui/qt_widgets_app.h"
 #include "ui/steady_day_clock.h"
 
@@ -25,18 +29,24 @@ class FrmTellarisRunTest : public ::testing::Test {
 protected:
     void SetUp() override { test::EnsureWidgetsApp(); }
 
-    // Locations named so that sorting by name shows them in another order than the book's.
-    void startFleet(const std::vector<std::string>& simArguments, int maxConnections) {
-        std::vector<std::string> args = {"--loggers", "3", "--date", "2026-12-18", "--time", "10:00", "--days", "2"};
+    // Locations named so that sorting by name shows them in another order than the book's; scenario is
+    // the simulator's scenario (empty: none), extra lines go into every location of the book.
+    void startFleet(const std::vector<std::string>& simArguments, int maxConnections, int loggers = 3,
+                    const std::string& scenario = "", const std::string& extra = "") {
+        std::vector<std::string> args = {"--loggers", std::to_string(loggers), "--date", "2026-12-18", "--time", "10:00", "--days", "2"};
+        if (!scenario.empty()) {
+            t.home.write("scenario.json", scenario);
+            args.insert(args.end(), {"--scenario", t.home.folder() + "scenario.json"});
+        }
         args.insert(args.end(), simArguments.begin(), simArguments.end());
         sim = std::make_unique<test::SimProcess>(args);
         ASSERT_TRUE(sim->ready()) << sim->failure();
-        const char* names[] = {"Zeta", "Alpha", "Mid"};
+        const char* names[] = {"Zeta", "Alpha", "Mid", "Omega"};
         std::string book = "BREVANT\r\n";
-        for (int k = 1; k <= 3; ++k) {
+        for (int k = 1; k <= loggers; ++k) {
             book += "[LOCATION]\r\nLOCATIONCODE=" + std::to_string(100 + k) + "\r\nNAME=" + names[k - 1] +
                     "\r\nPLACE=Sim\r\nIPNUMBER=127.0.0.1\r\nPORTNUMBER=" + std::to_string(sim->port(k)) +
-                    "\r\nCONNECTIONTYPE=3\r\nAUTOSELECT=1\r\nTIMESYNC=0\r\nMAFILE=1\r\n";
+                    "\r\nCONNECTIONTYPE=3\r\nAUTOSELECT=1\r\nTIMESYNC=0\r\nMAFILE=1\r\n" + extra;
         }
         t.home.write("Orvelle.ini", book);
         Settings& s = t.ctx.settings;
@@ -64,6 +74,11 @@ protected:
     }
 
     QColor startColour() const { return window->CmdStart->grab().toImage().pixelColor(6, 4); }
+    QString summary() const {
+        window->findChild<RunStatusStrip*>()->refresh();
+        return window->findChild<QLabel*>(QStringLiteral("RunSummary"))->text();
+    }
+    RowStateModel* states() const { return window->findChild<RowStateModel*>(QStringLiteral("RowStateModel")); }
 
     test::TestContext t;
     test::SteadyDayClock clock{Today};
@@ -172,6 +187,101 @@ TEST_F(FrmTellarisRunTest, ClosingWithFailedSessionsEndsTheRunInsteadOfStartingA
     EXPECT_TRUE(Contains(log, "Session closed!"));
     const std::string served = sim->stop();
     EXPECT_EQ(served.find("logger 3:"), std::string::npos) << served;
+}
+
+// A refusing, a wrong-date and a silent logger beside a sound one, over one or two rounds.
+class FrmTellarisEndStates : public FrmTellarisRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFollowsTheRun) {
+    const int rounds = GetParam();
+    // Every location has a slot of its own, so that each round calls each failed location once.
+    startFleet({}, 4, 4, R"({"loggers": [{"refuse": true}, {"wrong_date": "2020-01-01"}, {"silent": ["ReadClock"]}, {}]})",
+               "TIMESYNC=1\r\n");
+    t.ctx.settings.REDIAL = static_cast<std::int16_t>(rounds);
+    t.ctx.settings.RXTIMEOUT = 2;
+    QStringList seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (seen.isEmpty() || seen.last() != summary()) seen << summary();
+    });
+    watcher.start(0);
+
+    window->CmdStart->click();
+    watcher.stop();
+
+    const std::string reasons[] = {"Connection with corvexlogger failed (IP)!", "Date/time still wrong after set date/time!",
+                                   "Receiving date/time failed!", ""};
+    QAbstractItemModel* shown = window->LsvLokatie->model();
+    const int stateColumn = ColumnCount;
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const RowState state = k == 4 ? RowState::Ok : RowState::Failed;
+        EXPECT_EQ(states()->stateOf(k - 1), state);
+        // The column texts stay as they were: "-" whatever the round.
+        EXPECT_EQ(t.ctx.list.text(k, Column::TotalOK), k == 4 ? "OK" : "-");
+        const QModelIndex stateCell = shown->index(k - 1, stateColumn);  // unsorted: view row k - 1 is Location k
+        EXPECT_EQ(stateCell.data().toString().toStdString(), reasons[k - 1]);
+        EXPECT_EQ(shown->index(k - 1, 11).data(Qt::BackgroundRole).value<QColor>(), LookOf(state).background);
+        const QString tooltip = shown->index(k - 1, 0).data(Qt::ToolTipRole).toString();
+        EXPECT_TRUE(tooltip.startsWith(QString::fromStdString(k == 4 ? "OK\n" : "FAILED\n" + reasons[k - 1] + "\n")))
+            << tooltip.toStdString();
+    }
+    EXPECT_EQ(t.ctx.list.text(2, Column::SetDateTime), "OK");
+    EXPECT_EQ(summary(), QStringLiteral("4 called: 1 OK, 3 failed"));
+    // During the run: the counts of each state and the round out of REDIAL.
+    EXPECT_TRUE(seen.filter(QStringLiteral("4 called: 4 waiting, 0 OK, 0 failed")).size() > 0) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.filter(QStringLiteral("running")).size() > 0) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.filter(QStringLiteral(" · round 1 of %1").arg(rounds)).size() > 0) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(seen.filter(QStringLiteral(" · round 2 of 2")).size() > 0, rounds == 2) << seen.join(QLatin1Char('|')).toStdString();
+    const std::vector<std::string> log = test::LoggedTexts(t.ctx);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Mid - 103 Receiving date/time failed! (2)"), rounds == 2 ? 1 : 0);
+
+}
+
+INSTANTIATE_TEST_SUITE_P(Redial, FrmTellarisEndStates, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Redial" + std::to_string(info.param); });
+
+TEST_F(FrmTellarisRunTest, AfterTheLastRowTheWindowSaysItIsMailingWithStopStillRed) {
+    startFleet({}, 2, 2, "", "SENDMAIL=1\r\nEFROM=tellaris@example.org\r\nETO=office@example.org\r\n");
+    t.ctx.settings.SwitchE = true;
+    t.ctx.settings.SMTPSERVER = "127.0.0.1";
+    test::RecordingMail mail;
+    t.ctx.platform.mail = &mail;
+    QStringList duringMail;
+    mail.onSend = [&](const test::RecordingMail::Mail&) {
+        duringMail << summary() << window->CmdStart->text();
+    };
+
+    window->CmdStart->click();
+
+    ASSERT_EQ(duringMail.size(), 4) << "a mail for each location, two looks at each";
+    EXPECT_EQ(duringMail[0], QStringLiteral("2 called: 2 OK, 0 failed · mailing the data files…"));
+    EXPECT_EQ(duringMail[1], QStringLiteral("Stop"));
+    EXPECT_EQ(summary(), QStringLiteral("2 called: 2 OK, 0 failed"));
+}
+
+TEST_F(FrmTellarisRunTest, StoppedRowsShowStoppedAndTheRestStaysAsItWas) {
+    startFleet({"--delay-ms", "300"}, 1);
+    window->CmdSelectAll->click();
+    // Stop once the first session has its connection.
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (t.ctx.list.text(1, Column::Connect) != "OK") return;
+        stopper.stop();
+        window->CmdStart->click();
+    });
+    stopper.start(0);
+
+    window->CmdStart->click();
+
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(states()->stateOf(row), RowState::Stopped) << row;
+        EXPECT_EQ(window->LsvLokatie->model()->index(row, 11).data(Qt::BackgroundRole).value<QColor>(),
+                  LookOf(RowState::Stopped).background);
+    }
+    EXPECT_EQ(t.ctx.list.text(1, Column::Connect), "OK") << "its columns keep the last texts written";
+    EXPECT_TRUE(window->LsvLokatie->model()->index(0, 0).data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("stopped\n")));
+    EXPECT_EQ(summary(), QStringLiteral("3 called: 0 OK, 0 failed, 3 stopped"));
 }
 
 }  // namespace

@@ -260,7 +260,12 @@ TEST_F(FrmTellarisTest, ControlsStandWhereTheDesignPutsThem) {
     // The resize rules on the outer size: the client size and the frame they were drawn for.
     const int W = 11160 + 190, H = 7140 + 450;
     EXPECT_EQ(w->Frame1->geometry(), tw.rect(0, 0, W - 200, H - 950));
-    EXPECT_EQ(w->LsvLokatie->geometry(), tw.rect(90, 180, W - 400, H - 1200));
+    // The list's place, whose foot holds the run's summary and the legend of the row states.
+    const QWidget* strip = w->findChild<QWidget*>(QStringLiteral("RunStatusStrip"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_GT(strip->height(), 10);
+    EXPECT_EQ(w->LsvLokatie->geometry().united(strip->geometry()), tw.rect(90, 180, W - 400, H - 1200));
+    EXPECT_EQ(strip->geometry().top(), w->LsvLokatie->geometry().bottom() + 1);
     EXPECT_EQ(w->CmdSelectAll->geometry(), tw.rect(30, H - 900, 1695, 405));
     EXPECT_EQ(w->lblTime->geometry(), tw.rect(3510, H - 800, 1125, 285));
     EXPECT_EQ(w->txtTime->geometry(), tw.rect(4650, H - 850, 1305, 315));

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "core/list_cell.h"
+#include "session/row_state.h"
+#include "session/run_summary.h"
 #include "ui/console/location_table_text.h"
 
 namespace tellaris {
@@ -12,17 +14,23 @@ namespace {
 
 constexpr double RedrawSeconds = 0.25;
 
-// One line per outcome: the row's name, its outcome and the other texts the run wrote.
-std::string OutcomeLine(const LocationList& list, int row) {
+// One line per outcome: the row's name, its outcome and the other texts the run wrote, and why its
+// session failed.
+std::string OutcomeLine(const Program& ctx, int row) {
     static const char* const names[] = {"Connect", "Loc.Code", "Date/Time", "Set D/T", "MemSize", "BufCnt", "DF", "MA"};
-    std::string line = list.text(row, Column::Name) + ": " + list.text(row, Column::TotalOK);
+    const LocationList& list = ctx.list;
+    const LocationSession& ses = ctx.run.session(row);
+    const bool stopped = RowStateOf(ses, ctx.run.Running) == RowState::Stopped;
+    std::string line = list.text(row, Column::Name) + ": " + (stopped ? "stopped" : list.text(row, Column::TotalOK));
     std::string details;
     for (int c = ColumnNumber(Column::Connect); c <= ColumnNumber(Column::MA); ++c) {
         if (list.cell(row, ColumnAt(c)).empty()) continue;
         details += (details.empty() ? "" : ", ") + std::string(names[c - ColumnNumber(Column::Connect)]) + " " +
                    list.text(row, ColumnAt(c));
     }
-    return details.empty() ? line : line + " (" + details + ")";
+    if (!details.empty()) line += " (" + details + ")";
+    const std::string reason = FailureText(ses, ctx.run.ErrorText);
+    return reason.empty() ? line : line + "; reason: " + reason;
 }
 
 // A line cut to the terminal's width, so that no line wraps and the redraw can count its lines.
@@ -52,7 +60,7 @@ ConsoleProgress::ConsoleProgress(Program& ctx, std::ostream& out, Terminal termi
 void ConsoleProgress::changed(int row, Column column) {
     if (terminal_.rows == 0) {
         if (column == Column::TotalOK && !ctx_.list.cell(row, column).empty())
-            out_ << OutcomeLine(ctx_.list, row) << std::endl;
+            out_ << OutcomeLine(ctx_, row) << std::endl;
         return;
     }
     const double now = ctx_.platform.clock->runSeconds();
@@ -107,7 +115,15 @@ void ConsoleProgress::finish() {
     const std::vector<int> all = AllRows(ctx_.list);
     const std::vector<std::string> lines = LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS);
     for (std::size_t i = 0; i < lines.size(); ++i) out_ << ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours) << '\n';
-    if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << std::endl;
+    // The outcome lines the output does not hold yet: a live table shows no reasons, and a session the
+    // run left unfinished wrote no outcome.
+    for (int row : all) {
+        const RowState state = RowStateOf(ctx_.run.session(row), ctx_.run.Running);
+        if (state == RowState::Stopped || (state == RowState::Failed && terminal_.rows > 0))
+            out_ << OutcomeLine(ctx_, row) << '\n';
+    }
+    if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << '\n';
+    out_ << SummaryLine(SummaryOf(ctx_)) << std::endl;
 }
 
 }  // namespace tellaris

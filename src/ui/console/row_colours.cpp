@@ -22,6 +22,7 @@ Sgr SgrOf(RowState state) {
         case RowState::Ok: return {36, 42, false};            // bluish green / green
         case RowState::CalledAgain: return {214, 45, false};  // orange / magenta
         case RowState::Failed: return {166, 41, true};        // vermillion / red
+        case RowState::Stopped: return {175, 47, false};      // reddish purple / grey
         case RowState::None: break;
     }
     return {0, 0, false};
@@ -50,7 +51,7 @@ std::string InRowStateColours(const std::string& line, RowState state, TerminalC
 std::string ColouredTableLine(const Program& ctx, const std::vector<int>& rows, std::size_t i, const std::string& line,
                               TerminalColours colours) {
     if (i == 0 || i > rows.size()) return line;
-    return InRowStateColours(line, RowStateOf(ctx.list, rows[i - 1], ctx.run.Running), colours);
+    return InRowStateColours(line, RowStateOf(ctx.run.session(rows[i - 1]), ctx.run.Running), colours);
 }
 
 }  // namespace tellaris

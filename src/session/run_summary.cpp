@@ -1,0 +1,40 @@
+#include "session/run_summary.h"
+
+#include <algorithm>
+
+#include "session/program.h"
+#include "core/text.h"
+#include "session/row_state.h"
+
+namespace tellaris {
+
+RunSummary SummaryOf(const Program& ctx) {
+    RunSummary sum;
+    const bool going = ctx.run.Running;
+    for (int k = 1; k <= ctx.table.LocationCount; ++k) {
+        switch (RowStateOf(ctx.run.session(k), going)) {
+            case RowState::None: continue;
+            case RowState::Waiting: ++sum.waiting; break;
+            case RowState::Running: ++sum.running; break;
+            case RowState::Ok: ++sum.ok; break;
+            case RowState::CalledAgain: ++sum.calledAgain; break;
+            case RowState::Failed: ++sum.failed; break;
+            case RowState::Stopped: ++sum.stopped; break;
+        }
+        ++sum.called;
+    }
+    sum.rounds = std::max<int>(1, ctx.run.Rounds);
+    // The loop marks its last pass with a round past every real one.
+    if (going) sum.round = std::min<int>(ctx.run.Round, sum.rounds);
+    sum.mailing = going && ctx.run.Mailing;
+    return sum;
+}
+
+std::string SummaryLine(const RunSummary& s) {
+    std::string line = Plural(static_cast<std::size_t>(s.called), "location") + " called: " + std::to_string(s.ok) + " OK, " +
+                       std::to_string(s.failed + s.calledAgain) + " failed";
+    if (s.stopped > 0) line += ", " + std::to_string(s.stopped) + " stopped";
+    return line;
+}
+
+}  // namespace tellaris

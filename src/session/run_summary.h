@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace tellaris {
+
+struct Program;
+
+// The locations of the current or last run by their state: each location counts once, by where its
+// last session stands, so a location called again in a later round is not counted twice.
+struct RunSummary {
+    int called = 0;  // every location the run marked
+    int waiting = 0;
+    int running = 0;
+    int ok = 0;
+    int calledAgain = 0;  // failed, called again in the next round
+    int failed = 0;
+    int stopped = 0;
+    int round = 0;   // the round going on now, 0 when no run is going
+    int rounds = 0;  // REDIAL
+    bool mailing = false;  // the run mails the data files after its last session
+};
+
+RunSummary SummaryOf(const Program& ctx);
+
+// The console's closing line once the run is over, such as "12 locations called: 10 OK, 2 failed"
+// (and ", 1 stopped" when the run left a session unfinished).
+std::string SummaryLine(const RunSummary& summary);
+
+}  // namespace tellaris

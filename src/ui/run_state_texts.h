@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "session/row_state.h"
+#include "session/run_summary.h"
+
+namespace tellaris {
+
+// The main window's own texts about the run, UTF-8, with Qt's %1, %2 for what is filled in: "NL" gives
+// the Dutch set, "D" the German and "FR" the French one; every other code the English.
+struct RunStateTexts {
+    std::array<const char*, 7> states;  // by RowState, None first (empty)
+    const char* stateCaption;           // the header of the state column
+    const char* called;                 // %1 locations marked by the run
+    const char* waiting;                // each %1 a count
+    const char* running;
+    const char* ok;
+    const char* failed;
+    const char* stopped;
+    const char* round;                  // %1 of %2 rounds
+    const char* mailing;                // after the last session, while the data files are mailed
+};
+
+const RunStateTexts& RunStateTextsFor(const std::string& language);
+
+// The state's name in the legend and in a row's tooltip.
+std::string RowStateName(RowState state, const std::string& language);
+
+// The summary beside the list: "12 called: 3 running, 5 waiting, 2 OK, 2 failed · round 1 of 2" during
+// a run, the mailing after its last session, and the outcome once it is over; empty before any run.
+std::string SummaryText(const RunSummary& summary, const std::string& language);
+
+}  // namespace tellaris

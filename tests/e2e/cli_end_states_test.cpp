@@ -1,0 +1,96 @@
+#include <csignal>
+
+#include "fleet_fixture.h"
+
+namespace tellaris::test {
+namespace {
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The start of a location's outcome line, as tellaris-cli writes it: the Name column's text.
+std::string NameOf(const SimProcess& sim, int logger) {
+    return "Simulated logger " + std::to_string(logger) + " 127.0.0.1:" + std::to_string(sim.port(logger)) + " [" +
+           std::to_string(100 + logger) + "]";
+}
+
+// A refusing, a wrong-date and a silent logger beside a sound one, over one or two rounds.
+class CliEndStates : public FleetRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CliEndStates, EveryFailedLocationSaysWhyInEveryRoundAndTheOutputEndsWithTheSummary) {
+    const int rounds = GetParam();
+    startFleet(4, R"({"loggers": [{"refuse": true}, {"wrong_date": "2020-01-01"}, {"silent": ["ReadClock"]}, {}]})");
+    setting("REDIAL", std::to_string(rounds));
+    bookValue(0, "TIMESYNC", "1");
+    const ProgramResult r = runCli();
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 4u) << r.out;
+    const std::string lines = "\n" + r.out;  // every line after a line end
+    // The column texts stay as they were: "-" after round 1 and after round 2 of two.
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(table[static_cast<std::size_t>(k)]["Total OK"], "-") << r.out;
+    EXPECT_EQ(table[1]["Set D/T"], "OK");
+    EXPECT_EQ(table[3]["Total OK"], "OK");
+
+    const std::string reasons[] = {"Connection with corvexlogger failed (IP)!", "Date/time still wrong after set date/time!",
+                                   "Receiving date/time failed!"};
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::string reason = "; reason: " + reasons[k - 1] + "\n";
+        // One outcome line per round, each with its reason.
+        EXPECT_EQ(Count(lines, "\n" + NameOf(*sim, k) + ": - ("), rounds) << r.out;
+        EXPECT_EQ(Count(r.out, reason), rounds) << r.out;
+    }
+    EXPECT_NE(lines.find("\n" + NameOf(*sim, 2) + ": - (Connect -, Loc.Code 102, Date/Time 01-01-2020  12:00, Set D/T OK)" +
+                         "; reason: Date/time still wrong after set date/time!\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Count(r.out, NameOf(*sim, 4) + ": OK"), 1);
+    EXPECT_EQ(Count(r.out, "; reason: "), 3 * rounds);
+    // A rerun counts once, by its last outcome.
+    const std::string summary = "4 locations called: 1 OK, 3 failed\n";
+    ASSERT_GE(r.out.size(), summary.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - summary.size()), summary) << r.out;
+
+    // The log keeps its failure lines to round 2.
+    const std::string text = log();
+    EXPECT_EQ(Count(text, " - 103 Receiving date/time failed! (2)"), rounds == 2 ? 1 : 0) << text;
+    EXPECT_EQ(Count(text, " - 101 Connection with corvexlogger failed (IP)! (2)"), rounds == 2 ? 1 : 0) << text;
+    EXPECT_EQ(Count(text, "failed! (1)"), 0);
+    EXPECT_EQ(Count(text, "Date/time still wrong"), 0) << "no failure line of the system's own for it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Redial, CliEndStates, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Redial" + std::to_string(info.param); });
+
+TEST_F(FleetRun, AStoppedRunNamesTheLocationsItLeftUnfinished) {
+    // Slow replies and one connection: the first session is still going when the run is stopped, the
+    // second location still waiting for the slot.
+    startFleet(2, R"({"loggers": [{"delay_ms": 1500}, {}]})");
+    setting("RXTIMEOUT", "10");
+    setting("MAXCONNECTIONS", "1");
+    bool interrupted = false;
+    const ProgramResult r = runCli({}, [&](pid_t pid) {
+        if (interrupted || !Contains(log(), "Logfile Tellaris")) return;
+        interrupted = true;
+        kill(pid, SIGINT);
+    });
+    ASSERT_TRUE(interrupted);
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 2u) << r.out;
+    EXPECT_EQ(table[0]["Total OK"], "");
+    EXPECT_NE(r.out.find("\n" + NameOf(*sim, 1) + ": stopped"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n" + NameOf(*sim, 2) + ": stopped\n"), std::string::npos) << r.out;
+    const std::string summary = "2 locations called: 0 OK, 0 failed, 2 stopped\n";
+    ASSERT_GE(r.out.size(), summary.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - summary.size()), summary) << r.out;
+}
+
+}  // namespace
+}  // namespace tellaris::test
