@@ -6,7 +6,7 @@ memory became its DF and MA file, and compares the wall time with the pacing bou
 and with an ideal client (ideal_client.py) that holds the same conversations without pacing.
 
     bench/fleet/run.py [--loggers 1000] [--connections 5,20,100] [--delays 0,200] [--clock-set]
-                       [--step-pauses 2] [--parallel 1] [--build build]
+                       [--step-pauses 2] [--rxtimeout 5] [--parallel 1] [--build build]
 
 With --step-pauses 2,0 every case runs tellaris-cli once per STEPPAUSE at the same time, each against a
 fleet of its own, beside one ideal client, and the DF and MA files of every mode are compared byte for
