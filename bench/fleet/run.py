@@ -6,15 +6,20 @@ memory became its DF and MA file, and compares the wall time with the pacing bou
 and with an ideal client (ideal_client.py) that holds the same conversations without pacing.
 
     bench/fleet/run.py [--loggers 1000] [--connections 5,20,100] [--delays 0,200] [--clock-set]
-                       [--parallel 1] [--build build]
+                       [--step-pauses 2] [--rxtimeout 5] [--parallel 1] [--build build]
+
+With --step-pauses 2,0 every case runs tellaris-cli once per STEPPAUSE at the same time, each against a
+fleet of its own, beside one ideal client, and the DF and MA files of every mode are compared byte for
+byte with those of the first.
 
 Every logger holds 50 days of 30-minute intervals (38,900 bytes) in a 64 KB memory (65535 bytes).
 
-Results go to out/fleet/<run>/result.json and a table on standard output. Only the standard library."""
+Results go to out/fleet/<case>/steppause-<ms>/result.json and a table on standard output. Only the standard library."""
 
 import argparse
 import concurrent.futures
 import datetime
+import hashlib
 import json
 import math
 import os
@@ -128,49 +133,74 @@ def start_sim(args, build, folder, delay_ms, write_config):
     return sim
 
 
+def file_digests(folder, loggers_by_port):
+    """Every file below data/ and backup/, by its path, as a digest of its bytes. A DF file names its
+    logger's address, and each mode's fleet listens on ports of its own: the port is read as the
+    logger's number."""
+    address = re.compile(rb"127\.0\.0\.1:(\d+)")
+    as_logger = lambda m: b"127.0.0.1:logger-" + loggers_by_port.get(m.group(1).decode(), "?").encode()
+    digests = {}
+    for sub in ("data", "backup"):
+        root = folder / sub
+        for path in sorted(root.rglob("*")) if root.is_dir() else []:
+            if path.is_file():
+                digests[str(path.relative_to(folder))] = hashlib.sha256(address.sub(as_logger, path.read_bytes())).hexdigest()
+    return digests
+
+
+def prepare_mode(args, build, folder, connections, delay_ms, step_pause):
+    """A fleet and a configuration for one tellaris-cli run; returns the simulator, names and codes."""
+    sim = start_sim(args, build, folder, delay_ms, folder)
+    with open(folder / "Tellaris.ini", "a") as ini:
+        ini.write(f"[BENCH]\nMAXCONNECTIONS={connections}\nREDIAL=1\nSTEPPAUSE={step_pause}\n")
+        if args.rxtimeout:
+            ini.write(f"RXTIMEOUT={args.rxtimeout}\n")
+    book = folder / "Orvelle.ini"
+    book.write_text(re.sub(r"^TIMESYNC=.*$", f"TIMESYNC={1 if args.clock_set else 0}", book.read_text(), flags=re.M))
+    codes, names, ports = [], [], {}
+    for m in re.finditer(r"^logger (\d+) 127\.0\.0\.1:(\d+) code (\d+)$", (folder / "sim.out").read_text(), re.M):
+        names.append(f"Simulated logger {m.group(1)}")
+        codes.append(m.group(3))
+        ports[m.group(2)] = m.group(1)
+    return sim, names, codes, ports
+
+
 def run_one(args, connections, delay_ms):
     name = f"{args.loggers}-loggers-{connections}-connections-{delay_ms}ms" + ("-clock" if args.clock_set else "")
-    folder = args.out / name
-    shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir(parents=True)
+    case_folder = args.out / name
+    shutil.rmtree(case_folder, ignore_errors=True)
+    case_folder.mkdir(parents=True)
     build = args.build.resolve()
-    sim_out = folder / "sim.out"
-    set_clock = args.clock_set
     sims = []
+    modes = []
     try:
-        sims.append(start_sim(args, build, folder, delay_ms, folder))
+        for pause in args.step_pauses:
+            folder = case_folder / f"steppause-{pause}"
+            sim, names, codes, ports = prepare_mode(args, build, folder, connections, delay_ms, pause)
+            sims.append(sim)
+            modes.append({"pause": pause, "folder": folder, "names": names, "codes": codes, "ports": ports})
         # The ideal client talks to a fleet of its own at the same time.
-        ideal_folder = folder / "ideal"
+        ideal_folder = case_folder / "ideal"
         ideal_run = None
         if not args.skip_ideal:
             sims.append(start_sim(args, build, ideal_folder, delay_ms, None))
             ideal_run = subprocess.Popen([PYTHON, str(IDEAL), "--sim-out", str(ideal_folder / "sim.out"),
-                                          "--connections", str(connections)] + ([] if set_clock else ["--no-clock-set"]),
+                                          "--connections", str(connections)] + ([] if args.clock_set else ["--no-clock-set"]),
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-
-        with open(folder / "Tellaris.ini", "a") as ini:
-            ini.write(f"[BENCH]\nMAXCONNECTIONS={connections}\nREDIAL=1\n")
-        book = folder / "Orvelle.ini"
-        book.write_text(re.sub(r"^TIMESYNC=.*$", f"TIMESYNC={1 if set_clock else 0}", book.read_text(), flags=re.M))
-        codes, names = [], []
-        for m in re.finditer(r"^logger (\d+) \S+ code (\d+)$", sim_out.read_text(), re.M):
-            names.append(f"Simulated logger {m.group(1)}")
-            codes.append(m.group(2))
-        settings = (folder / "Tellaris.ini").read_text()
-        rx_timeout = int(re.search(r"^RXTIMEOUT=(\d+)", settings, re.M).group(1))
 
         today = datetime.date.today()
         started_at = datetime.datetime.now().isoformat(timespec="seconds")
-        env = dict(os.environ, TELLARIS_HOME=str(folder))
-        started = time.monotonic()
-        with open(folder / "cli.out", "w") as co, open(folder / "cli.err", "w") as ce:
-            status = subprocess.run(["/usr/bin/time", "-v", "-o", str(folder / "time.txt"),
-                                     str(build / "bin/tellaris-cli"), "/A"], env=env, stdout=co, stderr=ce).returncode
-        measured = time.monotonic() - started
-        usage = parse_time_v((folder / "time.txt").read_text())
-
-        not_ok, _ = check_outcomes((folder / "cli.out").read_text(), names)
-        days_expected, missing = check_files(folder, codes, args.days, today)
+        for mode in modes:
+            folder = mode["folder"]
+            env = dict(os.environ, TELLARIS_HOME=str(folder))
+            mode["out"], mode["err"] = open(folder / "cli.out", "w"), open(folder / "cli.err", "w")
+            mode["process"] = subprocess.Popen(["/usr/bin/time", "-v", "-o", str(folder / "time.txt"),
+                                                str(build / "bin/tellaris-cli"), "/A"],
+                                               env=env, stdout=mode["out"], stderr=mode["err"])
+        for mode in modes:
+            mode["status"] = mode["process"].wait()
+            mode["out"].close()
+            mode["err"].close()
 
         ideal = None
         if ideal_run:
@@ -180,34 +210,60 @@ def run_one(args, connections, delay_ms):
         for sim in sims:
             stop(sim)
 
-    bound_s, passes, visits = pacing_bound(args.loggers, connections, delay_ms, args.memsize, set_clock)
-    result = {
-        "run": name, "started": started_at, "loggers": args.loggers, "connections": connections, "delay_ms": delay_ms,
-        "days": args.days, "interval_min": args.interval, "memsize": args.memsize, "rxtimeout_s": rx_timeout,
-        "clock_set": set_clock, "exit_status": status, "wall_s": round(measured, 1), **usage,
-        "cpu_percent_of_wall": round(100 * (usage["user_s"] + usage["sys_s"]) / measured, 2),
-        "not_ok": not_ok, "full_days_per_logger": days_expected, "files_missing": missing,
-        "pacing_bound_s": round(bound_s, 1), "pacing_passes": passes, "pacing_visits": visits,
-        "ideal": ideal,
-    }
-    (folder / "result.json").write_text(json.dumps(result, indent=2) + "\n")
+    rx_timeout = int(re.findall(r"^RXTIMEOUT=(\d+)", (modes[0]["folder"] / "Tellaris.ini").read_text(), re.M)[-1])
+    bound_s, passes, visits = pacing_bound(args.loggers, connections, delay_ms, args.memsize, args.clock_set)
+    reference = None
+    results = []
+    for mode in modes:
+        folder = mode["folder"]
+        usage = parse_time_v((folder / "time.txt").read_text())
+        not_ok, _ = check_outcomes((folder / "cli.out").read_text(), mode["names"])
+        days_expected, missing = check_files(folder, mode["codes"], args.days, today)
+        digests = file_digests(folder, mode["ports"])
+        if reference is None:
+            reference = digests
+        differing = sorted(set(digests) ^ set(reference) | {k for k in digests if reference.get(k, digests[k]) != digests[k]})
+        measured = usage["time_wall_s"]  # the program's own, as the runs end at different times
+        cpu = usage["user_s"] + usage["sys_s"]
+        ideal_wall = (ideal or {}).get("wall_s")
+        result = {
+            "run": f"{name}-steppause-{mode['pause']}", "started": started_at, "loggers": args.loggers,
+            "connections": connections, "delay_ms": delay_ms, "step_pause_ms": mode["pause"],
+            "days": args.days, "interval_min": args.interval, "memsize": args.memsize, "rxtimeout_s": rx_timeout,
+            "clock_set": args.clock_set, "exit_status": mode["status"], "wall_s": round(measured, 1), **usage,
+            "cpu_percent_of_wall": round(100 * cpu / measured, 2),
+            "cpu_ms_per_logger": round(1000 * cpu / args.loggers, 1),
+            "not_ok": not_ok, "full_days_per_logger": days_expected, "files_missing": missing,
+            "files": len(digests), "files_differing_from_first_mode": differing,
+            "pacing_bound_s": round(bound_s, 1), "pacing_passes": passes, "pacing_visits": visits,
+            "wall_less_startup_over_ideal": round((measured - STARTUP_WAIT_S) / ideal_wall, 2) if ideal_wall else None,
+            "ideal": ideal,
+        }
+        (folder / "result.json").write_text(json.dumps(result, indent=2) + "\n")
+        results.append(result)
     if not args.keep_files:
-        for sub in ("data", "backup"):
-            shutil.rmtree(folder / sub, ignore_errors=True)
-    return result
+        for mode in modes:
+            for sub in ("data", "backup"):
+                shutil.rmtree(mode["folder"] / sub, ignore_errors=True)
+    return results
 
 
 def table(results):
-    lines = ["| loggers | MAXCONNECTIONS | delay | wall | CPU (% of wall) | peak RSS | all OK | files | pacing bound | ideal client |",
-             "|---:|---:|---:|---:|---:|---:|:---:|:---:|---:|---:|"]
+    lines = ["| loggers | MAXCONNECTIONS | delay | STEPPAUSE | wall | (wall - 2 s) / ideal | wall / pacing bound "
+             "| CPU (% of wall) | CPU per logger | peak RSS | all OK | files | same files | ideal client |",
+             "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:---:|:---:|:---:|---:|"]
     for r in results:
         ideal = r["ideal"] or {}
+        ratio = r["wall_less_startup_over_ideal"]
         lines.append(
-            f"| {r['loggers']} | {r['connections']} | {r['delay_ms']} ms | {r['wall_s']:.0f} s "
-            f"| {r['user_s'] + r['sys_s']:.1f} s ({r['cpu_percent_of_wall']:.1f} %) | {r['peak_rss_mb']:.0f} MB "
+            f"| {r['loggers']} | {r['connections']} | {r['delay_ms']} ms | {r['step_pause_ms']} ms | {r['wall_s']:.1f} s "
+            f"| {'-' if ratio is None else f'{ratio:.2f}'} | {r['wall_s'] / r['pacing_bound_s']:.2f} "
+            f"| {r['user_s'] + r['sys_s']:.1f} s ({r['cpu_percent_of_wall']:.1f} %) | {r['cpu_ms_per_logger']:.0f} ms "
+            f"| {r['peak_rss_mb']:.0f} MB "
             f"| {'yes' if not r['not_ok'] and r['exit_status'] == 0 else 'NO: ' + str(len(r['not_ok']))} "
             f"| {'all' if not r['files_missing'] else 'MISSING: ' + str(len(r['files_missing']))} "
-            f"| {r['pacing_bound_s']:.0f} s | {ideal.get('wall_s', float('nan')):.0f} s |")
+            f"| {'yes' if not r['files_differing_from_first_mode'] else 'NO: ' + str(len(r['files_differing_from_first_mode']))} "
+            f"| {ideal.get('wall_s', float('nan')):.1f} s |")
     return "\n".join(lines)
 
 
@@ -221,26 +277,32 @@ def main():
     parser.add_argument("--memsize", type=int, default=65535)
     parser.add_argument("--clock-set", action="store_true",
                         help="TIMESYNC 1: every session also sets the logger clock (default: memory download alone)")
-    parser.add_argument("--parallel", type=int, default=1, help="runs at the same time")
+    parser.add_argument("--rxtimeout", type=int, default=0, help="RXTIMEOUT in s (default: the simulator's 5)")
+    parser.add_argument("--step-pauses", default="2",
+                        help="STEPPAUSE values in ms, each run side by side in every case (e.g. 2,0)")
+    parser.add_argument("--parallel", type=int, default=1, help="cases at the same time")
     parser.add_argument("--build", type=pathlib.Path, default=REPO / "build")
     parser.add_argument("--out", type=pathlib.Path, default=REPO / "out/fleet")
     parser.add_argument("--skip-ideal", action="store_true")
     parser.add_argument("--keep-files", action="store_true", help="keep the DF and MA files of each run")
     args = parser.parse_args()
     args.out = args.out.resolve()
+    args.step_pauses = [int(p) for p in args.step_pauses.split(",")]
 
     pairs = [(int(c), int(d)) for d in args.delays.split(",") for c in args.connections.split(",")]
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.parallel) as pool:
         futures = {pool.submit(run_one, args, c, d): (c, d) for c, d in pairs}
         for future in concurrent.futures.as_completed(futures):
-            r = future.result()
-            results.append(r)
-            print(f"{r['run']}: wall {r['wall_s']} s, exit {r['exit_status']}, not OK {len(r['not_ok'])}, "
-                  f"files missing {len(r['files_missing'])}", file=sys.stderr, flush=True)
-    results.sort(key=lambda r: (r["delay_ms"], r["connections"]))
+            for r in future.result():
+                results.append(r)
+                print(f"{r['run']}: wall {r['wall_s']} s, exit {r['exit_status']}, not OK {len(r['not_ok'])}, "
+                      f"files missing {len(r['files_missing'])}, differing {len(r['files_differing_from_first_mode'])}",
+                      file=sys.stderr, flush=True)
+    results.sort(key=lambda r: (r["delay_ms"], r["connections"], -r["step_pause_ms"]))
     print(table(results))
-    failed = any(r["not_ok"] or r["files_missing"] or r["exit_status"] != 0 for r in results)
+    failed = any(r["not_ok"] or r["files_missing"] or r["files_differing_from_first_mode"] or r["exit_status"] != 0
+                 for r in results)
     return 1 if failed else 0
 
 

@@ -1,5 +1,6 @@
 #include "core/text.h"
 #include "session/link.h"
+#include "session/own_pause.h"
 #include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
@@ -81,7 +82,7 @@ void StepSetClock(const RunContext& ctx, int location) {
 void StepWaitAcknowledge(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        const bool paused = s.now() < s.ses.Deadline - ctx.settings.RXTIMEOUT;
+        const bool paused = s.now() < PauseEnd(s.ses, ctx.settings.RXTIMEOUT);
         if (!paused && s.connection().AckSeen) {
             s.ses.Retries = 0;
             s.goTo(Step::AskClockAgain);

@@ -51,22 +51,27 @@ void CoolDownOrRelease(const RunContext& ctx, int location) {
     }
 }
 
-bool ProcessingPass(const RunContext& ctx, int& current) {
-    bool metActive = false;
+PassOutcome ProcessingPass(const RunContext& ctx, int& current) {
+    PassOutcome pass;
+    const int pause = ctx.settings.STEPPAUSE;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         current = j;
         LocationSession& ses = ctx.run.session(j);
         if (ses.Active) {
-            metActive = true;
+            pass.metActive = true;
             // Only sessions that hold a slot pause, so a long list of waiting rows cannot stretch a pass.
-            if (ses.step != Step::Waiting) WaitMs(ctx, 2);
+            if (ses.step != Step::Waiting) WaitMs(ctx, pause);
             ctx.list.set(j, Column::Stap, Cell::number(StepNumber(ses.step)));
+            const Step step = ses.step;
+            const double deadline = ses.Deadline;
+            const int retries = ses.Retries;
             RunSessionStep(ctx, j);
+            if (ses.step != step || ses.Deadline != deadline || ses.Retries != retries || !ses.Active) pass.moved = true;
         }
         if (ctx.platform.events) ctx.platform.events->processEvents();
     }
     current = 0;
-    return metActive;
+    return pass;
 }
 
 }  // namespace tellaris

@@ -4,6 +4,7 @@
 
 #include "session/run_context.h"
 #include "report/session_log.h"
+#include "session/idle_wait.h"
 #include "core/list_cell.h"
 
 namespace tellaris {
@@ -23,6 +24,21 @@ bool CloseRound(const RunContext& ctx) {
     return false;
 }
 
+// Without pauses a pass in which every session only waits would follow the last at once, and the loop
+// would spin: it sleeps instead until a byte arrives, a session's own pause ends or a deadline passes.
+void LetEventsRunAfterPass(const RunContext& ctx, const PassOutcome& pass) {
+    EventPump* events = ctx.platform.events;
+    if (!events) return;
+    const Run& run = ctx.run;
+    const bool idle = ctx.settings.STEPPAUSE == 0 && pass.metActive && !pass.moved && !run.StopRequested &&
+                      run.ActiveCount > 0;
+    if (!idle) {
+        events->processEventsNow();
+        return;
+    }
+    events->waitForEventsUntil(IdleUntil(run, ctx.settings.RXTIMEOUT, ctx.platform.clock->runSeconds()));
+}
+
 void RunPasses(const RunContext& ctx, int& current) {
     Run& run = ctx.run;
     for (;;) {
@@ -31,13 +47,13 @@ void RunPasses(const RunContext& ctx, int& current) {
             continue;
         }
         if (!run.SchedulingDone) AdmissionPass(ctx, current);
-        const bool metActive = ProcessingPass(ctx, current);
-        if (ctx.platform.events) ctx.platform.events->processEventsNow();
+        const PassOutcome pass = ProcessingPass(ctx, current);
+        LetEventsRunAfterPass(ctx, pass);
         // A round whose sessions all ended closes as a round, also when every slot was taken until the
         // pass that released them all and this pass met none: its failed rows are owed their later rounds.
         if (run.SchedulingDone && run.ActiveCount < 1) {
             run.StopRequested = true;
-        } else if (!metActive) {
+        } else if (!pass.metActive) {
             run.StopRequested = true;
             run.Round = 100;
         }

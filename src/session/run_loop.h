@@ -25,8 +25,15 @@ void WriteRunHeader(const RunContext& ctx);
 // Gives free connection slots to waiting locations; current names the location being looked at.
 void AdmissionPass(const RunContext& ctx, int& current);
 
-// Lets every active location's session advance by one step; false when it met no active location.
-bool ProcessingPass(const RunContext& ctx, int& current);
+// What a processing pass found: an active location at all, and a session that moved (its step, deadline
+// or retries changed, or it left the run).
+struct PassOutcome {
+    bool metActive = false;
+    bool moved = false;
+};
+
+// Lets every active location's session advance by one step.
+PassOutcome ProcessingPass(const RunContext& ctx, int& current);
 
 // The cool-down after a finished session (steps 99 to 249) and the release of its slot (step 250).
 void CoolDownOrRelease(const RunContext& ctx, int location);

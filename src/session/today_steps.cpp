@@ -5,6 +5,7 @@
 #include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "session/link.h"
+#include "session/own_pause.h"
 #include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
@@ -92,7 +93,7 @@ void StepCheckTodaySize(const RunContext& ctx, int location) {
 void StepAskTodayData(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
-        if (s.now() < s.ses.Deadline - ctx.settings.RXTIMEOUT) return;  // the pause before asking again
+        if (s.now() < PauseEnd(s.ses, ctx.settings.RXTIMEOUT)) return;  // the pause before asking again
         s.reply().clear();
         if (s.send(Command::ReadTodayData, 0, 0, 0, 0, 0, 0)) s.goTo(Step::ReceiveTodayData, 2);
         return;

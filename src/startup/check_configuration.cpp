@@ -60,6 +60,7 @@ const std::map<std::string, std::string>& MissingKeyEffects() {
         {"SENDMAIL", "the data files are not mailed"},
         {"ANALYSEMAIL", "no analysis report is mailed"},
         {"MAXCONNECTIONS", "a run calls 5 locations at a time"},
+        {"STEPPAUSE", "every visit of a session pauses 2 ms"},
         {"SMTPSERVER", "no mail can be sent"},
         {"LANGUAGE", "the window's texts are English"},
     };
@@ -195,6 +196,11 @@ private:
             add(SettingsFile, line, "RXTIMEOUT", std::to_string(s.RXTIMEOUT), "outside 2 to 60: a run uses 2");
         }
         if (s.RXTIMEOUT < 2 || s.RXTIMEOUT > 60) s.RXTIMEOUT = 2;
+        if (s.STEPPAUSE < 0 || s.STEPPAUSE > MaxStepPause) {
+            add(SettingsFile, settingLine("STEPPAUSE"), "STEPPAUSE", std::to_string(s.STEPPAUSE),
+                "outside 0 to " + std::to_string(MaxStepPause) + ": a run uses " + std::to_string(DefaultStepPause));
+            s.STEPPAUSE = DefaultStepPause;
+        }
         if (s.MAXCONNECTIONS < 0) {
             add(SettingsFile, settingLine("MAXCONNECTIONS"), "MAXCONNECTIONS", std::to_string(s.MAXCONNECTIONS),
                 "below 0: a run uses 5");

@@ -47,6 +47,7 @@ const std::map<std::string, SettingRule>& SettingRules() {
         {"RXTIMEOUT", [](Settings& s, const std::string& k, const std::string& v) { return StoreWholeNumber(s.RXTIMEOUT, k, AsciiUpper(v)); }},
         {"MAXCONNECTIONS",
          [](Settings& s, const std::string& k, const std::string& v) { return StoreWholeNumber(s.MAXCONNECTIONS, k, AsciiUpper(v)); }},
+        {"STEPPAUSE", [](Settings& s, const std::string& k, const std::string& v) { return StoreWholeNumber(s.STEPPAUSE, k, AsciiUpper(v)); }},
         {"LANGUAGE", [](Settings& s, const std::string&, const std::string& v) { s.LANGUAGE = AsciiUpper(v); return StoreOutcome{}; }},
         {"SMTPSERVER", [](Settings& s, const std::string&, const std::string& v) { s.SMTPSERVER = AsciiUpper(v); return StoreOutcome{}; }},
         {"SMTPUID", [](Settings& s, const std::string&, const std::string& v) { s.SMTPUID = AsciiUpper(v); return StoreOutcome{}; }},
@@ -108,6 +109,7 @@ bool ReadSettings(const StartupContext& ctx) {
     }
 
     if (ctx.settings.RXTIMEOUT < 2 || ctx.settings.RXTIMEOUT > 60) ctx.settings.RXTIMEOUT = 2;
+    if (ctx.settings.STEPPAUSE < 0 || ctx.settings.STEPPAUSE > MaxStepPause) ctx.settings.STEPPAUSE = DefaultStepPause;
     return true;
 }
 

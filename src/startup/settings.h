@@ -5,6 +5,10 @@
 
 namespace tellaris {
 
+// The pause of every visit of a session as loggers in the field are used to it, and the most a run takes.
+constexpr std::int16_t DefaultStepPause = 2;
+constexpr std::int16_t MaxStepPause = 100;
+
 // Program-wide values of Tellaris.ini and the command-line switch flags.
 struct Settings {
     std::string DATAPATH;
@@ -12,6 +16,9 @@ struct Settings {
     std::uint8_t REDIAL = 0;
     std::int32_t RXTIMEOUT = 0;
     std::int16_t MAXCONNECTIONS = 0;
+    // Milliseconds each visit of a session that holds a slot pauses; 0 lets the run loop go at the
+    // network's pace and sleep only while every session waits.
+    std::int16_t STEPPAUSE = DefaultStepPause;
     std::string LANGUAGE;
     std::string SMTPSERVER;
     std::string SMTPUID;

@@ -47,6 +47,7 @@ TestContext::TestContext() {
     ctx.platform.messages = &messages;
     ctx.platform.events = &events;
     ctx.platform.clock = &clock;
+    events.clock = &clock;
     ctx.platform.files = &files;
     ctx.platform.runView = &runView;
     ctx.platform.program.programFolder = home.folder();

@@ -27,8 +27,18 @@ public:
         ++count;
         if (hook) hook();
     }
+    // Nothing arrives on the fake clock until the time point unless pending says something will: the
+    // clock moves there, then events run.
+    void waitForEventsUntil(double until) override {
+        waits.push_back(until);
+        if (clock && !(pending && pending()) && until > clock->runSeconds()) clock->advance(until - clock->runSeconds());
+        processEvents();
+    }
     std::function<void()> hook;
     int count = 0;
+    FakeClock* clock = nullptr;
+    std::function<bool()> pending;  // the hook would deliver something now
+    std::vector<double> waits;      // the time points of every wait, in order
 };
 
 class RecordingRunView : public RunView {

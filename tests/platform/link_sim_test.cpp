@@ -46,7 +46,7 @@ protected:
 
     TestContext t;
     QtSocketFactory factory;
-    QtEventPump pump;
+    QtEventPump pump{t.clock};
 };
 
 TEST_F(LinkOnLoopback, SessionOfCommandsGetsTheSimulatorsReplies) {

@@ -45,6 +45,20 @@ TEST(ThrottledEventPump, EventsRunNowWhateverTheIntervalAndTheIntervalStartsAgai
     EXPECT_EQ(inner.count, 3);
 }
 
+TEST(ThrottledEventPump, AWaitForEventsAlwaysGoesThroughAndStartsTheIntervalAgain) {
+    FakeClock clock;
+    FakeEventPump inner;
+    ThrottledEventPump pump(clock, inner, milliseconds(20));
+    pump.processEvents();
+    pump.waitForEventsUntil(clock.runSeconds() + 1);
+    ASSERT_EQ(inner.waits.size(), 1u);
+    EXPECT_EQ(inner.waits[0], clock.runSeconds() + 1);
+    EXPECT_EQ(inner.count, 2);
+    clock.advance(0.015);
+    pump.processEvents();
+    EXPECT_EQ(inner.count, 2);
+}
+
 TEST(ThrottledEventPump, AHandlerThatLetsEventsRunDoesNotPollAgain) {
     FakeClock clock;
     FakeEventPump inner;

@@ -53,6 +53,7 @@ struct EventsOnlyAfterPasses : EventPump {
     explicit EventsOnlyAfterPasses(EventPump& inner) : inner(inner) {}
     void processEvents() override {}
     void processEventsNow() override { inner.processEvents(); }
+    void waitForEventsUntil(double until) override { inner.waitForEventsUntil(until); }
     EventPump& inner;
 };
 

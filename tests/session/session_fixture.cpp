@@ -21,6 +21,7 @@ std::string WithFault(const std::string& reply, Fault fault) {
 SessionHarness::SessionHarness() {
     ctx.platform.sockets = &sockets;
     t.events.hook = [this] { sockets.pump(); };
+    t.events.pending = [this] { return sockets.pending(); };
     ctx.settings.RXTIMEOUT = 2;
     ctx.settings.MAXCONNECTIONS = 5;
     ctx.settings.REDIAL = 1;

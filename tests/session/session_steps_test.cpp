@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
@@ -91,10 +93,12 @@ const FaultCase FaultCases[] = {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-class FaultTest : public SessionTest, public ::testing::WithParamInterface<FaultCase> {};
+// Each case with the pause of every visit as loggers in the field know it, and without pauses.
+class FaultTest : public SessionTest, public ::testing::WithParamInterface<std::tuple<FaultCase, int>> {};
 
 TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {
-    const FaultCase& c = GetParam();
+    const FaultCase& c = std::get<0>(GetParam());
+    ctx.settings.STEPPAUSE = static_cast<std::int16_t>(std::get<1>(GetParam()));
     ctx.settings.SwitchTDO = c.today;
     ctx.settings.REDIAL = 2;
     FakeLogger& lg = addLocation("North");
@@ -152,8 +156,10 @@ TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FaultTest, ::testing::ValuesIn(FaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, FaultTest, ::testing::Combine(::testing::ValuesIn(FaultCases), ::testing::Values(2, 0)),
+                         [](const ::testing::TestParamInfo<std::tuple<FaultCase, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_StepPause" + std::to_string(std::get<1>(info.param));
+                         });
 
 using StepTest = SessionTest;
 

@@ -170,6 +170,23 @@ TEST_F(CheckConfigurationTest, NegativeConnectionsAreNamedAndReadAsARunUsesThem)
     EXPECT_EQ(c.settings.MAXCONNECTIONS, 5);
 }
 
+TEST_F(CheckConfigurationTest, AStepPauseOutsideItsRangeIsNamedAndReadAsARunUsesIt) {
+    const auto c = check(goodSettings + "STEPPAUSE=250\n", "BREVANT\n");
+    ASSERT_EQ(c.problems.size(), 1u) << Messages(c);
+    EXPECT_EQ(c.problems[0].message(), "Tellaris.ini line 5: STEPPAUSE=250: outside 0 to 100: a run uses 2");
+    EXPECT_EQ(c.settings.STEPPAUSE, 2);
+
+    const auto none = check(goodSettings + "STEPPAUSE=0\n", "BREVANT\n");
+    EXPECT_TRUE(none.problems.empty()) << Messages(none);
+    EXPECT_EQ(none.settings.STEPPAUSE, 0);
+
+    const auto misspelt = check(goodSettings + "STEPPAUS=0\n", "BREVANT\n");
+    ASSERT_EQ(misspelt.problems.size(), 1u) << Messages(misspelt);
+    EXPECT_EQ(misspelt.problems[0].message(),
+              "Tellaris.ini line 5: STEPPAUS=0: unknown key, which a run ignores; probably STEPPAUSE is meant, which is "
+              "then not set: every visit of a session pauses 2 ms");
+}
+
 TEST_F(CheckConfigurationTest, ACodeThatCannotNameAFolderIsNamedAndNothingIsProbedOutside) {
     std::filesystem::create_directories(home.path() / "backup");
     const auto c = check(goodSettings, "BREVANT\n[LOCATION]\nNAME=Bridge\nLOCATIONCODE=../ESCAPE1\nIPNUMBER=127.0.0.1\n"

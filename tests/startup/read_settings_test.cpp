@@ -18,6 +18,7 @@ std::string FieldText(const Settings& s, const std::string& key) {
     if (key == "REDIAL") return std::to_string(s.REDIAL);
     if (key == "RXTIMEOUT") return std::to_string(s.RXTIMEOUT);
     if (key == "MAXCONNECTIONS") return std::to_string(s.MAXCONNECTIONS);
+    if (key == "STEPPAUSE") return std::to_string(s.STEPPAUSE);
     if (key == "LANGUAGE") return s.LANGUAGE;
     if (key == "SMTPSERVER") return s.SMTPSERVER;
     if (key == "SMTPUID") return s.SMTPUID;
@@ -93,6 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"MAXCONNECTIONS = 12.5 {connections\n", "MAXCONNECTIONS", "12"},
         ValueCase{"MAXCONNECTIONS = 32767\n", "MAXCONNECTIONS", "32767"},
         ValueCase{"MAXCONNECTIONS = -3\n", "MAXCONNECTIONS", "-3"},
+        // The pause of each visit lies in 0..100 ms or is the 2 ms loggers are used to.
+        ValueCase{"LANGUAGE = NL\n", "STEPPAUSE", "2"},
+        ValueCase{"STEPPAUSE = 0\n", "STEPPAUSE", "0"},
+        ValueCase{"STEPPAUSE = 100\n", "STEPPAUSE", "100"},
+        ValueCase{"STEPPAUSE = 101\n", "STEPPAUSE", "2"},
+        ValueCase{"STEPPAUSE = -1\n", "STEPPAUSE", "2"},
+        ValueCase{"steppause = 4.5 {ms\n", "STEPPAUSE", "4"},
         // Lines may end in CR LF; the CR is no part of the value.
         ValueCase{"LANGUAGE = NL\r\nDATAPATH = /d\r\n", "DATAPATH", "/d"},
         ValueCase{"LANGUAGE = NL\r\nDATAPATH = /d\r\n", "LANGUAGE", "NL"},

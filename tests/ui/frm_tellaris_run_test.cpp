@@ -82,7 +82,7 @@ protected:
 
     test::TestContext t;
     test::SteadyDayClock clock{Today};
-    QtEventPump events;
+    QtEventPump events{clock};
     QtSocketFactory sockets;
     std::unique_ptr<test::SimProcess> sim;
     std::unique_ptr<FrmTellaris> window;

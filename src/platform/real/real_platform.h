@@ -20,7 +20,7 @@ public:
     void attach(Platform& platform);
 
     SystemClock clock;
-    QtEventPump qtEvents;
+    QtEventPump qtEvents{clock};
     // What the core lets run: Qt's events, within a pass at most once per 20 ms (often enough for the
     // window and Ctrl-C), and after every pass. With a hundred connections each poll looks at a hundred
     // sockets, and a pass of theirs lasts 200 ms; a reply is looked for only a pass later.

@@ -15,4 +15,9 @@ void ThrottledEventPump::processEventsNow() {
     inner_.processEvents();
 }
 
+void ThrottledEventPump::waitForEventsUntil(double until) {
+    last_ = clock_.runSeconds();
+    inner_.waitForEventsUntil(until);
+}
+
 }  // namespace tellaris

@@ -19,6 +19,7 @@ public:
 
     void processEvents() override;
     void processEventsNow() override;
+    void waitForEventsUntil(double until) override;
 
 private:
     Clock& clock_;

@@ -39,6 +39,11 @@ void InterruptStop::processEventsNow() {
     stopOnInterrupt();
 }
 
+void InterruptStop::waitForEventsUntil(double until) {
+    inner_.waitForEventsUntil(until);
+    stopOnInterrupt();
+}
+
 void InterruptStop::stopOnInterrupt() {
     // Every round that begins after the interrupt is stopped as well.
     if (interrupted && ctx_.run.Running && !ctx_.run.StopRequested) PressStartStop(ctx_);

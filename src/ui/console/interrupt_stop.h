@@ -15,6 +15,7 @@ public:
 
     void processEvents() override;
     void processEventsNow() override;
+    void waitForEventsUntil(double until) override;
 
 private:
     void stopOnInterrupt();

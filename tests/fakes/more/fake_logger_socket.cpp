@@ -123,6 +123,10 @@ void FakeLoggerSocket::pump() {
     }
 }
 
+bool FakeLoggerSocket::pending() const {
+    return state_ == StateConnecting || (state_ == StateConnected && !outbox_.empty());
+}
+
 std::unique_ptr<Socket> FakeLoggerSocketFactory::createSocket() {
     auto socket = std::make_unique<FakeLoggerSocket>(*this);
     sockets.push_back(socket.get());
@@ -146,6 +150,10 @@ void FakeLoggerSocketFactory::pump() {
     pumping_ = true;
     for (FakeLoggerSocket* socket : sockets) socket->pump();
     pumping_ = false;
+}
+
+bool FakeLoggerSocketFactory::pending() const {
+    return std::any_of(sockets.begin(), sockets.end(), [](const FakeLoggerSocket* s) { return s->pending(); });
 }
 
 int FakeLoggerSocketFactory::connectedNow() const {

@@ -64,6 +64,8 @@ public:
 
     // Completes a connection attempt and hands over what the logger has sent.
     void pump();
+    // The next pump would connect, hand over bytes or drop the connection.
+    bool pending() const;
 
     std::string host;
     int port = 0;
@@ -89,6 +91,8 @@ public:
 
     // Lets every socket move on once; what arrives raises the socket's data-arrival event.
     void pump();
+    // Some socket's next pump would do something.
+    bool pending() const;
 
     // Sockets connected at this moment, and the most there were at once.
     int connectedNow() const;
