@@ -12,7 +12,8 @@ std::string MailErrorText(int number, const std::string& text) {
 void OnMailError(const ReportContext& ctx, int number, const std::string& text) {
     // Cleared first: events let run by the log write must already see the failure.
     ctx.report.MailSentOk = false;
-    WriteLog(ctx, MailErrorText(number, text), LogKind::Stamped);
+    ctx.report.MailErrors.push_back(MailErrorText(number, text));
+    WriteLog(ctx, ctx.report.MailErrors.back(), LogKind::Stamped);
 }
 
 bool SendMail(const ReportContext& ctx, MailComponent& mail) {

@@ -25,6 +25,8 @@ struct ReportState {
     double ClockBaseRunSeconds = 0;
     // Cleared by the mail component's failure event.
     bool MailSentOk = true;
+    // Every mail failure so far, as the session log writes it: an unattended front end reports them.
+    std::vector<std::string> MailErrors;
     // Index k is Location k; index 0 is unused.
     std::vector<AnalyseReport> analyses = std::vector<AnalyseReport>(MaxLocations + 1);
 

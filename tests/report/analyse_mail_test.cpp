@@ -118,6 +118,8 @@ TEST_F(AnalyseMail, FailureLineStandsBeforeTheSentLine) {
     FailedAttempt();
     EXPECT_EQ(LoggedTexts(tc.ctx), (std::vector<std::string>{"E-mail: [7] Couldn't connect to server",
                                                              "-   Analyse file send to one@example.org for location Harbour"}));
+    EXPECT_FALSE(tc.ctx.report.MailSentOk);
+    EXPECT_EQ(tc.ctx.report.MailErrors, std::vector<std::string>{"E-mail: [7] Couldn't connect to server"});
 }
 
 TEST_F(AnalyseMail, CopyAddressOfADataFileMailIsNotReused) {

@@ -6,7 +6,6 @@
 #include "startup/startup.h"
 #include "ui/console/console_progress.h"
 #include "ui/console/interrupt_stop.h"
-#include "ui/console/mail_failure_watch.h"
 
 namespace tellaris {
 
@@ -18,7 +17,6 @@ int RunConsole(Program& ctx, const std::vector<std::string>& arguments, std::ost
 
     const std::vector<int> called = RowsToCall(ctx);
     EventPump* const events = ctx.platform.events;
-    MailFailureWatch mails(ctx);
     {
         InterruptStop interrupts(ctx, *events);
         ConsoleProgress progress(ctx, out, &out == &std::cout ? StdoutTerminal() : ConsoleProgress::Terminal{});
@@ -32,7 +30,8 @@ int RunConsole(Program& ctx, const std::vector<std::string>& arguments, std::ost
     // The A switch keeps the error exit silent; the console still tells why the run ended early.
     if (!ctx.run.ErrorText.empty()) ctx.platform.messages->show("Session closed with errors: " + ctx.run.ErrorText);
     // A mail that was asked for and not sent is a failure of the night as well.
-    if (mails.anyFailed()) return ExitCode::NotAllOk;
+    for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->show(error);
+    if (!ctx.report.MailErrors.empty()) return ExitCode::NotAllOk;
     return RunExitCode(ctx, called);
 }
 
