@@ -1,6 +1,7 @@
 // Time to write every DF and MA file of one logger: a full 64 KB memory image holding 50 days of
 // 15-minute counts (06:00 to 23:59, 72 intervals each), written into a temporary folder and flushed to
-// disk as every save is.
+// disk as every save is: the files of each writer step (50 DF files, then 50 MA files, each in two
+// folders) share one batch.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "session/program.h"
 #include "datafiles/count_writers.h"
+#include "datafiles/save_count_file.h"
 #include "datafiles/writer_reports.h"
 #include "platform/posix/posix_file_system.h"
 
@@ -57,22 +59,30 @@ std::string MemoryImage() {
     return image;
 }
 
-using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&);
+using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&, HeldSaves&);
 
-// One run of searches for one writer, as a session drives it, until no day is left.
+// The most bytes a step's batch held before it was saved.
+std::size_t mostHeld = 0;
+
+// One run of searches for one writer, as a session's step drives it, until no day is left: the files of
+// every day are saved together at the end.
 int WriteAll(Program& ctx, MemoryWriter writer) {
     LocationSession& ses = ctx.run.session(1);
     ses.scan.ScanStart = ses.scan.TodayPointer;
     ses.scan.ScanBeforePointer = false;
     const ImageBytes image = BytesOf(ses.connection->MemoryText);
+    HeldSaves held;
     int files = 0;
     for (;;) {
-        const WriterResult written = writer(image, ses.scan, ctx.table.location(1), WriterSetupOf(ctx));
+        const WriterResult written = writer(image, ses.scan, ctx.table.location(1), WriterSetupOf(ctx), held);
         ReportWriterResult(ctx, 1, written);
         if (written.code <= 0) break;
         if (written.code == 1) ++files;
     }
-    return files;
+    mostHeld = std::max(mostHeld, held.heldBytes());
+    const WriterResult saved = SaveHeldCountFiles(held, *ctx.platform.files);
+    ReportWriterResult(ctx, 1, saved);
+    return saved.saveFailed ? -1 : files;
 }
 
 double Median(std::vector<double> v) {
@@ -134,5 +144,6 @@ int main() {
                 Days, Days, Repetitions);
     std::printf("median %.2f ms per logger into empty folders, %.2f ms replacing the files of an earlier run\n",
                 Median(fresh), Median(rewrite));
+    std::printf("a step's batch held at most %zu bytes before it was saved\n", mostHeld);
     return 0;
 }

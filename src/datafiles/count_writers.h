@@ -7,6 +7,7 @@
 #include "datafiles/image_bytes.h"
 #include "datafiles/scan_state.h"
 #include "datafiles/writer_setup.h"
+#include "platform/held_saves.h"
 #include "startup/location.h"
 
 namespace tellaris {
@@ -37,10 +38,14 @@ struct TodayData {
     int TodayIntervalMinutes;
 };
 
-// The four count file writers. A memory writer handles the next day record from where the scan stands.
+// The four count file writers. A today writer saves its file before it returns. A memory writer handles
+// the next day record from where the scan stands and holds its copies in held, so that one batch serves
+// every day of the step: the save outcome (SaveError notices, saveFailed) comes from SaveHeldCountFiles.
 WriterResult WriteDayFileToday(const TodayData& today, const Location& loc, const WriterSetup& setup);
-WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup);
+WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup,
+                                    HeldSaves& held);
 WriterResult WriteMaFileToday(const TodayData& today, const Location& loc, const WriterSetup& setup);
-WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup);
+WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup,
+                                   HeldSaves& held);
 
 }  // namespace tellaris

@@ -10,12 +10,13 @@ bool IsTodaysFile(const std::string& fileName, const LocalDateTime& pcDate) {
     return FileDateOfName(fileName) == FileDateOf(pcDate);
 }
 
-MemoryFileDecision DecideMemoryFile(const WriterSetup& setup, const Location& loc, const std::string& fileName) {
+MemoryFileDecision DecideMemoryFile(const WriterSetup& setup, const Location& loc, const std::string& fileName,
+                                    const HeldSaves& held) {
     const bool today = IsTodaysFile(fileName, setup.pcDate);
     if (today && loc.TODAY != "1") return MemoryFileDecision::SkipToday;
-    if (today || loc.OVERWRITE != "0" || !FileExists(DefaultBackupFolder(setup.settings, loc) + fileName)) {
-        return MemoryFileDecision::Write;
-    }
+    if (today || loc.OVERWRITE != "0") return MemoryFileDecision::Write;
+    const std::string existing = DefaultBackupFolder(setup.settings, loc) + fileName;
+    if (!FileExists(existing) && !held.holds(existing)) return MemoryFileDecision::Write;
     return MemoryFileDecision::KeepExisting;
 }
 

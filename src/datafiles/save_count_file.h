@@ -4,6 +4,7 @@
 
 #include "datafiles/count_writers.h"
 #include "datafiles/writer_setup.h"
+#include "platform/held_saves.h"
 #include "startup/location.h"
 
 namespace tellaris {
@@ -19,5 +20,14 @@ struct SavedCopies {
 // goes to the writer's notices; a copy that could not be saved marks the result (saveFailed).
 SavedCopies SaveCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName,
                           const std::string& text, bool toDataFolder, WriterResult& result);
+
+// As SaveCountFile, but the copies are held for SaveHeldCountFiles: a folder that cannot be made goes to
+// the notices now, the outcome of the saves comes with the batch.
+void HoldCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName,
+                   const std::string& text, bool toDataFolder, WriterResult& result, HeldSaves& held);
+
+// Saves every copy held, in one batch. The result holds a SaveError notice for each copy not saved, in
+// the order the copies were held, and saveFailed when there is one; its code is 1 when all were saved.
+WriterResult SaveHeldCountFiles(HeldSaves& held, FileSystem& files);
 
 }  // namespace tellaris

@@ -10,7 +10,8 @@
 
 namespace tellaris {
 
-WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup) {
+WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup,
+                                   HeldSaves& held) {
     WriterResult result;
     try {
         // No further record: -1, with the search's error when one ended it.
@@ -21,13 +22,14 @@ WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Loc
             BuildDataLines(record->counts, loc, IntervalCount(day), RecordStamps(day), result.totals, AppendDfDataLine);
         const std::string name = CountFileName("DF", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
         result.dateText = RecordDateText(day);
-        switch (DecideMemoryFile(setup, loc, name)) {
+        switch (DecideMemoryFile(setup, loc, name, held)) {
             case MemoryFileDecision::SkipToday: result.code = 2; return result;
             case MemoryFileDecision::KeepExisting: result.code = 1; return result;
             case MemoryFileDecision::Write: break;
         }
-        // A failed save is reported; the day counts as handled all the same.
-        SaveCountFile(setup, loc, name, DfHeadText(loc, name, TypeDigits(loc)) + lines, loc.CSVFILE == "1", result);
+        // Saved with the step's other files; a failed save is reported then, and the day counts as handled
+        // all the same.
+        HoldCountFile(setup, loc, name, DfHeadText(loc, name, TypeDigits(loc)) + lines, loc.CSVFILE == "1", result, held);
         result.code = 1;
     } catch (const std::exception& e) {
         result.code = -1;

@@ -11,7 +11,8 @@
 
 namespace tellaris {
 
-WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup) {
+WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup,
+                                  HeldSaves& held) {
     WriterResult result;
     try {
         // No further record: -1, with the search's error when one ended it.
@@ -26,13 +27,14 @@ WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Loca
                            });
         const std::string name = CountFileName("MA", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
         result.dateText = RecordDateText(day);
-        switch (DecideMemoryFile(setup, loc, name)) {
+        switch (DecideMemoryFile(setup, loc, name, held)) {
             case MemoryFileDecision::SkipToday: result.code = 2; return result;
             case MemoryFileDecision::KeepExisting: result.code = 1; return result;
             case MemoryFileDecision::Write: break;
         }
-        // A failed save is reported; the day counts as handled all the same.
-        SaveCountFile(setup, loc, name, lines, true, result);
+        // Saved with the step's other files; a failed save is reported then, and the day counts as handled
+        // all the same.
+        HoldCountFile(setup, loc, name, lines, true, result, held);
         result.code = 1;
     } catch (const std::exception& e) {
         result.code = -1;

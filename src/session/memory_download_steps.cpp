@@ -3,6 +3,7 @@
 
 #include "datafiles/count_writers.h"
 #include "datafiles/ma_file_text.h"
+#include "datafiles/save_count_file.h"
 #include "datafiles/writer_reports.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
@@ -44,25 +45,29 @@ std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
 // The memory image the session downloaded.
 const std::string& MemoryOf(StepScope& s) { return s.connection().MemoryText; }
 
-using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&);
+using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&, HeldSaves&);
 
 // Calls a memory writer again while it finds days, within its time and file limits, all in one pass;
 // returns the number of files written. Each written day goes to onDay with its totals and date text.
+// The files of all the days are saved together at the end, so that one flush serves them all; what could
+// not be saved is reported then, in the order of the files.
 template <typename OnDay>
 int WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, Column column, OnDay onDay) {
     s.ses.scan.ScanBeforePointer = false;
     const double t0 = s.now();
+    HeldSaves held;
     int files = 0;
     int result = 1;
     while (result > 0 && s.now() < t0 + seconds && files < 50) {
         // The bytes are looked up for each call: reporting lets events run.
-        const WriterResult written = writer(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx));
+        const WriterResult written = writer(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx), held);
         result = TakeWriterResult(s, written);
         if (result != 1) continue;
         onDay(written.totals, written.dateText);
         ++files;
         s.column(column, Cell::number(files));
     }
+    TakeWriterResult(s, SaveHeldCountFiles(held, *s.ctx.platform.files));
     return files;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "datafiles/save_count_file.h"
 #include "datafiles/writer_reports.h"
 #include "day_record_bytes.h"
 
@@ -108,13 +109,16 @@ int CountFileTest::dayFileToday() { return taken(WriteDayFileToday(TodayDataOf(s
 
 int CountFileTest::maFileToday() { return taken(WriteMaFileToday(TodayDataOf(ses()), loc(), WriterSetupOf(ctx()))); }
 
-int CountFileTest::dayFileFromMemory() {
-    return taken(WriteDayFileFromMemory(MemoryOf(ses()), ses().scan, loc(), WriterSetupOf(ctx())));
+int CountFileTest::fromMemory(MemoryWriter writer) {
+    HeldSaves held;
+    const int code = taken(writer(MemoryOf(ses()), ses().scan, loc(), WriterSetupOf(ctx()), held));
+    taken(SaveHeldCountFiles(held, *ctx().platform.files));
+    return code;
 }
 
-int CountFileTest::maFileFromMemory() {
-    return taken(WriteMaFileFromMemory(MemoryOf(ses()), ses().scan, loc(), WriterSetupOf(ctx())));
-}
+int CountFileTest::dayFileFromMemory() { return fromMemory(WriteDayFileFromMemory); }
+
+int CountFileTest::maFileFromMemory() { return fromMemory(WriteMaFileFromMemory); }
 
 void CountFileTest::setPcDate(int year, int month, int day) { t.clock.setWall({year, month, day, 10, 0, 0, 0, 3}); }
 

@@ -73,11 +73,14 @@ protected:
     // reported, their totals added to totals and the date text of a record kept. They return the code.
     int dayFileToday();
     int maFileToday();
+    // A memory writer's call is a step of one day: its copies are saved when it returns.
     int dayFileFromMemory();
     int maFileFromMemory();
     // The save outcome of the writer calls since the last look.
     bool saveFailed = false;
     int taken(const WriterResult& result);
+    using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&, HeldSaves&);
+    int fromMemory(MemoryWriter writer);
 
     std::string dataFolder() const { return t.home.folder() + "data/"; }
     std::string backupFolder() const { return t.home.folder() + "backup/007/"; }

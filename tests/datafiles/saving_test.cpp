@@ -7,6 +7,7 @@
 #include "datafiles/count_fixtures.h"
 #include "datafiles/count_writers.h"
 #include "datafiles/save_text_file.h"
+#include "session/session_steps.h"
 
 namespace tellaris::test {
 namespace {
@@ -179,6 +180,27 @@ TEST_F(SavingTest, TodayAndOverwriteRules) {
             EXPECT_EQ(totals[0], 96 * 97 / 2) << "totals are complete also when nothing is written";
             EXPECT_EQ(ReadFile(backupFolder() + name) == golden(name), c.written) << name;
         }
+    }
+}
+
+// The files of a step are saved at its end, yet a day found twice in one step is kept or rewritten as if
+// its first file were already on disk.
+TEST_F(SavingTest, ADayFoundTwiceInOneStepFollowsTheOverwriteRule) {
+    ctx().list.addRow("Hall");
+    for (const char* overwrite : {"0", "1"}) {
+        SCOPED_TRACE(overwrite);
+        fs::remove_all(backupFolder());
+        fs::create_directories(backupFolder());
+        loc().OVERWRITE = overwrite;
+        MemoryImage image(8192);
+        image.put(101, DayRecord(FullDay(12, 5, 8), ExampleCounter));
+        image.put(1701, DayRecord(FullDay(12, 5, 8), [](int, int) { return 0; }));
+        setMemory(image.bytes, 101);
+        StepDayFilesFromMemory(ctx(), 1);
+        EXPECT_EQ(ses().step, Step::Succeeded);
+        EXPECT_EQ(ctx().list.text(1, Column::DF), "2");
+        EXPECT_EQ(ReadFile(backupFolder() + "DF120508.007") == golden("DF120508.007"), overwrite == std::string("0"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(backupFolder()), fs::directory_iterator()), 1);
     }
 }
 

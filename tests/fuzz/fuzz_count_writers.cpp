@@ -15,6 +15,7 @@
 #include "session/program.h"
 #include "core/text.h"
 #include "datafiles/count_writers.h"
+#include "datafiles/save_count_file.h"
 #include "datafiles/writer_reports.h"
 #include "fakes/fake_platform.h"
 
@@ -83,19 +84,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckResult(written(WriteDayFileToday(today, loc, WriterSetupOf(ctx))), false);
     CheckResult(written(WriteMaFileToday(today, loc, WriterSetupOf(ctx))), false);
 
-    using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&);
+    using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&, HeldSaves&);
     for (MemoryWriter writer : {MemoryWriter{WriteDayFileFromMemory}, MemoryWriter{WriteMaFileFromMemory}}) {
         scan.ScanBeforePointer = false;
+        HeldSaves held;
         int files = 0;
         // Each call finds another record, and one round of the memory holds at most one per ten bytes.
         const int mostCalls = static_cast<int>(image.size() / 10) + FileLimit + 2;
         for (int calls = 0;; ++calls) {
             if (calls > mostCalls) std::abort();
-            const int result = written(writer(image, scan, loc, WriterSetupOf(ctx)));
+            const int result = written(writer(image, scan, loc, WriterSetupOf(ctx), held));
             CheckResult(result, true);
             if (result <= 0) break;
             if (result == 1 && ++files >= FileLimit) break;
         }
+        written(SaveHeldCountFiles(held, *ctx.platform.files));
     }
     CheckFilesEndWithLineEnd(t.home.path());
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,14 +12,18 @@ namespace tellaris::test {
 
 // Records every call in order ("create a", "write a", "flush a b", "place a", "flush names a", "drop a",
 // "append log"), and fails the one call named in failAt ("write a", "flush", "place b", "flush names").
+// What is appended is kept, so a test can read the session log.
 class RecordingFileSystem : public FileSystem {
 public:
     std::vector<std::string> calls;
     std::string failAt;
     std::string error = "Input/output error";
+    std::map<std::string, std::string> appended;
 
-    std::optional<std::string> append(const std::string& path, const std::string&) override {
-        return record("append " + path);
+    std::optional<std::string> append(const std::string& path, const std::string& bytes) override {
+        if (const auto e = record("append " + path)) return e;
+        appended[path] += bytes;
+        return std::nullopt;
     }
     std::unique_ptr<PendingFile> create(const std::string& path, std::string& failure) override {
         if (const auto e = record("create " + path)) {
