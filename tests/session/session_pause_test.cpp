@@ -29,23 +29,29 @@ TEST_F(SessionPauseTest, ManySessionsSettingTheClockAtOnceAllSucceed) {
 }
 
 // The logger still gets its half second: the clock is read again no sooner, even when the
-// acknowledge arrives at once.
-TEST_F(SessionPauseTest, ClockIsReadAgainNoSoonerThanHalfASecondAfterSetting) {
-    FakeLogger& lg = addLocation("A");
-    location(1).TIMESYNC = "1";
-    double setAt = -1, readAgainAt = -1;
-    lg.script[Command::SetClock] = [&](const std::string& frame, int) {
-        setAt = t.clock.runSeconds();
-        return lg.modelAnswer(frame);
-    };
-    lg.script[Command::ReadClock] = [&](const std::string& frame, int n) {
-        if (n == 2) readAgainAt = t.clock.runSeconds();
-        return lg.modelAnswer(frame);
-    };
-    run();
-    EXPECT_EQ(column(1, Column::MemSize), "1000");
-    ASSERT_GE(setAt, 0);
-    EXPECT_GE(readAgainAt - setAt, 0.5);
+// acknowledge arrives at once; without step pauses the run sleeps exactly until the half second ends.
+TEST(SessionPause, ClockIsReadAgainNoSoonerThanHalfASecondAfterSetting) {
+    for (int stepPause : {2, 0}) {
+        SCOPED_TRACE(stepPause);
+        SessionHarness h;
+        h.ctx.settings.STEPPAUSE = stepPause;
+        FakeLogger& lg = h.addLocation("A");
+        h.location(1).TIMESYNC = "1";
+        double setAt = -1, readAgainAt = -1;
+        lg.script[Command::SetClock] = [&](const std::string& frame, int) {
+            setAt = h.t.clock.runSeconds();
+            return lg.modelAnswer(frame);
+        };
+        lg.script[Command::ReadClock] = [&](const std::string& frame, int n) {
+            if (n == 2) readAgainAt = h.t.clock.runSeconds();
+            return lg.modelAnswer(frame);
+        };
+        h.run();
+        EXPECT_EQ(h.column(1, Column::MemSize), "1000");  // past the clock steps
+        ASSERT_GE(setAt, 0);
+        EXPECT_GE(readAgainAt - setAt, 0.5);
+        if (stepPause == 0) EXPECT_NEAR(readAgainAt - setAt, 0.5, 1e-6);
+    }
 }
 
 // Twenty-five sessions get a damaged reply of today's counts in the same pass. Each asks again after a

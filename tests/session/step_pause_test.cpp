@@ -108,25 +108,6 @@ TEST_F(StepPauseTest, WhileEverySessionWaitsTheLoopSleepsUntilTheDeadlineAndNeve
     EXPECT_LE(t.events.waits.size(), static_cast<std::size_t>(2.0 / MaxIdleSeconds) + 2);
 }
 
-TEST_F(StepPauseTest, TheHalfSecondAfterSetClockEndsTheSleepWhenItEnds) {
-    ctx.settings.STEPPAUSE = 0;
-    FakeLogger& lg = addLocation("A");
-    location(1).TIMESYNC = "1";
-    double setAt = -1, readAgainAt = -1;
-    lg.script[Command::SetClock] = [&](const std::string& frame, int) {
-        setAt = t.clock.runSeconds();
-        return lg.modelAnswer(frame);
-    };
-    lg.script[Command::ReadClock] = [&](const std::string& frame, int n) {
-        if (n == 2) readAgainAt = t.clock.runSeconds();
-        return lg.modelAnswer(frame);
-    };
-    run();
-    EXPECT_EQ(column(1, Column::MemSize), "1000");  // past the clock steps
-    ASSERT_GE(setAt, 0);
-    EXPECT_NEAR(readAgainAt - setAt, 0.5, 1e-6);
-}
-
 TEST_F(StepPauseTest, StopDuringASleepEndsTheRunWithoutWaitingForTheDeadline) {
     ctx.settings.STEPPAUSE = 0;
     addLocation("Quiet").script[Command::ReadClock] = [](const std::string&, int) { return std::string(); };
