@@ -2,11 +2,11 @@
 """Fault soak: a fleet of simulated loggers, a share of them misbehaving, run by tellaris-cli.
 
 1. A clean run of the whole fleet gives the reference copy of every DF and MA file.
-2. The same fleet with faults: every healthy logger, and every logger whose fault the program can
-   ride out, must end "OK" with the reference files byte for byte; every logger whose fault cannot
-   be ridden out must end "-" or "FAILED" with the failure in the session log and in a mailed
-   analysis report; no temporary file is left, every DF and MA file parses, the program ends by
-   itself with status 0 or 1.
+2. The same fleet with faults, among them backup folders on a real file system that is full: every
+   healthy logger, and every logger whose fault the program can ride out, must end "OK" with the
+   reference files byte for byte; every logger whose fault cannot be ridden out must end "-" or
+   "FAILED" with the failure in the session log and in a mailed analysis report; no temporary file
+   is left, every DF and MA file parses, the program ends by itself with status 1.
 3. Runs killed (SIGKILL) at random moments over a folder that holds the reference files: every
    earlier file must still be intact, and a last run to the end must leave the reference files.
 
@@ -14,6 +14,7 @@ Standard library only. Run from anywhere:  bench/soak/soak.py --build build
 """
 
 import argparse
+import errno
 import json
 import os
 import random
@@ -35,6 +36,8 @@ REDIAL = 3
 
 READ_CLOCK, SET_CLOCK, READ_MEMORY = "ReadClock", "SetClock", "ReadMemory"
 READ_TODAY_SIZE, READ_TODAY_DATA = "ReadTodaySize", "ReadTodayData"
+FULL_DISK = "full disk"
+IN_NAMESPACE = "TELLARIS_SOAK_IN_NAMESPACE"
 
 
 def fault_catalogue(rng, today):
@@ -82,7 +85,7 @@ def fault_catalogue(rng, today):
 
 
 class Fleet:
-    def __init__(self, count, faulty_share, seed, memsize, days, today):
+    def __init__(self, count, faulty_share, seed, memsize, days, today, full_disk):
         rng = random.Random(seed)
         self.switches = ["/A", "/TDO"] if today else ["/A"]
         self.count = count
@@ -92,6 +95,10 @@ class Fleet:
         self.names = {k: f"Soak {k}" for k in range(1, count + 1)}
         faulty = set(rng.sample(range(1, count + 1), int(round(count * faulty_share))))
         self.faults = {k: fault_catalogue(rng, today) for k in sorted(faulty)}
+        # Sound loggers whose backup folder lies on the full file system in the fault run. Drawn from
+        # a generator of their own, so that the other faults stay those of the same seed without it.
+        sound = sorted(set(range(1, count + 1)) - faulty)
+        self.full_disk = set(random.Random(seed + 2).sample(sound, min(full_disk, len(sound))))
         # Channel settings vary per location, the same in every run, so that more paths are written.
         self.channels = {}
         for k in range(1, count + 1):
@@ -103,7 +110,14 @@ class Fleet:
             }
 
     def expected(self, k):
+        if k in self.full_disk:
+            return FULL_DISK
         return self.faults[k][2] if k in self.faults else "ok"
+
+    def kind(self, k):
+        if k in self.full_disk:
+            return FULL_DISK
+        return self.faults[k][0] if k in self.faults else "healthy"
 
     def scenario(self, with_faults):
         defaults = {"date": SIM_DATE, "time": SIM_TIME, "days": self.days, "memsize": self.memsize, "interval": 15}
@@ -176,7 +190,72 @@ class MailSink:
         self.proc.wait()
 
 
-def write_config(home, fleet, ports, smtp_port):
+def mount_command():
+    """The unshare command that gives this soak a mount namespace of its own, or None.
+
+    Root needs a mount namespace only; any other user gets one inside a user namespace where the
+    kernel allows it. The machine's own mounts are never touched.
+    """
+    commands = [["/usr/bin/unshare", "--mount"], ["/usr/bin/unshare", "--user", "--map-root-user", "--mount"]]
+    if os.geteuid() != 0:
+        commands.reverse()
+    probe = Path(tempfile.mkdtemp(prefix="tellaris-soak-probe-"))
+    try:
+        for command in commands:
+            if not Path(command[0]).exists():
+                continue
+            try:
+                done = subprocess.run(command + ["/bin/sh", "-c", 'mount -t tmpfs -o size=64k tmpfs "$1"', "sh", str(probe)],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+            except subprocess.TimeoutExpired:
+                continue
+            if done.returncode == 0:
+                return command
+    finally:
+        probe.rmdir()
+    return None
+
+
+class FullDisk:
+    """A 64 KiB tmpfs filled to the last byte, holding an empty backup folder for each location given."""
+
+    def __init__(self, folder, codes):
+        self.folder = folder
+        folder.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", str(folder)], check=True)
+        for code in codes:
+            (folder / str(code)).mkdir()
+        with open(folder / "filler", "wb", buffering=0) as f:
+            block = bytes(4096)
+            try:
+                while True:
+                    f.write(block)
+            except OSError as e:
+                if e.errno != errno.ENOSPC:
+                    raise
+        # Not one byte more may fit.
+        probe = folder / "probe"
+        try:
+            with open(probe, "wb", buffering=0) as f:
+                f.write(b"x")
+            raise SystemExit(f"{folder} is not full")
+        except OSError as e:
+            if e.errno != errno.ENOSPC:
+                raise
+        finally:
+            probe.unlink(missing_ok=True)
+
+    def backup_folder(self, code):
+        return self.folder / str(code)
+
+    def count_files(self):
+        return sorted(str(f) for f in self.folder.rglob("*") if f.is_file() and f.name[:2] in ("DF", "MA"))
+
+    def remove(self):
+        subprocess.run(["umount", str(self.folder)], check=False)
+
+
+def write_config(home, fleet, ports, smtp_port, full_disk=None):
     home.mkdir(parents=True, exist_ok=True)
     (home / "data").mkdir(exist_ok=True)
     (home / "backup").mkdir(exist_ok=True)
@@ -210,6 +289,8 @@ def write_config(home, fleet, ports, smtp_port):
             "CHANNEL1=North", "CHANNEL2=South", "CHANNEL3=East", "CHANNEL4=West",
         ]
         book += [f"{key}={value}" for key, value in fleet.channels[k].items()]
+        if full_disk and k in fleet.full_disk:
+            book.append(f"SUBBAKPATH={full_disk.backup_folder(fleet.codes[k])}")
         if smtp_port:
             book += ["ANALYSEMAIL=1", "MFROM=soak@example.org", "MTO1=operator@example.org", "MTYPE1=1",
                      f"MSUBJECT=Analyse {fleet.codes[k]}"]
@@ -335,8 +416,31 @@ def check_clean(report, fleet, code, out, err, files, home):
         report.fail(f"clean run left temporary files: {leftovers(home)[:5]}")
 
 
-def check_faulty(report, fleet, reference, code, out, err, files, home, log, mails):
+def check_full_disk(report, what, name, c, mine, ref, log, bodies, full_disk):
+    """The backup folder of this sound logger is on the full file system: every backup copy fails in
+    every round with the system's own error, the session fails through its failure lines in round 2,
+    and the data folder's copies are the clean run's, byte for byte."""
+    folder = full_disk.backup_folder(c)
+    for path in sorted(p for p in ref if p.startswith("backup/")):
+        line = f"{folder}/{Path(path).name} SaveError: No space left on device\r\n"
+        if log.count(line) != REDIAL:
+            report.fail(f"{what}: {log.count(line)} times {line.strip()!r} in the session log, expected {REDIAL}")
+            break
+    failed = f"{name} - {c} Saving files failed! (2)\r\n"
+    if log.count(failed) != 1:
+        report.fail(f"{what}: {log.count(failed)} times {failed.strip()!r} in the session log, expected 1")
+    if not any(f"{name} - {c} Saving files failed! " in body for body in bodies):
+        report.fail(f"{what}: no analysis report with \"Saving files failed!\" mailed")
+    data_mine = {p: b for p, b in mine.items() if p.startswith("data/")}
+    data_ref = {p: b for p, b in ref.items() if p.startswith("data/")}
+    if data_mine != data_ref:
+        report.fail(f"{what}: the data folder's files differ from the clean run")
+
+
+def check_faulty(report, fleet, reference, code, out, err, files, home, log, mails, full_disk):
     report.status("fault run", code, err)
+    if code == 0 and any(fleet.expected(k) != "ok" for k in range(1, fleet.count + 1)):
+        report.fail("fault run ended with status 0 although some loggers cannot succeed")
     got = outcomes(out, fleet)
     mailed = {}
     for subject, body in mails:
@@ -345,7 +449,7 @@ def check_faulty(report, fleet, reference, code, out, err, files, home, log, mai
             mailed.setdefault(int(m.group(1)), []).append(body)
     for k in range(1, fleet.count + 1):
         c = fleet.codes[k]
-        what = f"logger {k} ({fleet.faults[k][0] if k in fleet.faults else 'healthy'})"
+        what = f"logger {k} ({fleet.kind(k)})"
         mine, ref = files_of(files, c), files_of(reference, c)
         if fleet.expected(k) == "ok":
             if got.get(k) != "OK":
@@ -361,6 +465,8 @@ def check_faulty(report, fleet, reference, code, out, err, files, home, log, mai
             if fleet.expected(k) == "fail quietly":
                 report.quiet += 1
                 continue
+            if fleet.expected(k) == FULL_DISK:
+                check_full_disk(report, what, fleet.names[k], c, mine, ref, log, mailed.get(c, []), full_disk)
             if not logged:
                 report.fail(f"{what}: no failure line in the session log")
             if not reported:
@@ -378,6 +484,8 @@ def check_faulty(report, fleet, reference, code, out, err, files, home, log, mai
             report.fail(f"fault run: {path} {problem}")
     if leftovers(home):
         report.fail(f"fault run left temporary files: {leftovers(home)[:5]}")
+    if full_disk and full_disk.count_files():
+        report.fail(f"files on the full disk: {full_disk.count_files()[:5]}")
 
 
 def seed_folder(home, reference):
@@ -398,8 +506,21 @@ def main():
     ap.add_argument("--kills", type=int, default=6, help="runs killed at random moments")
     ap.add_argument("--timeout", type=int, default=1200, help="seconds a run may take before it counts as hung")
     ap.add_argument("--today", action="store_true", help="counts of today only (/TDO) instead of the memory")
+    ap.add_argument("--full-disk", type=int, default=10,
+                    help="sound loggers whose backup folder is on a full file system in the fault run (0: none)")
     ap.add_argument("--work", help="folder for the runs (default: a temporary folder, removed at the end)")
     args = ap.parse_args()
+
+    # The full file system is mounted in a mount namespace of the soak's own: enter it, once.
+    if args.full_disk and not os.environ.get(IN_NAMESPACE):
+        command = mount_command()
+        if command:
+            sys.stdout.flush()
+            os.execve(command[0], command + [sys.executable, str(Path(__file__).resolve())] + sys.argv[1:],
+                      dict(os.environ, **{IN_NAMESPACE: " ".join(command[1:])}))
+        print("full disk: no small file system can be mounted here (no unshare, or neither mount nor user "
+              "namespaces allowed); the soak goes on without that fault", flush=True)
+        args.full_disk = 0
 
     bin_dir = Path(args.build).resolve() / "bin"
     cli, sim_bin = bin_dir / "tellaris-cli", bin_dir / "tellaris-sim"
@@ -409,16 +530,22 @@ def main():
     work = Path(args.work).resolve() if args.work else Path(tempfile.mkdtemp(prefix="tellaris-soak-"))
     work.mkdir(parents=True, exist_ok=True)
     rng = random.Random(args.seed + 1)
-    fleet = Fleet(args.loggers, args.faulty, args.seed, args.memsize, args.days, args.today)
+    fleet = Fleet(args.loggers, args.faulty, args.seed, args.memsize, args.days, args.today, args.full_disk)
     report = Report()
-    fatal = sum(1 for f in fleet.faults.values() if f[2] != "ok")
-    print(f"fleet: {fleet.count} loggers, {len(fleet.faults)} faulty ({fatal} that cannot succeed), "
+    fatal = sum(1 for f in fleet.faults.values() if f[2] != "ok") + len(fleet.full_disk)
+    injected = len(fleet.faults) + len(fleet.full_disk)
+    print(f"fleet: {fleet.count} loggers, {injected} faulty ({fatal} that cannot succeed), "
           f"REDIAL {REDIAL}, RXTIMEOUT {RXTIMEOUT}, work folder {work}", flush=True)
     kinds = {}
     for name, _, _ in fleet.faults.values():
         kinds[name] = kinds.get(name, 0) + 1
+    if fleet.full_disk:
+        kinds[FULL_DISK] = len(fleet.full_disk)
     for name in sorted(kinds):
         print(f"  {kinds[name]:4d} {name}")
+    if fleet.full_disk:
+        print(f"full disk: backup folders on a 64 KiB tmpfs filled to the last byte, "
+              f"in a namespace of `unshare {os.environ[IN_NAMESPACE]}`", flush=True)
 
     # 1. The clean run.
     clean_home = work / "clean"
@@ -438,10 +565,11 @@ def main():
     # The log's trimming at the end of a run drops its first 5000 characters; lines of earlier runs
     # in front keep this run's lines in the file.
     (fault_home / "Quillon.log").write_bytes(b"-   a line of an earlier run\r\n" * 250)
+    full_disk = FullDisk(fault_home / "full", [fleet.codes[k] for k in sorted(fleet.full_disk)]) if fleet.full_disk else None
     sink = MailSink(work / "mail")
     sim = Sim(sim_bin, fleet.scenario(True), work)
     try:
-        write_config(fault_home, fleet, sim.ports, sink.port)
+        write_config(fault_home, fleet, sim.ports, sink.port, full_disk)
         code, out, err, fault_seconds = run_cli(cli, fault_home, fleet.switches, args.timeout)
         time.sleep(1)
         mails = sink.mails()
@@ -451,7 +579,9 @@ def main():
     files = count_files(fault_home)
     log = (fault_home / "Quillon.log").read_bytes().decode("latin-1") if (fault_home / "Quillon.log").exists() else ""
     print(f"fault run: status {code}, {fault_seconds:.1f} s, {len(files)} files, {len(mails)} mails", flush=True)
-    check_faulty(report, fleet, reference, code, out, err, files, fault_home, log, mails)
+    check_faulty(report, fleet, reference, code, out, err, files, fault_home, log, mails, full_disk)
+    if full_disk:
+        full_disk.remove()
 
     # 3. Runs killed at random moments over the earlier files; then one run to its end.
     kill_home = work / "kills"
@@ -497,8 +627,8 @@ def main():
 
     checked = len(reference) + len(files) + args.kills * len(reference)
     print()
-    print(f"loggers {fleet.count}, faults injected {len(fleet.faults)} ({fatal} fatal, "
-          f"{len(fleet.faults) - fatal} recoverable), rounds {REDIAL}, runs 2 + {args.kills} killed + 1, "
+    print(f"loggers {fleet.count}, faults injected {injected} ({fatal} fatal, "
+          f"{injected - fatal} recoverable, {len(fleet.full_disk)} of them full disk), rounds {REDIAL}, runs 2 + {args.kills} killed + 1, "
           f"files checked {checked}, temporary files left by kills {killed_tmp}, "
           f"clean run {clean_seconds:.0f} s, fault run {fault_seconds:.0f} s, failures marked in the list only "
           f"{report.quiet}, crashes {report.crashes}, problems {len(report.problems)}")
