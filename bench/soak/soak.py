@@ -6,7 +6,8 @@
    healthy logger, and every logger whose fault the program can ride out, must end "OK" with the
    reference files byte for byte; every logger whose fault cannot be ridden out must end "-" or
    "FAILED" with the failure in the session log and in a mailed analysis report; no temporary file
-   is left, every DF and MA file parses, the program ends by itself with status 1.
+   is left, every DF and MA file parses, the program ends by itself with status 1 (0 only when
+   every logger can succeed).
 3. Runs killed (SIGKILL) at random moments over a folder that holds the reference files: every
    earlier file must still be intact, and a last run to the end must leave the reference files.
 
