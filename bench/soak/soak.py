@@ -34,7 +34,6 @@ SIM_DATE = "2024-03-12"   # a fixed past day: the files never depend on the day 
 SIM_TIME = "18:00"
 RXTIMEOUT = 3
 REDIAL = 3
-CALLS = 3  # a location that keeps failing is called at most three times, and REDIAL 3 gives it the rounds
 
 READ_CLOCK, SET_CLOCK, READ_MEMORY = "ReadClock", "SetClock", "ReadMemory"
 READ_TODAY_SIZE, READ_TODAY_DATA = "ReadTodaySize", "ReadTodayData"
@@ -420,21 +419,18 @@ def check_clean(report, fleet, code, out, err, files, home):
 
 def check_full_disk(report, what, name, c, mine, ref, log, bodies, full_disk):
     """The backup folder of this sound logger is on the full file system: every backup copy fails in
-    each of the session's three calls (the first and two more, which REDIAL 3 leaves room for) with
-    the system's own error, the failure lines are those of round 2 (the second call, and the third
-    when a slot came free before that round's admission was done), and the data folder's copies are
-    the clean run's, byte for byte."""
+    each round (a failed location is called once a round) with the system's own error, the failure
+    lines are written once, in round 2, and the data folder's copies are the clean run's, byte for byte."""
     folder = full_disk.backup_folder(c)
     for path in sorted(p for p in ref if p.startswith("backup/")):
         line = f"{folder}/{Path(path).name} SaveError: No space left on device\r\n"
-        if log.count(line) != CALLS:
-            report.fail(f"{what}: {log.count(line)} times {line.strip()!r} in the session log, expected {CALLS}")
+        if log.count(line) != REDIAL:
+            report.fail(f"{what}: {log.count(line)} times {line.strip()!r} in the session log, expected {REDIAL}")
             break
     failed = f"{name} - {c} Saving files failed! ("
-    in_round_2 = log.count(failed + "2)\r\n")
-    if not 1 <= in_round_2 <= 2 or log.count(failed) != in_round_2:
+    if log.count(failed) != 1 or log.count(failed + "2)\r\n") != 1:
         report.fail(f"{what}: {log.count(failed)} times {failed!r} in the session log, "
-                    f"{in_round_2} of them of round 2; expected one or two, all of round 2")
+                    f"{log.count(failed + '2)')} of them of round 2; expected one, of round 2")
     if not any(f"{name} - {c} Saving files failed! " in body for body in bodies):
         report.fail(f"{what}: no analysis report with \"Saving files failed!\" mailed")
     data_mine = {p: b for p, b in mine.items() if p.startswith("data/")}
