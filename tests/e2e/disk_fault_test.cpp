@@ -26,6 +26,20 @@ std::vector<std::string> DayFiles(int location) {
     return names;
 }
 
+// The run went on: every location of three was called, and only location 2, whose files were lost, failed;
+// the full folder's log lines name each of its day files `rounds` times.
+void ExpectOnlyLocationTwoLostItsFiles(const ProgramResult& r, const std::string& log, const fs::path& full, int rounds) {
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 3u) << r.out;
+    EXPECT_EQ(table[0]["Total OK"], "OK");
+    EXPECT_EQ(table[1]["Total OK"], "-");
+    EXPECT_EQ(table[2]["Total OK"], "OK");
+    for (const std::string& name : DayFiles(2))
+        EXPECT_EQ(Count(log, (full / name).string() + " SaveError: No space left on device\r\n"), rounds) << name << "\n" << log;
+    EXPECT_EQ(Count(log, " SaveError: "), 6 * rounds) << log;
+}
+
 std::vector<std::string> TemporaryFiles(const fs::path& folder) {
     std::vector<std::string> found;
     for (const auto& e : fs::recursive_directory_iterator(folder))
@@ -56,18 +70,8 @@ TEST_F(FleetRun, FullBackupFolderFailsThatLocationAndKeepsEveryOtherFile) {
     });
     ASSERT_TRUE(planted);
 
-    // The run goes on: every location is called; the one whose files were lost has failed.
-    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    const auto table = FinalTable(r.out);
-    ASSERT_EQ(table.size(), 3u) << r.out;
-    EXPECT_EQ(table[0]["Total OK"], "OK");
-    EXPECT_EQ(table[1]["Total OK"], "-");
-    EXPECT_EQ(table[2]["Total OK"], "OK");
-
     const std::string text = log();
-    for (const std::string& name : DayFiles(2))
-        EXPECT_EQ(Count(text, (full / name).string() + " SaveError: No space left on device\r\n"), 1) << name << "\n" << text;
-    EXPECT_EQ(Count(text, " SaveError: "), 6) << text;
+    ExpectOnlyLocationTwoLostItsFiles(r, text, full, 1);
 
     // Nothing else is lost: the earlier copies in the full folder, the data folder's copies of location 2,
     // and both copies of the other locations.
@@ -188,17 +192,8 @@ TEST_F(FleetRun, BackupFolderOnAFullFileSystemFailsItsLocationInEveryRound) {
     args.insert(args.end(), {"/bin/sh", "-c", FullFolderScript, "sh", full.string(), TELLARIS_CLI});
     const ProgramResult r = RunProgram(prefix[0], args, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
 
-    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    const auto table = FinalTable(r.out);
-    ASSERT_EQ(table.size(), 3u) << r.out;
-    EXPECT_EQ(table[0]["Total OK"], "OK");
-    EXPECT_EQ(table[1]["Total OK"], "-");
-    EXPECT_EQ(table[2]["Total OK"], "OK");
-
     const std::string text = log();
-    for (const std::string& name : DayFiles(2))
-        EXPECT_EQ(Count(text, (full / name).string() + " SaveError: No space left on device\r\n"), 2) << name << "\n" << text;
-    EXPECT_EQ(Count(text, " SaveError: "), 12) << text;
+    ExpectOnlyLocationTwoLostItsFiles(r, text, full, 2);
     EXPECT_EQ(Count(text, " Saving files failed! (2)\r\n"), 1) << text;
     // Only the full folder lost anything.
     EXPECT_EQ(files("backup/101"), DayFiles(1));

@@ -138,8 +138,9 @@ TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {
     EXPECT_EQ(session(1).outcome, Outcome::CalledAgain);
     EXPECT_GE(session(1).failure.step, Step::TakeSocket);
     EXPECT_LT(session(1).failure.step, Step::Succeeded);
-    if (std::string(c.logLine).find("datablock") == std::string::npos)
+    if (std::string(c.logLine).find("datablock") == std::string::npos) {
         EXPECT_EQ(std::string(session(1).failure.messages.message1), c.logLine);
+    }
     EXPECT_EQ(ctx.run.ErrorText, "");
     EXPECT_EQ(column(2, Column::TotalOK), "OK");
     EXPECT_EQ(logCount("Session closed!"), 1);
