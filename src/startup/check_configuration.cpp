@@ -11,6 +11,7 @@
 #include "startup/config_values.h"
 #include "startup/folder_problem.h"
 #include "startup/location_code.h"
+#include "startup/settings_ranges.h"
 
 namespace tellaris {
 
@@ -195,17 +196,16 @@ private:
         if (const std::size_t line = settingLine("RXTIMEOUT"); line > 0 && (s.RXTIMEOUT < 2 || s.RXTIMEOUT > 60)) {
             add(SettingsFile, line, "RXTIMEOUT", std::to_string(s.RXTIMEOUT), "outside 2 to 60: a run uses 2");
         }
-        if (s.RXTIMEOUT < 2 || s.RXTIMEOUT > 60) s.RXTIMEOUT = 2;
         if (s.STEPPAUSE < 0 || s.STEPPAUSE > MaxStepPause) {
             add(SettingsFile, settingLine("STEPPAUSE"), "STEPPAUSE", std::to_string(s.STEPPAUSE),
                 "outside 0 to " + std::to_string(MaxStepPause) + ": a run uses " + std::to_string(DefaultStepPause));
-            s.STEPPAUSE = DefaultStepPause;
         }
         if (s.MAXCONNECTIONS < 0) {
             add(SettingsFile, settingLine("MAXCONNECTIONS"), "MAXCONNECTIONS", std::to_string(s.MAXCONNECTIONS),
                 "below 0: a run uses 5");
         }
-        if (s.MAXCONNECTIONS < 1) s.MAXCONNECTIONS = 5;
+        TakeTimingsInRange(s);
+        TakeConnectionsInRange(s);
         dataFolderOk_ = settingFolder("DATAPATH", s.DATAPATH);
         backupFolderOk_ = settingFolder("BACKUPDATAPATH", s.BACKUPDATAPATH);
     }

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "startup/config_lines.h"
 #include "startup/config_values.h"
+#include "startup/settings_ranges.h"
 #include "startup/startup.h"
 
 namespace tellaris {
@@ -108,8 +109,7 @@ bool ReadSettings(const StartupContext& ctx) {
         }
     }
 
-    if (ctx.settings.RXTIMEOUT < 2 || ctx.settings.RXTIMEOUT > 60) ctx.settings.RXTIMEOUT = 2;
-    if (ctx.settings.STEPPAUSE < 0 || ctx.settings.STEPPAUSE > MaxStepPause) ctx.settings.STEPPAUSE = DefaultStepPause;
+    TakeTimingsInRange(ctx.settings);
     return true;
 }
 

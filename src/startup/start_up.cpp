@@ -2,6 +2,7 @@
 
 #include "platform/error_rule.h"
 #include "startup/ensure_directory.h"
+#include "startup/settings_ranges.h"
 #include "startup/startup.h"
 #include "startup/startup_texts.h"
 
@@ -39,7 +40,8 @@ StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>&
         ShowMessage(ctx, SettingsMarkerMessage(s.LANGUAGE));
         return StartUpResult::Stopped;
     }
-    if (s.MAXCONNECTIONS < 1) s.MAXCONNECTIONS = 5;  // below 1 no location would ever be admitted
+    TakeConnectionsInRange(s);
+    // A reading stopped by a faulty line leaves a time-out of 0 that its end would have replaced.
     if (s.RXTIMEOUT == 0) s.RXTIMEOUT = 2;
 
     if (!EnsureSettingFolder(ctx, s.DATAPATH)) return StartUpResult::Stopped;
