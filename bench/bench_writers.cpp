@@ -80,7 +80,7 @@ int WriteAll(Program& ctx, MemoryWriter writer) {
         if (written.code == 1) ++files;
     }
     mostHeld = std::max(mostHeld, held.heldBytes());
-    const WriterResult saved = SaveHeldCountFiles(held, *ctx.platform.files);
+    const WriterResult saved = HeldCountFilesResult(held.commit(*ctx.platform.files));
     ReportWriterResult(ctx, 1, saved);
     return saved.saveFailed ? -1 : files;
 }

@@ -40,7 +40,7 @@ struct TodayData {
 
 // The four count file writers. A today writer saves its file before it returns. A memory writer handles
 // the next day record from where the scan stands and holds its copies in held, so that one batch serves
-// every day of the step: the save outcome (SaveError notices, saveFailed) comes from SaveHeldCountFiles.
+// every day of the step: the save outcome (SaveError notices, saveFailed) comes from HeldCountFilesResult.
 WriterResult WriteDayFileToday(const TodayData& today, const Location& loc, const WriterSetup& setup);
 WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup,
                                     HeldSaves& held);

@@ -46,9 +46,9 @@ void HoldCountFile(const WriterSetup& setup, const Location& loc, const std::str
     for (const std::string& path : CopyPaths(setup, loc, fileName, toDataFolder, result)) held.add(path, bytes);
 }
 
-WriterResult SaveHeldCountFiles(HeldSaves& held, FileSystem& files) {
+WriterResult HeldCountFilesResult(const std::vector<SaveFailure>& failures) {
     WriterResult result;
-    for (const SaveFailure& failure : held.commit(files)) NoteSaveError(result, failure.path, failure.error);
+    for (const SaveFailure& failure : failures) NoteSaveError(result, failure.path, failure.error);
     result.saveFailed = !result.notices.empty();
     result.code = result.saveFailed ? 0 : 1;
     return result;

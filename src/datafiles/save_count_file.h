@@ -21,13 +21,13 @@ struct SavedCopies {
 SavedCopies SaveCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName,
                           const std::string& text, bool toDataFolder, WriterResult& result);
 
-// As SaveCountFile, but the copies are held for SaveHeldCountFiles: a folder that cannot be made goes to
-// the notices now, the outcome of the saves comes with the batch.
+// As SaveCountFile, but the copies are held to be saved in one batch: a folder that cannot be made goes
+// to the notices now, the outcome of the saves comes with the batch (HeldCountFilesResult).
 void HoldCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName,
                    const std::string& text, bool toDataFolder, WriterResult& result, HeldSaves& held);
 
-// Saves every copy held, in one batch. The result holds a SaveError notice for each copy not saved, in
-// the order the copies were held, and saveFailed when there is one; its code is 1 when all were saved.
-WriterResult SaveHeldCountFiles(HeldSaves& held, FileSystem& files);
+// The outcome of a batch of held copies (HeldSaves::commit): a SaveError notice for each copy not saved,
+// in the order the copies were held, and saveFailed when there is one; its code is 1 when all were saved.
+WriterResult HeldCountFilesResult(const std::vector<SaveFailure>& failures);
 
 }  // namespace tellaris

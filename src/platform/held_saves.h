@@ -19,6 +19,7 @@ public:
     void add(const std::string& path, std::shared_ptr<const std::string> bytes);
     // Whether path is held, to be saved at commit.
     bool holds(const std::string& path) const;
+    bool empty() const { return adds_.empty(); }
     // The bytes held, each shared text once.
     std::size_t heldBytes() const;
     // Saves every held file and empties the batch. Returns one failure for each add whose file was not

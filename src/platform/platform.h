@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/program_info.h"
 #include "platform/run_view.h"
+#include "platform/save_queue.h"
 #include "platform/socket.h"
 
 namespace tellaris {
@@ -18,6 +19,7 @@ struct Platform {
     EventPump* events = nullptr;
     Clock* clock = nullptr;
     FileSystem* files = nullptr;
+    SaveQueue* saves = nullptr;  // the batches of held files, saved through files
     SocketFactory* sockets = nullptr;
     MailComponent* mail = nullptr;
     Archiver* archiver = nullptr;

@@ -1,6 +1,7 @@
 #include "session/idle_wait.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "session/own_pause.h"
 #include "session/run.h"
@@ -8,6 +9,8 @@
 namespace tellaris {
 
 double NextOwnWake(const LocationSession& ses, int rxTimeout, double now) {
+    // Files being saved have no time: their end wakes the event pump.
+    if (ses.saving) return std::numeric_limits<double>::infinity();
     if (ses.step == Step::WaitAcknowledge || ses.step == Step::AskTodayData) {
         const double pauseEnd = PauseEnd(ses, rxTimeout);
         if (pauseEnd > now) return pauseEnd;

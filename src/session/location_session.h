@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datafiles/scan_state.h"
+#include "platform/save_queue.h"
 #include "session/connection.h"
 #include "session/step.h"
 
@@ -56,6 +57,9 @@ struct LocationSession {
     ScanState scan;
     // A count file of this session could not be saved in one of its folders.
     bool SaveFailed = false;
+    // The files of step 34 or 35 while they are being saved, and how many days that step wrote.
+    std::shared_ptr<const SaveTicket> saving;
+    std::int16_t FilesWritten = 0;
 
     // The index of the socket the session holds, -1 for none.
     int SocketIndex() const { return connection ? connection->index : -1; }

@@ -47,12 +47,12 @@ const std::string& MemoryOf(StepScope& s) { return s.connection().MemoryText; }
 
 using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&, HeldSaves&);
 
-// Calls a memory writer again while it finds days, within its time and file limits, all in one pass;
-// returns the number of files written. Each written day goes to onDay with its totals and date text.
-// The files of all the days are saved together at the end, so that one flush serves them all; what could
-// not be saved is reported then, in the order of the files.
+// Calls a memory writer again while it finds days, within its time and file limits, all in one pass,
+// and counts the files written. Each written day goes to onDay with its totals and date text. The files of
+// all the days are handed over to be saved together, so that one flush serves them all; what could not be
+// saved is reported when the step takes their ticket, in the order of the files.
 template <typename OnDay>
-int WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, Column column, OnDay onDay) {
+void WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, Column column, OnDay onDay) {
     s.ses.scan.ScanBeforePointer = false;
     const double t0 = s.now();
     HeldSaves held;
@@ -67,8 +67,19 @@ int WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, Colu
         ++files;
         s.column(column, Cell::number(files));
     }
-    TakeWriterResult(s, SaveHeldCountFiles(held, *s.ctx.platform.files));
-    return files;
+    s.ses.FilesWritten = static_cast<std::int16_t>(files);
+    s.ses.saving = s.ctx.platform.saves->submit(std::move(held), *s.ctx.platform.files);
+}
+
+// Writes the step's files at its first visit; true once they are saved, their outcome taken. Until then
+// the step stays where it is, and the other sessions go on.
+template <typename OnDay>
+bool FilesFromMemorySaved(StepScope& s, MemoryWriter writer, double seconds, Column column, OnDay onDay) {
+    if (!s.ses.saving) WriteFilesFromMemory(s, writer, seconds, column, onDay);
+    if (!s.ses.saving->done()) return false;
+    TakeWriterResult(s, HeldCountFilesResult(s.ses.saving->failures()));
+    s.ses.saving.reset();
+    return true;
 }
 
 }  // namespace
@@ -179,17 +190,18 @@ void StepReceivePointer(const RunContext& ctx, int location) {
 
 void StepDayFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
-    s.ses.SaveFailed = false;
-    const int files = WriteFilesFromMemory(
+    if (!s.ses.saving) s.ses.SaveFailed = false;
+    const bool saved = FilesFromMemorySaved(
         s, WriteDayFileFromMemory, 100, Column::DF, [&](const ColumnTotals& totals, const std::string& dateText) {
             if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
         });
+    if (!saved) return;
     if (s.loc.MAFILE == "1") {
         s.goTo(Step::MaFilesFromMemory);
         return;
     }
     s.column(Column::MA, Cell::Kind::NotApplicable);
-    if (files >= 1) {
+    if (s.ses.FilesWritten >= 1) {
         s.endAfterSaving();
         return;
     }
@@ -198,9 +210,8 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
 
 void StepMaFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
-    const int files = WriteFilesFromMemory(
-        s, WriteMaFileFromMemory, 15, Column::MA, [](const ColumnTotals&, const std::string&) {});
-    if (files >= 1) {
+    if (!FilesFromMemorySaved(s, WriteMaFileFromMemory, 15, Column::MA, [](const ColumnTotals&, const std::string&) {})) return;
+    if (s.ses.FilesWritten >= 1) {
         s.endAfterSaving();
         return;
     }

@@ -47,6 +47,7 @@ void StartConnect(const RunContext& ctx) {
             ses.Retries = 0;
             ses.FailCount = 0;
             ses.AdmittedRound = 0;
+            ses.saving.reset();  // a stopped run's files were saved at its end
         }
         if (marked > 0) {
             CreateSockets(ctx);

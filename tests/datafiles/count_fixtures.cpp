@@ -112,7 +112,7 @@ int CountFileTest::maFileToday() { return taken(WriteMaFileToday(TodayDataOf(ses
 int CountFileTest::fromMemory(MemoryWriter writer) {
     HeldSaves held;
     const int code = taken(writer(MemoryOf(ses()), ses().scan, loc(), WriterSetupOf(ctx()), held));
-    taken(SaveHeldCountFiles(held, *ctx().platform.files));
+    taken(HeldCountFilesResult(held.commit(*ctx().platform.files)));
     return code;
 }
 

@@ -49,6 +49,7 @@ TestContext::TestContext() {
     ctx.platform.clock = &clock;
     events.clock = &clock;
     ctx.platform.files = &files;
+    ctx.platform.saves = &saves;
     ctx.platform.runView = &runView;
     ctx.platform.program.programFolder = home.folder();
     ctx.platform.program.programFileName = "tellaris";

@@ -86,6 +86,7 @@ struct TestContext {
     TempDir home;
     FakeClock clock;
     PosixFileSystem files;
+    InlineSaveQueue saves;
     RecordingMessages messages;
     FakeEventPump events;
     RecordingRunView runView;

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (result <= 0) break;
             if (result == 1 && ++files >= FileLimit) break;
         }
-        written(SaveHeldCountFiles(held, *ctx.platform.files));
+        written(HeldCountFilesResult(held.commit(*ctx.platform.files)));
     }
     CheckFilesEndWithLineEnd(t.home.path());
     return 0;

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/curl/smtp_mailer.h"
+#include "platform/background_save_queue.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
@@ -16,6 +17,9 @@ namespace tellaris {
 // Messages and the run controls belong to each front end and are set by it.
 class RealPlatform {
 public:
+    // Safe from any thread: lets a sleeping wait for events return.
+    static void WakeEventLoop();
+
     // Points the platform's clock, events, sockets, files, mail and archiver here and takes the program folder.
     void attach(Platform& platform);
 
@@ -27,6 +31,8 @@ public:
     ThrottledEventPump events{clock, qtEvents, std::chrono::milliseconds(20)};
     QtSocketFactory sockets;
     PosixFileSystem files;
+    // Saving a memory download's files is most of a large night's wall time, spent waiting for the disk.
+    BackgroundSaveQueue saves{WakeEventLoop};
     SmtpMailer mailer;
     ZipArchiver archiver;
 };
