@@ -6,7 +6,8 @@ real run cannot be faster than this; the benchmark compares its wall time with i
 
 Session of a memory download without setting the clock: connect (2 steps), location code, clock and
 memory size (a request and a reply each), BLOCKS memory blocks, the step that sees the probe block lies
-past the last address, the pointer, the DF and MA writers, the outcome, 12 cool-down passes and the release.
+past the last address, the pointer, the DF and MA writers (each hands its files to the save queue at one
+visit and takes their outcome at the next), the outcome, 12 cool-down passes and the release.
 """
 import argparse
 import math
@@ -18,7 +19,8 @@ def session_steps(blocks, probe):
     steps += ["send", "wait"] * blocks
     steps += ["send", "wait"] if probe else ["act"]  # the block after the last, or the address-range end
     steps += ["send", "wait"]  # pointer for today
-    steps += ["act", "act", "act"]  # DF files, MA files, succeeded
+    steps += ["act", "act"] * 2  # DF files, MA files: written, then saved
+    steps += ["act"]  # succeeded
     steps += ["act"] * 12 + ["release"]  # cool-down 99..110 and step 250
     return steps
 
