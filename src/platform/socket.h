@@ -29,6 +29,8 @@ public:
     virtual void close() = 0;
     // The data-arrival event; it runs only while events are let run.
     virtual void onDataArrival(std::function<void()> handler) = 0;
+    // The system holds bytes for this socket that no data arrival has delivered yet.
+    virtual bool bytesWaiting() const = 0;
 };
 
 class SocketFactory {

@@ -5,7 +5,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/qt_test_app.h"
 
@@ -65,6 +67,26 @@ TEST_F(QtSocketTest, CarriesEveryByteValueUnchangedBothWays) {
     peer->write(bytes.data(), bytes.size());
     ASSERT_TRUE(RunEventsUntil([&] { return arrived.size() >= 256; }));
     EXPECT_EQ(arrived, bytes);
+}
+
+// What the peer sent is waiting in the system until events deliver it, and no longer after.
+TEST_F(QtSocketTest, TellsWhetherTheSystemHoldsBytesNoArrivalHasDelivered) {
+    QtSocket socket;
+    EXPECT_FALSE(socket.bytesWaiting()) << "unconnected";
+    std::string arrived;
+    socket.onDataArrival([&] { arrived += socket.takeReceived(); });
+    QTcpSocket* peer = ConnectPeer(socket);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_FALSE(socket.bytesWaiting());
+    peer->write("\xFF\x00\x01", 3);
+    ASSERT_TRUE(peer->waitForBytesWritten(10000));
+    // The system hands them over without any event of ours.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!socket.bytesWaiting() && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(socket.bytesWaiting());
+    EXPECT_TRUE(arrived.empty());
+    ASSERT_TRUE(RunEventsUntil([&] { return arrived.size() >= 3; }));
+    EXPECT_FALSE(socket.bytesWaiting());
 }
 
 TEST_F(QtSocketTest, SendOnAnUnconnectedSocketHandsNothingOver) {

@@ -4,6 +4,7 @@
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
+#include "fakes/more/fake_socket.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {
@@ -67,6 +68,36 @@ TEST_F(RunLoopTest, RepliesReachTheSessionsThroughTheEventsAfterEachPass) {
 
     EXPECT_EQ(column(1, Column::TotalOK), "OK");
     EXPECT_EQ(column(2, Column::TotalOK), "OK");
+}
+
+// A reply the system holds while the pump holds events back is taken in before the session's visit, so
+// that the session moves on in this pass, as after a run of events.
+TEST(ProcessingPassTest, BytesTheSystemHoldsForASessionAreTakenInBeforeItsVisit) {
+    TestContext t;
+    FakeSocketFactory factory;
+    t.ctx.platform.sockets = &factory;
+    EventsOnlyAfterPasses pump(t.events);
+    t.ctx.platform.events = &pump;
+    t.ctx.settings.MAXCONNECTIONS = 1;
+    t.ctx.table.LocationCount = static_cast<std::int16_t>(t.ctx.list.addRow("North"));
+    t.ctx.table.location(1).LOCATIONCODE = "101";
+    CreateSockets(t.ctx);
+    FakeSocket& socket = *factory.made.at(0);
+    socket.stateValue = Socket::StateConnected;
+    t.events.hook = [&] { socket.arrive(); };
+    LocationSession& ses = t.ctx.run.session(1);
+    ses.Active = true;
+    ses.connection = t.ctx.run.Ws.take(0);
+    ses.step = Step::ReceiveLocationCode;
+    ses.Deadline = t.clock.runSeconds() + 2;
+
+    int current = 0;
+    ProcessingPass(t.ctx, current);
+    EXPECT_EQ(ses.step, Step::ReceiveLocationCode) << "nothing has come yet";
+    socket.systemHolds = ReplyFrame(std::string("\x00\x65", 2));
+    ProcessingPass(t.ctx, current);
+    EXPECT_EQ(ses.step, Step::AskClock);
+    EXPECT_EQ(t.ctx.list.text(1, Column::LocCode), "101");
 }
 
 TEST_F(RunLoopTest, RunHeaderLinesInOrder) {

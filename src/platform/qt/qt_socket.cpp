@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMetaObject>
 #include <QString>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 namespace tellaris {
@@ -88,6 +89,12 @@ void QtSocket::close() {
 }
 
 void QtSocket::onDataArrival(std::function<void()> handler) { handler_ = std::move(handler); }
+
+bool QtSocket::bytesWaiting() const {
+    if (socket_.state() != QAbstractSocket::ConnectedState) return false;
+    int waiting = 0;
+    return ::ioctl(static_cast<int>(socket_.socketDescriptor()), FIONREAD, &waiting) == 0 && waiting > 0;
+}
 
 void QtSocket::deliverArrivals() {
     if (!handler_) return;

@@ -27,6 +27,7 @@ public:
     std::string takeReceived() override;
     void close() override;
     void onDataArrival(std::function<void()> handler) override;
+    bool bytesWaiting() const override;
 
 private:
     void deliverArrivals();

@@ -61,6 +61,7 @@ public:
     std::string takeReceived() override;
     void close() override;
     void onDataArrival(std::function<void()> handler) override { handler_ = std::move(handler); }
+    bool bytesWaiting() const override { return !outbox_.empty(); }
 
     // Completes a connection attempt and hands over what the logger has sent.
     void pump();

@@ -32,10 +32,11 @@ public:
         stateValue = StateClosed;
     }
     void onDataArrival(std::function<void()> handler) override { arrivalHandler = std::move(handler); }
+    bool bytesWaiting() const override { return !systemHolds.empty(); }
 
     // Bytes arrive from the logger and the data-arrival event runs, as it would while events run.
-    void arrive(const std::string& bytes) {
-        pending += bytes;
+    void arrive(const std::string& bytes = {}) {
+        pending += std::exchange(systemHolds, std::string()) + bytes;
         if (arrivalHandler) arrivalHandler();
     }
 
@@ -44,6 +45,7 @@ public:
     bool acceptSends = true;
     std::vector<std::string> sent;
     std::string pending;
+    std::string systemHolds;  // arrived in the system, delivered at the next arrival()
     std::string connectedHost;
     int connectedPort = -1;
     int connectCalls = 0;
