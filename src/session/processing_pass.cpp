@@ -61,9 +61,10 @@ PassOutcome ProcessingPass(const RunContext& ctx, int& current) {
             pass.metActive = true;
             // Only sessions that hold a slot pause, so a long list of waiting rows cannot stretch a pass.
             if (ses.step != Step::Waiting) WaitMs(ctx, pause);
-            // Within a pass events run only now and then; bytes the system already holds for this
-            // session are taken in before its visit, as if events had just run.
-            if (ses.connection && ses.connection->socket->bytesWaiting() && ctx.platform.events) {
+            // Within a paced pass events run only now and then; bytes the system already holds for this
+            // session are taken in before its visit, as if events had just run. Without pauses a pass is
+            // short and events run after it anyway: there it would only poll the sockets more often.
+            if (pause > 0 && ses.connection && ses.connection->socket->bytesWaiting() && ctx.platform.events) {
                 ctx.platform.events->processEventsNow();
             }
             ctx.list.set(j, Column::Stap, Cell::number(StepNumber(ses.step)));
