@@ -35,8 +35,9 @@ constexpr int Intervals = 72;    // 06:00 to 23:59: L = 71, one more for the 23:
 constexpr int FirstRecord = 61;  // reader position of the oldest record, where the pointer stands
 
 std::string DayRecord(int dayIndex) {
-    const char header[] = {12, static_cast<char>(1 + dayIndex / 28), static_cast<char>(1 + dayIndex % 28), 6, 0, 23, 59,
-                           Intervals - 1, 15, 0};
+    const char header[] = {
+        12, static_cast<char>(1 + dayIndex / 28), static_cast<char>(1 + dayIndex % 28), 6, 0, 23, 59, Intervals - 1, 15,
+        0};
     std::string bytes(header, sizeof header);
     for (int i = 1; i <= Intervals; ++i) {
         for (int k = 1; k <= 8; ++k) {
@@ -132,7 +133,8 @@ int main() {
             const auto start = std::chrono::steady_clock::now();
             const int df = WriteAll(ctx, WriteDayFileFromMemory);
             const int ma = WriteAll(ctx, WriteMaFileFromMemory);
-            times->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times->push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (df != Days || ma != Days) {
                 std::fprintf(stderr, "expected %d DF and %d MA files, wrote %d and %d\n", Days, Days, df, ma);
                 return 1;

@@ -13,8 +13,9 @@ void CheckRow(int row, int rowCount) {
 
 void CheckColumn(Column column, int first, int last) {
     const int c = ColumnNumber(column);
-    if (c < first || c > last) throw std::out_of_range("location list column " + std::to_string(c) + " is not one of " +
-                                                       std::to_string(first) + ".." + std::to_string(last));
+    if (c < first || c > last)
+        throw std::out_of_range("location list column " + std::to_string(c) + " is not one of " +
+                                std::to_string(first) + ".." + std::to_string(last));
 }
 
 // Runs the handlers in order. One that is cancelled while they run is skipped and erased afterwards;
@@ -29,7 +30,8 @@ void Notify(Handlers& handlers, int& notifying, Args... args) {
         handler(args...);
     }
     if (--notifying == 0) {
-        handlers.erase(std::remove_if(handlers.begin(), handlers.end(), [](const auto& h) { return !h.second; }), handlers.end());
+        handlers.erase(std::remove_if(handlers.begin(), handlers.end(), [](const auto& h) { return !h.second; }),
+                       handlers.end());
     }
 }
 
@@ -39,7 +41,8 @@ void Cancel(Handlers& handlers, int id, bool notifying) {
         if (h.first == id) h.second = nullptr;
     }
     if (!notifying) {
-        handlers.erase(std::remove_if(handlers.begin(), handlers.end(), [](const auto& h) { return !h.second; }), handlers.end());
+        handlers.erase(std::remove_if(handlers.begin(), handlers.end(), [](const auto& h) { return !h.second; }),
+                       handlers.end());
     }
 }
 

@@ -15,7 +15,8 @@ namespace tellaris {
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<void> owner, std::function<void()> cancel) : owner_(std::move(owner)), cancel_(std::move(cancel)) {}
+    Subscription(std::weak_ptr<void> owner, std::function<void()> cancel)
+        : owner_(std::move(owner)), cancel_(std::move(cancel)) {}
     Subscription(Subscription&& other) noexcept { *this = std::move(other); }
     Subscription& operator=(Subscription&& other) noexcept;
     Subscription(const Subscription&) = delete;
@@ -77,7 +78,7 @@ private:
     // Column by column: a pass of the run loop sets column 14 of every active row, and a column of a
     // thousand rows stays in the processor's cache.
     std::vector<char> checked_;
-    std::array<std::vector<std::string>, FirstCellColumn - 1> texts_;       // texts_[c - 1][row - 1]
+    std::array<std::vector<std::string>, FirstCellColumn - 1> texts_;         // texts_[c - 1][row - 1]
     std::array<std::vector<Cell>, ColumnCount - FirstCellColumn + 1> cells_;  // cells_[c - 4][row - 1]
     std::shared_ptr<Listeners> listeners_;
 };

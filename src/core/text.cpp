@@ -48,10 +48,16 @@ std::optional<double> ParseNumber(const std::string& text) {
     std::size_t i = 0;
     if (t[i] == '+' || t[i] == '-') ++i;
     bool digits = false;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; digits = true; }
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+        ++i;
+        digits = true;
+    }
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; digits = true; }
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+            ++i;
+            digits = true;
+        }
     }
     if (!digits || i != t.size()) return std::nullopt;
     // from_chars, not strtod: the front ends run in the operator's locale, whose decimal sign may be a comma.
@@ -68,7 +74,9 @@ std::optional<long long> ParseWholeNumber(const std::string& text) {
     return static_cast<long long>(std::nearbyint(*value));
 }
 
-std::string Plural(std::size_t n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+std::string Plural(std::size_t n, const std::string& word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
 
 std::string TwoDigits(int value) {
     std::string s = std::to_string(value);

@@ -24,14 +24,17 @@ std::optional<RecordCounts> LoadNextRecordCounts(ImageBytes image, const Locatio
         searchError = std::move(found.error);
         return std::nullopt;
     }
-    return RecordCounts{found.header, LoadCounts(image, loc, found.firstBlock, IntervalCount(found.header), factorKind)};
+    return RecordCounts{found.header,
+                        LoadCounts(image, loc, found.firstBlock, IntervalCount(found.header), factorKind)};
 }
 
 TimeStamps TodayStamps(const std::string& todayStart, int todayIntervalMinutes) {
     return TimeStamps(MinuteOfDay(todayStart), todayIntervalMinutes);
 }
 
-TimeStamps RecordStamps(const DayRecordHeader& h) { return TimeStamps(h.StartHour * 60 + h.StartMinute, h.IntervalMinutes); }
+TimeStamps RecordStamps(const DayRecordHeader& h) {
+    return TimeStamps(h.StartHour * 60 + h.StartMinute, h.IntervalMinutes);
+}
 
 std::string RecordDateText(const DayRecordHeader& h) {
     return TwoDigits(h.Day) + "-" + TwoDigits(h.Month) + "-" + TwoDigits(h.Year);

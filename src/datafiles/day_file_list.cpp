@@ -41,7 +41,8 @@ std::vector<std::string> DayFilesInFolder(const std::string& folder, const std::
             names.push_back(name);
         }
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return SortKey(a) < SortKey(b); });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return SortKey(a) < SortKey(b); });
     return names;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-
 namespace tellaris {
 
 namespace {
@@ -18,19 +17,24 @@ struct HeaderField {
 };
 
 constexpr HeaderField HeaderFields[DayRecordHeaderSize] = {
-    {&DayRecordHeader::Year, 0, 99},          {&DayRecordHeader::Month, 1, 12},
-    {&DayRecordHeader::Day, 1, 31},           {&DayRecordHeader::StartHour, 0, 23},
-    {&DayRecordHeader::StartMinute, 0, 59},   {&DayRecordHeader::EndHour, 0, 23},
-    {&DayRecordHeader::EndMinute, 0, 59},     {&DayRecordHeader::CountLow, 1, 255},
-    {&DayRecordHeader::IntervalMinutes, 1, 255}, {&DayRecordHeader::Flags, 0, 255},
+    {&DayRecordHeader::Year, 0, 99},
+    {&DayRecordHeader::Month, 1, 12},
+    {&DayRecordHeader::Day, 1, 31},
+    {&DayRecordHeader::StartHour, 0, 23},
+    {&DayRecordHeader::StartMinute, 0, 59},
+    {&DayRecordHeader::EndHour, 0, 23},
+    {&DayRecordHeader::EndMinute, 0, 59},
+    {&DayRecordHeader::CountLow, 1, 255},
+    {&DayRecordHeader::IntervalMinutes, 1, 255},
+    {&DayRecordHeader::Flags, 0, 255},
 };
 
 // Position 0 holds no data and reads as 0.
 std::uint8_t HeaderByte(ImageBytes image, std::int64_t position) {
     const auto size = static_cast<std::int64_t>(image.size());
     if (position < 0 || position > size) {
-        throw std::out_of_range("header byte at position " + std::to_string(position) + " lies outside the memory image of " +
-                                std::to_string(size) + " bytes");
+        throw std::out_of_range("header byte at position " + std::to_string(position) +
+                                " lies outside the memory image of " + std::to_string(size) + " bytes");
     }
     return position == 0 ? 0 : image[static_cast<std::size_t>(position - 1)];
 }

@@ -24,7 +24,8 @@ std::string DayRanges(const std::vector<year_month_day>& days) {
     std::string text;
     for (std::size_t i = 0; i < days.size();) {
         std::size_t last = i;
-        while (last + 1 < days.size() && sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1}) ++last;
+        while (last + 1 < days.size() && sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1})
+            ++last;
         if (!text.empty()) text += ", ";
         text += DayText(days[i]);
         if (last > i) text += " to " + DayText(days[last]);
@@ -81,8 +82,9 @@ std::string DeliveryHistoryText(const DeliveryHistory& h, const std::string& fol
         h.ageNights == 0 ? std::string("today") : Plural(static_cast<std::size_t>(h.ageNights), "night") + " old";
     std::string text = h.newest ? "newest day " + DayText(*h.newest) + ", " + age : "no day on file in " + folder;
     const std::string last = "of the last " + std::to_string(HistoryDays) + " days missing";
-    text += separator + (h.missing.empty() ? "none " + last
-                                           : std::to_string(h.missing.size()) + " " + last + ": " + DayRanges(h.missing));
+    text +=
+        separator + (h.missing.empty() ? "none " + last
+                                       : std::to_string(h.missing.size()) + " " + last + ": " + DayRanges(h.missing));
     if (h.laterDays > 0) {
         text += separator + Plural(static_cast<std::size_t>(h.laterDays), "day") + " dated after today, up to " +
                 DayText(*h.latest);

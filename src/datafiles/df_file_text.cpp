@@ -55,15 +55,16 @@ std::string DirectionWords(const Location& loc, bool firstLine) {
 
 std::string TypeDigits(const Location& loc) {
     std::string digits;
-    for (int v : {loc.SENSORTYPE1, loc.SENSORTYPE2, loc.CHANNELTYPE1, loc.CHANNELTYPE2, loc.CHANNELTYPE3, loc.CHANNELTYPE4}) {
+    for (int v :
+         {loc.SENSORTYPE1, loc.SENSORTYPE2, loc.CHANNELTYPE1, loc.CHANNELTYPE2, loc.CHANNELTYPE3, loc.CHANNELTYPE4}) {
         digits += std::to_string(v);
     }
     return digits;
 }
 
 std::string DfHeadText(const Location& loc, const std::string& fileName, const std::string& typeDigits) {
-    return HeadLine(loc, fileName, typeDigits) + LineEnd + LineEnd + NamesText(loc) + DirectionWords(loc, true) + LineEnd +
-           EmptyField + "," + DirectionWords(loc, false) + LineEnd + LineEnd;
+    return HeadLine(loc, fileName, typeDigits) + LineEnd + LineEnd + NamesText(loc) + DirectionWords(loc, true) +
+           LineEnd + EmptyField + "," + DirectionWords(loc, false) + LineEnd + LineEnd;
 }
 
 void AppendDfDataLine(std::string& text, const std::string& stamp, const OutputRow& row) {

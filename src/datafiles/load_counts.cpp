@@ -10,7 +10,9 @@ namespace {
 constexpr int CountersPerInterval = 8;
 
 // SENSORTYPE1 covers channels 1 and 2, SENSORTYPE2 channels 3 and 4.
-int SensorSettingOfChannel(const Location& loc, int channel) { return channel <= 2 ? loc.SENSORTYPE1 : loc.SENSORTYPE2; }
+int SensorSettingOfChannel(const Location& loc, int channel) {
+    return channel <= 2 ? loc.SENSORTYPE1 : loc.SENSORTYPE2;
+}
 
 // Halves to even, as the rounding of every count does.
 double RoundCount(double v) { return std::nearbyint(v); }
@@ -22,7 +24,8 @@ double Counter(ImageBytes data, std::int64_t a) {
         throw std::out_of_range("counter at position " + std::to_string(a) + " lies outside the count data of " +
                                 std::to_string(size) + " bytes");
     }
-    return data[static_cast<std::size_t>(a - 1)] * static_cast<double>(CounterByteBase) + data[static_cast<std::size_t>(a)];
+    return data[static_cast<std::size_t>(a - 1)] * static_cast<double>(CounterByteBase) +
+           data[static_cast<std::size_t>(a)];
 }
 
 // A balanced pair of counters: sensor setting 2 scales the first by the second's total, 3 the other way round.
@@ -49,7 +52,8 @@ double BalancingFactorOf(int sensorSetting, double numeratorTotal, double denomi
 }
 
 // A CHANNELCORn above 999 was made 100 when the location book was read.
-CountTable LoadCounts(ImageBytes data, const Location& loc, int firstCounter, int intervals, BalancingFactor factorKind) {
+CountTable LoadCounts(ImageBytes data, const Location& loc, int firstCounter, int intervals,
+                      BalancingFactor factorKind) {
     if (intervals < 0 || intervals > MaxIntervals) {
         throw std::length_error(std::to_string(intervals) + " intervals do not fit the count table of " +
                                 std::to_string(MaxIntervals) + " rows");

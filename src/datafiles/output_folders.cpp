@@ -30,9 +30,8 @@ std::string DefaultBackupFolder(const Settings& settings, const Location& loc) {
 OutputFolders ChooseOutputFolders(const WriterSetup& setup, const Location& loc, std::vector<WriterNotice>& notices) {
     const Settings& settings = setup.settings;
     OutputFolders folders;
-    folders.data = loc.SUBFILEPATH.empty()
-                       ? settings.DATAPATH
-                       : EnsuredOrNoted(setup, settings.DATAPATH + loc.SUBFILEPATH, notices);
+    folders.data = loc.SUBFILEPATH.empty() ? settings.DATAPATH
+                                           : EnsuredOrNoted(setup, settings.DATAPATH + loc.SUBFILEPATH, notices);
     // The default backup folder was made when the location list was filled.
     folders.backup = loc.SUBBAKPATH.empty() ? settings.BACKUPDATAPATH + loc.LOCATIONCODE
                                             : EnsuredOrNoted(setup, loc.SUBBAKPATH, notices);

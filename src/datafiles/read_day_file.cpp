@@ -106,7 +106,8 @@ DayFile ParseHeadLine(const std::string& line) {
     DayFile file;
     const std::size_t makerAt = line.empty() || line[0] != '"' ? std::string::npos : line.find(maker, 1);
     if (makerAt == std::string::npos) {
-        throw ReadFault{1, line, "the head line does not begin with the quoted location code and \"Corvex\",\"Logger\",\"Data\""};
+        throw ReadFault{
+            1, line, "the head line does not begin with the quoted location code and \"Corvex\",\"Logger\",\"Data\""};
     }
     file.locationCode = line.substr(1, makerAt - 1);
     std::size_t at = makerAt + maker.size();
@@ -121,7 +122,8 @@ DayFile ParseHeadLine(const std::string& line) {
     const std::size_t digitsMark = line.rfind(",,,\"", digitsEnd);
     if (line.size() < at + tail.size() || line.compare(digitsEnd, tail.size(), tail) != 0 ||
         digitsMark == std::string::npos || digitsMark < at + 1 || line[digitsMark - 1] != '"') {
-        throw ReadFault{1, line.substr(at), "the head line does not end in the quoted type digits and six empty fields"};
+        throw ReadFault{1, line.substr(at),
+                        "the head line does not end in the quoted type digits and six empty fields"};
     }
     const std::string nameAndPlace = line.substr(at, digitsMark - 1 - at);
     const std::size_t between = nameAndPlace.find("\",\"");
@@ -169,8 +171,8 @@ std::array<std::string, 4> DirectionWords(Cursor& cursor, const std::array<int, 
         const char* word = DirectionWord(types[n - 1], firstLine);
         if (!word) continue;
         if (n > 1) cursor.expect(',', "a comma before the direction of channel " + std::to_string(n) + " expected");
-        const std::string what = "the direction of channel " + std::to_string(n) + " should be \"" + word + "\" (type " +
-                                 std::to_string(types[n - 1]) + ")";
+        const std::string what = "the direction of channel " + std::to_string(n) + " should be \"" + word +
+                                 "\" (type " + std::to_string(types[n - 1]) + ")";
         words[n - 1] = cursor.quoted(what);
         if (words[n - 1] != word) throw ReadFault{0, words[n - 1], what};
     }

@@ -12,7 +12,7 @@ namespace tellaris {
 struct DayFileColumn {
     int number = 0;  // output column 1..4
     std::string name;
-    std::string firstDirection;   // "In", "Out", "Both", or empty when the channel's type has no word
+    std::string firstDirection;  // "In", "Out", "Both", or empty when the channel's type has no word
     std::string secondDirection;
 };
 
@@ -34,9 +34,9 @@ struct DayFile {
     int sensorType1 = 0;
     int sensorType2 = 0;
     std::array<int, 4> channelTypes{};
-    std::vector<DayFileColumn> columns;        // the output columns present, in order
+    std::vector<DayFileColumn> columns;  // the output columns present, in order
     std::vector<DayFileLine> lines;
-    std::vector<std::int64_t> totals;          // per entry of columns
+    std::vector<std::int64_t> totals;  // per entry of columns
 };
 
 // Why a DF file could not be read: the file, the line (1-based; 0 for the whole file) and the value.

@@ -39,8 +39,8 @@ SavedCopies SaveCountFile(const WriterSetup& setup, const Location& loc, const s
     return saved;
 }
 
-void HoldCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName,
-                   const std::string& text, bool toDataFolder, WriterResult& result, HeldSaves& held) {
+void HoldCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName, const std::string& text,
+                   bool toDataFolder, WriterResult& result, HeldSaves& held) {
     // The copies share their bytes.
     const auto bytes = std::make_shared<const std::string>(text + LineEnd);
     for (const std::string& path : CopyPaths(setup, loc, fileName, toDataFolder, result)) held.add(path, bytes);

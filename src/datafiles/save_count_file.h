@@ -23,8 +23,8 @@ SavedCopies SaveCountFile(const WriterSetup& setup, const Location& loc, const s
 
 // As SaveCountFile, but the copies are held to be saved in one batch: a folder that cannot be made goes
 // to the notices now, the outcome of the saves comes with the batch (HeldCountFilesResult).
-void HoldCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName,
-                   const std::string& text, bool toDataFolder, WriterResult& result, HeldSaves& held);
+void HoldCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName, const std::string& text,
+                   bool toDataFolder, WriterResult& result, HeldSaves& held);
 
 // The outcome of a batch of held copies (HeldSaves::commit): a SaveError notice for each copy not saved,
 // in the order the copies were held, and saveFailed when there is one; its code is 1 when all were saved.

@@ -10,7 +10,8 @@
 
 namespace tellaris {
 
-std::vector<SaveOutcome> SaveTextFiles(FileSystem& files, const std::vector<std::string>& paths, const std::string& text) {
+std::vector<SaveOutcome> SaveTextFiles(FileSystem& files, const std::vector<std::string>& paths,
+                                       const std::string& text) {
     std::vector<SaveOutcome> outcomes(paths.size());
     std::vector<std::optional<std::string>> errors(paths.size());
     SaveBatch batch(files);

@@ -16,7 +16,8 @@ struct SaveOutcome {
 // Writes text + CR LF as the whole content of each file, replacing an earlier file in one step so that
 // it is never left half-written; one flush to disk serves them all, before any replaces its earlier
 // file. An empty path is not saved. The outcomes are in the order of the paths.
-std::vector<SaveOutcome> SaveTextFiles(FileSystem& files, const std::vector<std::string>& paths, const std::string& text);
+std::vector<SaveOutcome> SaveTextFiles(FileSystem& files, const std::vector<std::string>& paths,
+                                       const std::string& text);
 
 // True when the file can be opened for reading (a folder is not a file).
 bool FileExists(const std::string& path);

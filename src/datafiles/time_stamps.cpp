@@ -12,10 +12,12 @@ constexpr int LastMinute = MinutesPerDay - 1;  // 23:59
 // The time at which a day of this interval has one interval left; -1 when the interval has no 23:59 rule.
 int LastIntervalStart(int interval) {
     switch (interval) {
-        case 5: case 10: case 15: case 30: case 60:
-            return MinutesPerDay - interval;
-        default:
-            return -1;
+        case 5:
+        case 10:
+        case 15:
+        case 30:
+        case 60: return MinutesPerDay - interval;
+        default: return -1;
     }
 }
 

@@ -11,7 +11,7 @@
 namespace tellaris {
 
 WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup,
-                                   HeldSaves& held) {
+                                    HeldSaves& held) {
     WriterResult result;
     try {
         // No further record: -1, with the search's error when one ended it.
@@ -29,7 +29,8 @@ WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Loc
         }
         // Saved with the step's other files; a failed save is reported then, and the day counts as handled
         // all the same.
-        HoldCountFile(setup, loc, name, DfHeadText(loc, name, TypeDigits(loc)) + lines, loc.CSVFILE == "1", result, held);
+        HoldCountFile(setup, loc, name, DfHeadText(loc, name, TypeDigits(loc)) + lines, loc.CSVFILE == "1", result,
+                      held);
         result.code = 1;
     } catch (const std::exception& e) {
         result.code = -1;

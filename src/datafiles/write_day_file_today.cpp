@@ -13,9 +13,9 @@ WriterResult WriteDayFileToday(const TodayData& today, const Location& loc, cons
     WriterResult result;
     try {
         const CountTable counts = LoadTodayCounts(today.bytes, loc, today.TodayIntervals);
-        const std::string lines = BuildDataLines(counts, loc, today.TodayIntervals,
-                                                 TodayStamps(today.TodayStart, today.TodayIntervalMinutes), result.totals,
-                                                 AppendDfDataLine);
+        const std::string lines =
+            BuildDataLines(counts, loc, today.TodayIntervals, TodayStamps(today.TodayStart, today.TodayIntervalMinutes),
+                           result.totals, AppendDfDataLine);
         const std::string name = CountFileName("DF", FileDateOf(setup.pcDate), loc.LOCATIONCODE);
         const std::string text = DfHeadText(loc, name, TypeDigits(loc)) + lines;
         result.code = SaveCountFile(setup, loc, name, text, loc.CSVFILE == "1", result).any() ? 1 : 0;

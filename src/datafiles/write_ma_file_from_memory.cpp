@@ -12,14 +12,15 @@
 namespace tellaris {
 
 WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup,
-                                  HeldSaves& held) {
+                                   HeldSaves& held) {
     WriterResult result;
     try {
         // No further record: -1, with the search's error when one ended it.
         const auto record = LoadNextRecordCounts(image, loc, scan, BalancingFactor::Rounded, result.error);
         if (!record) return result;
         const DayRecordHeader& day = record->header;
-        const MaLineFields fields{TwoDigits(day.Day), TwoDigits(day.Month), RecordYear(day.Year), MaIdentifier(loc, false)};
+        const MaLineFields fields{TwoDigits(day.Day), TwoDigits(day.Month), RecordYear(day.Year),
+                                  MaIdentifier(loc, false)};
         const std::string lines =
             BuildDataLines(record->counts, loc, IntervalCount(day), RecordStamps(day), result.totals,
                            [&](std::string& text, const std::string& stamp, const OutputRow& row) {

@@ -21,9 +21,7 @@ void ReportWriterResult(const ReportContext& ctx, int location, const WriterResu
                     ShowMessage(ctx, notice.text);
                 }
                 break;
-            case WriterNotice::Kind::SaveError:
-                WriteLog(ctx, notice.text, LogKind::Stamped);
-                break;
+            case WriterNotice::Kind::SaveError: WriteLog(ctx, notice.text, LogKind::Stamped); break;
         }
     }
     if (!result.error.empty()) ReportError(ctx, result.error);

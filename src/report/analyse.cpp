@@ -51,7 +51,7 @@ void FinishAndMail(const ReportContext& ctx, const Location& loc, AnalyseReport&
     mail->username = ctx.settings.SMTPUID;
     mail->password = ctx.settings.SMTPPWD;
     const std::pair<const std::string*, const std::string*> recipients[] = {{&loc.MTYPE1, &loc.MTO1},
-                                                                             {&loc.MTYPE2, &loc.MTO2}};
+                                                                            {&loc.MTYPE2, &loc.MTO2}};
     int n = 1;
     for (const auto& [mailType, address] : recipients) {
         if (MailsTo(*mailType, "MTYPE" + std::to_string(n++), loc.NAME) && ses.AnalyseCount > 0) {
@@ -69,18 +69,10 @@ void WriteAnalyse(const ReportContext& ctx, const std::string& text, AnalyseKind
         const Location& loc = ctx.table.location(location);
         AnalyseReport& ses = ctx.report.analysis(location);
         switch (kind) {
-            case AnalyseKind::Clear:
-                ses.AnalyseText.clear();
-                return;
-            case AnalyseKind::Stamped:
-                ses.AnalyseText += LogStamp(ctx) + " " + text + "\r\n";
-                break;
-            case AnalyseKind::EmptyLine:
-                ses.AnalyseText += "\r\n";
-                break;
-            case AnalyseKind::Plain:
-                ses.AnalyseText += text + "\r\n";
-                break;
+            case AnalyseKind::Clear: ses.AnalyseText.clear(); return;
+            case AnalyseKind::Stamped: ses.AnalyseText += LogStamp(ctx) + " " + text + "\r\n"; break;
+            case AnalyseKind::EmptyLine: ses.AnalyseText += "\r\n"; break;
+            case AnalyseKind::Plain: ses.AnalyseText += text + "\r\n"; break;
             case AnalyseKind::FinishAndMail:
                 FinishAndMail(ctx, loc, ses);
                 LetEventsRun(ctx);
@@ -97,11 +89,13 @@ void WriteAnalyse(const ReportContext& ctx, const std::string& text, AnalyseKind
 void BeginAnalyse(const ReportContext& ctx, int location) {
     const LocalDateTime now = ctx.platform.clock->now();
     WriteAnalyse(ctx, "", AnalyseKind::Clear, location, Counted::No);
-    WriteAnalyse(ctx, "Analyse Logfile Tellaris Date: " + DateText(now) + " Time: " + TimeText(now) + "   V:" + VersionText(), AnalyseKind::Plain,
-                 location, Counted::No);
+    WriteAnalyse(
+        ctx, "Analyse Logfile Tellaris Date: " + DateText(now) + " Time: " + TimeText(now) + "   V:" + VersionText(),
+        AnalyseKind::Plain, location, Counted::No);
     WriteAnalyse(ctx, MakerBanner, AnalyseKind::Plain, location, Counted::No);
     WriteAnalyse(ctx, "", AnalyseKind::EmptyLine, location, Counted::No);
-    WriteAnalyse(ctx, "Connect to location " + ctx.table.location(location).NAME, AnalyseKind::Stamped, location, Counted::No);
+    WriteAnalyse(ctx, "Connect to location " + ctx.table.location(location).NAME, AnalyseKind::Stamped, location,
+                 Counted::No);
     ctx.report.analysis(location).AnalyseCount = 0;
 }
 
@@ -116,7 +110,8 @@ void CheckZeroCounts(const ReportContext& ctx, int location, const LocalDateTime
         list += list.empty() ? "Column " + std::to_string(c) : "," + std::to_string(c);
     }
     if (list.empty()) return;
-    WriteAnalyse(ctx, "Date: " + dayText + ": " + list + " with 0 counts.", AnalyseKind::Stamped, location, Counted::No);
+    WriteAnalyse(ctx, "Date: " + dayText + ": " + list + " with 0 counts.", AnalyseKind::Stamped, location,
+                 Counted::No);
     ctx.report.analysis(location).AnalyseCount = 3;
 }
 

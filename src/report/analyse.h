@@ -9,8 +9,8 @@ namespace tellaris {
 
 // The kinds of WriteAnalyse, by their numbers.
 enum class AnalyseKind {
-    Clear = 0,           // empties the report
-    Stamped = 1,         // stamp, a space, text
+    Clear = 0,    // empties the report
+    Stamped = 1,  // stamp, a space, text
     EmptyLine = 2,
     Plain = 3,           // the text unchanged
     FinishAndMail = 99,  // footer, then the mail when it is due

@@ -40,7 +40,8 @@ void TrimLog(const ReportContext& ctx) {
     if (text->size() <= TrimAbove) return;
     std::string kept = text->substr(KeepFrom - 1);
     if (const auto lineEnd = kept.find("\r\n"); lineEnd != std::string::npos) kept.erase(0, lineEnd + 2);
-    if (const auto error = ReplaceFile(*ctx.platform.files, path, kept + "\r\n")) ReportError(ctx, path + ": " + *error);
+    if (const auto error = ReplaceFile(*ctx.platform.files, path, kept + "\r\n"))
+        ReportError(ctx, path + ": " + *error);
 }
 
 }  // namespace
@@ -61,8 +62,10 @@ std::string MsToClockText(std::int32_t ms, bool withMilliseconds) {
     std::string text = TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
     if (!withMilliseconds) return text;
     std::string f = std::to_string(ms - h * 3600000 - m * 60000 - s * 1000);
-    if (f.size() == 1) f = "00" + f;
-    else if (f.size() == 2) f = "0" + f;
+    if (f.size() == 1)
+        f = "00" + f;
+    else if (f.size() == 2)
+        f = "0" + f;
     return text + ":" + f.substr(0, 3);
 }
 
@@ -82,18 +85,13 @@ void WriteLog(const ReportContext& ctx, const std::string& text, LogKind kind) {
             AppendLine(ctx, LogStamp(ctx) + "   " + text);
             LetEventsRun(ctx);
             return;
-        case LogKind::Plain:
-            AppendLine(ctx, text);
-            return;
-        case LogKind::Dashed:
-            AppendLine(ctx, "-   " + text);
-            return;
+        case LogKind::Plain: AppendLine(ctx, text); return;
+        case LogKind::Dashed: AppendLine(ctx, "-   " + text); return;
         case LogKind::Closing: {
             // The run clock, not the time of day, so that a run across midnight shows its true length.
             const double elapsed = (ctx.platform.clock->runSeconds() - ctx.report.ClockBaseRunSeconds) * 1000.0;
             const std::string block = text + "\r\nTotal access time: " +
-                                      MsToClockText(static_cast<std::int32_t>(std::lround(elapsed)), true) +
-                                      "\r\n\r\n";
+                                      MsToClockText(static_cast<std::int32_t>(std::lround(elapsed)), true) + "\r\n\r\n";
             if (AppendLine(ctx, block)) TrimLog(ctx);
             LetEventsRun(ctx);
             return;

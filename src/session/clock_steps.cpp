@@ -40,7 +40,8 @@ void StepReceiveClock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const ReplyState reply = s.replyState(9);
-        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF)
+            return;  // a reply not beginning with 0xFF waits
         if (reply == ReplyState::Damaged) {
             DamagedClockReply(s, Step::AskClock);
             return;
@@ -111,7 +112,8 @@ void StepCheckClock(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const ReplyState reply = s.replyState(9);
-        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF)
+            return;  // a reply not beginning with 0xFF waits
         if (reply == ReplyState::Damaged) {
             DamagedClockReply(s, Step::AskClockAgain);
             return;

@@ -14,9 +14,11 @@ namespace {
 // The configured port as the socket takes it; anything else is a configuration error that ends the run.
 int PortNumber(const Location& loc) {
     const auto port = ParseWholeNumber(loc.PORTNUMBER);
-    if (!port) throw std::runtime_error("PORTNUMBER of location " + loc.NAME + " is not a number: '" + loc.PORTNUMBER + "'");
+    if (!port)
+        throw std::runtime_error("PORTNUMBER of location " + loc.NAME + " is not a number: '" + loc.PORTNUMBER + "'");
     if (*port < 1 || *port > 65535)
-        throw std::runtime_error("PORTNUMBER of location " + loc.NAME + " is not a port (1..65535): '" + loc.PORTNUMBER + "'");
+        throw std::runtime_error("PORTNUMBER of location " + loc.NAME + " is not a port (1..65535): '" +
+                                 loc.PORTNUMBER + "'");
     return static_cast<int>(*port);
 }
 
@@ -35,7 +37,8 @@ void StepTakeSocket(const RunContext& ctx, int location) {
         return;
     }
     s.failUnlogged("Open socked failed!");
-    WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " Open socked failed! ", AnalyseKind::Stamped, location, Counted::Yes);
+    WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " Open socked failed! ", AnalyseKind::Stamped, location,
+                 Counted::Yes);
 }
 
 void StepWaitConnected(const RunContext& ctx, int location) {

@@ -12,7 +12,8 @@ namespace tellaris {
 namespace {
 
 unsigned char ByteValue(int value, const char* name) {
-    if (value < 0 || value > 255) throw std::out_of_range(std::string(name) + " outside 0..255: " + std::to_string(value));
+    if (value < 0 || value > 255)
+        throw std::out_of_range(std::string(name) + " outside 0..255: " + std::to_string(value));
     return static_cast<unsigned char>(value);
 }
 
@@ -42,8 +43,9 @@ std::string LinkFrame(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
 
 void CreateSockets(const RunContext& ctx) {
     if (!ctx.platform.sockets) return;  // a context without a network, as in tests of the list
-    ctx.run.Ws.create(*ctx.platform.sockets, std::max<int>(ctx.settings.MAXCONNECTIONS, 1),
-                  [ctx](Connection& connection) { OnDataArrival(ctx, connection); });  // the context is a view: copied
+    ctx.run.Ws.create(
+        *ctx.platform.sockets, std::max<int>(ctx.settings.MAXCONNECTIONS, 1),
+        [ctx](Connection& connection) { OnDataArrival(ctx, connection); });  // the context is a view: copied
 }
 
 bool SendCommand(const RunContext& ctx, Connection& Snr, int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
@@ -84,7 +86,9 @@ void OnDataArrival(const RunContext& ctx, Connection& Index) {
 
 std::int16_t GetSocketNr(const RunContext& ctx) { return ctx.run.Ws.GetSocketNr(ctx.settings.MAXCONNECTIONS); }
 
-void ReleaseConnection(const RunContext& ctx, LocationSession& session) { ctx.run.Ws.giveBack(std::move(session.connection)); }
+void ReleaseConnection(const RunContext& ctx, LocationSession& session) {
+    ctx.run.Ws.giveBack(std::move(session.connection));
+}
 
 void CloseAllSockets(const RunContext& ctx) {
     for (LocationSession& ses : ctx.run.sessions) {

@@ -30,8 +30,8 @@ std::string LinkFrame(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0);
 // XOR of the bytes from position 2 up to (not including) the last, then XOR 0x8D: the check of a frame.
 unsigned char CheckByte(const std::string& frame);
 
-// Creates the socket pool Ws(0..MAXCONNECTIONS - 1) and wires each socket's data arrival; nothing without a socket factory.
-// The run does this when it starts; sockets made before are kept.
+// Creates the socket pool Ws(0..MAXCONNECTIONS - 1) and wires each socket's data arrival; nothing without a socket
+// factory. The run does this when it starts; sockets made before are kept.
 void CreateSockets(const RunContext& ctx);
 
 // Sends the frame on the connection's socket; its ReceiveBuffer and AckSeen are cleared first, sent or not.

@@ -19,7 +19,8 @@ void StepReceiveLocationCode(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (s.beforeDeadline()) {
         const ReplyState reply = s.replyState(5);
-        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF) return;  // a reply not beginning with 0xFF waits
+        if (reply == ReplyState::Incomplete || reply == ReplyState::NotFF)
+            return;  // a reply not beginning with 0xFF waits
         if (reply == ReplyState::Sound) {
             s.column(Column::LocCode, Cell::code(ReplyWord(s.reply())));
             s.reply().clear();

@@ -41,11 +41,11 @@ struct LocationSession {
     bool Active = false;
     Step step = Step::Waiting;
     double Deadline = 0;
-    int Retries = 0;  // retries spent in the current step
+    int Retries = 0;                         // retries spent in the current step
     std::unique_ptr<Connection> connection;  // from step 1 to step 97 or 98; none otherwise
     std::int32_t MemSize = 0;
-    std::int16_t NextBlock = 0;          // the memory block to ask for next (memory download)
-    std::int32_t TodayReplyLength = 0;   // the length of the today-data reply to expect (counts of today)
+    std::int16_t NextBlock = 0;         // the memory block to ask for next (memory download)
+    std::int32_t TodayReplyLength = 0;  // the length of the today-data reply to expect (counts of today)
     std::string TodayStart;
     std::string TodayEnd;
     std::int16_t TodayIntervals = 0;

@@ -37,7 +37,8 @@ std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
     day.year = RecordFullYear(*y);
     day.month = *m;
     day.day = *d;
-    const sys_days date = year_month_day{year{day.year}, month{static_cast<unsigned>(*m)}, std::chrono::day{static_cast<unsigned>(*d)}};
+    const sys_days date =
+        year_month_day{year{day.year}, month{static_cast<unsigned>(*m)}, std::chrono::day{static_cast<unsigned>(*d)}};
     day.weekday = static_cast<int>(weekday{date}.c_encoding()) + 1;
     return day;
 }
@@ -95,15 +96,20 @@ void StepAskBlock(const RunContext& ctx, int location) {
         return;
     }
     if (s.beforeDeadline()) {
-        if (s.send(Command::ReadMemory, 0, 0, end % 256, end / 256, start % 256, start / 256)) s.goTo(Step::ReceiveBlock);
+        if (s.send(Command::ReadMemory, 0, 0, end % 256, end / 256, start % 256, start / 256))
+            s.goTo(Step::ReceiveBlock);
         return;
     }
     s.failUnlogged("ask datablock with startaddress " + std::to_string(start) + " failed");
     if (ctx.run.Round == 2) {
-        WriteLog(ctx, s.loc.NAME + "-" + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) +
-                          " failed (" + std::to_string(ctx.run.Round) + ")",
+        WriteLog(ctx,
+                 s.loc.NAME + "-" + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) +
+                     " failed (" + std::to_string(ctx.run.Round) + ")",
                  LogKind::Stamped);
-        WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) + " failed", AnalyseKind::Stamped, location, Counted::Yes);
+        WriteAnalyse(ctx,
+                     s.loc.NAME + " - " + s.loc.LOCATIONCODE + " ask datablock with startaddress " +
+                         std::to_string(start) + " failed",
+                     AnalyseKind::Stamped, location, Counted::Yes);
     }
 }
 
@@ -147,11 +153,14 @@ void StepReceiveBlock(const RunContext& ctx, int location) {
     s.reply().clear();
     if (ctx.run.Round == 2) {
         const std::string start = std::to_string(BlockStart(s.ses));
-        WriteLog(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start + " failed (" +
-                          std::to_string(ctx.run.Round) + ")",
+        WriteLog(ctx,
+                 s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start +
+                     " failed (" + std::to_string(ctx.run.Round) + ")",
                  LogKind::Stamped);
-        WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start + " failed", AnalyseKind::Stamped,
-                     location, Counted::Yes);
+        WriteAnalyse(
+            ctx,
+            s.loc.NAME + " - " + s.loc.LOCATIONCODE + " receiving datablock with startaddress " + start + " failed",
+            AnalyseKind::Stamped, location, Counted::Yes);
     }
 }
 
@@ -191,10 +200,11 @@ void StepReceivePointer(const RunContext& ctx, int location) {
 void StepDayFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (!s.ses.saving) s.ses.SaveFailed = false;
-    const bool saved = FilesFromMemorySaved(
-        s, WriteDayFileFromMemory, 100, Column::DF, [&](const ColumnTotals& totals, const std::string& dateText) {
-            if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
-        });
+    const bool saved = FilesFromMemorySaved(s, WriteDayFileFromMemory, 100, Column::DF,
+                                            [&](const ColumnTotals& totals, const std::string& dateText) {
+                                                if (const auto day = DayOfDateText(dateText))
+                                                    CheckZeroCounts(ctx, location, *day, dateText, totals);
+                                            });
     if (!saved) return;
     if (s.loc.MAFILE == "1") {
         s.goTo(Step::MaFilesFromMemory);
@@ -210,7 +220,8 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
 
 void StepMaFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
-    if (!FilesFromMemorySaved(s, WriteMaFileFromMemory, 15, Column::MA, [](const ColumnTotals&, const std::string&) {})) return;
+    if (!FilesFromMemorySaved(s, WriteMaFileFromMemory, 15, Column::MA, [](const ColumnTotals&, const std::string&) {}))
+        return;
     if (s.ses.FilesWritten >= 1) {
         s.endAfterSaving();
         return;

@@ -27,8 +27,10 @@ void StepReceiveMemSize(const RunContext& ctx, int location) {
             s.reply().clear();
             s.connection().MemoryText.clear();
             s.ses.Retries = 0;
-            if (ctx.settings.SwitchTDO) s.goTo(Step::AskTodaySize);
-            else s.goTo(Step::AskBlock, 2);
+            if (ctx.settings.SwitchTDO)
+                s.goTo(Step::AskTodaySize);
+            else
+                s.goTo(Step::AskBlock, 2);
             return;
         }
         if (s.retry(reply == ReplyState::Damaged ? RetryLimits::MemSize.damaged : RetryLimits::MemSize.notFF)) {

@@ -72,7 +72,8 @@ PassOutcome ProcessingPass(const RunContext& ctx, int& current) {
             const double deadline = ses.Deadline;
             const int retries = ses.Retries;
             RunSessionStep(ctx, j);
-            if (ses.step != step || ses.Deadline != deadline || ses.Retries != retries || !ses.Active) pass.moved = true;
+            if (ses.step != step || ses.Deadline != deadline || ses.Retries != retries || !ses.Active)
+                pass.moved = true;
         }
         if (ctx.platform.events) ctx.platform.events->processEvents();
     }

@@ -80,7 +80,6 @@ private:
     double now() const { return ctx_.platform.clock->runSeconds(); }
     std::string within() const { return " within " + std::to_string(ctx_.settings.RXTIMEOUT) + " s"; }
 
-
     void admit() {
         for (Probe& probe : probes_) {
             if (probe.stage != Stage::Waiting) continue;
@@ -120,14 +119,16 @@ private:
     // The reply once it is there and sound. Within the limits of the session step that reads the same
     // reply, a damaged one is asked again, one not beginning with 0xFF waits or is asked again, and so
     // is a reply that did not come by the deadline.
-    const std::string* reply(Probe& probe, std::size_t length, const RetryLimit& limit, Stage askAgain, const std::string& what) {
+    const std::string* reply(Probe& probe, std::size_t length, const RetryLimit& limit, Stage askAgain,
+                             const std::string& what) {
         const std::string& bytes = probe.link->ReceiveBuffer;
         const ReplyState state = ClassifyReply(bytes, length);
         if (state == ReplyState::Sound) {
             probe.retries = 0;
             return &bytes;
         }
-        const bool waits = state == ReplyState::Incomplete || (state == ReplyState::NotFF && limit.notFF == RetryLimit::WaitsForDeadline);
+        const bool waits = state == ReplyState::Incomplete ||
+                           (state == ReplyState::NotFF && limit.notFF == RetryLimit::WaitsForDeadline);
         if (waits && now() < probe.deadline) return nullptr;
         const int allowed = waits ? limit.noReply : state == ReplyState::Damaged ? limit.damaged : limit.notFF;
         if (probe.retries < allowed) {
@@ -155,11 +156,10 @@ private:
                     finish(probe, "no connection" + within());
                 }
                 return;
-            case Stage::AskCode:
-                ask(probe, Command::ReadMemory, 0, 0, 4, 0, 3, 0, Stage::WaitCode);
-                return;
+            case Stage::AskCode: ask(probe, Command::ReadMemory, 0, 0, 4, 0, 3, 0, Stage::WaitCode); return;
             case Stage::WaitCode:
-                if (const std::string* bytes = reply(probe, 5, RetryLimits::LocationCode, Stage::AskCode, "location code")) {
+                if (const std::string* bytes =
+                        reply(probe, 5, RetryLimits::LocationCode, Stage::AskCode, "location code")) {
                     const int code = ReplyWord(*bytes);
                     const std::string text = CellText(Cell::code(code));
                     probe.out.code = text;
@@ -167,9 +167,7 @@ private:
                     probe.stage = Stage::AskClock;
                 }
                 return;
-            case Stage::AskClock:
-                ask(probe, Command::ReadClock, 0, 0, 0, 0, 0, 0, Stage::WaitClock);
-                return;
+            case Stage::AskClock: ask(probe, Command::ReadClock, 0, 0, 0, 0, 0, 0, Stage::WaitClock); return;
             case Stage::WaitClock:
                 if (const std::string* bytes = reply(probe, 9, RetryLimits::Clock, Stage::AskClock, "clock")) {
                     readClock(probe, *bytes);
@@ -177,8 +175,7 @@ private:
                 }
                 return;
             case Stage::Waiting:
-            case Stage::Done:
-                return;
+            case Stage::Done: return;
         }
     }
 

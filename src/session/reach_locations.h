@@ -11,14 +11,14 @@ namespace tellaris {
 // What one logger said when it was called only to read its code and clock.
 struct ReachOutcome {
     int location = 0;
-    bool called = false;    // a connection was tried: the IP number and port can be called
-    bool answered = false;  // both the code and the clock were read
-    std::string code;       // as the list shows it: at least three digits
+    bool called = false;       // a connection was tried: the IP number and port can be called
+    bool answered = false;     // both the code and the clock were read
+    std::string code;          // as the list shows it: at least three digits
     bool codeMatches = false;  // the code is the location's LOCATIONCODE
-    std::string clock;      // "DD-MM-20YY  hh:mm" as the list shows it
+    std::string clock;         // "DD-MM-20YY  hh:mm" as the list shows it
     // The logger's clock minus the PC's, in whole minutes; nothing when the clock bytes are no time.
     std::optional<long long> clockAheadMinutes;
-    std::string failure;    // why it did not answer
+    std::string failure;  // why it did not answer
 };
 
 // Connects to each of the locations (ctx.table indexes), MAXCONNECTIONS at a time, and reads the logger's

@@ -33,7 +33,7 @@ LoggerClock DecodeClock(const std::string& reply);
 
 // The size and header of today's counts in a ReadTodaySize reply (13 bytes).
 struct TodaySize {
-    int count = 0;  // byte 10, plus 256 when byte 12 is above 15
+    int count = 0;                       // byte 10, plus 256 when byte 12 is above 15
     int startHour = 0, startMinute = 0;  // bytes 6, 7
     int endHour = 0, endMinute = 0;      // bytes 8, 9
     int intervalMinutes = 0;             // byte 11

@@ -20,8 +20,8 @@ constexpr RetryLimit TodaySize{1, 3, 0};                                // step 
 constexpr RetryLimit TodayData{5, 5, 0};                                // step 20
 constexpr RetryLimit Block{5, 5, 2};                                    // step 31
 constexpr RetryLimit Pointer{2, 2, 0};                                  // step 33
-constexpr int Acknowledge = 5;   // step 8: SetClock sent again when no acknowledge came
-constexpr int ClockDate = 5;     // step 10: the clock read again while its date differs from the PC's
+constexpr int Acknowledge = 5;  // step 8: SetClock sent again when no acknowledge came
+constexpr int ClockDate = 5;    // step 10: the clock read again while its date differs from the PC's
 }  // namespace RetryLimits
 
 }  // namespace tellaris

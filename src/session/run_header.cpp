@@ -13,7 +13,8 @@ void WriteRunHeader(const RunContext& ctx) {
     }
     const LocalDateTime now = ctx.platform.clock->now();
     WriteLog(ctx, "", LogKind::Begin);
-    WriteLog(ctx, "Logfile Tellaris Date: " + DateText(now) + " Time: " + TimeText(now) + "   V:" + VersionText(), LogKind::Dashed);
+    WriteLog(ctx, "Logfile Tellaris Date: " + DateText(now) + " Time: " + TimeText(now) + "   V:" + VersionText(),
+             LogKind::Dashed);
     WriteLog(ctx, MakerBanner, LogKind::Dashed);
     WriteLog(ctx, "", LogKind::Plain);
     if (ctx.settings.SwitchA) WriteLog(ctx, "AutoStart = ON", LogKind::Dashed);

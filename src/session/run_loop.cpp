@@ -30,8 +30,8 @@ void LetEventsRunAfterPass(const RunContext& ctx, const PassOutcome& pass) {
     EventPump* events = ctx.platform.events;
     if (!events) return;
     const Run& run = ctx.run;
-    const bool idle = ctx.settings.STEPPAUSE == 0 && pass.metActive && !pass.moved && !run.StopRequested &&
-                      run.ActiveCount > 0;
+    const bool idle =
+        ctx.settings.STEPPAUSE == 0 && pass.metActive && !pass.moved && !run.StopRequested && run.ActiveCount > 0;
     if (!idle) {
         events->processEventsNow();
         return;

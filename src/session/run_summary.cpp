@@ -31,8 +31,8 @@ RunSummary SummaryOf(const Program& ctx) {
 }
 
 std::string SummaryLine(const RunSummary& s) {
-    std::string line = Plural(static_cast<std::size_t>(s.called), "location") + " called: " + std::to_string(s.ok) + " OK, " +
-                       std::to_string(s.failed + s.calledAgain) + " failed";
+    std::string line = Plural(static_cast<std::size_t>(s.called), "location") + " called: " + std::to_string(s.ok) +
+                       " OK, " + std::to_string(s.failed + s.calledAgain) + " failed";
     if (s.stopped > 0) line += ", " + std::to_string(s.stopped) + " stopped";
     return line;
 }

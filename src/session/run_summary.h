@@ -16,8 +16,8 @@ struct RunSummary {
     int calledAgain = 0;  // failed, called again in the next round
     int failed = 0;
     int stopped = 0;
-    int round = 0;   // the round going on now, 0 when no run is going
-    int rounds = 0;  // REDIAL
+    int round = 0;         // the round going on now, 0 when no run is going
+    int rounds = 0;        // REDIAL
     bool mailing = false;  // the run mails the data files after its last session
 };
 

@@ -33,10 +33,10 @@ enum class Step : std::int16_t {
     MaFilesFromMemory = 35,
     Succeeded = 97,
     Failed = 98,
-    CoolDown = 99,       // 99 to 110: cool-down passes, the slot still held
+    CoolDown = 99,  // 99 to 110: cool-down passes, the slot still held
     LastCoolDown = 110,
     Release = 250,
-    Finished = 300,      // finished for this round, not active
+    Finished = 300,  // finished for this round, not active
 };
 
 constexpr int StepNumber(Step step) { return static_cast<int>(step); }

@@ -70,8 +70,10 @@ int TakeWriterResult(StepScope& s, const WriterResult& result) {
 void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages) {
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);
-    WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message1 + std::to_string(ctx.run.Round) + ")", LogKind::Stamped);
-    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message2, AnalyseKind::Stamped, location, Counted::Yes);
+    WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message1 + std::to_string(ctx.run.Round) + ")",
+             LogKind::Stamped);
+    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message2, AnalyseKind::Stamped, location,
+                 Counted::Yes);
 }
 
 }  // namespace tellaris

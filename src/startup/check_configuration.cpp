@@ -106,7 +106,8 @@ private:
     void add(const std::string& file, std::size_t line, const std::string& key, const std::string& value,
              const std::string& text, int location = 0) {
         ConfigProblem problem{file, line, location, {}, key, value, text};
-        if (NamesPassword(key) || NamesPassword(value)) problem.value = key.empty() ? "(a line naming the password)" : "(hidden)";
+        if (NamesPassword(key) || NamesPassword(value))
+            problem.value = key.empty() ? "(a line naming the password)" : "(hidden)";
         check_.problems.push_back(std::move(problem));
     }
 
@@ -121,15 +122,12 @@ private:
         for (const SettingsFileLine& line : SettingsFileLines(*bytes)) {
             switch (line.kind) {
                 case Kind::Blank:
-                case Kind::Marker:
-                    break;
+                case Kind::Marker: break;
                 case Kind::NotMarker:
                     add(SettingsFile, line.number, "", line.text,
                         "no marker TELLARIS on the first line: a run stops with \"Tellaris.ini not found!\"");
                     break;
-                case Kind::Section:
-                    sectionWithKey(SettingsFile, line.number, line.text, 0);
-                    break;
+                case Kind::Section: sectionWithKey(SettingsFile, line.number, line.text, 0); break;
                 case Kind::NoEquals:
                     add(SettingsFile, line.number, "", line.text, "not a setting of the form KEY=value" + stops);
                     break;
@@ -171,7 +169,8 @@ private:
         if (!IsNearMiss(EditDistance(u.key, nearest), nearest)) {
             text += "the nearest known key is " + nearest;
         } else {
-            const auto& lines = u.location == 0 ? settingLines_ : check_.locations[static_cast<std::size_t>(u.location) - 1].keyLines;
+            const auto& lines =
+                u.location == 0 ? settingLines_ : check_.locations[static_cast<std::size_t>(u.location) - 1].keyLines;
             text += "probably " + nearest + " is meant, which ";
             if (const auto set = lines.find(nearest); set != lines.end()) {
                 text += "line " + std::to_string(set->second) + " sets";
@@ -217,7 +216,8 @@ private:
             return false;
         }
         if (const auto problem = FolderProblem(value, folder_)) {
-            add(SettingsFile, line, key, value, *problem + ": a run stops with \"Directory '" + value + "' not found!\"");
+            add(SettingsFile, line, key, value,
+                *problem + ": a run stops with \"Directory '" + value + "' not found!\"");
             return false;
         }
         if (value.front() != '/') value = folder_ + value;
@@ -245,21 +245,19 @@ private:
             switch (line.kind) {
                 case Kind::Marker:
                 case Kind::NotMarker:
-                case Kind::Empty:
-                    break;
+                case Kind::Empty: break;
                 case Kind::Location:
                     if (static_cast<int>(check_.locations.size()) == MaxLocations) {
-                        if (!full) add(BookFile, line.number, "", line.text, "a location beyond the first " +
-                                                                                 std::to_string(MaxLocations) + stops);
+                        if (!full)
+                            add(BookFile, line.number, "", line.text,
+                                "a location beyond the first " + std::to_string(MaxLocations) + stops);
                         full = true;
                         break;
                     }
                     check_.locations.push_back({Location{}, line.number, {}});
                     sectionWithKey(BookFile, line.number, line.text, current + 1);
                     break;
-                case Kind::Section:
-                    sectionWithKey(BookFile, line.number, line.text, current);
-                    break;
+                case Kind::Section: sectionWithKey(BookFile, line.number, line.text, current); break;
                 case Kind::Key:
                 case Kind::NoEquals:
                 case Kind::CommentBeforeEquals:
@@ -291,8 +289,7 @@ private:
             case StoreOutcome::Kind::Replaced:
                 add(BookFile, line.number, line.key, line.value, outcome.text, current);
                 break;
-            case StoreOutcome::Kind::Stored:
-                break;
+            case StoreOutcome::Kind::Stored: break;
         }
         entry.keyLines[line.key] = line.number;
     }
@@ -312,7 +309,8 @@ private:
         if (loc.PORTNUMBER.empty()) {
             problem("PORTNUMBER", loc.PORTNUMBER, "no port: a run never calls the location");
         } else if (const auto port = ParseWholeNumber(loc.PORTNUMBER); !port || *port < 1 || *port > 65535) {
-            problem("PORTNUMBER", loc.PORTNUMBER, "not a port 1 to 65535: a run that calls the location ends with an error");
+            problem("PORTNUMBER", loc.PORTNUMBER,
+                    "not a port 1 to 65535: a run that calls the location ends with an error");
         }
         // Filling the list names a bad value in a message, which auto-start runs clear unseen.
         struct Selection {
@@ -354,14 +352,16 @@ private:
     void checkLocationFolders(const Location& loc, const Problem& problem) {
         const Settings& s = check_.settings;
         if (!loc.SUBBAKPATH.empty()) {
-            if (const auto fault = FolderProblem(loc.SUBBAKPATH, folder_)) problem("SUBBAKPATH", loc.SUBBAKPATH, *fault);
+            if (const auto fault = FolderProblem(loc.SUBBAKPATH, folder_))
+                problem("SUBBAKPATH", loc.SUBBAKPATH, *fault);
         } else if (backupFolderOk_ && !loc.LOCATIONCODE.empty() && LocationCodeUsable(loc.LOCATIONCODE)) {
             if (const auto fault = FolderProblem(s.BACKUPDATAPATH + loc.LOCATIONCODE, folder_)) {
                 problem("LOCATIONCODE", loc.LOCATIONCODE, "the backup folder " + *fault);
             }
         }
         if (dataFolderOk_ && !loc.SUBFILEPATH.empty()) {
-            if (const auto fault = FolderProblem(s.DATAPATH + loc.SUBFILEPATH, folder_)) problem("SUBFILEPATH", loc.SUBFILEPATH, *fault);
+            if (const auto fault = FolderProblem(s.DATAPATH + loc.SUBFILEPATH, folder_))
+                problem("SUBFILEPATH", loc.SUBFILEPATH, *fault);
         }
     }
 
@@ -372,8 +372,10 @@ private:
             const std::string asks = "asks for the analysis mail, but ";
             if (!serverSet) problem("ANALYSEMAIL", "1", asks + "Tellaris.ini sets no SMTPSERVER");
             if (Trim(loc.MFROM).empty()) problem("ANALYSEMAIL", "1", asks + "MFROM gives no sender");
-            if (Trim(loc.MTO1).empty() && Trim(loc.MTO2).empty()) problem("ANALYSEMAIL", "1", asks + "neither MTO1 nor MTO2 gives a recipient");
-            for (const auto& [key, value] : {std::pair<std::string, const std::string&>{"MTYPE1", loc.MTYPE1}, {"MTYPE2", loc.MTYPE2}}) {
+            if (Trim(loc.MTO1).empty() && Trim(loc.MTO2).empty())
+                problem("ANALYSEMAIL", "1", asks + "neither MTO1 nor MTO2 gives a recipient");
+            for (const auto& [key, value] :
+                 {std::pair<std::string, const std::string&>{"MTYPE1", loc.MTYPE1}, {"MTYPE2", loc.MTYPE2}}) {
                 if (!ParseNumber(value)) problem(key, value, "not a number: the analysis report stops with an error");
             }
         }
@@ -399,7 +401,8 @@ private:
 std::string ConfigProblem::message() const {
     std::string text = file;
     if (line > 0) text += " line " + std::to_string(line);
-    if (location > 0) text += (line > 0 ? ", location " : " location ") + std::to_string(location) + " (" + locationName + ")";
+    if (location > 0)
+        text += (line > 0 ? ", location " : " location ") + std::to_string(location) + " (" + locationName + ")";
     text += ": ";
     if (!key.empty()) {
         text += key + "=" + value + ": ";

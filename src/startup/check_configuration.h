@@ -12,12 +12,12 @@ namespace tellaris {
 
 // One thing wrong in Tellaris.ini or Orvelle.ini.
 struct ConfigProblem {
-    std::string file;       // "Tellaris.ini" or "Orvelle.ini"
-    std::size_t line = 0;   // 1-based; 0 when the problem has no line of its own
-    int location = 0;       // the location of the book it belongs to; 0 for none
+    std::string file;      // "Tellaris.ini" or "Orvelle.ini"
+    std::size_t line = 0;  // 1-based; 0 when the problem has no line of its own
+    int location = 0;      // the location of the book it belongs to; 0 for none
     std::string locationName;
-    std::string key;        // empty when the problem is about a whole line
-    std::string value;      // the value, or the whole line when there is no key
+    std::string key;    // empty when the problem is about a whole line
+    std::string value;  // the value, or the whole line when there is no key
     std::string text;
 
     // "Orvelle.ini line 12, location 2 (Hall [007]): PORTNUMBER=abc: <text>"
@@ -27,14 +27,14 @@ struct ConfigProblem {
 // A location as the check read it, with where it and each of its keys stand in the book.
 struct CheckedLocation {
     Location location;
-    std::size_t line = 0;                          // its [LOCATION] line
-    std::map<std::string, std::size_t> keyLines;   // the line that last set each key
+    std::size_t line = 0;                         // its [LOCATION] line
+    std::map<std::string, std::size_t> keyLines;  // the line that last set each key
 };
 
 struct ConfigurationCheck {
-    Settings settings;                     // as a run reads them, the readers' value rules applied
+    Settings settings;  // as a run reads them, the readers' value rules applied
     std::vector<CheckedLocation> locations;
-    std::vector<ConfigProblem> problems;   // in the order of the files and their lines
+    std::vector<ConfigProblem> problems;  // in the order of the files and their lines
 };
 
 // Reads Tellaris.ini and Orvelle.ini in programFolder as a run does, but goes on past every fault and

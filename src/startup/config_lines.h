@@ -40,8 +40,8 @@ std::vector<SettingsFileLine> SettingsFileLines(const std::string& bytes);
 // One line of Orvelle.ini as its reader sees it.
 struct BookFileLine {
     enum class Kind {
-        Marker,               // line 1, holding BREVANT
-        NotMarker,            // line 1 without it
+        Marker,     // line 1, holding BREVANT
+        NotMarker,  // line 1 without it
         Empty,
         Location,             // a section line holding [LOCATION]: a new location begins
         Section,              // any other line with a "[" or a "]"

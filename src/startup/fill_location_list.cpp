@@ -49,7 +49,8 @@ void FillLocationList(const StartupContext& ctx) {
             ctx.list.setChecked(row, preChecked && codeUsable);
             if (codeUsable && !location.LOCATIONCODE.empty()) {
                 std::string backup = ctx.settings.BACKUPDATAPATH + location.LOCATIONCODE;
-                if (EnsureDirectory(*ctx.platform.files, backup, ctx.platform.program.programFolder)) ctx.list.setChecked(row, false);
+                if (EnsureDirectory(*ctx.platform.files, backup, ctx.platform.program.programFolder))
+                    ctx.list.setChecked(row, false);
             }
         }
     } catch (const std::exception& e) {

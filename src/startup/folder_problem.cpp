@@ -15,7 +15,8 @@ namespace {
 // Whether a file can be made in the folder: a probe file is made and removed again.
 bool CanWriteIn(const fs::path& folder) {
     static std::atomic<unsigned> serial{0};
-    const std::string name = ".tellaris-check-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++serial);
+    const std::string name =
+        ".tellaris-check-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++serial);
     const fs::path probe = folder / name;
     bool written = false;
     {
@@ -38,7 +39,8 @@ std::optional<std::string> FolderProblem(const std::string& path, const std::str
     std::error_code error;
     fs::path existing = folder;
     while (!fs::exists(existing, error)) {
-        if (!existing.has_parent_path() || existing.parent_path() == existing) return "no part of " + folder.string() + " exists";
+        if (!existing.has_parent_path() || existing.parent_path() == existing)
+            return "no part of " + folder.string() + " exists";
         existing = existing.parent_path();
     }
     if (!fs::is_directory(existing, error)) {

@@ -2,8 +2,6 @@
 
 namespace tellaris {
 
-bool LoadLocations(const StartupContext& ctx) {
-    return GetLokaties(ctx);
-}
+bool LoadLocations(const StartupContext& ctx) { return GetLokaties(ctx); }
 
 }  // namespace tellaris

@@ -20,10 +20,14 @@ void ParseCommandLine(Settings& settings, const std::vector<std::string>& argume
 
     for (std::size_t i = 1; i <= 6 && i < tokens.size(); ++i) {
         const std::string name = tokens[i].empty() ? std::string() : AsciiUpper(tokens[i]).substr(1);
-        if (name == "A") settings.SwitchA = true;
-        else if (name == "S") settings.SwitchS = true;
-        else if (name == "TDO") settings.SwitchTDO = true;
-        else if (name == "E") settings.SwitchE = true;
+        if (name == "A")
+            settings.SwitchA = true;
+        else if (name == "S")
+            settings.SwitchS = true;
+        else if (name == "TDO")
+            settings.SwitchTDO = true;
+        else if (name == "E")
+            settings.SwitchE = true;
     }
 }
 

@@ -21,19 +21,44 @@ using CorrectionField = std::int16_t Location::*;
 // Text keys stored as written, also when empty.
 const std::map<std::string, TextField>& TextKeys() {
     static const std::map<std::string, TextField> keys = {
-        {"LOCATIONCODE", &Location::LOCATIONCODE}, {"DEPNUMBER", &Location::DEPNUMBER},
-        {"NAME", &Location::NAME}, {"PLACE", &Location::PLACE}, {"PHONENUMBER", &Location::PHONENUMBER},
-        {"IPNUMBER", &Location::IPNUMBER}, {"PORTNUMBER", &Location::PORTNUMBER}, {"TIMESYNC", &Location::TIMESYNC},
-        {"AUTOSTART", &Location::AUTOSTART}, {"AUTOSELECT", &Location::AUTOSELECT},
-        {"CONNECTIONTYPE", &Location::CONNECTIONTYPE}, {"TRANSMITSETTINGS", &Location::TRANSMITSETTINGS},
-        {"TODAY", &Location::TODAY}, {"SUN", &Location::SUN}, {"MON", &Location::MON}, {"TEU", &Location::TEU},
-        {"WED", &Location::WED}, {"THU", &Location::THU}, {"FRY", &Location::FRY}, {"SAT", &Location::SAT},
-        {"MAFILE", &Location::MAFILE}, {"CSVFILE", &Location::CSVFILE}, {"RES1FILE", &Location::RES1FILE},
-        {"RES2FILE", &Location::RES2FILE}, {"OVERWRITE", &Location::OVERWRITE}, {"CHANNEL1", &Location::CHANNEL1},
-        {"CHANNEL2", &Location::CHANNEL2}, {"CHANNEL3", &Location::CHANNEL3}, {"CHANNEL4", &Location::CHANNEL4},
-        {"CHECKDAYS", &Location::CHECKDAYS}, {"MFROM", &Location::MFROM}, {"MTO1", &Location::MTO1},
-        {"MTO2", &Location::MTO2}, {"MSUBJECT", &Location::MSUBJECT}, {"MTYPE1", &Location::MTYPE1},
-        {"MTYPE2", &Location::MTYPE2}, {"SUBFILEPATH", &Location::SUBFILEPATH}, {"SUBBAKPATH", &Location::SUBBAKPATH},
+        {"LOCATIONCODE", &Location::LOCATIONCODE},
+        {"DEPNUMBER", &Location::DEPNUMBER},
+        {"NAME", &Location::NAME},
+        {"PLACE", &Location::PLACE},
+        {"PHONENUMBER", &Location::PHONENUMBER},
+        {"IPNUMBER", &Location::IPNUMBER},
+        {"PORTNUMBER", &Location::PORTNUMBER},
+        {"TIMESYNC", &Location::TIMESYNC},
+        {"AUTOSTART", &Location::AUTOSTART},
+        {"AUTOSELECT", &Location::AUTOSELECT},
+        {"CONNECTIONTYPE", &Location::CONNECTIONTYPE},
+        {"TRANSMITSETTINGS", &Location::TRANSMITSETTINGS},
+        {"TODAY", &Location::TODAY},
+        {"SUN", &Location::SUN},
+        {"MON", &Location::MON},
+        {"TEU", &Location::TEU},
+        {"WED", &Location::WED},
+        {"THU", &Location::THU},
+        {"FRY", &Location::FRY},
+        {"SAT", &Location::SAT},
+        {"MAFILE", &Location::MAFILE},
+        {"CSVFILE", &Location::CSVFILE},
+        {"RES1FILE", &Location::RES1FILE},
+        {"RES2FILE", &Location::RES2FILE},
+        {"OVERWRITE", &Location::OVERWRITE},
+        {"CHANNEL1", &Location::CHANNEL1},
+        {"CHANNEL2", &Location::CHANNEL2},
+        {"CHANNEL3", &Location::CHANNEL3},
+        {"CHANNEL4", &Location::CHANNEL4},
+        {"CHECKDAYS", &Location::CHECKDAYS},
+        {"MFROM", &Location::MFROM},
+        {"MTO1", &Location::MTO1},
+        {"MTO2", &Location::MTO2},
+        {"MSUBJECT", &Location::MSUBJECT},
+        {"MTYPE1", &Location::MTYPE1},
+        {"MTYPE2", &Location::MTYPE2},
+        {"SUBFILEPATH", &Location::SUBFILEPATH},
+        {"SUBBAKPATH", &Location::SUBBAKPATH},
     };
     return keys;
 }
@@ -41,8 +66,11 @@ const std::map<std::string, TextField>& TextKeys() {
 // Text keys of the data file mail, stored only when not empty.
 const std::map<std::string, TextField>& MailTextKeys() {
     static const std::map<std::string, TextField> keys = {
-        {"EFROM", &Location::EFROM}, {"ETO", &Location::ETO}, {"ECC", &Location::ECC},
-        {"ESUBJECT", &Location::ESUBJECT}, {"EDESCRIPTION", &Location::EDESCRIPTION},
+        {"EFROM", &Location::EFROM},
+        {"ETO", &Location::ETO},
+        {"ECC", &Location::ECC},
+        {"ESUBJECT", &Location::ESUBJECT},
+        {"EDESCRIPTION", &Location::EDESCRIPTION},
     };
     return keys;
 }
@@ -60,8 +88,10 @@ const std::map<std::string, ByteKey>& ByteKeys() {
         {"CONVERTTOZIP", {&Location::CONVERTTOZIP, EmptyByte::KeepsField}},
         {"DELETEFILE", {&Location::DELETEFILE, EmptyByte::KeepsField}},
         {"ANALYSEMAIL", {&Location::ANALYSEMAIL, EmptyByte::GivesZero}},
-        {"COLUMN1", {&Location::COLUMN1, EmptyByte::Fails}}, {"COLUMN2", {&Location::COLUMN2, EmptyByte::Fails}},
-        {"COLUMN3", {&Location::COLUMN3, EmptyByte::Fails}}, {"COLUMN4", {&Location::COLUMN4, EmptyByte::Fails}},
+        {"COLUMN1", {&Location::COLUMN1, EmptyByte::Fails}},
+        {"COLUMN2", {&Location::COLUMN2, EmptyByte::Fails}},
+        {"COLUMN3", {&Location::COLUMN3, EmptyByte::Fails}},
+        {"COLUMN4", {&Location::COLUMN4, EmptyByte::Fails}},
     };
     return keys;
 }
@@ -76,15 +106,17 @@ const std::map<std::string, KindKey>& KindKeys() {
     static const std::map<std::string, KindKey> keys = {
         {"CHANNELTYPE1", {&Location::CHANNELTYPE1, 0}}, {"CHANNELTYPE2", {&Location::CHANNELTYPE2, 1}},
         {"CHANNELTYPE3", {&Location::CHANNELTYPE3, 0}}, {"CHANNELTYPE4", {&Location::CHANNELTYPE4, 1}},
-        {"SENSORTYPE1", {&Location::SENSORTYPE1, 1}}, {"SENSORTYPE2", {&Location::SENSORTYPE2, 1}},
+        {"SENSORTYPE1", {&Location::SENSORTYPE1, 1}},   {"SENSORTYPE2", {&Location::SENSORTYPE2, 1}},
     };
     return keys;
 }
 
 const std::map<std::string, CorrectionField>& CorrectionKeys() {
     static const std::map<std::string, CorrectionField> keys = {
-        {"CHANNELCOR1", &Location::CHANNELCOR1}, {"CHANNELCOR2", &Location::CHANNELCOR2},
-        {"CHANNELCOR3", &Location::CHANNELCOR3}, {"CHANNELCOR4", &Location::CHANNELCOR4},
+        {"CHANNELCOR1", &Location::CHANNELCOR1},
+        {"CHANNELCOR2", &Location::CHANNELCOR2},
+        {"CHANNELCOR3", &Location::CHANNELCOR3},
+        {"CHANNELCOR4", &Location::CHANNELCOR4},
     };
     return keys;
 }
@@ -125,7 +157,8 @@ StoreOutcome StoreLocationValue(Location& location, const std::string& key, cons
         if (!number) {
             location.*(kind->second.field) = kind->second.fallback;
             if (!value.empty()) {
-                return {Kind::Replaced, NotWhole(key, value, "0 to 255") + "; " + std::to_string(kind->second.fallback) + " is used"};
+                return {Kind::Replaced,
+                        NotWhole(key, value, "0 to 255") + "; " + std::to_string(kind->second.fallback) + " is used"};
             }
         } else if (*number >= 0 && *number <= 255) {
             location.*(kind->second.field) = static_cast<std::uint8_t>(*number);
@@ -177,7 +210,8 @@ bool ReadLocationBook(const StartupContext& ctx) {
         if (line.kind == Kind::Empty || line.kind == Kind::Section) continue;
         if (line.kind == Kind::Location) {
             if (ctx.table.LocationCount == MaxLocations) {
-                ReportError(ctx, where + "more than " + std::to_string(MaxLocations) + " locations; the book is read up to here");
+                ReportError(ctx, where + "more than " + std::to_string(MaxLocations) +
+                                     " locations; the book is read up to here");
                 return true;
             }
             ++ctx.table.LocationCount;

@@ -24,8 +24,8 @@ StoreOutcome StoreWholeNumber(Field& field, const std::string& key, const std::s
     const long long highest = std::numeric_limits<Field>::max();
     const auto number = WholeNumberIn(value, lowest, highest);
     if (!number) {
-        return {StoreOutcome::Kind::Fault, key + " value '" + value + "' is not a whole number " + std::to_string(lowest) +
-                                               " to " + std::to_string(highest)};
+        return {StoreOutcome::Kind::Fault, key + " value '" + value + "' is not a whole number " +
+                                               std::to_string(lowest) + " to " + std::to_string(highest)};
     }
     field = static_cast<Field>(*number);
     return {};
@@ -42,17 +42,44 @@ using SettingRule = std::function<StoreOutcome(Settings&, const std::string& key
 const std::map<std::string, SettingRule>& SettingRules() {
     // A path keeps its case: on a case-sensitive file system another case names another folder.
     static const std::map<std::string, SettingRule> rules = {
-        {"DATAPATH", [](Settings& s, const std::string&, const std::string& v) { s.DATAPATH = v; return StoreOutcome{}; }},
-        {"BACKUPDATAPATH", [](Settings& s, const std::string&, const std::string& v) { s.BACKUPDATAPATH = v; return StoreOutcome{}; }},
-        {"REDIAL", [](Settings& s, const std::string& k, const std::string& v) { return StoreWholeNumber(s.REDIAL, k, AsciiUpper(v)); }},
-        {"RXTIMEOUT", [](Settings& s, const std::string& k, const std::string& v) { return StoreWholeNumber(s.RXTIMEOUT, k, AsciiUpper(v)); }},
-        {"MAXCONNECTIONS",
-         [](Settings& s, const std::string& k, const std::string& v) { return StoreWholeNumber(s.MAXCONNECTIONS, k, AsciiUpper(v)); }},
-        {"STEPPAUSE", [](Settings& s, const std::string& k, const std::string& v) { return StoreWholeNumber(s.STEPPAUSE, k, AsciiUpper(v)); }},
-        {"LANGUAGE", [](Settings& s, const std::string&, const std::string& v) { s.LANGUAGE = AsciiUpper(v); return StoreOutcome{}; }},
-        {"SMTPSERVER", [](Settings& s, const std::string&, const std::string& v) { s.SMTPSERVER = AsciiUpper(v); return StoreOutcome{}; }},
-        {"SMTPUID", [](Settings& s, const std::string&, const std::string& v) { s.SMTPUID = AsciiUpper(v); return StoreOutcome{}; }},
-        {"SMTPPWD", [](Settings& s, const std::string&, const std::string& v) { s.SMTPPWD = AsciiUpper(v); return StoreOutcome{}; }},
+        {"DATAPATH",
+         [](Settings& s, const std::string&, const std::string& v) {
+             s.DATAPATH = v;
+             return StoreOutcome{};
+         }},
+        {"BACKUPDATAPATH",
+         [](Settings& s, const std::string&, const std::string& v) {
+             s.BACKUPDATAPATH = v;
+             return StoreOutcome{};
+         }},
+        {"REDIAL", [](Settings& s, const std::string& k,
+                      const std::string& v) { return StoreWholeNumber(s.REDIAL, k, AsciiUpper(v)); }},
+        {"RXTIMEOUT", [](Settings& s, const std::string& k,
+                         const std::string& v) { return StoreWholeNumber(s.RXTIMEOUT, k, AsciiUpper(v)); }},
+        {"MAXCONNECTIONS", [](Settings& s, const std::string& k,
+                              const std::string& v) { return StoreWholeNumber(s.MAXCONNECTIONS, k, AsciiUpper(v)); }},
+        {"STEPPAUSE", [](Settings& s, const std::string& k,
+                         const std::string& v) { return StoreWholeNumber(s.STEPPAUSE, k, AsciiUpper(v)); }},
+        {"LANGUAGE",
+         [](Settings& s, const std::string&, const std::string& v) {
+             s.LANGUAGE = AsciiUpper(v);
+             return StoreOutcome{};
+         }},
+        {"SMTPSERVER",
+         [](Settings& s, const std::string&, const std::string& v) {
+             s.SMTPSERVER = AsciiUpper(v);
+             return StoreOutcome{};
+         }},
+        {"SMTPUID",
+         [](Settings& s, const std::string&, const std::string& v) {
+             s.SMTPUID = AsciiUpper(v);
+             return StoreOutcome{};
+         }},
+        {"SMTPPWD",
+         [](Settings& s, const std::string&, const std::string& v) {
+             s.SMTPPWD = AsciiUpper(v);
+             return StoreOutcome{};
+         }},
     };
     return rules;
 }
@@ -88,10 +115,8 @@ bool ReadSettings(const StartupContext& ctx) {
         switch (line.kind) {
             case Kind::Blank:
             case Kind::Marker:
-            case Kind::Section:
-                continue;
-            case Kind::NotMarker:
-                return false;
+            case Kind::Section: continue;
+            case Kind::NotMarker: return false;
             case Kind::NoEquals:
                 ReportError(ctx, Where(line.number) + Quoted(line.text) + " is not a setting of the form KEY=value");
                 return true;

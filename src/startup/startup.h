@@ -32,7 +32,8 @@ struct StartUpHooks {
 enum class StartUpResult { Ready, Stopped };
 
 // The start sequence up to the point where the main window opens.
-StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>& arguments, const StartUpHooks& hooks = {});
+StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>& arguments,
+                      const StartUpHooks& hooks = {});
 
 // The main window's load sequence without the window: the book and the list (the run makes the sockets).
 // False when the book was no location book (its messages were shown).

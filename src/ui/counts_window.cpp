@@ -174,7 +174,8 @@ void CountsWindow::ShowMessage(const QString& text) {
 
 void CountsWindow::ShowChart(const DayFile& file) {
     QChart* c = chart();
-    c->setTitle(QStringLiteral("%1 %2 - %3").arg(DisplayText(file.name), DisplayText(file.place), DayOfHeadLine(file.date)));
+    c->setTitle(
+        QStringLiteral("%1 %2 - %3").arg(DisplayText(file.name), DisplayText(file.place), DayOfHeadLine(file.date)));
     const int count = static_cast<int>(file.lines.size());
 
     // The stamps (or, without stamps, the interval numbers) of every few lines along the time axis.
@@ -221,8 +222,9 @@ void CountsWindow::ShowChart(const DayFile& file) {
     counts->applyNiceNumbers();
     c->legend()->setVisible(true);
     c->legend()->setAlignment(Qt::AlignBottom);
-    lblTotals->setText(file.columns.empty() ? Text(texts_.noColumns)
-                                            : Text(texts_.totals) + QStringLiteral("   ") + totals.join(QStringLiteral("   ")));
+    lblTotals->setText(file.columns.empty()
+                           ? Text(texts_.noColumns)
+                           : Text(texts_.totals) + QStringLiteral("   ") + totals.join(QStringLiteral("   ")));
 }
 
 CountsWindow* OpenCountsWindow(const Program& ctx, int location, QWidget* parent) {

@@ -3,19 +3,42 @@
 namespace tellaris {
 
 const CountsWindowTexts& CountsTextsFor(const std::string& language) {
-    static const CountsWindowTexts english{
-        "Counts - %1 [%2]", "< Earlier day", "Later day >", "(day %1 of %2)",
-        "No DF files of location %1 in %2", "This DF file cannot be shown: %1",
-        "This DF file holds no count columns.", "Totals of the day", "interval", "end of interval", "count",
-        "Counts..."};
-    static const CountsWindowTexts dutch{
-        "Tellingen - %1 [%2]", "< Vorige dag", "Volgende dag >", "(dag %1 van %2)", "Geen DF-bestanden van locatie %1 in %2",
-        "Dit DF-bestand kan niet getoond worden: %1", "Dit DF-bestand bevat geen telkolommen.",
-        "Totalen van de dag", "interval", "einde van het interval", "aantal", "Tellingen..."};
-    static const CountsWindowTexts german{
-        "Zählungen - %1 [%2]", "< Voriger Tag", "Nächster Tag >", "(Tag %1 von %2)", "Keine DF-Dateien vom Standort %1 in %2",
-        "Diese DF-Datei kann nicht gezeigt werden: %1", "Diese DF-Datei enthält keine Zählspalten.",
-        "Summen des Tages", "Intervall", "Ende des Intervalls", "Anzahl", "Zählungen..."};
+    static const CountsWindowTexts english{"Counts - %1 [%2]",
+                                           "< Earlier day",
+                                           "Later day >",
+                                           "(day %1 of %2)",
+                                           "No DF files of location %1 in %2",
+                                           "This DF file cannot be shown: %1",
+                                           "This DF file holds no count columns.",
+                                           "Totals of the day",
+                                           "interval",
+                                           "end of interval",
+                                           "count",
+                                           "Counts..."};
+    static const CountsWindowTexts dutch{"Tellingen - %1 [%2]",
+                                         "< Vorige dag",
+                                         "Volgende dag >",
+                                         "(dag %1 van %2)",
+                                         "Geen DF-bestanden van locatie %1 in %2",
+                                         "Dit DF-bestand kan niet getoond worden: %1",
+                                         "Dit DF-bestand bevat geen telkolommen.",
+                                         "Totalen van de dag",
+                                         "interval",
+                                         "einde van het interval",
+                                         "aantal",
+                                         "Tellingen..."};
+    static const CountsWindowTexts german{"Zählungen - %1 [%2]",
+                                          "< Voriger Tag",
+                                          "Nächster Tag >",
+                                          "(Tag %1 von %2)",
+                                          "Keine DF-Dateien vom Standort %1 in %2",
+                                          "Diese DF-Datei kann nicht gezeigt werden: %1",
+                                          "Diese DF-Datei enthält keine Zählspalten.",
+                                          "Summen des Tages",
+                                          "Intervall",
+                                          "Ende des Intervalls",
+                                          "Anzahl",
+                                          "Zählungen..."};
     if (language == "D") return german;
     if (language == "NL") return dutch;
     return english;

@@ -8,18 +8,18 @@ namespace tellaris {
 // "NL" gives the Dutch set and "D" the German one; every other code the English. The Close button
 // takes the main window's caption.
 struct CountsWindowTexts {
-    const char* title;         // %1 name, %2 location code
+    const char* title;  // %1 name, %2 location code
     const char* earlierDay;
     const char* laterDay;
-    const char* dayOf;         // %1 the day's number, %2 of how many
-    const char* noDayFiles;    // %1 location code, %2 folder
-    const char* cannotShow;    // %1 the fault
+    const char* dayOf;       // %1 the day's number, %2 of how many
+    const char* noDayFiles;  // %1 location code, %2 folder
+    const char* cannotShow;  // %1 the fault
     const char* noColumns;
     const char* totals;
-    const char* interval;      // the time axis without stamps
-    const char* intervalEnd;   // the time axis with stamps
+    const char* interval;     // the time axis without stamps
+    const char* intervalEnd;  // the time axis with stamps
     const char* count;
-    const char* menuItem;      // in the main window's row menu
+    const char* menuItem;  // in the main window's row menu
 };
 
 const CountsWindowTexts& CountsTextsFor(const std::string& language);

@@ -119,8 +119,10 @@ void frmSplash::keyPressEvent(QKeyEvent* event) {
 
 void frmSplash::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) wasActive_ = true;
-        else if (wasActive_) closeSplash();  // the focus went elsewhere, a start-up message box for one
+        if (isActiveWindow())
+            wasActive_ = true;
+        else if (wasActive_)
+            closeSplash();  // the focus went elsewhere, a start-up message box for one
     }
     QDialog::changeEvent(event);
 }

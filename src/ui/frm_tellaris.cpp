@@ -154,7 +154,8 @@ void FrmTellaris::Load() {
     // A book that is no location book leaves the list empty and the title as SetScherm set it.
     if (LoadLocations(ctx_)) setWindowTitle(DisplayText(WindowTitle(ctx_)));
     // Also with the A switch the response column stays until the run, which ends the program.
-    if (!ctx_.settings.SwitchA && !ctx_.settings.SwitchS) LsvLokatie->header()->setSectionHidden(Section(Column::Response), true);
+    if (!ctx_.settings.SwitchA && !ctx_.settings.SwitchS)
+        LsvLokatie->header()->setSectionHidden(Section(Column::Response), true);
 }
 
 void FrmTellaris::SetScherm() {
@@ -243,7 +244,9 @@ void FrmTellaris::ApplyLayout() {
     const TwipScale tw(*this);
     const MainWindowLayout l =
         LayoutForOuterSize(tw.twips(width()) + DesignFrameWidth, tw.twips(height()) + DesignFrameHeight);
-    auto place = [&tw](QWidget* w, const QRect& r) { w->setGeometry(tw.rect(r.left(), r.top(), r.width(), r.height())); };
+    auto place = [&tw](QWidget* w, const QRect& r) {
+        w->setGeometry(tw.rect(r.left(), r.top(), r.width(), r.height()));
+    };
     place(Frame1, l.frame);
     place(LsvLokatie, l.list);
     if (runStatus_) {

@@ -84,8 +84,7 @@ bool ListTextLess(const QString& a, const QString& b) {
     const Kind kindB = KindOf(b);
     if (kindA != kindB) return kindA < kindB;
     switch (kindA) {
-        case Kind::Empty:
-            return false;
+        case Kind::Empty: return false;
         case Kind::Number: {
             const int order = CompareNumbers(a, b);
             return order != 0 ? order < 0 : a < b;
@@ -95,8 +94,7 @@ bool ListTextLess(const QString& a, const QString& b) {
             const QString keyB = *ClockKey(b);
             return keyA != keyB ? keyA < keyB : a < b;
         }
-        case Kind::Text:
-            return CompareNatural(a, b) < 0;
+        case Kind::Text: return CompareNatural(a, b) < 0;
     }
     return false;
 }

@@ -9,13 +9,15 @@ namespace {
 
 Qt::Alignment ColumnAlignment(Column column) {
     switch (column) {
-        case Column::Connect: case Column::LocCode: case Column::SetDateTime: case Column::MemSize:
-        case Column::DF: case Column::MA: case Column::TotalOK:
-            return Qt::AlignCenter;
-        case Column::BufCnt:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        default:
-            return Qt::AlignLeft | Qt::AlignVCenter;
+        case Column::Connect:
+        case Column::LocCode:
+        case Column::SetDateTime:
+        case Column::MemSize:
+        case Column::DF:
+        case Column::MA:
+        case Column::TotalOK: return Qt::AlignCenter;
+        case Column::BufCnt: return Qt::AlignRight | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -39,24 +41,19 @@ LocationListModel::LocationListModel(LocationList& list, QObject* parent) : QAbs
 
 int LocationListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_.rowCount(); }
 
-int LocationListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int LocationListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant LocationListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= list_.rowCount()) return {};
     const int row = index.row() + 1;
     const Column column = ListColumn(index.column());
     switch (role) {
-        case Qt::DisplayRole:
-            return DisplayText(list_.text(row, column));
+        case Qt::DisplayRole: return DisplayText(list_.text(row, column));
         case Qt::CheckStateRole:
             if (column == Column::Name) return list_.checked(row) ? Qt::Checked : Qt::Unchecked;
             return {};
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(ColumnAlignment(column));
-        default:
-            return {};
+        case Qt::TextAlignmentRole: return QVariant::fromValue(ColumnAlignment(column));
+        default: return {};
     }
 }
 

@@ -22,8 +22,8 @@ namespace tellaris {
 
 namespace {
 
-constexpr RowState LegendStates[] = {RowState::Waiting, RowState::Running, RowState::Ok, RowState::CalledAgain,
-                                     RowState::Failed, RowState::Stopped};
+constexpr RowState LegendStates[] = {RowState::Waiting,     RowState::Running, RowState::Ok,
+                                     RowState::CalledAgain, RowState::Failed,  RowState::Stopped};
 
 constexpr int SymbolSize = 14;
 constexpr int Gap = 16;
@@ -39,7 +39,9 @@ QColor Soft(const QColor& hue, double share) {
 RowStateLook LookOf(RowState state) {
     const QColor black(0, 0, 0);
     // Waiting rows are the many ones at the start of a run: the lightest fill; failed the strongest.
-    const auto look = [&black](QColor hue, double share, bool bold) { return RowStateLook{hue, Soft(hue, share), black, bold}; };
+    const auto look = [&black](QColor hue, double share, bool bold) {
+        return RowStateLook{hue, Soft(hue, share), black, bold};
+    };
     switch (state) {
         case RowState::None: return {};
         case RowState::Waiting: return look(QColor(0x56, 0xB4, 0xE9), 0.15, false);      // sky blue
@@ -68,9 +70,7 @@ QPixmap StateSymbol(RowState state, int size) {
     p.setPen(line);
     p.setBrush(Qt::NoBrush);
     switch (state) {
-        case RowState::Waiting:
-            p.drawEllipse(QPointF(s / 2, s / 2), s * 0.25, s * 0.25);
-            break;
+        case RowState::Waiting: p.drawEllipse(QPointF(s / 2, s / 2), s * 0.25, s * 0.25); break;
         case RowState::Running: {
             QPainterPath triangle;
             triangle.moveTo(s * 0.33, s * 0.25);
@@ -103,15 +103,11 @@ QPixmap StateSymbol(RowState state, int size) {
             p.drawLine(QPointF(s * 0.3, s * 0.3), QPointF(s * 0.7, s * 0.7));
             p.drawLine(QPointF(s * 0.7, s * 0.3), QPointF(s * 0.3, s * 0.7));
             break;
-        case RowState::Stopped:
-            p.fillRect(QRectF(s * 0.32, s * 0.32, s * 0.36, s * 0.36), look.text);
-            break;
-        case RowState::None:
-            break;
+        case RowState::Stopped: p.fillRect(QRectF(s * 0.32, s * 0.32, s * 0.36, s * 0.36), look.text); break;
+        case RowState::None: break;
     }
     return pixmap;
 }
-
 
 RowStateModel::RowStateModel(const Program& ctx, QObject* parent) : QIdentityProxyModel(parent), ctx_(ctx) {
     runGoing_ = ctx_.run.Running;
@@ -131,9 +127,8 @@ void RowStateModel::setSourceModel(QAbstractItemModel* source) {
     if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
     QIdentityProxyModel::setSourceModel(source);
     if (!source) return;
-    connect(source, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
-        restyleRows(first.row(), last.row());
-    });
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) { restyleRows(first.row(), last.row()); });
 }
 
 int RowStateModel::columnCount(const QModelIndex& parent) const {
@@ -162,7 +157,8 @@ Qt::ItemFlags RowStateModel::flags(const QModelIndex& idx) const {
 }
 
 QVariant RowStateModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section != stateColumn()) return QIdentityProxyModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || section != stateColumn())
+        return QIdentityProxyModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) return DisplayText(RunStateTextsFor(language()).stateCaption);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
@@ -170,8 +166,9 @@ QVariant RowStateModel::headerData(int section, Qt::Orientation orientation, int
 
 void RowStateModel::restyleRows(int first, int last) {
     if (first < 0 || last < first || columnCount() == 0) return;
-    emit dataChanged(index(first, 0), index(last, columnCount() - 1),
-                     {Qt::DisplayRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole, Qt::ToolTipRole});
+    emit dataChanged(
+        index(first, 0), index(last, columnCount() - 1),
+        {Qt::DisplayRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 std::string RowStateModel::language() const { return ctx_.settings.LANGUAGE; }
@@ -195,25 +192,21 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
         case Qt::ForegroundRole:
         case Qt::FontRole:
         case Qt::DecorationRole:
-        case Qt::ToolTipRole:
-            break;
+        case Qt::ToolTipRole: break;
         case Qt::DisplayRole:
             if (own) return DisplayText(reasonOf(idx.row()));
             return QIdentityProxyModel::data(idx, role);
         case Qt::TextAlignmentRole:
             if (own) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
             return QIdentityProxyModel::data(idx, role);
-        default:
-            return own ? QVariant() : QIdentityProxyModel::data(idx, role);
+        default: return own ? QVariant() : QIdentityProxyModel::data(idx, role);
     }
     const RowState state = stateOf(idx.row());
     const RowStateLook look = LookOf(state);
     if (!look.hue.isValid()) return own ? QVariant() : QIdentityProxyModel::data(idx, role);
     switch (role) {
-        case Qt::BackgroundRole:
-            return look.background;
-        case Qt::ForegroundRole:
-            return look.text;
+        case Qt::BackgroundRole: return look.background;
+        case Qt::ForegroundRole: return look.text;
         case Qt::FontRole: {
             // The name keeps its weight, so that a bold row does not push its code off the end.
             QFont font = baseFont_;
@@ -293,7 +286,8 @@ void RunStatusStrip::refresh() {
 
 int RunStatusStrip::heightForWidth(int width) const {
     const int line = std::max(summary_->sizeHint().height(), legend_->sizeHint().height());
-    const bool oneLine = WidestSummary(summary_->fontMetrics(), ctx_.settings.LANGUAGE) + Gap + legend_->sizeHint().width() <= width;
+    const bool oneLine =
+        WidestSummary(summary_->fontMetrics(), ctx_.settings.LANGUAGE) + Gap + legend_->sizeHint().width() <= width;
     return oneLine ? line + 4 : 2 * line + 6;
 }
 

@@ -6,22 +6,46 @@
 namespace tellaris {
 
 const RunStateTexts& RunStateTextsFor(const std::string& language) {
-    static const RunStateTexts english{
-        {"", "waiting", "running", "OK", "- called again", "FAILED", "stopped"}, "State",
-        "%1 called:", "%1 waiting", "%1 running", "%1 OK", "%1 failed", "%1 stopped", "round %1 of %2",
-        "mailing the data files…"};
-    static const RunStateTexts dutch{
-        {"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"}, "Status",
-        "%1 gebeld:", "%1 wachtend", "%1 bezig", "%1 OK", "%1 mislukt", "%1 gestopt", "ronde %1 van %2",
-        "de databestanden worden gemaild…"};
-    static const RunStateTexts german{
-        {"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"}, "Status",
-        "%1 angerufen:", "%1 wartend", "%1 laufend", "%1 OK", "%1 fehlgeschlagen", "%1 gestoppt",
-        "Runde %1 von %2", "die Datendateien werden gemailt…"};
-    static const RunStateTexts french{
-        {"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"}, "État",
-        "%1 appelés :", "%1 en attente", "%1 en cours", "%1 OK", "%1 en échec", "%1 arrêtés", "tour %1 sur %2",
-        "envoi des fichiers de données…"};
+    static const RunStateTexts english{{"", "waiting", "running", "OK", "- called again", "FAILED", "stopped"},
+                                       "State",
+                                       "%1 called:",
+                                       "%1 waiting",
+                                       "%1 running",
+                                       "%1 OK",
+                                       "%1 failed",
+                                       "%1 stopped",
+                                       "round %1 of %2",
+                                       "mailing the data files…"};
+    static const RunStateTexts dutch{{"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
+                                     "Status",
+                                     "%1 gebeld:",
+                                     "%1 wachtend",
+                                     "%1 bezig",
+                                     "%1 OK",
+                                     "%1 mislukt",
+                                     "%1 gestopt",
+                                     "ronde %1 van %2",
+                                     "de databestanden worden gemaild…"};
+    static const RunStateTexts german{{"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
+                                      "Status",
+                                      "%1 angerufen:",
+                                      "%1 wartend",
+                                      "%1 laufend",
+                                      "%1 OK",
+                                      "%1 fehlgeschlagen",
+                                      "%1 gestoppt",
+                                      "Runde %1 von %2",
+                                      "die Datendateien werden gemailt…"};
+    static const RunStateTexts french{{"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
+                                      "État",
+                                      "%1 appelés :",
+                                      "%1 en attente",
+                                      "%1 en cours",
+                                      "%1 OK",
+                                      "%1 en échec",
+                                      "%1 arrêtés",
+                                      "tour %1 sur %2",
+                                      "envoi des fichiers de données…"};
     if (language == "D") return german;
     if (language == "NL") return dutch;
     if (language == "FR") return french;
@@ -42,8 +66,10 @@ std::string SummaryText(const RunSummary& s, const std::string& language) {
     parts << count(t.ok, s.ok) << count(t.failed, s.failed + s.calledAgain);
     if (s.stopped > 0) parts << count(t.stopped, s.stopped);
     QString text = count(t.called, s.called) + QLatin1Char(' ') + parts.join(QStringLiteral(", "));
-    if (s.mailing) text += QStringLiteral(" · ") + QString::fromUtf8(t.mailing);
-    else if (s.round > 0) text += QStringLiteral(" · ") + QString::fromUtf8(t.round).arg(s.round).arg(s.rounds);
+    if (s.mailing)
+        text += QStringLiteral(" · ") + QString::fromUtf8(t.mailing);
+    else if (s.round > 0)
+        text += QStringLiteral(" · ") + QString::fromUtf8(t.round).arg(s.round).arg(s.rounds);
     return text.toStdString();
 }
 

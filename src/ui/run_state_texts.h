@@ -19,8 +19,8 @@ struct RunStateTexts {
     const char* ok;
     const char* failed;
     const char* stopped;
-    const char* round;                  // %1 of %2 rounds
-    const char* mailing;                // after the last session, while the data files are mailed
+    const char* round;    // %1 of %2 rounds
+    const char* mailing;  // after the last session, while the data files are mailed
 };
 
 const RunStateTexts& RunStateTextsFor(const std::string& language);

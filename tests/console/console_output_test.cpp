@@ -34,8 +34,9 @@ TEST_F(ConsoleTest, TableAlignsColumnsByDisplayWidth) {
     ctx.list.setChecked(3, false);
     const auto lines = LocationTableLines(ctx.list, AllRows(ctx.list), false);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0],
-              "    Name         IP number  Port  Connect  Loc.Code  Date/Time  Set D/T  MemSize  BufCnt  DF  MA  Total OK");
+    EXPECT_EQ(
+        lines[0],
+        "    Name         IP number  Port  Connect  Loc.Code  Date/Time  Set D/T  MemSize  BufCnt  DF  MA  Total OK");
     EXPECT_EQ(lines[1], "[x] North [101]                   OK" + std::string(62, ' ') + "OK");
     EXPECT_EQ(lines[2], "[x] Süd [102]                              12345");
     EXPECT_EQ(lines[3], "[ ] West [103]");
@@ -62,7 +63,10 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
         ctx.list.set(1, Column::MemSize, Cell::number(1000));
         SetOutcome(ctx, 1, Outcome::Ok);
         ctx.list.set(2, Column::Connect, Cell::of(Cell::Kind::Dash));
-        ctx.run.session(2).failure = {Step::WaitConnected, {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "}, {}};
+        ctx.run.session(2).failure = {
+            Step::WaitConnected,
+            {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "},
+            {}};
         SetOutcome(ctx, 2, Outcome::CalledAgain);
         SetOutcome(ctx, 2, Outcome::None);  // admitted again
         ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};

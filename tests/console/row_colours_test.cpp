@@ -38,8 +38,10 @@ TEST(RowColoursTest, OnlyATerminalThatSaysSoGetsColours) {
 }
 
 TEST(RowColoursTest, EachStateHasItsOwnColoursAndTheTextStays) {
-    EXPECT_EQ(InRowStateColours("[x] Hall  OK", RowState::Ok, TerminalColours::Many), "\x1b[48;5;36;30m[x] Hall  OK\x1b[0m");
-    EXPECT_EQ(InRowStateColours("[x] Hall  FAILED", RowState::Failed, TerminalColours::Basic), "\x1b[41;30;1m[x] Hall  FAILED\x1b[0m");
+    EXPECT_EQ(InRowStateColours("[x] Hall  OK", RowState::Ok, TerminalColours::Many),
+              "\x1b[48;5;36;30m[x] Hall  OK\x1b[0m");
+    EXPECT_EQ(InRowStateColours("[x] Hall  FAILED", RowState::Failed, TerminalColours::Basic),
+              "\x1b[41;30;1m[x] Hall  FAILED\x1b[0m");
     EXPECT_EQ(InRowStateColours("[x] Hall", RowState::None, TerminalColours::Many), "[x] Hall");
     EXPECT_EQ(InRowStateColours("[x] Hall  OK", RowState::Ok, TerminalColours::None), "[x] Hall  OK");
     std::set<std::string> many, basic;
@@ -74,7 +76,10 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     EXPECT_NE(live.find("\x1b[2KRound "), std::string::npos) << live;
 
     SetOutcome(ctx, 1, Outcome::Ok);
-    ctx.run.session(2).failure = {Step::WaitConnected, {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "}, {}};
+    ctx.run.session(2).failure = {
+        Step::WaitConnected,
+        {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "},
+        {}};
     SetOutcome(ctx, 2, Outcome::CalledAgain);
     ctx.run.Running = false;
     out.str("");
@@ -84,7 +89,8 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     // "-" and the run over: its last session failed.
     EXPECT_NE(out.str().find("\x1b[48;5;166;30;1m" + lines[2] + "\x1b[0m\n"), std::string::npos) << out.str();
     // The live table had no room for the reason; the final output names it, and ends with the summary.
-    EXPECT_NE(out.str().find("\nEast [102]: -; reason: Connection with corvexlogger failed (IP)!\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\nEast [102]: -; reason: Connection with corvexlogger failed (IP)!\n"), std::string::npos)
+        << out.str();
     EXPECT_EQ(out.str().substr(out.str().size() - 35), "2 locations called: 1 OK, 1 failed\n");
 }
 

@@ -38,17 +38,20 @@ protected:
 
 TEST_F(StatusCommandTest, ListsEveryLocationsNewestDayAgeAndGapsAndExitsOneForALateOne) {
     EXPECT_EQ(status(), ExitCode::NotAllOk);
-    EXPECT_EQ(out.str(),
-              "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
-              "location 1 (Hall [007]): newest day 17-12-2026, 1 night old; 3 of the last 14 days missing: 06-12-2026, "
-              "10-12-2026 to 11-12-2026\n"
-              "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
-              "15-12-2026 to 17-12-2026\n"
-              "location 3 (Kiosk [009]) without AUTOSTART 1: no day on file in " + t.home.folder() +
-                  "backup/009/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026\n"
-              "location 4 (Depot [010]): newest day 17-12-2026, 1 night old; 13 of the last 14 days missing: 04-12-2026 "
-              "to 16-12-2026\n"
-              "1 of 3 locations with AUTOSTART 1 is late, with nothing from yesterday or later: location 2 (Shop [008])\n");
+    EXPECT_EQ(
+        out.str(),
+        "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
+        "location 1 (Hall [007]): newest day 17-12-2026, 1 night old; 3 of the last 14 days missing: 06-12-2026, "
+        "10-12-2026 to 11-12-2026\n"
+        "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
+        "15-12-2026 to 17-12-2026\n"
+        "location 3 (Kiosk [009]) without AUTOSTART 1: no day on file in " +
+            t.home.folder() +
+            "backup/009/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026\n"
+            "location 4 (Depot [010]): newest day 17-12-2026, 1 night old; 13 of the last 14 days missing: 04-12-2026 "
+            "to 16-12-2026\n"
+            "1 of 3 locations with AUTOSTART 1 is late, with nothing from yesterday or later: location 2 (Shop "
+            "[008])\n");
     EXPECT_TRUE(t.messages.shown.empty());
 }
 
@@ -65,9 +68,10 @@ TEST_F(StatusCommandTest, ExitsZeroWhenEveryAutostartLocationHasYesterdayOrToday
 TEST_F(StatusCommandTest, ADayAfterTodayIsNamedButDoesNotCountAsDelivered) {
     t.home.write("backup/008/DF270105.008", "x");
     EXPECT_EQ(status(), ExitCode::NotAllOk);
-    EXPECT_NE(out.str().find("location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days "
-                             "missing: 15-12-2026 to 17-12-2026; 1 day dated after today, up to 05-01-2027\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find("location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days "
+                       "missing: 15-12-2026 to 17-12-2026; 1 day dated after today, up to 05-01-2027\n"),
+        std::string::npos)
         << out.str();
 }
 

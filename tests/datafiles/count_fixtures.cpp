@@ -54,7 +54,9 @@ MemoryImage& MemoryImage::put(int position, const std::string& data) {
     return *this;
 }
 
-std::string TodayReply(const std::string& blocks) { return std::string("\xFF\x00", 2) + blocks + std::string(2, '\x00'); }
+std::string TodayReply(const std::string& blocks) {
+    return std::string("\xFF\x00", 2) + blocks + std::string(2, '\x00');
+}
 
 CountFileTest::CountFileTest() {
     Program& c = t.ctx;

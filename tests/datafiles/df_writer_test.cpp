@@ -105,8 +105,9 @@ TEST_F(DfWriterTest, SensorAndChannelSettingsShapeTheHeadAndTheLines) {
         const std::string text = ReadFile(backupFolder() + "DF120508.007");
         const std::string digits = std::to_string(c.sensor1) + std::to_string(c.sensor2) + std::to_string(c.type1) +
                                    std::to_string(c.type2) + std::to_string(c.type3) + std::to_string(c.type4);
-        const std::string head = "\"007\",\"Corvex\",\"Logger\",\"Data\",\"12/05/08\",\" \",\"Hall\",\"Northgate\",,,\"" +
-                                 digits + "\",,,,,,\r\n\r\n" + c.namesAndDirections;
+        const std::string head =
+            "\"007\",\"Corvex\",\"Logger\",\"Data\",\"12/05/08\",\" \",\"Hall\",\"Northgate\",,,\"" + digits +
+            "\",,,,,,\r\n\r\n" + c.namesAndDirections;
         EXPECT_EQ(text.substr(0, head.size()), head);
         if (c.firstLine) {
             EXPECT_EQ(text.substr(head.size(), std::string(c.firstLine).size() + 2), c.firstLine + std::string("\r\n"));
@@ -120,8 +121,9 @@ TEST_F(DfWriterTest, BothSensorsOfFourOrMoreGiveEmptyDataLines) {
     setExampleMemory();
     ASSERT_EQ(dayFileFromMemory(), 1);
     const std::string text = ReadFile(backupFolder() + "DF120508.007");
-    const std::string head = "\"007\",\"Corvex\",\"Logger\",\"Data\",\"12/05/08\",\" \",\"Hall\",\"Northgate\",,,\"490101\",,,,,,\r\n"
-                             "\r\n\"Out\",\"In\",\"Out\",\"In\"\r\n\"\",\"In\",\"Out\",\"In\",\"Out\"\r\n\r\n";
+    const std::string head =
+        "\"007\",\"Corvex\",\"Logger\",\"Data\",\"12/05/08\",\" \",\"Hall\",\"Northgate\",,,\"490101\",,,,,,\r\n"
+        "\r\n\"Out\",\"In\",\"Out\",\"In\"\r\n\"\",\"In\",\"Out\",\"In\",\"Out\"\r\n\r\n";
     std::string lines;
     for (int i = 0; i < 96; ++i) lines += "\r\n";
     EXPECT_EQ(text, head + lines);
@@ -137,7 +139,8 @@ TEST_F(DfWriterTest, CorrectionHalvingAndTheExactFactorFromMemory) {
     h.endHour = 1;
     h.endMinute = 0;
     h.countLow = 4;
-    const std::string text = memoryFile(h, [](int, int k) { return std::array{0, 7, 0, 9, 0, 2, 0, 5}[k - 1]; }, "DF120508.007");
+    const std::string text = memoryFile(
+        h, [](int, int k) { return std::array{0, 7, 0, 9, 0, 2, 0, 5}[k - 1]; }, "DF120508.007");
     // counter 2: 7 x 0.5 = 3.5 to 4; counter 4: 9 halved to 4; counter 6: 2 x 2.5 = 5; counter 8: 5
     EXPECT_NE(text.find("\r\n\r\n\"00:15\",4,4,5,5\r\n\"00:30\",4,4,5,5\r\n\"00:45\",4,4,5,5\r\n\"01:00\",4,4,5,5\r\n"),
               std::string::npos)
@@ -149,7 +152,8 @@ TEST_F(DfWriterTest, HeadTextsAreWrittenUnchangedAndTheDateComesFromTheRecord) {
     loc().NAME = "Hall, \"east\"";
     loc().PLACE = "N\xF6rthgate";  // Latin-1 bytes pass unchanged
     const std::string text = memoryFile(FullDay(99, 12, 31), ExampleCounter, "DF991231.007");
-    const std::string head = "\"007\",\"Corvex\",\"Logger\",\"Data\",\"99/12/31\",\" \",\"Hall, \"east\"\",\"N\xF6rthgate\",,,";
+    const std::string head =
+        "\"007\",\"Corvex\",\"Logger\",\"Data\",\"99/12/31\",\" \",\"Hall, \"east\"\",\"N\xF6rthgate\",,,";
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_EQ(dateText, "31-12-99");
 }
@@ -159,7 +163,8 @@ TEST_F(DfWriterTest, FiveMinuteDayHas288LinesEndingAt2359) {
     h.countLow = 0x1F;
     h.flags = 0x10;
     h.interval = 5;
-    const std::string text = memoryFile(h, [](int i, int k) { return k == 1 ? i : 0; }, "DF120508.007");
+    const std::string text = memoryFile(
+        h, [](int i, int k) { return k == 1 ? i : 0; }, "DF120508.007");
     const auto lines = std::count(text.begin(), text.end(), '\n');
     EXPECT_EQ(lines, 7 + 288);
     EXPECT_NE(text.find("\r\n\"00:05\",1,0,0,0\r\n"), std::string::npos);
@@ -174,13 +179,15 @@ TEST_F(DfWriterTest, StampsOfOtherIntervalsGoOnPastMidnight) {
     h.endMinute = 40;
     h.countLow = 2;
     h.interval = 20;
-    const std::string text = memoryFile(h, [](int i, int) { return i; }, "DF120508.007");
+    const std::string text = memoryFile(
+        h, [](int i, int) { return i; }, "DF120508.007");
     EXPECT_NE(text.find("\r\n\"23:20\",1,1,1,1\r\n\"23:40\",2,2,2,2\r\n"), std::string::npos);
     // Today's counts from 23:20 with 20-minute intervals: 23:40, then 00:00.
     setPcDate(2012, 5, 9);
     setToday(TodayReply(Blocks(2, [](int i, int) { return i; })), "23:20", 2, 20);
     ASSERT_EQ(dayFileToday(), 1);
-    EXPECT_NE(ReadFile(backupFolder() + "DF120509.007").find("\r\n\"23:40\",1,1,1,1\r\n\"00:00\",2,2,2,2\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(backupFolder() + "DF120509.007").find("\r\n\"23:40\",1,1,1,1\r\n\"00:00\",2,2,2,2\r\n"),
+              std::string::npos);
 }
 
 TEST_F(DfWriterTest, ErrorPathsReturnMinusOneAndWriteNothing) {

@@ -75,15 +75,10 @@ TEST_F(LoadCountsTest, BalancingFactors) {
         double rounded, exact;
     };
     const Case cases[] = {
-        {2, 25, 10, 2, 2.5},     // 2.5 rounds to even
-        {2, 35, 10, 4, 3.5},
-        {2, 0, 0, 1, 1},
-        {2, 25, 0, 1, 1},        // no denominator: 1, not an error
-        {2, 10, 25, 1, 1},       // rounded 0 counts as 1; the exact factor only scales up
-        {3, 10, 25, 1, 0.4},
-        {3, 0, 7, 1, 1},
-        {3, 7, 0, 1, 1},
-        {3, 75, 10, 8, 7.5},
+        {2, 25, 10, 2, 2.5},                                     // 2.5 rounds to even
+        {2, 35, 10, 4, 3.5}, {2, 0, 0, 1, 1}, {2, 25, 0, 1, 1},  // no denominator: 1, not an error
+        {2, 10, 25, 1, 1},  // rounded 0 counts as 1; the exact factor only scales up
+        {3, 10, 25, 1, 0.4}, {3, 0, 7, 1, 1}, {3, 7, 0, 1, 1},  {3, 75, 10, 8, 7.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "setting " << c.setting << " " << c.numerator << "/" << c.denominator);

@@ -42,7 +42,10 @@ protected:
 };
 
 TEST_F(NextDayRecordTest, ReadsTheHeaderOfAFullFifteenMinuteDay) {
-    const std::string image = MemoryImage(4096).put(101, std::string("\x0C\x05\x08\x00\x00\x17\x3B\x5F\x0F\x00", 10) + Blocks(96, ignore)).bytes;
+    const std::string image =
+        MemoryImage(4096)
+            .put(101, std::string("\x0C\x05\x08\x00\x00\x17\x3B\x5F\x0F\x00", 10) + Blocks(96, ignore))
+            .bytes;
     start(image, 101);
     const DayRecordFound f = next();
     const DayRecordHeader& h = f.header;
@@ -66,7 +69,8 @@ TEST_F(NextDayRecordTest, FlagsOfSixteenOrMoreAddTwoHundredFiftySixIntervals) {
     fiveMinutes.flags = 0x10;
     Header sixteenOnly = FullDay(12, 5, 9);
     sixteenOnly.flags = 0x10;  // 95 + 256 disagrees with the times
-    const std::string image = MemoryImage(16384).put(101, HeaderBytes(sixteenOnly)).put(201, DayRecord(fiveMinutes, ignore)).bytes;
+    const std::string image =
+        MemoryImage(16384).put(101, HeaderBytes(sixteenOnly)).put(201, DayRecord(fiveMinutes, ignore)).bytes;
     start(image, 101);
     const DayRecordFound f = next();
     EXPECT_EQ(f.firstBlock, 211);
@@ -93,7 +97,13 @@ TEST_F(NextDayRecordTest, RejectsEveryHeaderThatBreaksARule) {
         {"count 0", [](Header& h) { h.countLow = 0; }},
         {"interval 0", [](Header& h) { h.interval = 0; }},
         {"count disagrees with the times", [](Header& h) { h.countLow = 94; }},
-        {"end before start", [](Header& h) { h.startHour = 23; h.endHour = 1; h.endMinute = 0; h.countLow = 4; }},
+        {"end before start",
+         [](Header& h) {
+             h.startHour = 23;
+             h.endHour = 1;
+             h.endMinute = 0;
+             h.countLow = 4;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,10 +171,8 @@ TEST_F(NextDayRecordTest, ARecordBelowThePointerThatReachesPastItEndsTheRun) {
 TEST_F(NextDayRecordTest, ARecordNearTheEndWithThePointerBelowSixtyEndsTheRun) {
     Header endsAt2345 = FullDay(12, 5, 2);
     endsAt2345.endMinute = 45;
-    const std::string image = MemoryImage(4096)
-                                  .put(101, DayRecord(FullDay(12, 5, 1), ignore))
-                                  .put(2561, DayRecord(endsAt2345, ignore))
-                                  .bytes;
+    const std::string image =
+        MemoryImage(4096).put(101, DayRecord(FullDay(12, 5, 1), ignore)).put(2561, DayRecord(endsAt2345, ignore)).bytes;
     EXPECT_EQ(findAll(image, 30), (std::vector<int>{111, 2571}));
     EXPECT_EQ(scan.ScanStart, 30);
 }
@@ -190,7 +198,8 @@ TEST_F(NextDayRecordTest, EveryRunFindsEachRecordOnceInCircularOrder) {
             h.countLow = span / h.interval % 256;
             h.flags = span / h.interval >= 256 ? 16 : 0;
             if (h.countLow == 0) continue;
-            const std::string record = DayRecord(h, [&](int, int) { return between(100, 255) * 256 + between(100, 255); });
+            const std::string record =
+                DayRecord(h, [&](int, int) { return between(100, 255) * 256 + between(100, 255); });
             if (position + static_cast<int>(record.size()) > size + 1) break;
             image.put(position, record);
             starts.push_back(position);
@@ -199,8 +208,10 @@ TEST_F(NextDayRecordTest, EveryRunFindsEachRecordOnceInCircularOrder) {
         const int pointer = between(1, size);
         SCOPED_TRACE(testing::Message() << "size " << size << " pointer " << pointer << " records " << starts.size());
         std::vector<int> expected;
-        for (int s : starts) if (s >= pointer) expected.push_back(s + 10);
-        for (int s : starts) if (s < pointer) expected.push_back(s + 10);
+        for (int s : starts)
+            if (s >= pointer) expected.push_back(s + 10);
+        for (int s : starts)
+            if (s < pointer) expected.push_back(s + 10);
         EXPECT_EQ(findAll(image.bytes, pointer, static_cast<int>(starts.size()) + 2), expected);
         EXPECT_EQ(scan.ScanStart, pointer);
     }

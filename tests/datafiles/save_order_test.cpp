@@ -34,8 +34,9 @@ TEST(SaveOrder, OneFlushServesTheWholeBatchBeforeAnyFileIsPlaced) {
     SaveBatch batch(files);
     for (const char* path : {"b/x", "d/x", "d/y"}) EXPECT_EQ(batch.add(path, "bytes"), std::nullopt);
     EXPECT_TRUE(batch.commit().empty());
-    EXPECT_EQ(files.calls, (Calls{"create b/x", "write b/x", "create d/x", "write d/x", "create d/y", "write d/y",
-                                  "flush b/x d/x d/y", "place b/x", "place d/x", "place d/y", "flush names b/x d/x d/y"}));
+    EXPECT_EQ(files.calls,
+              (Calls{"create b/x", "write b/x", "create d/x", "write d/x", "create d/y", "write d/y",
+                     "flush b/x d/x d/y", "place b/x", "place d/x", "place d/y", "flush names b/x d/x d/y"}));
 }
 
 struct FailureCase {
@@ -71,10 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SaveOrderFailure,
     ::testing::Values(
         FailureCase{"create a", {"create a", "create b", "write b", "flush b", "place b", "flush names b"}, {"a"}},
-        FailureCase{"write a", {"create a", "write a", "drop a", "create b", "write b", "flush b", "place b", "flush names b"}, {"a"}},
-        FailureCase{"flush", {"create a", "write a", "create b", "write b", "flush a b", "drop a", "drop b"}, {"a", "b"}},
-        FailureCase{"place a", {"create a", "write a", "create b", "write b", "flush a b", "place a", "place b", "drop a", "flush names b"}, {"a"}},
-        FailureCase{"flush names", {"create a", "write a", "create b", "write b", "flush a b", "place a", "place b", "flush names a b"}, {"a", "b"}}));
+        FailureCase{"write a",
+                    {"create a", "write a", "drop a", "create b", "write b", "flush b", "place b", "flush names b"},
+                    {"a"}},
+        FailureCase{
+            "flush", {"create a", "write a", "create b", "write b", "flush a b", "drop a", "drop b"}, {"a", "b"}},
+        FailureCase{"place a",
+                    {"create a", "write a", "create b", "write b", "flush a b", "place a", "place b", "drop a",
+                     "flush names b"},
+                    {"a"}},
+        FailureCase{
+            "flush names",
+            {"create a", "write a", "create b", "write b", "flush a b", "place a", "place b", "flush names a b"},
+            {"a", "b"}}));
 
 TEST(SaveOrder, APathAddedAgainDropsItsEarlierBytesFirst) {
     RecordingFileSystem files;
@@ -82,7 +92,8 @@ TEST(SaveOrder, APathAddedAgainDropsItsEarlierBytesFirst) {
     EXPECT_EQ(batch.add("a", "old"), std::nullopt);
     EXPECT_EQ(batch.add("a", "new"), std::nullopt);
     EXPECT_TRUE(batch.commit().empty());
-    EXPECT_EQ(files.calls, (Calls{"create a", "write a", "drop a", "create a", "write a", "flush a", "place a", "flush names a"}));
+    EXPECT_EQ(files.calls,
+              (Calls{"create a", "write a", "drop a", "create a", "write a", "flush a", "place a", "flush names a"}));
 }
 
 TEST(SaveOrder, ABatchNeverCommittedLeavesNothing) {
@@ -129,7 +140,8 @@ TEST(SaveOrder, TextFilesShareOneFlush) {
     EXPECT_EQ(outcomes[0].error, files.error);
     EXPECT_EQ(outcomes[1].error, "");  // an empty path is not saved, and there is nothing to log
     EXPECT_EQ(outcomes[2].error, files.error);
-    EXPECT_EQ(files.calls, (Calls{"create b/x", "write b/x", "create d/x", "write d/x", "flush b/x d/x", "drop b/x", "drop d/x"}));
+    EXPECT_EQ(files.calls,
+              (Calls{"create b/x", "write b/x", "create d/x", "write d/x", "flush b/x d/x", "drop b/x", "drop d/x"}));
 }
 
 // Both copies of a count file share one flush; each failure is logged once the writer is done, so no
@@ -243,7 +255,7 @@ TEST_F(StepBatchTest, EachMemoryStepFlushesOnceForItsFilesAndOnceForTheirNames) 
 
 struct StepFailureCase {
     const char* what;
-    std::string failAt;  // "place" fails the placing of the one copy lost
+    std::string failAt;             // "place" fails the placing of the one copy lost
     std::vector<std::size_t> lost;  // the copies not saved, by their place in copies("DF")
     friend void PrintTo(const StepFailureCase& c, std::ostream* os) { *os << c.what; }
 };
@@ -272,18 +284,19 @@ TEST_P(StepBatchFailure, ALostCopyFailsTheSessionWithTheSameLines) {
         ASSERT_NE(at, std::string::npos) << paths[k] << "\n" << text;
     }
     std::size_t lines = 0;
-    for (std::size_t p = text.find(" SaveError: "); p != std::string::npos; p = text.find(" SaveError: ", p + 1)) ++lines;
+    for (std::size_t p = text.find(" SaveError: "); p != std::string::npos; p = text.find(" SaveError: ", p + 1))
+        ++lines;
     EXPECT_EQ(lines, c.lost.size()) << text;
     EXPECT_NE(text.find("   Hall - 007 Saving files failed! (2)\r\n", at), std::string::npos) << text;
     EXPECT_NE(analysis().AnalyseText.find(" Hall - 007 Saving files failed! \r\n"), std::string::npos)
         << analysis().AnalyseText;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StepBatchFailure,
-    ::testing::Values(StepFailureCase{"the flush of the files", "flush", {0, 1, 2, 3, 4, 5}},
-                      StepFailureCase{"the data copy of the second day", "place", {3}},
-                      StepFailureCase{"the flush of the names", "flush names", {0, 1, 2, 3, 4, 5}}));
+INSTANTIATE_TEST_SUITE_P(Cases, StepBatchFailure,
+                         ::testing::Values(StepFailureCase{"the flush of the files", "flush", {0, 1, 2, 3, 4, 5}},
+                                           StepFailureCase{"the data copy of the second day", "place", {3}},
+                                           StepFailureCase{
+                                               "the flush of the names", "flush names", {0, 1, 2, 3, 4, 5}}));
 
 }  // namespace
 }  // namespace tellaris::test

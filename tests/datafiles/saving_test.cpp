@@ -78,7 +78,8 @@ TEST_F(SavingTest, AFolderThatCannotBeMadeIsReportedAndItsSaveLogged) {
     setRecordOf(12, 5, 8);
     ASSERT_EQ(dayFileFromMemory(), 1);
     const std::string folder = dataFolder() + "afile/sub";
-    EXPECT_NE(analysis().AnalyseText.find(" " + folder + " not found!\r\n"), std::string::npos) << analysis().AnalyseText;
+    EXPECT_NE(analysis().AnalyseText.find(" " + folder + " not found!\r\n"), std::string::npos)
+        << analysis().AnalyseText;
     EXPECT_EQ(analysis().AnalyseCount, 0);
     EXPECT_TRUE(t.messages.shown.empty());
     EXPECT_EQ(ReadFile(backupFolder() + "DF120508.007"), golden("DF120508.007"));
@@ -109,7 +110,8 @@ TEST_F(SavingTest, ARelativeSubBakPathThatCannotBeMadeStaysInTheProgramFolder) {
 
     EXPECT_NE(analysis().AnalyseText.find(" bak/sub not found!\r\n"), std::string::npos) << analysis().AnalyseText;
     EXPECT_TRUE(fs::is_empty(started.path() / "bak" / "sub"));
-    EXPECT_EQ(countLines(log(), "   " + t.home.folder() + "bak/sub/DF120508.007 SaveError: Not a directory\r\n"), 1) << log();
+    EXPECT_EQ(countLines(log(), "   " + t.home.folder() + "bak/sub/DF120508.007 SaveError: Not a directory\r\n"), 1)
+        << log();
 }
 
 TEST_F(SavingTest, ResultsOfTheTodayWritersFollowTheCopiesSaved) {
@@ -124,7 +126,7 @@ TEST_F(SavingTest, ResultsOfTheTodayWritersFollowTheCopiesSaved) {
     saveFailed = false;
     EXPECT_EQ(dayFileToday(), 1);  // the data copy counts with CSVFILE "1"
     EXPECT_TRUE(saveFailed) << "the backup copy was asked for all the same";
-    EXPECT_EQ(maFileToday(), 1);   // one of two copies
+    EXPECT_EQ(maFileToday(), 1);  // one of two copies
     ctx().settings.DATAPATH = t.home.folder() + "missing/";
     EXPECT_EQ(maFileToday(), 0);
     EXPECT_EQ(dayFileToday(), 0);
@@ -173,8 +175,7 @@ TEST_F(SavingTest, TodayAndOverwriteRules) {
             setRecordOf(12, 5, 8);
             totals = {};
             dateText.clear();
-            const int result = name[0] == 'D' ? dayFileFromMemory()
-                                              : maFileFromMemory();
+            const int result = name[0] == 'D' ? dayFileFromMemory() : maFileFromMemory();
             EXPECT_EQ(result, c.result) << name;
             EXPECT_EQ(dateText, "08-05-12");
             EXPECT_EQ(totals[0], 96 * 97 / 2) << "totals are complete also when nothing is written";

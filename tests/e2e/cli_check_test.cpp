@@ -25,8 +25,12 @@ TEST_F(FleetRun, CheckListsEachFaultAndExitsOne) {
     bookValue(2, "PORTNUMBER", "");
     const ProgramResult r = runCli({"--check"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_TRUE(Contains(r.out, "MAXCONECTIONS=4: unknown key, which a run ignores; probably MAXCONNECTIONS is meant, which line 7 sets\n")) << r.out;
-    EXPECT_TRUE(Contains(r.out, ", location 2 (Simulated logger 2 [102]): PORTNUMBER=: no port: a run never calls the location\n"))
+    EXPECT_TRUE(Contains(
+        r.out,
+        "MAXCONECTIONS=4: unknown key, which a run ignores; probably MAXCONNECTIONS is meant, which line 7 sets\n"))
+        << r.out;
+    EXPECT_TRUE(Contains(
+        r.out, ", location 2 (Simulated logger 2 [102]): PORTNUMBER=: no port: a run never calls the location\n"))
         << r.out;
     EXPECT_TRUE(Contains(r.out, "\n2 problems in Tellaris.ini and Orvelle.ini (2 locations)\n")) << r.out;
 }
@@ -36,8 +40,9 @@ TEST_F(FleetRun, CheckNamesALocationWhoseCodeCannotNameAFolderAndExitsOne) {
     bookValue(2, "LOCATIONCODE", "../ESCAPE2");
     const ProgramResult r = runCli({"--check"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_TRUE(Contains(r.out, ", location 2 (Simulated logger 2 [../ESCAPE2]): LOCATIONCODE=../ESCAPE2: not usable as a "
-                                "folder name: a run leaves the location unchecked and never calls it\n"))
+    EXPECT_TRUE(Contains(r.out,
+                         ", location 2 (Simulated logger 2 [../ESCAPE2]): LOCATIONCODE=../ESCAPE2: not usable as a "
+                         "folder name: a run leaves the location unchecked and never calls it\n"))
         << r.out;
     EXPECT_TRUE(Contains(r.out, "\n1 problem in Tellaris.ini and Orvelle.ini (2 locations)\n")) << r.out;
     EXPECT_FALSE(std::filesystem::exists(home.path() / "ESCAPE2"));
@@ -48,12 +53,13 @@ TEST_F(FleetRun, CheckReachReadsEveryLoggerThatAnswersAndNamesTheOneDown) {
     const ProgramResult r = runCli({"--check", "--reach"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     const std::string address = "127.0.0.1:";
-    EXPECT_TRUE(Contains(r.out, "No problems in Tellaris.ini and Orvelle.ini (3 locations)\nCalling 3 locations with AUTOSTART 1:\n"))
+    EXPECT_TRUE(Contains(
+        r.out, "No problems in Tellaris.ini and Orvelle.ini (3 locations)\nCalling 3 locations with AUTOSTART 1:\n"))
         << r.out;
     for (int k : {1, 3}) {
         const std::string code = std::to_string(100 + k);
-        const std::string line = "location " + std::to_string(k) + " (Simulated logger " + std::to_string(k) + " [" + code +
-                                 "]) at 127.0.0.1:" + std::to_string(sim->port(k)) + ": answers as " + code +
+        const std::string line = "location " + std::to_string(k) + " (Simulated logger " + std::to_string(k) + " [" +
+                                 code + "]) at 127.0.0.1:" + std::to_string(sim->port(k)) + ": answers as " + code +
                                  "; clock " + FleetClockText() + ", ";
         EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
     }
@@ -81,16 +87,20 @@ TEST_F(FleetRun, CheckSaysWhatABadPortAMisspeltKeyAndABadAutostartLeadTo) {
     const ProgramResult r = runCli({"--check", "--reach"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_TRUE(Contains(r.out, ", location 1 (Simulated logger 1 [101]): AUTOSELCT=")) << r.out;
-    EXPECT_TRUE(Contains(r.out, ": unknown key, which a run ignores; probably AUTOSELECT is meant, which is then not set: "
-                                "the location is not pre-checked in the window\n"))
+    EXPECT_TRUE(Contains(r.out,
+                         ": unknown key, which a run ignores; probably AUTOSELECT is meant, which is then not set: "
+                         "the location is not pre-checked in the window\n"))
         << r.out;
-    EXPECT_TRUE(Contains(r.out, ", location 3 (Simulated logger 3 [103]): AUTOSTART=yes: not a number: the location is not "
-                                "pre-checked for auto-start runs (/A, and every tellaris-cli run), which show no message about it\n"))
+    EXPECT_TRUE(
+        Contains(r.out,
+                 ", location 3 (Simulated logger 3 [103]): AUTOSTART=yes: not a number: the location is not "
+                 "pre-checked for auto-start runs (/A, and every tellaris-cli run), which show no message about it\n"))
         << r.out;
     EXPECT_FALSE(Contains(r.out, "the list says so")) << r.out;
     EXPECT_TRUE(Contains(r.out, "Calling 2 locations with AUTOSTART 1:\n")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "location 2 (Simulated logger 2 [102]) at 127.0.0.1:70000: not called: "
-                                "PORTNUMBER '70000' is not a port 1 to 65535\n"))
+    EXPECT_TRUE(Contains(r.out,
+                         "location 2 (Simulated logger 2 [102]) at 127.0.0.1:70000: not called: "
+                         "PORTNUMBER '70000' is not a port 1 to 65535\n"))
         << r.out;
     EXPECT_TRUE(Contains(r.out, "\n1 of 2 loggers answer with their own code\n")) << r.out;
 }

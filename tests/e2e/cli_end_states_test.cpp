@@ -37,8 +37,8 @@ TEST_P(CliEndStates, EveryFailedLocationSaysWhyInEveryRoundAndTheOutputEndsWithT
     EXPECT_EQ(table[1]["Set D/T"], "OK");
     EXPECT_EQ(table[3]["Total OK"], "OK");
 
-    const std::string reasons[] = {"Connection with corvexlogger failed (IP)!", "Date/time still wrong after set date/time!",
-                                   "Receiving date/time failed!"};
+    const std::string reasons[] = {"Connection with corvexlogger failed (IP)!",
+                                   "Date/time still wrong after set date/time!", "Receiving date/time failed!"};
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
         const std::string reason = "; reason: " + reasons[k - 1] + "\n";
@@ -46,9 +46,10 @@ TEST_P(CliEndStates, EveryFailedLocationSaysWhyInEveryRoundAndTheOutputEndsWithT
         EXPECT_EQ(Count(lines, "\n" + NameOf(*sim, k) + ": - ("), rounds) << r.out;
         EXPECT_EQ(Count(r.out, reason), rounds) << r.out;
     }
-    EXPECT_NE(lines.find("\n" + NameOf(*sim, 2) + ": - (Connect -, Loc.Code 102, Date/Time 01-01-2020  12:00, Set D/T OK)" +
-                         "; reason: Date/time still wrong after set date/time!\n"),
-              std::string::npos)
+    EXPECT_NE(
+        lines.find("\n" + NameOf(*sim, 2) + ": - (Connect -, Loc.Code 102, Date/Time 01-01-2020  12:00, Set D/T OK)" +
+                   "; reason: Date/time still wrong after set date/time!\n"),
+        std::string::npos)
         << r.out;
     EXPECT_EQ(Count(r.out, NameOf(*sim, 4) + ": OK"), 1);
     EXPECT_EQ(Count(r.out, "; reason: "), 3 * rounds);
@@ -65,8 +66,9 @@ TEST_P(CliEndStates, EveryFailedLocationSaysWhyInEveryRoundAndTheOutputEndsWithT
     EXPECT_EQ(Count(text, "Date/time still wrong"), 0) << "no failure line of the system's own for it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Redial, CliEndStates, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Redial" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Redial, CliEndStates, ::testing::Values(1, 2), [](const ::testing::TestParamInfo<int>& info) {
+    return "Redial" + std::to_string(info.param);
+});
 
 TEST_F(FleetRun, AStoppedRunNamesTheLocationsItLeftUnfinished) {
     // Slow replies and one connection: the first session is still going when the run is stopped, the

@@ -36,9 +36,9 @@ std::vector<std::string> FilesEndingIn(const fs::path& folder, const std::string
 std::string MailKeys(int k) {
     const std::string n = std::to_string(k);
     return "DEPNUMBER=DEP" + n + "\nSENDMAIL=1\nDELETEFILE=1\nEFROM=tellaris@example.org\nETO=client" + n +
-           "@example.org\nECC=copy" + n + "@example.org\nESUBJECT=Counts " + n + "\nEDESCRIPTION=The counts of logger " +
-           n + ".\nANALYSEMAIL=1\nMFROM=reports@example.org\nMTO1=watch" + n + "@example.org\nMTYPE1=1\nMSUBJECT=Analysis " +
-           n + "\n";
+           "@example.org\nECC=copy" + n + "@example.org\nESUBJECT=Counts " + n +
+           "\nEDESCRIPTION=The counts of logger " + n + ".\nANALYSEMAIL=1\nMFROM=reports@example.org\nMTO1=watch" + n +
+           "@example.org\nMTYPE1=1\nMSUBJECT=Analysis " + n + "\n";
 }
 
 TEST(CliMail, MailsTheDataFilesOfGoodLocationsAndTheReportsOfFailedOnes) {
@@ -119,7 +119,8 @@ TEST(CliMail, AMailThatFailedFailsTheExitStatus) {
                         "--time", "12:00"});
         ASSERT_TRUE(sim.ready()) << sim.failure();
         SmtpSink sink({.refuseSender = server == Server::Refuses ? "tellaris@example.org" : ""});
-        const std::string address = server == Server::None ? "127.0.0.1:" + std::to_string(UnusedLoopbackPort()) : sink.server();
+        const std::string address =
+            server == Server::None ? "127.0.0.1:" + std::to_string(UnusedLoopbackPort()) : sink.server();
         home.write("Tellaris.ini", home.read("Tellaris.ini") + "SMTPSERVER=" + address + "\nRXTIMEOUT=2\n");
         home.write("Orvelle.ini", home.read("Orvelle.ini") + MailKeys(1));
 

@@ -34,7 +34,8 @@ TEST_F(CliStartUp, AGoodSetupListsTheLocationsWithTheirPreChecks) {
     // Neither location has an address to call.
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(r.err, "No location selected!\n");
-    EXPECT_NE(r.out.find("\n[x] North Gate Harbour [NOR1]\n[ ] East Bridge Old Town [EAS2]\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n[x] North Gate Harbour [NOR1]\n[ ] East Bridge Old Town [EAS2]\n"), std::string::npos)
+        << r.out;
     EXPECT_TRUE(fs::is_directory(home.path() / "data"));
     EXPECT_TRUE(fs::is_directory(home.path() / "backup" / "NOR1"));
     EXPECT_TRUE(fs::is_directory(home.path() / "backup" / "EAS2"));
@@ -63,7 +64,8 @@ TEST_F(CliStartUp, ABookWithoutMarkerStopsTheStartWithBothMessages) {
 }
 
 TEST_F(CliStartUp, WithoutASettingsFileEveryMessageEndsItsLine) {
-    const auto r = test::RunProgram(TELLARIS_CLI, {"/A"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string());
+    const auto r =
+        test::RunProgram(TELLARIS_CLI, {"/A"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string());
     EXPECT_EQ(r.exitCode, 2);
     const std::string last = "Directory '' not found!\n";
     ASSERT_GE(r.err.size(), last.size()) << r.err;

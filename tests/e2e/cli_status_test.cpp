@@ -52,11 +52,11 @@ protected:
     }
     void dayFile(const std::string& code, int nights) {
         const year_month_day day{today - days{nights}};
-        const std::string name = CountFileName("DF",
-                                               FileDateOf(static_cast<int>(day.year()) % 100,
-                                                          static_cast<int>(static_cast<unsigned>(day.month())),
-                                                          static_cast<int>(static_cast<unsigned>(day.day()))),
-                                               code);
+        const std::string name = CountFileName(
+            "DF",
+            FileDateOf(static_cast<int>(day.year()) % 100, static_cast<int>(static_cast<unsigned>(day.month())),
+                       static_cast<int>(static_cast<unsigned>(day.day()))),
+            code);
         home.write("backup/" + code + "/" + name, "\"101\"\r\n");
     }
     std::string day(int nights) const { return DayText(year_month_day{today - days{nights}}); }
@@ -70,13 +70,14 @@ TEST_F(CliStatus, ShowsTheGapsOfEachLocationAndExitsOneForTheLateOne) {
     const test::ProgramResult r = status({1, 2, 5, 6, 7, 8, 9, 12, 13, 14, 20}, {3, 4, 14});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("location 1 (North Gate [101]): newest day " + day(1) + ", 1 night old; 4 of the last 14 days missing: " +
-                         day(11) + " to " + day(10) + ", " + day(4) + " to " + day(3) + "\n"),
+    EXPECT_NE(r.out.find("location 1 (North Gate [101]): newest day " + day(1) +
+                         ", 1 night old; 4 of the last 14 days missing: " + day(11) + " to " + day(10) + ", " + day(4) +
+                         " to " + day(3) + "\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("location 2 (East Bridge [102]), late: newest day " + day(3) +
-                         ", 3 nights old; 11 of the last 14 days missing: " +
-                         day(13) + " to " + day(5) + ", " + day(2) + " to " + day(1) + "\n"),
+                         ", 3 nights old; 11 of the last 14 days missing: " + day(13) + " to " + day(5) + ", " +
+                         day(2) + " to " + day(1) + "\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\n1 of 2 locations with AUTOSTART 1 is late, with nothing from yesterday or later: "
@@ -88,7 +89,8 @@ TEST_F(CliStatus, ShowsTheGapsOfEachLocationAndExitsOneForTheLateOne) {
 TEST_F(CliStatus, ExitsZeroWhenEveryLocationHasYesterdayOrToday) {
     const test::ProgramResult r = status({1}, {0, 3});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("location 2 (East Bridge [102]): newest day " + day(0) + ", today; 13 of the last 14 days missing: "),
+    EXPECT_NE(r.out.find("location 2 (East Bridge [102]): newest day " + day(0) +
+                         ", today; 13 of the last 14 days missing: "),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\nNone of 2 locations with AUTOSTART 1 is late\n"), std::string::npos) << r.out;

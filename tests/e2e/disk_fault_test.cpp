@@ -22,13 +22,15 @@ int Count(const std::string& text, const std::string& part) {
 std::vector<std::string> DayFiles(int location) {
     std::vector<std::string> names;
     for (const char* kind : {"DF", "MA"})
-        for (int before : {2, 1, 0}) names.push_back(kind + FleetFileDay(before) + "." + std::to_string(100 + location));
+        for (int before : {2, 1, 0})
+            names.push_back(kind + FleetFileDay(before) + "." + std::to_string(100 + location));
     return names;
 }
 
 // The run went on: every location of three was called, and only location 2, whose files were lost, failed;
 // the full folder's log lines name each of its day files `rounds` times.
-void ExpectOnlyLocationTwoLostItsFiles(const ProgramResult& r, const std::string& log, const fs::path& full, int rounds) {
+void ExpectOnlyLocationTwoLostItsFiles(const ProgramResult& r, const std::string& log, const fs::path& full,
+                                       int rounds) {
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 3u) << r.out;
@@ -36,7 +38,9 @@ void ExpectOnlyLocationTwoLostItsFiles(const ProgramResult& r, const std::string
     EXPECT_EQ(table[1]["Total OK"], "-");
     EXPECT_EQ(table[2]["Total OK"], "OK");
     for (const std::string& name : DayFiles(2))
-        EXPECT_EQ(Count(log, (full / name).string() + " SaveError: No space left on device\r\n"), rounds) << name << "\n" << log;
+        EXPECT_EQ(Count(log, (full / name).string() + " SaveError: No space left on device\r\n"), rounds)
+            << name << "\n"
+            << log;
     EXPECT_EQ(Count(log, " SaveError: "), 6 * rounds) << log;
 }
 
@@ -115,7 +119,9 @@ TEST_F(FleetRun, DataFolderThatGoesAwayDuringTheRunFailsItsSessionsAndTheRunGoes
     for (int k = 1; k <= 2; ++k) {
         SCOPED_TRACE(k);
         for (const std::string& name : DayFiles(k)) {
-            EXPECT_EQ(Count(text, home.folder() + "data/" + name + " SaveError: Not a directory\r\n"), 1) << name << "\n" << text;
+            EXPECT_EQ(Count(text, home.folder() + "data/" + name + " SaveError: Not a directory\r\n"), 1)
+                << name << "\n"
+                << text;
         }
         EXPECT_EQ(files("backup/" + std::to_string(100 + k)), DayFiles(k));
     }
@@ -186,11 +192,14 @@ TEST_F(FleetRun, BackupFolderOnAFullFileSystemFailsItsLocationInEveryRound) {
             break;
         }
     }
-    if (prefix.empty()) GTEST_SKIP() << "cannot mount a small file system here (no unshare, or neither user nor mount namespaces allowed)";
+    if (prefix.empty())
+        GTEST_SKIP()
+            << "cannot mount a small file system here (no unshare, or neither user nor mount namespaces allowed)";
 
     std::vector<std::string> args(prefix.begin() + 1, prefix.end());
     args.insert(args.end(), {"/bin/sh", "-c", FullFolderScript, "sh", full.string(), TELLARIS_CLI});
-    const ProgramResult r = RunProgram(prefix[0], args, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+    const ProgramResult r =
+        RunProgram(prefix[0], args, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
 
     const std::string text = log();
     ExpectOnlyLocationTwoLostItsFiles(r, text, full, 2);

@@ -71,8 +71,8 @@ std::chrono::year_month_day FleetToday() {
 
 std::string FleetFileDay(int daysBefore) {
     const std::chrono::year_month_day d(std::chrono::sys_days(FleetToday()) - std::chrono::days(daysBefore));
-    return Digits(static_cast<unsigned>(static_cast<int>(d.year()) % 100), 2) + Digits(static_cast<unsigned>(d.month()), 2) +
-           Digits(static_cast<unsigned>(d.day()), 2);
+    return Digits(static_cast<unsigned>(static_cast<int>(d.year()) % 100), 2) +
+           Digits(static_cast<unsigned>(d.month()), 2) + Digits(static_cast<unsigned>(d.day()), 2);
 }
 
 std::string FleetClockText() { return ListDate(FleetToday()) + "  12:00"; }
@@ -84,8 +84,9 @@ const std::string& CliRow::operator[](const std::string& caption) const {
 }
 
 std::vector<CliRow> FinalTable(const std::string& out) {
-    static const char* const captions[] = {"Name", "IP number", "Port", "Connect", "Loc.Code", "Date/Time", "Set D/T",
-                                           "MemSize", "BufCnt", "DF", "MA", "Total OK", "Response"};
+    static const char* const captions[] = {"Name",      "IP number", "Port",    "Connect", "Loc.Code",
+                                           "Date/Time", "Set D/T",   "MemSize", "BufCnt",  "DF",
+                                           "MA",        "Total OK",  "Response"};
     const std::vector<std::string> lines = Lines(out);
     std::size_t header = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -95,15 +96,18 @@ std::vector<CliRow> FinalTable(const std::string& out) {
     std::vector<std::pair<std::string, std::size_t>> starts;
     for (const char* caption : captions) {
         const auto at = lines[header].find(std::string("  ") + caption);
-        if (std::string(caption) == "Name") starts.emplace_back(caption, 4);
-        else if (at != std::string::npos) starts.emplace_back(caption, at + 2);
+        if (std::string(caption) == "Name")
+            starts.emplace_back(caption, 4);
+        else if (at != std::string::npos)
+            starts.emplace_back(caption, at + 2);
     }
     for (std::size_t i = header + 1; i < lines.size() && lines[i].rfind("[", 0) == 0; ++i) {
         CliRow row;
         row.checked = lines[i].rfind("[x]", 0) == 0;
         for (std::size_t c = 0; c < starts.size(); ++c) {
             const std::size_t from = CharIndexToByte(lines[i], starts[c].second);
-            const std::size_t to = c + 1 < starts.size() ? CharIndexToByte(lines[i], starts[c + 1].second) : lines[i].size();
+            const std::size_t to =
+                c + 1 < starts.size() ? CharIndexToByte(lines[i], starts[c + 1].second) : lines[i].size();
             row.cells[starts[c].first] = from < to ? Trimmed(lines[i].substr(from, to - from)) : "";
         }
         rows.push_back(row);
@@ -112,8 +116,12 @@ std::vector<CliRow> FinalTable(const std::string& out) {
 }
 
 void FleetRun::startFleet(int loggers, const std::string& scenario, std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--loggers", std::to_string(loggers), "--write-config", home.path().string(),
-                                     "--date", IsoDate(FleetToday()), "--time", "12:00", "--days", "3", "--memsize", "8192"};
+    std::vector<std::string> args = {"--loggers",      std::to_string(loggers),
+                                     "--write-config", home.path().string(),
+                                     "--date",         IsoDate(FleetToday()),
+                                     "--time",         "12:00",
+                                     "--days",         "3",
+                                     "--memsize",      "8192"};
     if (!scenario.empty()) {
         output.write("scenario.json", scenario);
         args.insert(args.end(), {"--scenario", output.folder() + "scenario.json"});
@@ -162,7 +170,8 @@ ProgramResult FleetRun::runCli(const std::vector<std::string>& args, const std::
 std::vector<std::string> FleetRun::files(const std::string& folder) const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(home.path() / folder, ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(home.path() / folder, ec))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

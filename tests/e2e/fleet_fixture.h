@@ -50,7 +50,8 @@ protected:
     void bookValue(int location, const std::string& key, const std::string& value);
 
     // whileRunning: see RunProgram.
-    ProgramResult runCli(const std::vector<std::string>& args = {}, const std::function<void(pid_t)>& whileRunning = {});
+    ProgramResult runCli(const std::vector<std::string>& args = {},
+                         const std::function<void(pid_t)>& whileRunning = {});
     std::string log() const { return home.read("Quillon.log"); }
     // The names of the files in a folder below the home folder, sorted.
     std::vector<std::string> files(const std::string& folder) const;

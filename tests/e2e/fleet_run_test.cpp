@@ -43,14 +43,15 @@ TEST_F(FleetRun, CleanFleetDownloadsEveryLoggerAndWritesEveryDaysFiles) {
         EXPECT_EQ(files("backup/" + code), expected);
     }
     EXPECT_EQ(files("data").size(), 18u);  // CSVFILE 1: the DF files too
-    EXPECT_TRUE(Contains(r.out, "Simulated logger 2 127.0.0.1:" + std::to_string(sim->port(2)) + " [102]: OK (Connect OK"));
+    EXPECT_TRUE(
+        Contains(r.out, "Simulated logger 2 127.0.0.1:" + std::to_string(sim->port(2)) + " [102]: OK (Connect OK"));
     EXPECT_TRUE(Contains(r.out, "\nTotal time: 00:00:"));
 
     const std::string text = log();
     EXPECT_EQ(text.rfind("-   Logfile Tellaris Date: ", 0), 0u) << text;
-    for (const char* line : {"-   AutoStart = ON\r\n", "-   Total locations on list : 3\r\n", "-   Number of locations to call : 3\r\n",
-                             "-   Number of Max connections : 2\r\n", "   Start application\r\n", "   Session closed!\r\n",
-                             "Total access time: 00:00:"})
+    for (const char* line : {"-   AutoStart = ON\r\n", "-   Total locations on list : 3\r\n",
+                             "-   Number of locations to call : 3\r\n", "-   Number of Max connections : 2\r\n",
+                             "   Start application\r\n", "   Session closed!\r\n", "Total access time: 00:00:"})
         EXPECT_TRUE(Contains(text, line)) << line;
     EXPECT_FALSE(Contains(text, "Only Counts from of Today"));
 }
@@ -62,7 +63,7 @@ TEST_F(FleetRun, CountsOfTodayGiveOneDfAndOneMaFilePerLogger) {
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 2u) << r.out;
     for (const CliRow& row : table) {
-        EXPECT_EQ(row["Set D/T"], "nvt");  // the clock is not set with TDO
+        EXPECT_EQ(row["Set D/T"], "nvt");                        // the clock is not set with TDO
         EXPECT_EQ(row["BufCnt"], std::to_string(16 * 48 + 20));  // 00:00 to 12:00 in quarters
         EXPECT_EQ(row["DF"], "1");
         EXPECT_EQ(row["MA"], "1");
@@ -100,23 +101,29 @@ struct FaultScenario {
 };
 
 // The date a faulty logger keeps after its clock is set: never the computer's, or setting it would succeed.
-const std::chrono::year_month_day WrongDate = AwayFromComputersDate(std::chrono::year_month_day(
-    std::chrono::year(2020), std::chrono::January, std::chrono::day(1)));
+const std::chrono::year_month_day WrongDate = AwayFromComputersDate(
+    std::chrono::year_month_day(std::chrono::year(2020), std::chrono::January, std::chrono::day(1)));
 
 const FaultScenario FaultScenarios[] = {
     {"Refused", R"("refuse": true)", false, {{"Connect", "-"}, {"Total OK", "-"}}},
     {"SilentClock", R"("silent": ["ReadClock"])", false, {{"Loc.Code", "101"}, {"Date/Time", "??"}, {"Total OK", "-"}}},
     {"DamagedClock", R"("damage_check": ["ReadClock"])", false, {{"Date/Time", "?"}, {"Total OK", "-"}}},
-    {"DamagedTwiceThenSound", R"("damage_check": ["ReadMemory", "ReadClock"], "damage_times": 2)", false,
+    {"DamagedTwiceThenSound",
+     R"("damage_check": ["ReadMemory", "ReadClock"], "damage_times": 2)",
+     false,
      {{"Loc.Code", "101"}, {"MemSize", "8192"}, {"DF", "3"}, {"Total OK", "OK"}}},
     {"RecordRunsPastTheEndOfMemory", R"("wrap": true)", false, {{"DF", "3"}, {"MA", "3"}, {"Total OK", "OK"}}},
     {"RepliesInPieces", R"("split": 4, "split_gap_ms": 5)", false, {{"BufCnt", "8192"}, {"Total OK", "OK"}}},
     {"SurplusByte", R"("surplus_byte": true)", false, {{"Connect", "-"}, {"Loc.Code", "-"}, {"Total OK", "-"}}},
     {"SlowReplies", R"("delay_ms": 300)", false, {{"MemSize", "8192"}, {"Total OK", "OK"}}},
     {"NoAcknowledge", R"("no_ack": true)", false, {{"Set D/T", "OK"}, {"MemSize", "-"}, {"Total OK", "-"}}},
-    {"WrongDateAfterSetting", R"("wrong_date": ")" + IsoDate(WrongDate) + "\"", false,
+    {"WrongDateAfterSetting",
+     R"("wrong_date": ")" + IsoDate(WrongDate) + "\"",
+     false,
      {{"Date/Time", ListDate(WrongDate) + "  12:00"}, {"Set D/T", "OK"}, {"MemSize", ""}, {"Total OK", "-"}}},
-    {"ClosesAfterTheLocationCode", R"("close_after": "ReadMemory")", false,
+    {"ClosesAfterTheLocationCode",
+     R"("close_after": "ReadMemory")",
+     false,
      {{"Loc.Code", "101"}, {"Date/Time", "-"}, {"Total OK", "-"}}},
     {"TodaySizeThatDoesNotFit", R"("today_count": 10)", true, {{"BufCnt", "[S10]"}, {"Total OK", "-"}}},
     {"TodaySizeWithoutInterval", R"("today_interval_zero": true)", true, {{"BufCnt", "-"}, {"Total OK", "-"}}},
@@ -140,16 +147,20 @@ TEST_P(FleetFault, FailsOrRecoversThatSessionOnlyWithItsMarks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Simulator, FleetFault, ::testing::ValuesIn(FaultScenarios),
-                         [](const ::testing::TestParamInfo<FaultScenario>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FaultScenario>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FleetRun, SecondRoundWritesTheFailureLinesAndMailsTheAnalysisReport) {
     SmtpSink smtp;
     startFleet(2, R"({"loggers": [{"silent": ["ReadClock"]}, {}]})");
     setting("REDIAL", "3");
     setting("SMTPSERVER", smtp.server());
-    for (const auto& [key, value] : std::map<std::string, std::string>{
-             {"ANALYSEMAIL", "1"}, {"MFROM", "tellaris@example.org"}, {"MTO1", "office@example.org"}, {"MTYPE1", "1"},
-             {"MSUBJECT", "Analysis"}})
+    for (const auto& [key, value] : std::map<std::string, std::string>{{"ANALYSEMAIL", "1"},
+                                                                       {"MFROM", "tellaris@example.org"},
+                                                                       {"MTO1", "office@example.org"},
+                                                                       {"MTYPE1", "1"},
+                                                                       {"MSUBJECT", "Analysis"}})
         bookValue(1, key, value);
     const ProgramResult r = runCli();
     EXPECT_EQ(r.exitCode, 1);
@@ -180,7 +191,8 @@ TEST_F(FleetRun, PortThatIsNotANumberEndsTheRunThroughTheErrorExit) {
     ASSERT_EQ(table.size(), 2u) << r.out;
     EXPECT_EQ(table[1]["Total OK"], "FOUT");
     EXPECT_NE(table[0]["Total OK"], "OK");
-    EXPECT_TRUE(Contains(r.err, "Session closed with errors: PORTNUMBER of location Simulated logger 2 is not a number: 'abc'"))
+    EXPECT_TRUE(
+        Contains(r.err, "Session closed with errors: PORTNUMBER of location Simulated logger 2 is not a number: 'abc'"))
         << r.err;
     EXPECT_TRUE(Contains(log(), "   Session closed with errors!\r\n"));
     EXPECT_FALSE(Contains(log(), "   Session closed!\r\n"));
@@ -231,8 +243,10 @@ TEST_F(FleetRun, DataFilesOfTheLocationsThatEndedOkAreMailedWithE) {
     SmtpSink smtp;
     startFleet(2, R"({"loggers": [{}, {"refuse": true}]})");
     setting("SMTPSERVER", smtp.server());
-    for (const auto& [key, value] : std::map<std::string, std::string>{
-             {"SENDMAIL", "1"}, {"EFROM", "tellaris@example.org"}, {"ETO", "client@example.org"}, {"ESUBJECT", "Counts"}})
+    for (const auto& [key, value] : std::map<std::string, std::string>{{"SENDMAIL", "1"},
+                                                                       {"EFROM", "tellaris@example.org"},
+                                                                       {"ETO", "client@example.org"},
+                                                                       {"ESUBJECT", "Counts"}})
         bookValue(0, key, value);
     const ProgramResult r = runCli({"/E"});
     EXPECT_EQ(r.exitCode, 1);

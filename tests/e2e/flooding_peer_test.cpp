@@ -28,7 +28,8 @@ void EmptyFolder(const std::filesystem::path& folder) {
 
 TEST_F(FleetRun, FloodingPeersFailOnlyTheirOwnSessionsAndTheSoundFilesAreAsWithoutThem) {
     std::string scenario = R"({"loggers": [)";
-    for (int k = 1; k <= Loggers; ++k) scenario += std::string(k > 1 ? ", " : "") + (Sound.count(k) ? "{}" : R"({"flood": true})");
+    for (int k = 1; k <= Loggers; ++k)
+        scenario += std::string(k > 1 ? ", " : "") + (Sound.count(k) ? "{}" : R"({"flood": true})");
     startFleet(Loggers, scenario + "]}", {"--memsize", "32768"});
     setting("MAXCONNECTIONS", "10");
     setting("REDIAL", "2");

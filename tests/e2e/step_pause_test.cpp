@@ -90,7 +90,8 @@ TEST(StepPauseRun, WithoutPausesAFleetWithFaultsEndsAsWithThem) {
 
     ASSERT_EQ(paced.rows.size(), Loggers);
     const std::vector<std::string> outcomes = {"OK", "-", "-", "OK", "OK"};
-    for (std::size_t k = 0; k < Loggers; ++k) EXPECT_EQ(paced.rows[k].at("Total OK"), outcomes[k]) << "logger " << k + 1;
+    for (std::size_t k = 0; k < Loggers; ++k)
+        EXPECT_EQ(paced.rows[k].at("Total OK"), outcomes[k]) << "logger " << k + 1;
     EXPECT_EQ(paced.rows[1].at("MemSize"), "-");     // never acknowledged
     EXPECT_EQ(paced.rows[2].at("Date/Time"), "??");  // silent
     EXPECT_EQ(paced.exitCode, 1);

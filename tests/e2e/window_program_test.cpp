@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 TEST(WindowProgram, AutoStartRunsTheFleetAndEndsTheProgram) {
     test::TempDir home;
     test::TempDir output;
-    test::SimProcess sim({"--loggers", "2", "--days", "2", "--date", test::IsoDate(test::FleetToday()), "--time", "12:00",
-                          "--write-config", home.path().string()});
+    test::SimProcess sim({"--loggers", "2", "--days", "2", "--date", test::IsoDate(test::FleetToday()), "--time",
+                          "12:00", "--write-config", home.path().string()});
     ASSERT_TRUE(sim.ready()) << sim.failure();
 
     const auto r = test::RunProgram(TELLARIS_GUI, {"/A"},

@@ -20,7 +20,8 @@ void FakeClock::advance(double seconds) {
     wall_.minute = static_cast<int>(secs / 60 % 60);
     wall_.second = static_cast<int>(secs % 60);
     if (days > 0) {
-        sys_days d = year_month_day{year{wall_.year}, month{static_cast<unsigned>(wall_.month)}, day{static_cast<unsigned>(wall_.day)}};
+        sys_days d = year_month_day{year{wall_.year}, month{static_cast<unsigned>(wall_.month)},
+                                    day{static_cast<unsigned>(wall_.day)}};
         d += std::chrono::days{days};
         const year_month_day ymd{d};
         wall_.year = static_cast<int>(ymd.year());

@@ -31,7 +31,8 @@ public:
     // clock moves there, then events run.
     void waitForEventsUntil(double until) override {
         waits.push_back(until);
-        if (clock && !(pending && pending()) && until > clock->runSeconds()) clock->advance(until - clock->runSeconds());
+        if (clock && !(pending && pending()) && until > clock->runSeconds())
+            clock->advance(until - clock->runSeconds());
         processEvents();
     }
     std::function<void()> hook;

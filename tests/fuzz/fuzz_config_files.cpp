@@ -38,7 +38,8 @@ const std::string& Home() {
 }
 
 void Write(const std::string& name, const std::uint8_t* data, std::size_t size) {
-    std::ofstream(Home() + name, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(Home() + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 }  // namespace

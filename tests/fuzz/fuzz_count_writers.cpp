@@ -32,7 +32,8 @@ void CheckFilesEndWithLineEnd(const std::filesystem::path& folder) {
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         const std::string text = ReadFile(it->path());
-        if (it->path().filename() != "Quillon.log" && (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0))
+        if (it->path().filename() != "Quillon.log" &&
+            (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0))
             std::abort();
     }
 }

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The cursor tests position 0 too (it holds 0, a valid year), so a record may begin there.
         if (first < DayRecordHeaderSize || first > static_cast<int>(image.size()) + 1) std::abort();
         try {
-            LoadCounts(image, loc, first, IntervalCount(f.header), found % 2 ? BalancingFactor::Rounded : BalancingFactor::Exact);
+            LoadCounts(image, loc, first, IntervalCount(f.header),
+                       found % 2 ? BalancingFactor::Rounded : BalancingFactor::Exact);
         } catch (const std::exception&) {
             // a record whose counts cannot be read ends its writer through the error path
         }

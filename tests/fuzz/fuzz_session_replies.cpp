@@ -90,8 +90,8 @@ void AddLocation(Program& ctx, FakeLoggerSocketFactory& sockets, int options, In
     FakeLogger& logger = sockets.logger("127.0.0.1", 5000 + row);
     static constexpr std::size_t Chunks[] = {0, 16, 64, 200};  // bytes handed over per event; 0 whole
     logger.chunk = Chunks[options >> 6];
-    for (int command : {Command::SetClock, Command::ReadClock, Command::ReadMemory, Command::ReadTodayData,
-                        Command::ReadTodaySize}) {
+    for (int command :
+         {Command::SetClock, Command::ReadClock, Command::ReadMemory, Command::ReadTodayData, Command::ReadTodaySize}) {
         logger.script[command] = [&logger, &in](const std::string& frame, int) { return Scripted(logger, frame, in); };
     }
 }
@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in(data, size);
     const int options = in.byte();
     const int pacing = in.byte();
-    const std::size_t memoryLength = std::min<std::size_t>(65536, static_cast<std::size_t>(in.byte()) * 256 + in.byte());
+    const std::size_t memoryLength =
+        std::min<std::size_t>(65536, static_cast<std::size_t>(in.byte()) * 256 + in.byte());
 
     TestContext t;
     Program& ctx = t.ctx;

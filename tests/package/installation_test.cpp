@@ -31,8 +31,8 @@ std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 TEST(Installation, HoldsTheProgramsManPagesExamplesAndNightlyUnits) {
     TempDir prefix;
     int status = -1;
-    const std::string log =
-        Output("cmake --install " + Quoted(TELLARIS_BUILD_DIR) + " --prefix " + Quoted(prefix.path()) + " 2>&1", &status);
+    const std::string log = Output(
+        "cmake --install " + Quoted(TELLARIS_BUILD_DIR) + " --prefix " + Quoted(prefix.path()) + " 2>&1", &status);
     ASSERT_EQ(status, 0) << log;
 
     for (const char* program : {"bin/tellaris", "bin/tellaris-cli", "bin/tellaris-sim"}) {

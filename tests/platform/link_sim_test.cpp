@@ -14,7 +14,8 @@
 namespace tellaris::test {
 namespace {
 
-const std::vector<std::string> FixedDay = {"--date", "2026-03-10", "--time", "10:07", "--days", "2", "--memsize", "4096"};
+const std::vector<std::string> FixedDay = {"--date", "2026-03-10", "--time",    "10:07",
+                                           "--days", "2",          "--memsize", "4096"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
@@ -39,8 +40,10 @@ protected:
     // Sends a command on socket 0 and waits until its buffer holds `length` bytes.
     std::string Ask(int length, int cmd, int d5 = 0, int d4 = 0, int d3 = 0, int d2 = 0, int d1 = 0, int d0 = 0) {
         EXPECT_TRUE(SendCommand(t.ctx, *t.ctx.run.Ws.at(0), cmd, d5, d4, d3, d2, d1, d0));
-        EXPECT_TRUE(RunEventsUntil([&] { return static_cast<int>(t.ctx.run.Ws.at(0)->ReceiveBuffer.size()) >= length; }))
-            << "command " << cmd << " got " << t.ctx.run.Ws.at(0)->ReceiveBuffer.size() << " bytes";
+        EXPECT_TRUE(RunEventsUntil([&] {
+            return static_cast<int>(t.ctx.run.Ws.at(0)->ReceiveBuffer.size()) >= length;
+        })) << "command "
+            << cmd << " got " << t.ctx.run.Ws.at(0)->ReceiveBuffer.size() << " bytes";
         return t.ctx.run.Ws.at(0)->ReceiveBuffer;
     }
 
@@ -78,7 +81,8 @@ TEST_F(LinkOnLoopback, SessionOfCommandsGetsTheSimulatorsReplies) {
     const std::string report = sim.stop();
     EXPECT_NE(report.find("served 1 connections, 5 commands, 55 bytes in, 535 bytes out"), std::string::npos) << report;
     const std::string trace = sim.stderrText();
-    EXPECT_NE(trace.find("logger 1 <- FF FF 03 00 00 04 00 03 00 00 76\nlogger 1 -> FF 03 00 65 EB\n"), std::string::npos);
+    EXPECT_NE(trace.find("logger 1 <- FF FF 03 00 00 04 00 03 00 00 76\nlogger 1 -> FF 03 00 65 EB\n"),
+              std::string::npos);
     EXPECT_NE(trace.find("logger 1 <- FF FF 02 00 00 00 00 00 00 00 70\n"), std::string::npos);
     std::cout << "--- tellaris-sim --trace ---\n" << trace;
 }
@@ -127,7 +131,8 @@ TEST_F(LinkOnLoopback, ReplyInPiecesIsAccumulatedInOrder) {
     std::vector<std::string> seen;
     ASSERT_TRUE(SendCommand(t.ctx, *t.ctx.run.Ws.at(0), Command::ReadMemory, 0, 0, 0xFF, 0x01, 0x00, 0x00));
     ASSERT_TRUE(RunEventsUntil([&] {
-        if (seen.empty() || seen.back() != t.ctx.run.Ws.at(0)->ReceiveBuffer) seen.push_back(t.ctx.run.Ws.at(0)->ReceiveBuffer);
+        if (seen.empty() || seen.back() != t.ctx.run.Ws.at(0)->ReceiveBuffer)
+            seen.push_back(t.ctx.run.Ws.at(0)->ReceiveBuffer);
         return t.ctx.run.Ws.at(0)->ReceiveBuffer.size() >= 515;
     }));
     const std::string whole = t.ctx.run.Ws.at(0)->ReceiveBuffer;

@@ -43,7 +43,8 @@ TEST(QtEventPumpTest, DataArrivalThatLetsEventsRunNeverNestsInAnother) {
             --depth;
         });
         s.connectTo("127.0.0.1", server.serverPort());
-        ASSERT_TRUE(RunEventsUntil([&] { return s.state() == Socket::StateConnected && server.hasPendingConnections(); }));
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return s.state() == Socket::StateConnected && server.hasPendingConnections(); }));
         peers.push_back(server.nextPendingConnection());
         sockets.push_back(std::move(socket));
     }
@@ -67,7 +68,8 @@ TEST(QtEventPumpTest, RunsPendingEventsWhenCalledFromOutsideAnEvent) {
     QtEventPump pump{clock};
     QObject context;
     int runs = 0;
-    QMetaObject::invokeMethod(&context, [&] { ++runs; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&] { ++runs; }, Qt::QueuedConnection);
     pump.processEvents();
     EXPECT_EQ(runs, 1);
 }
@@ -113,13 +115,15 @@ TEST_F(QtEventPumpWait, EndsWhenBytesArriveOnASocket) {
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    ASSERT_TRUE(RunEventsUntil([&] { return client.state() == QAbstractSocket::ConnectedState && server.hasPendingConnections(); }));
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return client.state() == QAbstractSocket::ConnectedState && server.hasPendingConnections(); }));
     QTcpSocket* peer = server.nextPendingConnection();
     peer->write("\xFF\x06", 2);
     peer->flush();
 
     const double started = clock.runSeconds();
-    while (client.bytesAvailable() < 2 && clock.runSeconds() < started + FarAway) pump.waitForEventsUntil(started + FarAway);
+    while (client.bytesAvailable() < 2 && clock.runSeconds() < started + FarAway)
+        pump.waitForEventsUntil(started + FarAway);
     EXPECT_EQ(client.bytesAvailable(), 2);
     EXPECT_LT(clock.runSeconds(), started + FarAway);
 }

@@ -82,7 +82,8 @@ TEST_F(QtSocketTest, TellsWhetherTheSystemHoldsBytesNoArrivalHasDelivered) {
     ASSERT_TRUE(peer->waitForBytesWritten(10000));
     // The system hands them over without any event of ours.
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!socket.bytesWaiting() && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!socket.bytesWaiting() && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(socket.bytesWaiting());
     EXPECT_TRUE(arrived.empty());
     ASSERT_TRUE(RunEventsUntil([&] { return arrived.size() >= 3; }));

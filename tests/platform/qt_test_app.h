@@ -15,7 +15,8 @@ inline void EnsureQtApp() {
 }
 
 // Lets events run until done() holds or the bound has passed; the result is done().
-inline bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+inline bool RunEventsUntil(const std::function<bool()>& done,
+                           std::chrono::milliseconds bound = std::chrono::seconds(10)) {
     const auto end = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end) return false;

@@ -61,8 +61,8 @@ TEST(SmtpMailer, DeliversTextAndAttachmentsToRecipientAndCopy) {
     EXPECT_FALSE(r.header("Date").empty());
     EXPECT_NE(r.header("Message-ID").find("@example.org>"), std::string::npos);
     EXPECT_EQ(r.parts, (std::vector<std::pair<std::string, std::string>>{{"text/plain", ""},
-                                                                        {"application/octet-stream", "DF261218.417"},
-                                                                        {"application/octet-stream", "MA2612.417"}}));
+                                                                         {"application/octet-stream", "DF261218.417"},
+                                                                         {"application/octet-stream", "MA2612.417"}}));
     EXPECT_EQ(r.body, "Line one\r\n.line that starts with a dot\r\nLast line\r\n");
     EXPECT_EQ(r.files.at("DF261218.417"), AllBytes());
     EXPECT_EQ(r.files.at("MA2612.417"), "20261218;12;34\r\n");
@@ -89,9 +89,18 @@ TEST(SmtpMailer, TextOutsideAsciiArrivesIntact) {
         std::string subject, text, subjectSeen, textSeen;
     };
     const Case cases[] = {
-        {"Z\xc3\xa4hlung \xe2\x82\xac", "Gr\xc3\xbc\xc3\x9f" "e\r\n", "Z\xc3\xa4hlung \xe2\x82\xac",
-         "Gr\xc3\xbc\xc3\x9f" "e\r\n"},                                             // UTF-8
-        {"Z\xe4hlung", "Gr\xfc\xdf" "e\n", "Z\xc3\xa4hlung", "Gr\xfc\xdf" "e\r\n"},  // Latin-1, a bare LF
+        {"Z\xc3\xa4hlung \xe2\x82\xac",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e\r\n",
+         "Z\xc3\xa4hlung \xe2\x82\xac",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e\r\n"},  // UTF-8
+        {"Z\xe4hlung",
+         "Gr\xfc\xdf"
+         "e\n",
+         "Z\xc3\xa4hlung",
+         "Gr\xfc\xdf"
+         "e\r\n"},  // Latin-1, a bare LF
         {std::string(120, 's'), std::string(1200, 'x'), std::string(120, 's'), std::string(1200, 'x')},
     };
     SmtpSink sink;
@@ -143,7 +152,8 @@ TEST(SmtpMailer, EveryFailureIsReturnedBySend) {
     };
     const Case cases[] = {
         {"server down", "127.0.0.1:" + std::to_string(UnusedLoopbackPort()), [](SmtpMailer&, const std::string&) {}},
-        {"sender refused", refusing.server(), [](SmtpMailer& m, const std::string&) { m.mailfrom = "blocked@example.org"; }},
+        {"sender refused", refusing.server(),
+         [](SmtpMailer& m, const std::string&) { m.mailfrom = "blocked@example.org"; }},
         {"attachment missing", refusing.server(),
          [](SmtpMailer& m, const std::string& folder) { m.addAttachment(folder + "gone.417"); }},
         {"no recipient", refusing.server(), [](SmtpMailer& m, const std::string&) { m.sendto = ""; }},

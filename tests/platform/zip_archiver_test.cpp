@@ -21,7 +21,8 @@ TEST(ZipArchiver, StoresEachFileUnderItsNameAlone) {
     dir.write("data/MA2612.417", "20261218;1;2\r\n");
     ZipArchiver archiver;
     const std::string archive = dir.folder() + "1218417.zip";
-    ASSERT_TRUE(archiver.createArchive(archive, {dir.folder() + "data/DF261218.417", dir.folder() + "data/MA2612.417"}));
+    ASSERT_TRUE(
+        archiver.createArchive(archive, {dir.folder() + "data/DF261218.417", dir.folder() + "data/MA2612.417"}));
     EXPECT_EQ(ZipContents(archive), (std::map<std::string, std::string>{
                                         {"DF261218.417", std::string("\x00\x01\xff", 3) + std::string(5000, 'a')},
                                         {"MA2612.417", "20261218;1;2\r\n"}}));

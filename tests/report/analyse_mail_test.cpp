@@ -64,8 +64,10 @@ TEST_F(AnalyseMail, OneRecipientGetsTheWholeReport) {
     EXPECT_EQ(m.password, "pwd");
     EXPECT_EQ(m.messagetext, "Analyse Logfile Tellaris Date: 18-12-2026 Time: 10:00:00   V:" + VersionText() + "\r\n" +
                                  MakerBanner + "\r\n\r\n10:00:00:000 Connect to location Harbour\r\n" +
-                                 "10:00:00:000 Harbour - 417 no connection\r\n\r\n" + Dashes + "\r\n" + Footer + "\r\n");
-    EXPECT_EQ(LoggedTexts(tc.ctx), std::vector<std::string>{"-   Analyse file send to one@example.org for location Harbour"});
+                                 "10:00:00:000 Harbour - 417 no connection\r\n\r\n" + Dashes + "\r\n" + Footer +
+                                 "\r\n");
+    EXPECT_EQ(LoggedTexts(tc.ctx),
+              std::vector<std::string>{"-   Analyse file send to one@example.org for location Harbour"});
 }
 
 TEST_F(AnalyseMail, TwoRecipientsGetTheSameMail) {
@@ -76,8 +78,9 @@ TEST_F(AnalyseMail, TwoRecipientsGetTheSameMail) {
     EXPECT_EQ(mail.sent[0].sendto, "one@example.org");
     EXPECT_EQ(mail.sent[1].sendto, "two@example.org");
     EXPECT_EQ(mail.sent[0].messagetext, mail.sent[1].messagetext);
-    EXPECT_EQ(LoggedTexts(tc.ctx), (std::vector<std::string>{"-   Analyse file send to one@example.org for location Harbour",
-                                                             "-   Analyse file send to two@example.org for location Harbour"}));
+    EXPECT_EQ(LoggedTexts(tc.ctx),
+              (std::vector<std::string>{"-   Analyse file send to one@example.org for location Harbour",
+                                        "-   Analyse file send to two@example.org for location Harbour"}));
 }
 
 TEST_F(AnalyseMail, NotSentWhenSomethingIsMissing) {
@@ -88,11 +91,14 @@ TEST_F(AnalyseMail, NotSentWhenSomethingIsMissing) {
     };
     const Case cases[] = {
         {"no analysis mail", [](Program& c) { c.table.location(1).ANALYSEMAIL = 0; }, {}},
-        {"no server", [](Program& c) { c.settings.SMTPSERVER = "  "; },
+        {"no server",
+         [](Program& c) { c.settings.SMTPSERVER = "  "; },
          {"-   Mail failed, no SMTP mail server address found for location Harbour"}},
-        {"no sender", [](Program& c) { c.table.location(1).MFROM = " "; },
+        {"no sender",
+         [](Program& c) { c.table.location(1).MFROM = " "; },
          {"-   Mail failed, no FROM address found for location Harbour"}},
-        {"no recipient", [](Program& c) { c.table.location(1).MTO1 = c.table.location(1).MTO2 = " "; },
+        {"no recipient",
+         [](Program& c) { c.table.location(1).MTO1 = c.table.location(1).MTO2 = " "; },
          {"-   Mail failed, no SEND address found for location Harbour"}},
         {"no mail type", [](Program& c) { c.table.location(1).MTYPE1 = "4"; }, {}},
     };
@@ -116,8 +122,9 @@ TEST_F(AnalyseMail, NothingToReportMeansNoMail) {
 TEST_F(AnalyseMail, FailureLineStandsBeforeTheSentLine) {
     mail.failure = std::make_pair(7, "Couldn't connect to server");
     FailedAttempt();
-    EXPECT_EQ(LoggedTexts(tc.ctx), (std::vector<std::string>{"E-mail: [7] Couldn't connect to server",
-                                                             "-   Analyse file send to one@example.org for location Harbour"}));
+    EXPECT_EQ(LoggedTexts(tc.ctx),
+              (std::vector<std::string>{"E-mail: [7] Couldn't connect to server",
+                                        "-   Analyse file send to one@example.org for location Harbour"}));
     EXPECT_FALSE(tc.ctx.report.MailSentOk);
     EXPECT_EQ(tc.ctx.report.MailErrors, std::vector<std::string>{"E-mail: [7] Couldn't connect to server"});
 }

@@ -21,7 +21,8 @@ TEST_F(MemoryDownloadTest, EveryPastDayGivesADfAndAnMaFile) {
     EXPECT_EQ(column(1, Column::MA), "3");
     EXPECT_EQ(column(1, Column::TotalOK), "OK");
     const std::string backup = ctx.settings.BACKUPDATAPATH + "101/";
-    for (const char* name : {"DF261215.101", "DF261216.101", "DF261217.101", "MA261215.101", "MA261216.101", "MA261217.101"})
+    for (const char* name :
+         {"DF261215.101", "DF261216.101", "DF261217.101", "MA261215.101", "MA261216.101", "MA261217.101"})
         EXPECT_TRUE(std::filesystem::exists(backup + name)) << name;
     EXPECT_FALSE(std::filesystem::exists(backup + "DF261218.101"));  // today's record waits for TODAY "1"
     EXPECT_TRUE(std::filesystem::exists(ctx.settings.DATAPATH + "MA261216.101"));

@@ -137,10 +137,10 @@ TEST_F(RunLoopTest, ARowCheckedByHandWhoseCodeCannotNameAFolderIsNotCalled) {
 
 TEST_F(RunLoopTest, NoMarkedLocationShowsTheMessageByLanguage) {
     const std::pair<const char*, const char*> cases[] = {{"D", "Kein Standort gewählt!"},
-                                                          {"NL", "Geen lokatie geselecteerd!"},
-                                                          {"FR", "No location selected!"},
-                                                          {"DL", "No location selected!"},
-                                                          {"", "No location selected!"}};
+                                                         {"NL", "Geen lokatie geselecteerd!"},
+                                                         {"FR", "No location selected!"},
+                                                         {"DL", "No location selected!"},
+                                                         {"", "No location selected!"}};
     addLocation("No address");
     location(1).IPNUMBER.clear();
     prepare();
@@ -162,8 +162,9 @@ TEST_F(RunLoopTest, AdmissionNeverHoldsMoreSessionsThanSlots) {
     bool sixthAfterRelease = false;
     const Subscription watch = ctx.list.onChange([&](int row, Column c) {
         if (row == 6 && c == Column::Connect && column(6, Column::Connect) == "Try")
-            sixthAfterRelease = StepNumber(session(1).step) == 300 || StepNumber(session(2).step) == 300 || StepNumber(session(3).step) == 300 ||
-                                StepNumber(session(4).step) == 300 || StepNumber(session(5).step) == 300;
+            sixthAfterRelease = StepNumber(session(1).step) == 300 || StepNumber(session(2).step) == 300 ||
+                                StepNumber(session(3).step) == 300 || StepNumber(session(4).step) == 300 ||
+                                StepNumber(session(5).step) == 300;
     });
     t.events.hook = [&] {
         sockets.pump();
@@ -198,7 +199,9 @@ TEST_F(RunLoopTest, RunAcrossMidnightKeepsItsDeadlinesAndTrueDuration) {
     FakeLogger& lg = addLocation("Night");
     SetTodayCounts(lg, 10, 0, 15);
     // The first location-code request goes unanswered, so its deadline falls after midnight.
-    lg.script[Command::ReadMemory] = [&lg](const std::string& frame, int n) { return n == 1 ? "" : lg.modelAnswer(frame); };
+    lg.script[Command::ReadMemory] = [&lg](const std::string& frame, int n) {
+        return n == 1 ? "" : lg.modelAnswer(frame);
+    };
     run();
 
     EXPECT_EQ(column(1, Column::TotalOK), "OK");

@@ -46,8 +46,10 @@ TEST(SaveFailureTest, AFileThatCouldNotBeSavedFailsTheSessionInEveryRound) {
         h.ctx.settings.REDIAL = 2;
         h.ctx.settings.SwitchTDO = c.today;
         FakeLogger& lg = h.addLocation("North");
-        if (c.today) SetTodayCounts(lg, 10, 0, 15);
-        else StoreDays(lg, {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+        if (c.today)
+            SetTodayCounts(lg, 10, 0, 15);
+        else
+            StoreDays(lg, {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
         h.location(1).MAFILE = c.mafile;
         h.location(1).CSVFILE = c.csvfile;
         BreakFolder(c.broken == Broken::Backup ? h.ctx.settings.BACKUPDATAPATH + "101" : h.ctx.settings.DATAPATH);
@@ -75,8 +77,10 @@ TEST(SaveFailureTest, SessionsWhoseFilesAreAllSavedSucceed) {
         SessionHarness h;
         h.ctx.settings.SwitchTDO = today;
         FakeLogger& lg = h.addLocation("North");
-        if (today) SetTodayCounts(lg, 10, 0, 15);
-        else StoreDays(lg, {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+        if (today)
+            SetTodayCounts(lg, 10, 0, 15);
+        else
+            StoreDays(lg, {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
         h.location(1).MAFILE = "1";
         h.location(1).CSVFILE = "1";
         h.run();

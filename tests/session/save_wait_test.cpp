@@ -52,7 +52,8 @@ protected:
     SaveWaitTest() {
         ctx.platform.saves = &saves;
         for (const char* name : {"North", "South"}) {
-            StoreDays(addLocation(name), {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+            StoreDays(addLocation(name),
+                      {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
             location(ctx.table.LocationCount).MAFILE = "1";
         }
     }

@@ -69,7 +69,8 @@ std::string DayRecord(int year, int month, int day, int startHour, int startMinu
     const int count = span / intervalMinutes;
     const int intervals = count + ((endHour == 23 && endMinute == 59) ? 1 : 0);
     std::string record;
-    for (int b : {year, month, day, startHour, startMinute, endHour, endMinute, count % 256, intervalMinutes, count > 255 ? 16 : 0})
+    for (int b : {year, month, day, startHour, startMinute, endHour, endMinute, count % 256, intervalMinutes,
+                  count > 255 ? 16 : 0})
         record += static_cast<char>(b);
     for (int i = 0; i < intervals * 8; ++i) {
         record += static_cast<char>(value / 256);
@@ -79,8 +80,8 @@ std::string DayRecord(int year, int month, int day, int startHour, int startMinu
 }
 
 void SetTodayCounts(FakeLogger& logger, int endHour, int endMinute, int intervalMinutes, int value) {
-    const std::string record = DayRecord(logger.clock.year % 100, logger.clock.month, logger.clock.day, 0, 0, endHour, endMinute,
-                                         intervalMinutes, value);
+    const std::string record = DayRecord(logger.clock.year % 100, logger.clock.month, logger.clock.day, 0, 0, endHour,
+                                         endMinute, intervalMinutes, value);
     logger.todayHeader = record.substr(0, 10);
     const int n = static_cast<unsigned char>(record[7]) + (static_cast<unsigned char>(record[9]) > 15 ? 256 : 0);
     logger.todayData = record.substr(10);

@@ -50,7 +50,9 @@ TEST(SessionPause, ClockIsReadAgainNoSoonerThanHalfASecondAfterSetting) {
         EXPECT_EQ(h.column(1, Column::MemSize), "1000");  // past the clock steps
         ASSERT_GE(setAt, 0);
         EXPECT_GE(readAgainAt - setAt, 0.5);
-        if (stepPause == 0) EXPECT_NEAR(readAgainAt - setAt, 0.5, 1e-6);
+        if (stepPause == 0) {
+            EXPECT_NEAR(readAgainAt - setAt, 0.5, 1e-6);
+        }
     }
 }
 

@@ -29,8 +29,8 @@ int Sent(const FakeLogger& lg, int command, int start = -1, int end = -1) {
 
 struct FaultCase {
     const char* name;
-    bool today;      // counts of today instead of the memory
-    bool timeSync;   // TIMESYNC "1"
+    bool today;     // counts of today instead of the memory
+    bool timeSync;  // TIMESYNC "1"
     int command;
     int start, end;  // ReadMemory addresses, else -1
     int fromCall;    // the fault hits this call of the command and every later one (in each round)
@@ -44,12 +44,17 @@ struct FaultCase {
 
 const FaultCase FaultCases[] = {
     {"CodeDamaged", false, false, Command::ReadMemory, 3, 4, 1, Fault::Damaged, 6, Column::LocCode, "-", ""},
-    {"CodeSilent", false, false, Command::ReadMemory, 3, 4, 1, Fault::Silence, 4, Column::LocCode, "-", " Receiving location code failed! ("},
-    {"CodeNotFF", false, false, Command::ReadMemory, 3, 4, 1, Fault::NotFF, 4, Column::LocCode, "-", " Receiving location code failed! ("},
-    {"CodeTooLong", false, false, Command::ReadMemory, 3, 4, 1, Fault::OneByteMore, 4, Column::LocCode, "-", " Receiving location code failed! ("},
+    {"CodeSilent", false, false, Command::ReadMemory, 3, 4, 1, Fault::Silence, 4, Column::LocCode, "-",
+     " Receiving location code failed! ("},
+    {"CodeNotFF", false, false, Command::ReadMemory, 3, 4, 1, Fault::NotFF, 4, Column::LocCode, "-",
+     " Receiving location code failed! ("},
+    {"CodeTooLong", false, false, Command::ReadMemory, 3, 4, 1, Fault::OneByteMore, 4, Column::LocCode, "-",
+     " Receiving location code failed! ("},
     {"ClockDamaged", false, false, Command::ReadClock, -1, -1, 1, Fault::Damaged, 6, Column::DateTime, "?", ""},
-    {"ClockSilent", false, false, Command::ReadClock, -1, -1, 1, Fault::Silence, 1, Column::DateTime, "??", " Receiving date/time failed! ("},
-    {"ClockNotFF", false, false, Command::ReadClock, -1, -1, 1, Fault::NotFF, 1, Column::DateTime, "??", " Receiving date/time failed! ("},
+    {"ClockSilent", false, false, Command::ReadClock, -1, -1, 1, Fault::Silence, 1, Column::DateTime, "??",
+     " Receiving date/time failed! ("},
+    {"ClockNotFF", false, false, Command::ReadClock, -1, -1, 1, Fault::NotFF, 1, Column::DateTime, "??",
+     " Receiving date/time failed! ("},
     {"SetClockNotAcknowledged", false, true, Command::SetClock, -1, -1, 1, Fault::Silence, 6, Column::MemSize, "-",
      " Not ACK received for set Date/time! ("},
     {"ClockAfterSetDamaged", false, true, Command::ReadClock, -1, -1, 2, Fault::Damaged, 7, Column::DateTime, "?", ""},
@@ -57,21 +62,24 @@ const FaultCase FaultCases[] = {
      " Receiving date/time after set date/time failed! ("},
     {"MemSizeDamaged", false, false, Command::ReadMemory, 5, 6, 1, Fault::Damaged, 6, Column::MemSize, "?", ""},
     {"MemSizeNotFF", false, false, Command::ReadMemory, 5, 6, 1, Fault::NotFF, 3, Column::MemSize, "?", ""},
-    {"MemSizeSilent", false, false, Command::ReadMemory, 5, 6, 1, Fault::Silence, 1, Column::MemSize, "??", " Receiving memsize failed! ("},
+    {"MemSizeSilent", false, false, Command::ReadMemory, 5, 6, 1, Fault::Silence, 1, Column::MemSize, "??",
+     " Receiving memsize failed! ("},
     {"BlockDamaged", false, false, Command::ReadMemory, 512, 1023, 1, Fault::Damaged, 6, Column::BufCnt, "512", ""},
     {"BlockNotFF", false, false, Command::ReadMemory, 512, 1023, 1, Fault::NotFF, 6, Column::BufCnt, "512", ""},
     {"BlockSilent", false, false, Command::ReadMemory, 512, 1023, 1, Fault::Silence, 3, Column::BufCnt, "512",
      " receiving datablock with startaddress 512 failed ("},
     {"PointerDamaged", false, false, Command::ReadMemory, 0, 1, 1, Fault::Damaged, 3, Column::DF, "", ""},
     {"PointerNotFF", false, false, Command::ReadMemory, 0, 1, 1, Fault::NotFF, 3, Column::DF, "", ""},
-    {"PointerSilent", false, false, Command::ReadMemory, 0, 1, 1, Fault::Silence, 1, Column::DF, "", " receiving pointer for today failed ("},
+    {"PointerSilent", false, false, Command::ReadMemory, 0, 1, 1, Fault::Silence, 1, Column::DF, "",
+     " receiving pointer for today failed ("},
     {"TodaySizeDamaged", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::Damaged, 2, Column::BufCnt, "-", ""},
     {"TodaySizeNotFF", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::NotFF, 4, Column::BufCnt, "-", ""},
     {"TodaySizeSilent", true, false, Command::ReadTodaySize, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, "",
      " Receiving size for TDO failed! ("},
     {"TodayDataDamaged", true, false, Command::ReadTodayData, -1, -1, 1, Fault::Damaged, 6, Column::BufCnt, "", ""},
     {"TodayDataNotFF", true, false, Command::ReadTodayData, -1, -1, 1, Fault::NotFF, 6, Column::BufCnt, "", ""},
-    {"TodayDataSilent", true, false, Command::ReadTodayData, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, "", " Receiving TDO data failed! ("},
+    {"TodayDataSilent", true, false, Command::ReadTodayData, -1, -1, 1, Fault::Silence, 1, Column::BufCnt, "",
+     " Receiving TDO data failed! ("},
     // A connection that drops: the next request cannot be sent before its deadline.
     {"DropBeforeClock", false, false, Command::ReadMemory, 3, 4, 1, Fault::Silence, 1, Column::DateTime, "-",
      " Ask for date/time failed! (", true},
@@ -152,14 +160,16 @@ TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {
         EXPECT_EQ(logCount("   North" + (bareJoin ? line : " - 101" + line) + "2)\r\n"), 1) << log();
         EXPECT_EQ(logCount("   North"), 1) << log();
         const std::string message2 = (bareJoin ? line.substr(4) : line).substr(0, line.size() - (bareJoin ? 6 : 2));
-        EXPECT_NE(analysis(1).AnalyseText.find(" North - 101" + message2), std::string::npos) << analysis(1).AnalyseText;
+        EXPECT_NE(analysis(1).AnalyseText.find(" North - 101" + message2), std::string::npos)
+            << analysis(1).AnalyseText;
         EXPECT_EQ(analysis(1).AnalyseCount, 1);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FaultTest, ::testing::Combine(::testing::ValuesIn(FaultCases), ::testing::Values(2, 0)),
                          [](const ::testing::TestParamInfo<std::tuple<FaultCase, int>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_StepPause" + std::to_string(std::get<1>(info.param));
+                             return std::string(std::get<0>(info.param).name) + "_StepPause" +
+                                    std::to_string(std::get<1>(info.param));
                          });
 
 using StepTest = SessionTest;
@@ -314,14 +324,14 @@ struct TodaySizeCase {
 
 TEST_F(StepTest, TodaySizeIsCheckedAgainstTheDaysSpan) {
     const TodaySizeCase cases[] = {
-        {23, 59, 15, -1, 0, true, 16 * 95 + 20},   // 96 rounds to 95
-        {23, 59, 30, -1, 0, true, 16 * 47 + 20},   // 48 becomes 47
-        {23, 59, 60, 24, 0, true, 16 * 24 + 20},   // 24, no correction
-        {23, 59, 60, -1, 0, false, 23},            // so a header count of 23 does not fit
-        {3, 0, 15, 10, 0, false, 10},              // 12 expected
+        {23, 59, 15, -1, 0, true, 16 * 95 + 20},  // 96 rounds to 95
+        {23, 59, 30, -1, 0, true, 16 * 47 + 20},  // 48 becomes 47
+        {23, 59, 60, 24, 0, true, 16 * 24 + 20},  // 24, no correction
+        {23, 59, 60, -1, 0, false, 23},           // so a header count of 23 does not fit
+        {3, 0, 15, 10, 0, false, 10},             // 12 expected
         {10, 0, 15, -1, 0, true, 16 * 40 + 20},
-        {0, 25, 10, 2, 0, true, 16 * 2 + 20},      // 2.5 goes to the even 2
-        {0, 35, 10, 3, 0, false, 3},               // 3.5 goes to the even 4
+        {0, 25, 10, 2, 0, true, 16 * 2 + 20},  // 2.5 goes to the even 2
+        {0, 35, 10, 3, 0, false, 3},           // 3.5 goes to the even 4
     };
     ctx.settings.SwitchTDO = true;
     for (const TodaySizeCase& c : cases) {
@@ -388,7 +398,8 @@ TEST_F(StepTest, MemoryBlocksAreReadUpToTheMemorySize) {
         const int row = i + 1;
         SCOPED_TRACE(cases[i].memSize);
         FakeLogger& lg = logger(row);
-        for (int b = 0; b < cases[i].blocksKept; ++b) EXPECT_EQ(Sent(lg, Command::ReadMemory, 512 * b, 512 * b + 511), 1) << b;
+        for (int b = 0; b < cases[i].blocksKept; ++b)
+            EXPECT_EQ(Sent(lg, Command::ReadMemory, 512 * b, 512 * b + 511), 1) << b;
         const int probe = cases[i].blocksKept;
         // One further block is asked for and dropped, unless it lies past the last address.
         EXPECT_EQ(Sent(lg, Command::ReadMemory, 512 * probe, 512 * probe + 511), probe < 128 ? 1 : 0);
@@ -418,7 +429,8 @@ TEST_F(StepTest, NoFreeSocketBeforeTheDeadlineFailsStepOne) {
     StartConnect(ctx);
     EXPECT_EQ(column(1, Column::TotalOK), "-");
     EXPECT_NE(analysis(1).AnalyseText.find("Connect to location North\r\n"), std::string::npos);
-    EXPECT_NE(analysis(1).AnalyseText.find(" North - 101 Open socked failed! \r\n"), std::string::npos) << analysis(1).AnalyseText;
+    EXPECT_NE(analysis(1).AnalyseText.find(" North - 101 Open socked failed! \r\n"), std::string::npos)
+        << analysis(1).AnalyseText;
     EXPECT_EQ(analysis(1).AnalyseCount, 1);
 }
 

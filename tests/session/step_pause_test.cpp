@@ -40,7 +40,7 @@ TEST_P(IdleWake, IsTheSoonestTimeASessionCanMoveWithoutAByte) {
     tellaris::Run run;
     // Location 2 is the one of the case; the others cannot wake the loop sooner.
     for (int j : {1, 3, 4}) run.session(j).Deadline = now - 10;
-    run.session(1).Active = true;  // marked, waiting for a slot
+    run.session(1).Active = true;              // marked, waiting for a slot
     run.session(3).step = Step::ReceiveBlock;  // not active
     run.session(4).Active = true;
     run.session(4).step = Step::ReceiveBlock;
@@ -60,7 +60,8 @@ using StepPauseTest = SessionTest;
 // Two sound loggers with a few days in memory.
 void AddSoundFleet(SessionHarness& h) {
     for (const char* name : {"North", "South"}) {
-        StoreDays(h.addLocation(name), {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+        StoreDays(h.addLocation(name),
+                  {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
     }
 }
 

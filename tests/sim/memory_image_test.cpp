@@ -11,7 +11,8 @@ TEST(MemoryImageTest, RecordsFollowTheRegistersAndThePointerNamesToday) {
     const std::string older = "ABCDEFGHIJ";
     const std::string today = "0123456789abcdef";
     const sim::MemoryImage image = sim::BuildMemoryImage({older, today}, 40, 0x0102, false);
-    const std::string expected = Bytes({0x00, 0x11, 0x00, 0x01, 0x02, 0x00, 0x28}) + older + today + std::string(7, '\0');
+    const std::string expected =
+        Bytes({0x00, 0x11, 0x00, 0x01, 0x02, 0x00, 0x28}) + older + today + std::string(7, '\0');
     EXPECT_EQ(image.bytes, expected);
     EXPECT_EQ(image.todayAddress, 17);
     EXPECT_EQ(image.recordsKept, 2);
@@ -37,8 +38,8 @@ TEST(MemoryImageTest, WrappingRecordGoesOnAtAddressZeroUnderTheRegisters) {
 
     std::string expected(80, '\0');
     expected.replace(54, 26, older.substr(0, 26));  // addresses 54..79
-    expected.replace(0, 16, older.substr(26));       // 0..15, of which 0..6 are then overwritten
-    expected.replace(16, 26, today);                 // 16..41
+    expected.replace(0, 16, older.substr(26));      // 0..15, of which 0..6 are then overwritten
+    expected.replace(16, 26, today);                // 16..41
     expected.replace(0, 7, Bytes({0x00, 0x10, 0x00, 0x0A, 0x0B, 0x00, 0x50}));
     EXPECT_EQ(image.bytes, expected);
     EXPECT_EQ(image.todayAddress, 16);

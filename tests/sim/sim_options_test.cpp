@@ -7,9 +7,10 @@ namespace {
 
 TEST(SimOptionsTest, ReadsEveryOption) {
     const sim::SimOptions o = sim::ParseSimOptions(
-        {"--loggers", "12", "--base-port=0", "--seconds", "2.5", "--seed", "99", "--days", "4", "--interval", "5",
-         "--memsize", "65535", "--delay-ms", "250", "--date", "2026-03-10", "--time", "23:59", "--wrap", "--full-today",
-         "--scenario", "s.json", "--write-config", "out", "--trace"});
+        {"--loggers",  "12",     "--base-port=0",  "--seconds", "2.5",       "--seed", "99",
+         "--days",     "4",      "--interval",     "5",         "--memsize", "65535",  "--delay-ms",
+         "250",        "--date", "2026-03-10",     "--time",    "23:59",     "--wrap", "--full-today",
+         "--scenario", "s.json", "--write-config", "out",       "--trace"});
     EXPECT_EQ(o.loggers, 12);
     EXPECT_EQ(o.basePort, 0);
     EXPECT_EQ(o.seconds, 2.5);
@@ -60,8 +61,8 @@ TEST(SimOptionsTest, BadOptionsAreNamedWithTheirValue) {
 TEST(SimOptionsTest, HelpNamesEveryOption) {
     const std::string help = sim::SimUsage();
     for (const char* option : {"--loggers", "--base-port", "--seconds", "--seed", "--days", "--interval", "--memsize",
-                               "--delay-ms", "--date", "--time", "--wrap", "--full-today", "--scenario", "--write-config",
-                               "--config-only", "--trace", "--help"})
+                               "--delay-ms", "--date", "--time", "--wrap", "--full-today", "--scenario",
+                               "--write-config", "--config-only", "--trace", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

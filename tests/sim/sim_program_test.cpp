@@ -35,7 +35,9 @@ public:
     }
     ~Client() { ::close(fd_); }
     int error() const { return error_; }
-    void send(const std::string& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void send(const std::string& bytes) {
+        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     std::string receive(std::size_t count) {
         std::string got;
         char buffer[4096];

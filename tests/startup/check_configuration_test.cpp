@@ -31,7 +31,8 @@ protected:
 
 TEST_F(CheckConfigurationTest, AGoodConfigurationHasNoProblemAndReadsAsARunReadsIt) {
     const auto c = check(goodSettings + "MAXCONNECTIONS=3\n",
-                         "BREVANT\n{ a note }\n[LOCATION]\nLOCATIONCODE=007\nNAME=Hall {the main hall}\n  \n{ another note\nIPNUMBER=127.0.0.1\n"
+                         "BREVANT\n{ a note }\n[LOCATION]\nLOCATIONCODE=007\nNAME=Hall {the main hall}\n  \n{ another "
+                         "note\nIPNUMBER=127.0.0.1\n"
                          "PORTNUMBER=4001\nAUTOSTART=1\nCHANNELCOR1=50\nANALYSEMAIL=1\nMFROM=a@b\nMTO1=c@d\n"
                          "[location]\nLOCATIONCODE=008\nIPNUMBER=127.0.0.1\nPORTNUMBER=4002\n");
     EXPECT_TRUE(c.problems.empty()) << Messages(c);
@@ -51,34 +52,34 @@ TEST_F(CheckConfigurationTest, AGoodConfigurationHasNoProblemAndReadsAsARunReads
 TEST_F(CheckConfigurationTest, EveryFaultIsListedWithItsLine) {
     home.write("afile", "not a folder");
     const std::string settings =
-        "[Tellaris]\n"                     // 1
-        "DATAPATH=data\n"                  // 2
-        "BACKUPDATAPATH=afile/backup\n"    // 3 a folder that cannot be made
-        "RXTIMOUT=5\n"                     // 4 a misspelt key
-        "REDIAL=300\n"                     // 5 a value that does not convert
-        "MAXCONNECTIONS 4\n"               // 6 no "="
-        "RXTIMEOUT=61\n"                   // 7 outside its range
-        "SMTPPWDD=Secret\n";               // 8 a misspelt key whose value stays hidden
+        "[Tellaris]\n"                   // 1
+        "DATAPATH=data\n"                // 2
+        "BACKUPDATAPATH=afile/backup\n"  // 3 a folder that cannot be made
+        "RXTIMOUT=5\n"                   // 4 a misspelt key
+        "REDIAL=300\n"                   // 5 a value that does not convert
+        "MAXCONNECTIONS 4\n"             // 6 no "="
+        "RXTIMEOUT=61\n"                 // 7 outside its range
+        "SMTPPWDD=Secret\n";             // 8 a misspelt key whose value stays hidden
     const std::string book =
-        "[Brevant]\n"                      // 1
-        "NAME=stray\n"                     // 2 before the first location
-        "[LOCATION]\n"                     // 3
-        "LOCATIONCODE=007\n"               // 4
-        "NAME=Hall\n"                      // 5
-        "IPNUMBER=127.0.0.1\n"             // 6
-        "PORTNUMBER=4001\n"                // 7
-        "AUTOSTART=yes\n"                  // 8 not a number
-        "ANALYSEMAIL=1\n"                  // 9 mail without server, sender or recipient
-        "CHANNELCOR1=abc\n"                // 10 replaced by 100
-        "[LOCATION]\n"                     // 11 no IP number
-        "LOCATIONCODE=007\n"               // 12 a second 007
-        "NAME=Shop [east]\n"               // 13 a section line
-        "PORTNUMBER=70000\n"               // 14 not a port
-        "SENDMAIL=1\n"                     // 15 mail without server, sender or recipient
-        "CHANELTYPE1=2\n"                  // 16 a misspelt key
-        "PLACE Ringstreet\n"               // 17 no "="
-        "COLUMN1=x\n"                      // 18 a value that ends the reading
-        "SUBBAKPATH=afile/bak\n";          // 19 a folder that cannot be made
+        "[Brevant]\n"              // 1
+        "NAME=stray\n"             // 2 before the first location
+        "[LOCATION]\n"             // 3
+        "LOCATIONCODE=007\n"       // 4
+        "NAME=Hall\n"              // 5
+        "IPNUMBER=127.0.0.1\n"     // 6
+        "PORTNUMBER=4001\n"        // 7
+        "AUTOSTART=yes\n"          // 8 not a number
+        "ANALYSEMAIL=1\n"          // 9 mail without server, sender or recipient
+        "CHANNELCOR1=abc\n"        // 10 replaced by 100
+        "[LOCATION]\n"             // 11 no IP number
+        "LOCATIONCODE=007\n"       // 12 a second 007
+        "NAME=Shop [east]\n"       // 13 a section line
+        "PORTNUMBER=70000\n"       // 14 not a port
+        "SENDMAIL=1\n"             // 15 mail without server, sender or recipient
+        "CHANELTYPE1=2\n"          // 16 a misspelt key
+        "PLACE Ringstreet\n"       // 17 no "="
+        "COLUMN1=x\n"              // 18 a value that ends the reading
+        "SUBBAKPATH=afile/bak\n";  // 19 a folder that cannot be made
     const auto c = check(settings, book);
 
     struct Expected {
@@ -126,7 +127,9 @@ TEST_F(CheckConfigurationTest, EveryFaultIsListedWithItsLine) {
         EXPECT_NE(p.text.find(e.text), std::string::npos);
     }
     EXPECT_EQ(all.find("Secret"), std::string::npos);
-    EXPECT_EQ(c.problems[7].message(), "Orvelle.ini line 8, location 1 (Hall [007]): AUTOSTART=yes: not a number: the location is not pre-checked for auto-start runs (/A, and every tellaris-cli run), which show no message about it");
+    EXPECT_EQ(c.problems[7].message(),
+              "Orvelle.ini line 8, location 1 (Hall [007]): AUTOSTART=yes: not a number: the location is not "
+              "pre-checked for auto-start runs (/A, and every tellaris-cli run), which show no message about it");
     EXPECT_EQ(c.problems[13].message(),
               "Orvelle.ini line 12, location 2 ([007]): LOCATIONCODE=007: also the code of location 1 (line 3): "
               "both write the same files");
@@ -140,14 +143,18 @@ TEST_F(CheckConfigurationTest, FilesAndLinesThatStopARun) {
     };
     const Case cases[] = {
         {"no settings marker", "DATAPATH=data\n[x]\n", "BREVANT\n",
-         "Tellaris.ini line 1: 'DATAPATH=data': no marker TELLARIS on the first line: a run stops with \"Tellaris.ini not found!\""},
-        {"no book marker", goodSettings, "\n[LOCATION]\n", "Orvelle.ini line 1: no marker BREVANT on the first line: a run lists no location"},
+         "Tellaris.ini line 1: 'DATAPATH=data': no marker TELLARIS on the first line: a run stops with \"Tellaris.ini "
+         "not found!\""},
+        {"no book marker", goodSettings, "\n[LOCATION]\n",
+         "Orvelle.ini line 1: no marker BREVANT on the first line: a run lists no location"},
         {"a comment before the equals", goodSettings + "{note} RXTIMEOUT=5\n", "BREVANT\n",
-         "Tellaris.ini line 5: '{note} RXTIMEOUT=5': a comment \"{\" before the \"=\"; a run stops reading Tellaris.ini here"},
+         "Tellaris.ini line 5: '{note} RXTIMEOUT=5': a comment \"{\" before the \"=\"; a run stops reading "
+         "Tellaris.ini here"},
         {"no data folder", "[Tellaris]\nBACKUPDATAPATH=backup\n", "BREVANT\n",
          "Tellaris.ini: DATAPATH=: no folder is set: a run stops with \"Directory '' not found!\""},
         {"a password line without equals", goodSettings + "SMTPPWD Secret\n", "BREVANT\n",
-         "Tellaris.ini line 5: '(a line naming the password)': not a setting of the form KEY=value; a run stops reading Tellaris.ini here"},
+         "Tellaris.ini line 5: '(a line naming the password)': not a setting of the form KEY=value; a run stops "
+         "reading Tellaris.ini here"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,25 +189,29 @@ TEST_F(CheckConfigurationTest, AStepPauseOutsideItsRangeIsNamedAndReadAsARunUses
 
     const auto misspelt = check(goodSettings + "STEPPAUS=0\n", "BREVANT\n");
     ASSERT_EQ(misspelt.problems.size(), 1u) << Messages(misspelt);
-    EXPECT_EQ(misspelt.problems[0].message(),
-              "Tellaris.ini line 5: STEPPAUS=0: unknown key, which a run ignores; probably STEPPAUSE is meant, which is "
-              "then not set: every visit of a session pauses 2 ms");
+    EXPECT_EQ(
+        misspelt.problems[0].message(),
+        "Tellaris.ini line 5: STEPPAUS=0: unknown key, which a run ignores; probably STEPPAUSE is meant, which is "
+        "then not set: every visit of a session pauses 2 ms");
 }
 
 TEST_F(CheckConfigurationTest, ACodeThatCannotNameAFolderIsNamedAndNothingIsProbedOutside) {
     std::filesystem::create_directories(home.path() / "backup");
-    const auto c = check(goodSettings, "BREVANT\n[LOCATION]\nNAME=Bridge\nLOCATIONCODE=../ESCAPE1\nIPNUMBER=127.0.0.1\n"
-                                       "PORTNUMBER=4001\n[LOCATION]\nLOCATIONCODE=..\nIPNUMBER=127.0.0.1\nPORTNUMBER=4002\n"
-                                       "[LOCATION]\nLOCATIONCODE=..\nIPNUMBER=127.0.0.1\nPORTNUMBER=4003\n");
+    const auto c = check(goodSettings,
+                         "BREVANT\n[LOCATION]\nNAME=Bridge\nLOCATIONCODE=../ESCAPE1\nIPNUMBER=127.0.0.1\n"
+                         "PORTNUMBER=4001\n[LOCATION]\nLOCATIONCODE=..\nIPNUMBER=127.0.0.1\nPORTNUMBER=4002\n"
+                         "[LOCATION]\nLOCATIONCODE=..\nIPNUMBER=127.0.0.1\nPORTNUMBER=4003\n");
     const std::string unusable = "not usable as a folder name: a run leaves the location unchecked and never calls it";
     ASSERT_EQ(c.problems.size(), 3u) << Messages(c);
-    EXPECT_EQ(c.problems[0].message(), "Orvelle.ini line 4, location 1 (Bridge [../ESCAPE1]): LOCATIONCODE=../ESCAPE1: " + unusable);
+    EXPECT_EQ(c.problems[0].message(),
+              "Orvelle.ini line 4, location 1 (Bridge [../ESCAPE1]): LOCATIONCODE=../ESCAPE1: " + unusable);
     EXPECT_EQ(c.problems[1].message(), "Orvelle.ini line 8, location 2 ([..]): LOCATIONCODE=..: " + unusable);
     EXPECT_EQ(c.problems[2].message(), "Orvelle.ini line 12, location 3 ([..]): LOCATIONCODE=..: " + unusable);
     // Only the backup folder itself holds anything, and nothing was written in the program folder.
     EXPECT_FALSE(std::filesystem::exists(home.path() / "ESCAPE1"));
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(home.path())) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Orvelle.ini", "Tellaris.ini", "backup"}));
 }
@@ -208,7 +219,8 @@ TEST_F(CheckConfigurationTest, ACodeThatCannotNameAFolderIsNamedAndNothingIsProb
 TEST_F(CheckConfigurationTest, TheLocationBeyondTheTableIsNamedOnce) {
     std::string book = "BREVANT\n";
     for (int k = 1; k <= 1002; ++k) {
-        book += "[LOCATION]\nLOCATIONCODE=" + std::to_string(k) + "\nIPNUMBER=127.0.0.1\nPORTNUMBER=" + std::to_string(4000 + k) + "\n";
+        book += "[LOCATION]\nLOCATIONCODE=" + std::to_string(k) +
+                "\nIPNUMBER=127.0.0.1\nPORTNUMBER=" + std::to_string(4000 + k) + "\n";
     }
     const auto c = check(goodSettings, book);
     ASSERT_EQ(c.problems.size(), 1u) << Messages(c);
@@ -226,19 +238,23 @@ TEST_F(CheckConfigurationTest, AMisspeltKeySaysWhichKeyIsMeantAndWhatFollowsWith
     const std::string location = "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nIPNUMBER=127.0.0.1\nPORTNUMBER=4001\n";
     const Case cases[] = {
         {"a key of the book with an effect", goodSettings, location + "AUTOSELCT=1\n",
-         "Orvelle.ini line 6, location 1 ([007]): AUTOSELCT=1: unknown key, which a run ignores; probably AUTOSELECT is "
+         "Orvelle.ini line 6, location 1 ([007]): AUTOSELCT=1: unknown key, which a run ignores; probably AUTOSELECT "
+         "is "
          "meant, which is then not set: the location is not pre-checked in the window"},
         {"the meant key set on a later line", goodSettings, location + "AUTOSTRT=1\nAUTOSTART=1\n",
          "Orvelle.ini line 6, location 1 ([007]): AUTOSTRT=1: unknown key, which a run ignores; probably AUTOSTART is "
          "meant, which line 7 sets"},
-        {"the meant key of another location", goodSettings, location + "TIMESINC=1\n[LOCATION]\nLOCATIONCODE=008\nIPNUMBER=127.0.0.1\nPORTNUMBER=4002\nTIMESYNC=1\n",
+        {"the meant key of another location", goodSettings,
+         location + "TIMESINC=1\n[LOCATION]\nLOCATIONCODE=008\nIPNUMBER=127.0.0.1\nPORTNUMBER=4002\nTIMESYNC=1\n",
          "Orvelle.ini line 6, location 1 ([007]): TIMESINC=1: unknown key, which a run ignores; probably TIMESYNC is "
          "meant, which is then not set: the logger's clock is not set"},
         {"a setting", goodSettings + "MAXCONECTIONS=4\n", location,
-         "Tellaris.ini line 5: MAXCONECTIONS=4: unknown key, which a run ignores; probably MAXCONNECTIONS is meant, which is "
+         "Tellaris.ini line 5: MAXCONECTIONS=4: unknown key, which a run ignores; probably MAXCONNECTIONS is meant, "
+         "which is "
          "then not set: a run calls 5 locations at a time"},
         {"a key far from every known one", goodSettings, location + "COLOUR=red\n",
-         "Orvelle.ini line 6, location 1 ([007]): COLOUR=red: unknown key, which a run ignores; the nearest known key is "},
+         "Orvelle.ini line 6, location 1 ([007]): COLOUR=red: unknown key, which a run ignores; the nearest known key "
+         "is "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,17 +28,12 @@ TEST_P(CommandLine, SetsTheSwitchesNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, CommandLine,
     ::testing::Values(
-        CommandLineCase{{}, false, false, false, false},
-        CommandLineCase{{"/A", "/TDO"}, true, false, true, false},
-        CommandLineCase{{"-s"}, false, true, false, false},
-        CommandLineCase{{"/a"}, true, false, false, false},
-        CommandLineCase{{"-A"}, true, false, false, false},
-        CommandLineCase{{"xA"}, true, false, false, false},
-        CommandLineCase{{"/tdo"}, false, false, true, false},
-        CommandLineCase{{"/e"}, false, false, false, true},
+        CommandLineCase{{}, false, false, false, false}, CommandLineCase{{"/A", "/TDO"}, true, false, true, false},
+        CommandLineCase{{"-s"}, false, true, false, false}, CommandLineCase{{"/a"}, true, false, false, false},
+        CommandLineCase{{"-A"}, true, false, false, false}, CommandLineCase{{"xA"}, true, false, false, false},
+        CommandLineCase{{"/tdo"}, false, false, true, false}, CommandLineCase{{"/e"}, false, false, false, true},
         // The first character goes whatever it is: "A" alone leaves nothing, "/AS" is no switch.
-        CommandLineCase{{"A"}, false, false, false, false},
-        CommandLineCase{{"/AS"}, false, false, false, false},
+        CommandLineCase{{"A"}, false, false, false, false}, CommandLineCase{{"/AS"}, false, false, false, false},
         CommandLineCase{{"/M", "/XXX", "//A", "/A/"}, false, false, false, false},
         // Only tokens 1..6 count: the seventh is ignored.
         CommandLineCase{{"/M", "/M", "/M", "/M", "/M", "/S", "/A"}, false, true, false, false},

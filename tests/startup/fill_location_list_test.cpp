@@ -162,10 +162,11 @@ TEST_F(FillListTest, ACodeThatCannotNameAFolderIsReportedUncheckedAndMakesNoFold
     ASSERT_EQ(list().rowCount(), 4);
     for (int row : {1, 2, 3}) EXPECT_FALSE(list().checked(row)) << row;
     EXPECT_TRUE(list().checked(4));
-    EXPECT_EQ(shown(), (std::vector<std::string>{
-                           "Orvelle.ini location 1 (Bridge [../ESCAPE1]): Location code not usable as a folder name: ../ESCAPE1",
-                           "Orvelle.ini location 2 (Bridge [sub/X]): Location code not usable as a folder name: sub/X",
-                           "Orvelle.ini location 3 (Bridge [..]): Location code not usable as a folder name: .."}));
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{
+                  "Orvelle.ini location 1 (Bridge [../ESCAPE1]): Location code not usable as a folder name: ../ESCAPE1",
+                  "Orvelle.ini location 2 (Bridge [sub/X]): Location code not usable as a folder name: sub/X",
+                  "Orvelle.ini location 3 (Bridge [..]): Location code not usable as a folder name: .."}));
     EXPECT_FALSE(fs::exists(t.home.path() / "ESCAPE1"));
     EXPECT_FALSE(fs::exists(t.home.path() / "backup" / "sub"));
     EXPECT_TRUE(fs::is_directory(t.home.path() / "backup" / "GOOD4"));

@@ -63,48 +63,36 @@ TEST_P(BookValue, IsStoredByTheValueRules) {
     EXPECT_EQ(FieldText(location(1), c.key), c.expected) << c.block;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Text, BookValue,
-    ::testing::Values(
-        // Keys are case-blind and trimmed; values keep their case.
-        ValueCase{"NAME = Dam Square", "NAME", "Dam Square"},
-        ValueCase{"  naMe\t =  Dam  ", "NAME", "Dam"},
-        ValueCase{"NAME = D\ta\tm", "NAME", "Dam"},
-        ValueCase{"NAME = Dam { the old name", "NAME", "Dam"},
-        ValueCase{"NAME = Old\nNAME = New", "NAME", "New"},
-        ValueCase{"NAME = Old\nNAME", "NAME", "Old"},
-        ValueCase{"LOCATIONCODE = A=B", "LOCATIONCODE", "A=B"},
-        ValueCase{"NAME = Old\nNAME = Dam (north) [2]", "NAME", "Old"},
-        ValueCase{"TEU = 1\nTUE = 2", "TEU", "1"},
-        ValueCase{"COLOUR = red", "NAME", ""},
-        // An empty text value replaces the default, except for the data file mail fields.
-        ValueCase{"PLACE = x", "TODAY", "0"},
-        ValueCase{"TODAY =", "TODAY", ""},
-        ValueCase{"CHECKDAYS =", "CHECKDAYS", ""},
-        ValueCase{"PLACE = x", "MTYPE1", "0"},
-        ValueCase{"SUBBAKPATH = /srv/Backup/x", "SUBBAKPATH", "/srv/Backup/x"},
-        ValueCase{"EFROM = a@b.example\nEFROM =", "EFROM", "a@b.example"},
-        ValueCase{"EDESCRIPTION = Counts of today", "EDESCRIPTION", "Counts of today"}));
+INSTANTIATE_TEST_SUITE_P(Text, BookValue,
+                         ::testing::Values(
+                             // Keys are case-blind and trimmed; values keep their case.
+                             ValueCase{"NAME = Dam Square", "NAME", "Dam Square"},
+                             ValueCase{"  naMe\t =  Dam  ", "NAME", "Dam"}, ValueCase{"NAME = D\ta\tm", "NAME", "Dam"},
+                             ValueCase{"NAME = Dam { the old name", "NAME", "Dam"},
+                             ValueCase{"NAME = Old\nNAME = New", "NAME", "New"},
+                             ValueCase{"NAME = Old\nNAME", "NAME", "Old"},
+                             ValueCase{"LOCATIONCODE = A=B", "LOCATIONCODE", "A=B"},
+                             ValueCase{"NAME = Old\nNAME = Dam (north) [2]", "NAME", "Old"},
+                             ValueCase{"TEU = 1\nTUE = 2", "TEU", "1"}, ValueCase{"COLOUR = red", "NAME", ""},
+                             // An empty text value replaces the default, except for the data file mail fields.
+                             ValueCase{"PLACE = x", "TODAY", "0"}, ValueCase{"TODAY =", "TODAY", ""},
+                             ValueCase{"CHECKDAYS =", "CHECKDAYS", ""}, ValueCase{"PLACE = x", "MTYPE1", "0"},
+                             ValueCase{"SUBBAKPATH = /srv/Backup/x", "SUBBAKPATH", "/srv/Backup/x"},
+                             ValueCase{"EFROM = a@b.example\nEFROM =", "EFROM", "a@b.example"},
+                             ValueCase{"EDESCRIPTION = Counts of today", "EDESCRIPTION", "Counts of today"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, BookValue,
     ::testing::Values(
-        ValueCase{"PLACE = x", "SENDMAIL", "0"},
-        ValueCase{"SENDMAIL = 1", "SENDMAIL", "1"},
-        ValueCase{"SENDMAIL = 1\nSENDMAIL =", "SENDMAIL", "1"},
-        ValueCase{"DELETEFILE = 254.5", "DELETEFILE", "254"},
+        ValueCase{"PLACE = x", "SENDMAIL", "0"}, ValueCase{"SENDMAIL = 1", "SENDMAIL", "1"},
+        ValueCase{"SENDMAIL = 1\nSENDMAIL =", "SENDMAIL", "1"}, ValueCase{"DELETEFILE = 254.5", "DELETEFILE", "254"},
         ValueCase{"ANALYSEMAIL = 2\nANALYSEMAIL =", "ANALYSEMAIL", "0"},
-        ValueCase{"ANALYSEMAIL = 255", "ANALYSEMAIL", "255"},
-        ValueCase{"COLUMN1 = 1", "COLUMN1", "1"},
-        ValueCase{"COLUMN4 = 1.5", "COLUMN4", "2"},
-        ValueCase{"COLUMN4 = 0.5", "COLUMN4", "0"},
+        ValueCase{"ANALYSEMAIL = 255", "ANALYSEMAIL", "255"}, ValueCase{"COLUMN1 = 1", "COLUMN1", "1"},
+        ValueCase{"COLUMN4 = 1.5", "COLUMN4", "2"}, ValueCase{"COLUMN4 = 0.5", "COLUMN4", "0"},
         // Corrections: anything but a 16-bit whole number up to 999 gives 100.
-        ValueCase{"PLACE = x", "CHANNELCOR1", "100"},
-        ValueCase{"CHANNELCOR1 = 1000", "CHANNELCOR1", "100"},
-        ValueCase{"CHANNELCOR1 = 999", "CHANNELCOR1", "999"},
-        ValueCase{"CHANNELCOR1 = 999.4", "CHANNELCOR1", "999"},
-        ValueCase{"CHANNELCOR1 = 999.5", "CHANNELCOR1", "100"},
-        ValueCase{"CHANNELCOR1 = -5", "CHANNELCOR1", "-5"},
+        ValueCase{"PLACE = x", "CHANNELCOR1", "100"}, ValueCase{"CHANNELCOR1 = 1000", "CHANNELCOR1", "100"},
+        ValueCase{"CHANNELCOR1 = 999", "CHANNELCOR1", "999"}, ValueCase{"CHANNELCOR1 = 999.4", "CHANNELCOR1", "999"},
+        ValueCase{"CHANNELCOR1 = 999.5", "CHANNELCOR1", "100"}, ValueCase{"CHANNELCOR1 = -5", "CHANNELCOR1", "-5"},
         ValueCase{"CHANNELCOR1 = -32768", "CHANNELCOR1", "-32768"},
         ValueCase{"CHANNELCOR1 = -32769", "CHANNELCOR1", "100"},
         ValueCase{"CHANNELCOR1 = 50\nCHANNELCOR1 = abc", "CHANNELCOR1", "100"},
@@ -116,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"CHANNELTYPE1 = 5\nCHANNELTYPE1 = 40000", "CHANNELTYPE1", "0"},
         ValueCase{"CHANNELTYPE1 = 5\nCHANNELTYPE1 = 300", "CHANNELTYPE1", "5"},
         ValueCase{"CHANNELTYPE1 = 5\nCHANNELTYPE1 = -1", "CHANNELTYPE1", "5"},
-        ValueCase{"SENSORTYPE1 = 3", "SENSORTYPE1", "3"},
-        ValueCase{"SENSORTYPE2 = 255", "SENSORTYPE2", "255"},
+        ValueCase{"SENSORTYPE1 = 3", "SENSORTYPE1", "3"}, ValueCase{"SENSORTYPE2 = 255", "SENSORTYPE2", "255"},
         ValueCase{"PLACE = x", "SENSORTYPE2", "1"}));
 
 TEST_F(BookTest, MarkerOnlyGivesNoLocationsAndNoMessage) {
@@ -128,18 +115,19 @@ TEST_F(BookTest, MarkerOnlyGivesNoLocationsAndNoMessage) {
 }
 
 TEST_F(BookTest, EveryLocationLineStartsALocationAndOtherSectionsDoNot) {
-    EXPECT_TRUE(Read("BREVANT\n"
-                     "NAME = before any location\n"
-                     "[location]\n"
-                     "NAME = One\n"
-                     "[OTHER]\n"
-                     "PLACE = still one\n"
-                     "[LOCATION]\n"
-                     "\n"
-                     "[Location] second blank entry\n"
-                     "NAME = Three\n"
-                     "NAME = Three [LOCATION] too\n"
-                     "NAME = Four\n"));
+    EXPECT_TRUE(
+        Read("BREVANT\n"
+             "NAME = before any location\n"
+             "[location]\n"
+             "NAME = One\n"
+             "[OTHER]\n"
+             "PLACE = still one\n"
+             "[LOCATION]\n"
+             "\n"
+             "[Location] second blank entry\n"
+             "NAME = Three\n"
+             "NAME = Three [LOCATION] too\n"
+             "NAME = Four\n"));
     EXPECT_TRUE(shown().empty());
     ASSERT_EQ(count(), 4);
     EXPECT_EQ(location(1).NAME, "One");
@@ -211,15 +199,14 @@ TEST_P(BookFailure, EndsTheReadingNamingLineKeyAndValue) {
     EXPECT_EQ(location(1).PLACE, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BookFailure,
-    ::testing::Values(FailureCase{"COLUMN1 =", "COLUMN1 value '' is not a whole number 0 to 255"},
-                      FailureCase{"column4 = yes", "COLUMN4 value 'yes'"},
-                      FailureCase{"SENDMAIL = 256", "SENDMAIL value '256'"},
-                      FailureCase{"CONVERTTOZIP = -1", "CONVERTTOZIP value '-1'"},
-                      FailureCase{"DELETEFILE = 255.5", "DELETEFILE value '255.5'"},
-                      FailureCase{"ANALYSEMAIL = x1", "ANALYSEMAIL value 'x1'"},
-                      FailureCase{"{ old } NAME = Other", "comment"}));
+INSTANTIATE_TEST_SUITE_P(Cases, BookFailure,
+                         ::testing::Values(FailureCase{"COLUMN1 =", "COLUMN1 value '' is not a whole number 0 to 255"},
+                                           FailureCase{"column4 = yes", "COLUMN4 value 'yes'"},
+                                           FailureCase{"SENDMAIL = 256", "SENDMAIL value '256'"},
+                                           FailureCase{"CONVERTTOZIP = -1", "CONVERTTOZIP value '-1'"},
+                                           FailureCase{"DELETEFILE = 255.5", "DELETEFILE value '255.5'"},
+                                           FailureCase{"ANALYSEMAIL = x1", "ANALYSEMAIL value 'x1'"},
+                                           FailureCase{"{ old } NAME = Other", "comment"}));
 
 TEST_F(BookTest, FailuresAreSilentWithAutoStart) {
     t.ctx.settings.SwitchA = true;

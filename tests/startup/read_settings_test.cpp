@@ -60,51 +60,38 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys and values are case-blind and upper-cased; the two folders keep their case.
         ValueCase{"datapath = /Srv/Data {where the files go\n", "DATAPATH", "/Srv/Data"},
         ValueCase{"BackupDataPath=backup/Mixed\n", "BACKUPDATAPATH", "backup/Mixed"},
-        ValueCase{"language = dl\n", "LANGUAGE", "DL"},
-        ValueCase{"SMTPPWD = SeCreT\n", "SMTPPWD", "SECRET"},
+        ValueCase{"language = dl\n", "LANGUAGE", "DL"}, ValueCase{"SMTPPWD = SeCreT\n", "SMTPPWD", "SECRET"},
         ValueCase{"smtpuid = Mailer\n", "SMTPUID", "MAILER"},
         ValueCase{"SMTPSERVER = mail.example.org:2525\n", "SMTPSERVER", "MAIL.EXAMPLE.ORG:2525"},
-        ValueCase{"LANGUAGE =\n", "LANGUAGE", ""},
-        ValueCase{"LANGUAGE == NL\n", "LANGUAGE", "= NL"},
-        ValueCase{"LANGUAGE = NL { a = b }\n", "LANGUAGE", "NL"},
-        ValueCase{"LANGUAGE = N\tL\n", "LANGUAGE", "NL"},
+        ValueCase{"LANGUAGE =\n", "LANGUAGE", ""}, ValueCase{"LANGUAGE == NL\n", "LANGUAGE", "= NL"},
+        ValueCase{"LANGUAGE = NL { a = b }\n", "LANGUAGE", "NL"}, ValueCase{"LANGUAGE = N\tL\n", "LANGUAGE", "NL"},
         ValueCase{"\tLANGUAGE\t= NL\t\n", "LANGUAGE", "NL"},
         ValueCase{"LANGUAGE = NL\nLANGUAGE = FR\n", "LANGUAGE", "FR"},
         ValueCase{"COLOUR = RED\nLANGUAGE = NL\n", "LANGUAGE", "NL"},
         // Sections carry no meaning; a value holding "[" and "]" makes its line a section line.
-        ValueCase{"[MAIL]\nLANGUAGE = NL\n[OTHER]\n", "LANGUAGE", "NL"},
-        ValueCase{"LANGUAGE = [NL]\n", "LANGUAGE", ""},
+        ValueCase{"[MAIL]\nLANGUAGE = NL\n[OTHER]\n", "LANGUAGE", "NL"}, ValueCase{"LANGUAGE = [NL]\n", "LANGUAGE", ""},
         ValueCase{"LANGUAGE = NL]\n", "LANGUAGE", "NL]"},
         // Blank lines (spaces only) are skipped anywhere.
         ValueCase{"\n   \nLANGUAGE = NL\n\n", "LANGUAGE", "NL"},
         // The reply time-out lies in 2..60 or becomes 2.
-        ValueCase{"RXTIMEOUT = 1\n", "RXTIMEOUT", "2"},
-        ValueCase{"RXTIMEOUT = 61\n", "RXTIMEOUT", "2"},
-        ValueCase{"RXTIMEOUT = 60\n", "RXTIMEOUT", "60"},
-        ValueCase{"RXTIMEOUT = -5\n", "RXTIMEOUT", "2"},
+        ValueCase{"RXTIMEOUT = 1\n", "RXTIMEOUT", "2"}, ValueCase{"RXTIMEOUT = 61\n", "RXTIMEOUT", "2"},
+        ValueCase{"RXTIMEOUT = 60\n", "RXTIMEOUT", "60"}, ValueCase{"RXTIMEOUT = -5\n", "RXTIMEOUT", "2"},
         ValueCase{"LANGUAGE = NL\n", "RXTIMEOUT", "2"},
         // Numbers go to the nearest whole number, an exact half to the even one.
-        ValueCase{"RXTIMEOUT = 10.5\n", "RXTIMEOUT", "10"},
-        ValueCase{"RXTIMEOUT = 11.5\n", "RXTIMEOUT", "12"},
-        ValueCase{"REDIAL = 2.5\n", "REDIAL", "2"},
-        ValueCase{"REDIAL = 3.5\n", "REDIAL", "4"},
-        ValueCase{"REDIAL = 255\n", "REDIAL", "255"},
-        ValueCase{"REDIAL = 254.6\n", "REDIAL", "255"},
+        ValueCase{"RXTIMEOUT = 10.5\n", "RXTIMEOUT", "10"}, ValueCase{"RXTIMEOUT = 11.5\n", "RXTIMEOUT", "12"},
+        ValueCase{"REDIAL = 2.5\n", "REDIAL", "2"}, ValueCase{"REDIAL = 3.5\n", "REDIAL", "4"},
+        ValueCase{"REDIAL = 255\n", "REDIAL", "255"}, ValueCase{"REDIAL = 254.6\n", "REDIAL", "255"},
         ValueCase{"REDIAL = -0.4\n", "REDIAL", "0"},
         ValueCase{"MAXCONNECTIONS = 12.5 {connections\n", "MAXCONNECTIONS", "12"},
         ValueCase{"MAXCONNECTIONS = 32767\n", "MAXCONNECTIONS", "32767"},
         ValueCase{"MAXCONNECTIONS = -3\n", "MAXCONNECTIONS", "-3"},
         // The pause of each visit lies in 0..100 ms or is the 2 ms loggers are used to.
-        ValueCase{"LANGUAGE = NL\n", "STEPPAUSE", "2"},
-        ValueCase{"STEPPAUSE = 0\n", "STEPPAUSE", "0"},
-        ValueCase{"STEPPAUSE = 100\n", "STEPPAUSE", "100"},
-        ValueCase{"STEPPAUSE = 101\n", "STEPPAUSE", "2"},
-        ValueCase{"STEPPAUSE = -1\n", "STEPPAUSE", "2"},
-        ValueCase{"steppause = 4.5 {ms\n", "STEPPAUSE", "4"},
+        ValueCase{"LANGUAGE = NL\n", "STEPPAUSE", "2"}, ValueCase{"STEPPAUSE = 0\n", "STEPPAUSE", "0"},
+        ValueCase{"STEPPAUSE = 100\n", "STEPPAUSE", "100"}, ValueCase{"STEPPAUSE = 101\n", "STEPPAUSE", "2"},
+        ValueCase{"STEPPAUSE = -1\n", "STEPPAUSE", "2"}, ValueCase{"steppause = 4.5 {ms\n", "STEPPAUSE", "4"},
         // Lines may end in CR LF; the CR is no part of the value.
         ValueCase{"LANGUAGE = NL\r\nDATAPATH = /d\r\n", "DATAPATH", "/d"},
-        ValueCase{"LANGUAGE = NL\r\nDATAPATH = /d\r\n", "LANGUAGE", "NL"},
-        ValueCase{"REDIAL = 4\r\n", "REDIAL", "4"}));
+        ValueCase{"LANGUAGE = NL\r\nDATAPATH = /d\r\n", "LANGUAGE", "NL"}, ValueCase{"REDIAL = 4\r\n", "REDIAL", "4"}));
 
 TEST_F(SettingsFileTest, MarkerLineIsTheFirstNonBlankLineInAnyCase) {
     EXPECT_TRUE(Read("\n  \n; tellaris settings\r\nLANGUAGE = NL\n"));
@@ -178,16 +165,14 @@ TEST_P(SettingsError, EndsTheReadingWithAMessageNamingLineAndValue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsError,
     ::testing::Values(ErrorCase{"REDIAL = 300", "REDIAL value '300' is not a whole number 0 to 255"},
-                      ErrorCase{"REDIAL = 255.5", "REDIAL value '255.5'"},
-                      ErrorCase{"REDIAL =", "REDIAL value ''"},
-                      ErrorCase{"redial = ten", "REDIAL value 'TEN'"},
-                      ErrorCase{"REDIAL = -1", "REDIAL value '-1'"},
+                      ErrorCase{"REDIAL = 255.5", "REDIAL value '255.5'"}, ErrorCase{"REDIAL =", "REDIAL value ''"},
+                      ErrorCase{"redial = ten", "REDIAL value 'TEN'"}, ErrorCase{"REDIAL = -1", "REDIAL value '-1'"},
                       ErrorCase{"RXTIMEOUT = 3000000000", "RXTIMEOUT value '3000000000'"},
                       ErrorCase{"RXTIMEOUT = 1,5", "RXTIMEOUT value '1,5'"},
-                      ErrorCase{"MAXCONNECTIONS = 40000", "MAXCONNECTIONS value '40000' is not a whole number -32768 to 32767"},
+                      ErrorCase{"MAXCONNECTIONS = 40000",
+                                "MAXCONNECTIONS value '40000' is not a whole number -32768 to 32767"},
                       ErrorCase{"MAXCONNECTIONS = 5 5", "MAXCONNECTIONS value '5 5'"},
-                      ErrorCase{"JUST SOME TEXT", "'JUST SOME TEXT'"},
-                      ErrorCase{"\t\t", "''"},
+                      ErrorCase{"JUST SOME TEXT", "'JUST SOME TEXT'"}, ErrorCase{"\t\t", "''"},
                       ErrorCase{"{ a comment line", "'{ a comment line'"},
                       ErrorCase{"{ old } LANGUAGE = FR", "comment"}));
 
@@ -219,7 +204,8 @@ TEST_F(SettingsFileTest, ReadingLeavesTheFileAsItWas) {
 class CommaDecimalLocale {
 public:
     CommaDecimalLocale() {
-        folder.write("comma.def", "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+        folder.write("comma.def",
+                     "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
         test::RunProgram("/usr/bin/localedef",
                          {"-c", "-i", folder.folder() + "comma.def", "-f", "ANSI_X3.4-1968", folder.folder() + "comma"},
                          {}, folder.folder());

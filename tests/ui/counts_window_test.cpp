@@ -90,7 +90,8 @@ TEST_F(CountsWindowTest, ShowsTheLatestDayWithALinePerColumnItsLegendStampsAndTo
         double sum = 0;
         for (const QPointF& p : line->points()) sum += p.y();
         EXPECT_EQ(sum, totals[static_cast<std::size_t>(k)]);
-        EXPECT_TRUE(window.lblTotals->text().contains(expected[k] + ": " + QString::number(totals[static_cast<std::size_t>(k)])));
+        EXPECT_TRUE(window.lblTotals->text().contains(expected[k] + ": " +
+                                                      QString::number(totals[static_cast<std::size_t>(k)])));
     }
     // Interval 1 is counter 1 = 10 + 1 + 17; its line ends at 00:15.
     EXPECT_EQ(qobject_cast<QLineSeries*>(series[0])->at(0).y(), 28);
@@ -120,13 +121,15 @@ TEST_F(CountsWindowTest, ADamagedFileIsNamedWithItsFaultAndTheOtherDaysStillShow
     window.show();
     ASSERT_EQ(window.files().size(), 3u);
     EXPECT_FALSE(window.lblMessage->isHidden());
-    EXPECT_EQ(window.lblMessage->text(), QStringLiteral("This DF file cannot be shown: DF261219.007: the file is empty"));
+    EXPECT_EQ(window.lblMessage->text(),
+              QStringLiteral("This DF file cannot be shown: DF261219.007: the file is empty"));
     EXPECT_TRUE(window.chart()->series().isEmpty());
     EXPECT_TRUE(window.chart()->axes().isEmpty());
 
     window.CmdEarlier->click();
     EXPECT_EQ(window.lblMessage->text(),
-              QStringLiteral("This DF file cannot be shown: DF261218.007 line 11: a count that is not a whole number: 'x30'"));
+              QStringLiteral(
+                  "This DF file cannot be shown: DF261218.007 line 11: a count that is not a whole number: 'x30'"));
     EXPECT_TRUE(window.chart()->series().isEmpty());
     EXPECT_TRUE(window.lblTotals->text().isEmpty());
 
@@ -140,7 +143,8 @@ TEST_F(CountsWindowTest, ALocationWithoutDayFilesSaysWhereItLooked) {
     t.ctx.table.location(1).SUBBAKPATH = "elsewhere";
     CountsWindow window(t.ctx, 1);
     EXPECT_TRUE(window.files().empty());
-    EXPECT_EQ(window.lblMessage->text(), QString::fromStdString("No DF files of location 007 in " + t.home.folder() + "elsewhere/"));
+    EXPECT_EQ(window.lblMessage->text(),
+              QString::fromStdString("No DF files of location 007 in " + t.home.folder() + "elsewhere/"));
     EXPECT_FALSE(window.CmdEarlier->isEnabled());
     EXPECT_FALSE(window.CmdLater->isEnabled());
 }

@@ -49,8 +49,9 @@ TEST_F(DeliveryHistoryWindowTest, EachRowsTooltipNamesItsNewestDayAndGapsAsTheFi
         "1 day dated after today, up to 05-01-2027");
     EXPECT_EQ(tooltip(0), hall);
     EXPECT_EQ(tooltip(0, 12), hall) << "every cell of the row";
-    EXPECT_EQ(tooltip(1), QString::fromStdString("no day on file in " + t.home.folder() +
-                                                 "backup/008/\n14 of the last 14 days missing: 04-12-2026 to 17-12-2026"));
+    EXPECT_EQ(tooltip(1),
+              QString::fromStdString("no day on file in " + t.home.folder() +
+                                     "backup/008/\n14 of the last 14 days missing: 04-12-2026 to 17-12-2026"));
 
     // The row's state stays first; the history follows.
     SetOutcome(t.ctx, 1, Outcome::Ok);
@@ -62,10 +63,10 @@ TEST_F(DeliveryHistoryWindowTest, EachRowsTooltipNamesItsNewestDayAndGapsAsTheFi
     window->LsvLokatieColumnClick(1);
     ASSERT_EQ(window->LocationAtViewRow(0), 2);
     EXPECT_TRUE(tooltip(0).startsWith(QStringLiteral("no day on file in ")));
-    EXPECT_TRUE(tooltip(1).endsWith(QStringLiteral(
-        "newest day 17-12-2026, 1 night old\n"
-        "8 of the last 14 days missing: 04-12-2026 to 09-12-2026, 11-12-2026, 15-12-2026\n"
-        "1 day dated after today, up to 05-01-2027")))
+    EXPECT_TRUE(tooltip(1).endsWith(
+        QStringLiteral("newest day 17-12-2026, 1 night old\n"
+                       "8 of the last 14 days missing: 04-12-2026 to 09-12-2026, 11-12-2026, 15-12-2026\n"
+                       "1 day dated after today, up to 05-01-2027")))
         << tooltip(1).toStdString();
 }
 

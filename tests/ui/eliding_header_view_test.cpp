@@ -30,7 +30,8 @@ protected:
 
     // The tooltip that a rest of the mouse over the middle of a section brings up.
     QString toolTipShownOver(int section) {
-        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
         QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
         QApplication::sendEvent(header->viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -50,7 +51,8 @@ TEST_F(ElidingHeaderTest, ACaptionThatDoesNotFitEndsInAnEllipsisWithTheWholeCapt
     EXPECT_EQ(header->toolTipFor(connect), QStringLiteral("Verbindung"));
     EXPECT_EQ(toolTipShownOver(connect), QStringLiteral("Verbindung"));
     // The model's caption itself stays whole.
-    EXPECT_EQ(window->LsvLokatie->model()->headerData(connect, Qt::Horizontal).toString(), QStringLiteral("Verbindung"));
+    EXPECT_EQ(window->LsvLokatie->model()->headerData(connect, Qt::Horizontal).toString(),
+              QStringLiteral("Verbindung"));
 
     header->resizeSection(connect, 4 * header->fontMetrics().horizontalAdvance(QStringLiteral("Verbindung")));
     EXPECT_EQ(header->shownText(connect), QStringLiteral("Verbindung"));

@@ -33,7 +33,8 @@ protected:
     // the simulator's scenario (empty: none), extra lines go into every location of the book.
     void startFleet(const std::vector<std::string>& simArguments, int maxConnections, int loggers = 3,
                     const std::string& scenario = "", const std::string& extra = "") {
-        std::vector<std::string> args = {"--loggers", std::to_string(loggers), "--date", "2026-12-18", "--time", "10:00", "--days", "2"};
+        std::vector<std::string> args = {
+            "--loggers", std::to_string(loggers), "--date", "2026-12-18", "--time", "10:00", "--days", "2"};
         if (!scenario.empty()) {
             t.home.write("scenario.json", scenario);
             args.insert(args.end(), {"--scenario", t.home.folder() + "scenario.json"});
@@ -195,7 +196,8 @@ class FrmTellarisEndStates : public FrmTellarisRunTest, public ::testing::WithPa
 TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFollowsTheRun) {
     const int rounds = GetParam();
     // Every location has a slot of its own, so that each round calls each failed location once.
-    startFleet({}, 4, 4, R"({"loggers": [{"refuse": true}, {"wrong_date": "2020-01-01"}, {"silent": ["ReadClock"]}, {}]})",
+    startFleet({}, 4, 4,
+               R"({"loggers": [{"refuse": true}, {"wrong_date": "2020-01-01"}, {"silent": ["ReadClock"]}, {}]})",
                "TIMESYNC=1\r\n");
     t.ctx.settings.REDIAL = static_cast<std::int16_t>(rounds);
     t.ctx.settings.RXTIMEOUT = 2;
@@ -209,8 +211,8 @@ TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFo
     window->CmdStart->click();
     watcher.stop();
 
-    const std::string reasons[] = {"Connection with corvexlogger failed (IP)!", "Date/time still wrong after set date/time!",
-                                   "Receiving date/time failed!", ""};
+    const std::string reasons[] = {"Connection with corvexlogger failed (IP)!",
+                                   "Date/time still wrong after set date/time!", "Receiving date/time failed!", ""};
     QAbstractItemModel* shown = window->LsvLokatie->model();
     const int stateColumn = ColumnCount;
     for (int k = 1; k <= 4; ++k) {
@@ -229,17 +231,21 @@ TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFo
     EXPECT_EQ(t.ctx.list.text(2, Column::SetDateTime), "OK");
     EXPECT_EQ(summary(), QStringLiteral("4 called: 1 OK, 3 failed"));
     // During the run: the counts of each state and the round out of REDIAL.
-    EXPECT_TRUE(seen.filter(QStringLiteral("4 called: 4 waiting, 0 OK, 0 failed")).size() > 0) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.filter(QStringLiteral("4 called: 4 waiting, 0 OK, 0 failed")).size() > 0)
+        << seen.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(seen.filter(QStringLiteral("running")).size() > 0) << seen.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(seen.filter(QStringLiteral(" · round 1 of %1").arg(rounds)).size() > 0) << seen.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(seen.filter(QStringLiteral(" · round 2 of 2")).size() > 0, rounds == 2) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.filter(QStringLiteral(" · round 1 of %1").arg(rounds)).size() > 0)
+        << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(seen.filter(QStringLiteral(" · round 2 of 2")).size() > 0, rounds == 2)
+        << seen.join(QLatin1Char('|')).toStdString();
     const std::vector<std::string> log = test::LoggedTexts(t.ctx);
     EXPECT_EQ(std::count(log.begin(), log.end(), "Mid - 103 Receiving date/time failed! (2)"), rounds == 2 ? 1 : 0);
-
 }
 
 INSTANTIATE_TEST_SUITE_P(Redial, FrmTellarisEndStates, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Redial" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Redial" + std::to_string(info.param);
+                         });
 
 TEST_F(FrmTellarisRunTest, AfterTheLastRowTheWindowSaysItIsMailingWithStopStillRed) {
     startFleet({}, 2, 2, "", "SENDMAIL=1\r\nEFROM=tellaris@example.org\r\nETO=office@example.org\r\n");
@@ -248,9 +254,7 @@ TEST_F(FrmTellarisRunTest, AfterTheLastRowTheWindowSaysItIsMailingWithStopStillR
     test::RecordingMail mail;
     t.ctx.platform.mail = &mail;
     QStringList duringMail;
-    mail.onSend = [&](const test::RecordingMail::Mail&) {
-        duringMail << summary() << window->CmdStart->text();
-    };
+    mail.onSend = [&](const test::RecordingMail::Mail&) { duringMail << summary() << window->CmdStart->text(); };
 
     window->CmdStart->click();
 
@@ -280,7 +284,11 @@ TEST_F(FrmTellarisRunTest, StoppedRowsShowStoppedAndTheRestStaysAsItWas) {
                   LookOf(RowState::Stopped).background);
     }
     EXPECT_EQ(t.ctx.list.text(1, Column::Connect), "OK") << "its columns keep the last texts written";
-    EXPECT_TRUE(window->LsvLokatie->model()->index(0, 0).data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("stopped\n")));
+    EXPECT_TRUE(window->LsvLokatie->model()
+                    ->index(0, 0)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("stopped\n")));
     EXPECT_EQ(summary(), QStringLiteral("3 called: 0 OK, 0 failed, 3 stopped"));
 }
 

@@ -163,18 +163,31 @@ TEST_F(FrmTellarisTest, CaptionsAndTitleByLanguage) {
         const char* time;
         std::vector<const char*> columns;
     };
-    const std::vector<const char*> english = {"Name", "IP number", "Port", "Connect", "Loc.Code", "Date/Time", "Set D/T",
-                                              "MemSize", "BufCnt", "DF", "MA", "Total OK", "Response", "Stap"};
+    const std::vector<const char*> english = {"Name",      "IP number", "Port",     "Connect", "Loc.Code",
+                                              "Date/Time", "Set D/T",   "MemSize",  "BufCnt",  "DF",
+                                              "MA",        "Total OK",  "Response", "Stap"};
     const Case cases[] = {
         {"", "Tellaris - Locations: 4", "Select All", "Select None", "Review Log", "Close", "Total Time:", english},
         {"DL", "Tellaris - Locations: 4", "Select All", "Select None", "Review Log", "Close", "Total Time:", english},
         {"FR", "Tellaris - Locations: 4", "Select All", "Select None", "Review Log", "Close", "Total Time:", english},
-        {"NL", "Tellaris - Locaties: 4", "Alles selecteren", "Selectie opheffen", "Bekijk log", "Sluiten", "Totaal tijd:",
+        {"NL",
+         "Tellaris - Locaties: 4",
+         "Alles selecteren",
+         "Selectie opheffen",
+         "Bekijk log",
+         "Sluiten",
+         "Totaal tijd:",
          {"Naam", "IP nummer", "Poort", "Connect", "Lok.Code", "Datum/Tijd", "Zet D/T", "Geheugen", "Geh.Teller", "DF",
           "MA", "Totaal OK", "Response", "Stap"}},
-        {"D", "Tellaris - StandOrte: 4", "Alle Standorte", "Keine Auswahl", "Sichten log", "Schließen", "Gesamt zeit:",
-         {"Name", "IP nummer", "Poort", "Verbindung", "Stand.ID", "Datum/Zeit", "Setzt D/Z", "Mem ML", "Anzahl Mem", "DF",
-          "MA", "Totaal OK", "Response", "Stap"}},
+        {"D",
+         "Tellaris - StandOrte: 4",
+         "Alle Standorte",
+         "Keine Auswahl",
+         "Sichten log",
+         "Schließen",
+         "Gesamt zeit:",
+         {"Name", "IP nummer", "Poort", "Verbindung", "Stand.ID", "Datum/Zeit", "Setzt D/Z", "Mem ML", "Anzahl Mem",
+          "DF", "MA", "Totaal OK", "Response", "Stap"}},
     };
     for (const Case& c : cases) {
         t.ctx.settings.LANGUAGE = c.language;
@@ -215,8 +228,8 @@ TEST_F(FrmTellarisTest, ABookWithoutItsMarkerLeavesTheListEmptyAndTheTitleAlone)
     auto w = loadWindow();
     EXPECT_EQ(w->LsvLokatie->model()->rowCount(), 0);
     EXPECT_EQ(w->windowTitle(), "Tellaris");
-    EXPECT_EQ(t.messages.shown, (std::vector<std::string>{"Orvelle.ini not found!",
-                                                          "No file found or error in file! (Harvix.ini)"}));
+    EXPECT_EQ(t.messages.shown,
+              (std::vector<std::string>{"Orvelle.ini not found!", "No file found or error in file! (Harvix.ini)"}));
 }
 
 TEST_F(FrmTellarisTest, ClickingACheckBoxChecksTheLocationOfThatRow) {

@@ -26,13 +26,16 @@ TEST(ListTextOrderTest, NumbersByValueClocksByMomentAndNamesInNaturalOrder) {
     };
     const Case cases[] = {
         {"ports and counts", {"65000", "4001", "999", "10", "", "2"}, {"", "2", "10", "999", "4001", "65000"}},
-        {"writer outcomes and marks", {"2", "nvt", "-", "-1", "??", "0", "?", "1", "[S12]"},
+        {"writer outcomes and marks",
+         {"2", "nvt", "-", "-1", "??", "0", "?", "1", "[S12]"},
          {"-1", "0", "1", "2", "-", "?", "??", "[S12]", "nvt"}},
         {"leading zeros", {"010", "9", "0011"}, {"9", "010", "0011"}},
-        {"names", {"logger 10 West [110]", "Logger 3 West [103]", "logger 2 West [102]", "Airport North [7]"},
+        {"names",
+         {"logger 10 West [110]", "Logger 3 West [103]", "logger 2 West [102]", "Airport North [7]"},
          {"Airport North [7]", "logger 2 West [102]", "Logger 3 West [103]", "logger 10 West [110]"}},
         {"codes in brackets", {"Hall [12]", "Hall [9]", "Hall [100]"}, {"Hall [9]", "Hall [12]", "Hall [100]"}},
-        {"logger clocks", {"01-01-2027  00:00", "-", "31-12-2026  23:59", "17-12-2026  10:05", "17-12-2026  09:59"},
+        {"logger clocks",
+         {"01-01-2027  00:00", "-", "31-12-2026  23:59", "17-12-2026  10:05", "17-12-2026  09:59"},
          {"17-12-2026  09:59", "17-12-2026  10:05", "31-12-2026  23:59", "01-01-2027  00:00", "-"}},
         {"case only", {"b", "A", "a2", "c"}, {"A", "a2", "b", "c"}},
     };
@@ -61,8 +64,10 @@ protected:
         s.MAXCONNECTIONS = 5;
         std::string book = "BREVANT\r\n";
         for (const auto& [name, port] : {std::pair{"logger 10", "4010"}, {"logger 2", "999"}, {"Logger 3", "40000"}}) {
-            book += std::string("[LOCATION]\r\nLOCATIONCODE=") + port + "\r\nNAME=" + name + "\r\nPLACE=West\r\n"
-                    "IPNUMBER=127.0.0.1\r\nPORTNUMBER=" + port + "\r\nCONNECTIONTYPE=3\r\n";
+            book += std::string("[LOCATION]\r\nLOCATIONCODE=") + port + "\r\nNAME=" + name +
+                    "\r\nPLACE=West\r\n"
+                    "IPNUMBER=127.0.0.1\r\nPORTNUMBER=" +
+                    port + "\r\nCONNECTIONTYPE=3\r\n";
         }
         t.home.write("Orvelle.ini", book);
         window = std::make_unique<FrmTellaris>(t.ctx);

@@ -36,7 +36,9 @@ TEST_F(LocationListModelTest, RowKIsLocationKWithItsTextsAndCheckBox) {
 }
 
 TEST_F(LocationListModelTest, ColumnsAlignAsDesigned) {
-    auto alignment = [this](int column) { return model.index(0, column - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(); };
+    auto alignment = [this](int column) {
+        return model.index(0, column - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
     EXPECT_EQ(alignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(alignment(4) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(alignment(6) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);

@@ -23,10 +23,10 @@
 namespace tellaris {
 namespace {
 
-constexpr RowState States[] = {RowState::None, RowState::Waiting, RowState::Running,
-                               RowState::Ok, RowState::CalledAgain, RowState::Failed};
-constexpr RowState Coloured[] = {RowState::Waiting, RowState::Running, RowState::Ok, RowState::CalledAgain,
-                                 RowState::Failed, RowState::Stopped};
+constexpr RowState States[] = {RowState::None, RowState::Waiting,     RowState::Running,
+                               RowState::Ok,   RowState::CalledAgain, RowState::Failed};
+constexpr RowState Coloured[] = {RowState::Waiting,     RowState::Running, RowState::Ok,
+                                 RowState::CalledAgain, RowState::Failed,  RowState::Stopped};
 
 // The view's state column: the model's own, after the 14 columns of the list.
 constexpr int StateColumn = ColumnCount;
@@ -38,7 +38,8 @@ protected:
         t.ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
         t.ctx.settings.LANGUAGE = language();
         std::string book = "BREVANT\n";
-        for (int k = 1; k <= 6; ++k) book += "[LOCATION]\nLOCATIONCODE=" + std::to_string(100 + k) + "\nNAME=Row" + std::to_string(k) + "\n";
+        for (int k = 1; k <= 6; ++k)
+            book += "[LOCATION]\nLOCATIONCODE=" + std::to_string(100 + k) + "\nNAME=Row" + std::to_string(k) + "\n";
         t.home.write("Orvelle.ini", book);
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
@@ -48,7 +49,8 @@ protected:
         session(3).step = Step::TakeSocket;
         t.ctx.run.Running = true;
         SetOutcome(t.ctx, 4, Outcome::Ok);
-        session(5).failure = {Step::ReceiveClock, {" Receiving date/time failed! (", " Receiving date/time failed! "}, {}};
+        session(5).failure = {
+            Step::ReceiveClock, {" Receiving date/time failed! (", " Receiving date/time failed! "}, {}};
         SetOutcome(t.ctx, 5, Outcome::CalledAgain);
         t.ctx.run.ErrorText = "Port number 'x' is not a number";
         session(6).outcome = Outcome::ErrorExit;
@@ -102,7 +104,8 @@ TEST_F(RowStateViewTest, EachStateHasItsColourWeightSymbolAndNameAndTheTextsStay
         QString lead = QString::fromStdString(RowStateName(state, ""));
         if (!reasons[r].isEmpty()) lead += QLatin1Char('\n') + reasons[r];
         for (const QModelIndex& index : {cell(r, 5), stateCell(r)})
-            EXPECT_TRUE(index.data(Qt::ToolTipRole).toString().startsWith(lead + QLatin1Char('\n'))) << index.data(Qt::ToolTipRole).toString().toStdString();
+            EXPECT_TRUE(index.data(Qt::ToolTipRole).toString().startsWith(lead + QLatin1Char('\n')))
+                << index.data(Qt::ToolTipRole).toString().toStdString();
         EXPECT_FALSE(stateCell(r).data(Qt::DecorationRole).value<QPixmap>().isNull());
         EXPECT_EQ(cell(r, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     }
@@ -125,7 +128,8 @@ TEST_F(RowStateViewTest, ColoursAndSymbolsDifferFromStateToStateAndThePaintedRow
         // Black text on every background stays readable: a contrast of at least 4.5 to 1.
         for (const QColor& b : {look.background, look.hue}) {
             auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-            const double luminance = 0.2126 * channel(b.redF()) + 0.7152 * channel(b.greenF()) + 0.0722 * channel(b.blueF());
+            const double luminance =
+                0.2126 * channel(b.redF()) + 0.7152 * channel(b.greenF()) + 0.0722 * channel(b.blueF());
             EXPECT_GE((luminance + 0.05) / 0.05, 4.5) << RowStateName(state, "");
         }
     }
@@ -152,7 +156,8 @@ TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnNarrowAndFirstAndWidensFor
     EXPECT_EQ(shown->columnCount(), ColumnCount + 1);
     EXPECT_EQ(shown->headerData(StateColumn, Qt::Horizontal).toString(), QStringLiteral("State"));
     for (int c = 1; c <= ColumnCount; ++c)
-        EXPECT_EQ(shown->headerData(c - 1, Qt::Horizontal).toString(), QString::fromStdString(DesignTexts().columns[c - 1]));
+        EXPECT_EQ(shown->headerData(c - 1, Qt::Horizontal).toString(),
+                  QString::fromStdString(DesignTexts().columns[c - 1]));
     QHeaderView* header = window->LsvLokatie->header();
     EXPECT_EQ(header->visualIndex(StateColumn), 0);
     EXPECT_EQ(header->visualIndex(0), 1) << "Name follows it";
@@ -252,22 +257,30 @@ protected:
 
 TEST_P(TranslatedRowStateTest, TheLegendTheStateColumnAndTheSummarySpeakTheWindowsLanguage) {
     EXPECT_EQ(legendNames(), GetParam().legend);
-    EXPECT_EQ(window->LsvLokatie->model()->headerData(StateColumn, Qt::Horizontal).toString(), QString::fromUtf8(GetParam().caption));
+    EXPECT_EQ(window->LsvLokatie->model()->headerData(StateColumn, Qt::Horizontal).toString(),
+              QString::fromUtf8(GetParam().caption));
     t.ctx.run.Running = false;
     EXPECT_EQ(summary(), QString::fromUtf8(GetParam().summary));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, TranslatedRowStateTest,
-    ::testing::Values(
-        Translated{"NL", {"wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"}, "Status",
-                   "5 gebeld: 1 OK, 2 mislukt, 2 gestopt"},
-        Translated{"D", {"wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"}, "Status",
-                   "5 angerufen: 1 OK, 2 fehlgeschlagen, 2 gestoppt"},
-        Translated{"FR", {"en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"}, "État",
-                   "5 appelés : 1 OK, 2 en échec, 2 arrêtés"},
-        Translated{"DL", {"waiting", "running", "OK", "- called again", "FAILED", "stopped"}, "State",
-                   "5 called: 1 OK, 2 failed, 2 stopped"}),
+    ::testing::Values(Translated{"NL",
+                                 {"wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
+                                 "Status",
+                                 "5 gebeld: 1 OK, 2 mislukt, 2 gestopt"},
+                      Translated{"D",
+                                 {"wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
+                                 "Status",
+                                 "5 angerufen: 1 OK, 2 fehlgeschlagen, 2 gestoppt"},
+                      Translated{"FR",
+                                 {"en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
+                                 "État",
+                                 "5 appelés : 1 OK, 2 en échec, 2 arrêtés"},
+                      Translated{"DL",
+                                 {"waiting", "running", "OK", "- called again", "FAILED", "stopped"},
+                                 "State",
+                                 "5 called: 1 OK, 2 failed, 2 stopped"}),
     [](const ::testing::TestParamInfo<Translated>& info) { return std::string(info.param.language); });
 
 }  // namespace

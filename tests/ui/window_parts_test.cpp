@@ -51,12 +51,14 @@ TEST(MainWindowLayout, TinyWindowGivesNoNegativeSizes) {
 }
 
 TEST(MainWindowLayout, NormalSizeKeepsTheDesignButtonRowInsideTheWindow) {
-    const MainWindowLayout l = LayoutForOuterSize(NormalClientWidth + DesignFrameWidth, NormalClientHeight + DesignFrameHeight);
+    const MainWindowLayout l =
+        LayoutForOuterSize(NormalClientWidth + DesignFrameWidth, NormalClientHeight + DesignFrameHeight);
     for (const QRect& r : {l.selectAll, l.reviewLog, l.start, l.close}) {
         EXPECT_LE(r.bottom(), NormalClientHeight);
         EXPECT_LE(r.right(), NormalClientWidth);
     }
-    const MainWindowLayout smallest = LayoutForOuterSize(MinimumClientWidth + DesignFrameWidth, MinimumClientHeight + DesignFrameHeight);
+    const MainWindowLayout smallest =
+        LayoutForOuterSize(MinimumClientWidth + DesignFrameWidth, MinimumClientHeight + DesignFrameHeight);
     EXPECT_GE(smallest.reviewLog.left(), smallest.timeBox.right());
     EXPECT_GT(smallest.list.height(), 0);
 }

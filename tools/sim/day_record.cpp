@@ -21,7 +21,8 @@ std::string EncodeIntervalBlock(const IntervalCounts& counts) {
 std::string EncodeDayHeader(const DayRecord& r) {
     const int count = HeaderCount(r.startMinute, r.endMinute, r.intervalMinutes);
     return EncodeHeaderFields({r.date.year % 100, r.date.month, r.date.day, r.startMinute / 60, r.startMinute % 60,
-                               r.endMinute / 60, r.endMinute % 60, count & 0xFF, r.intervalMinutes, count >= 256 ? 16 : 0});
+                               r.endMinute / 60, r.endMinute % 60, count & 0xFF, r.intervalMinutes,
+                               count >= 256 ? 16 : 0});
 }
 
 std::string EncodeIntervalBlocks(const DayRecord& record) {

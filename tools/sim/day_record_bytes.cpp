@@ -3,8 +3,8 @@
 namespace tellaris::sim {
 
 std::string EncodeHeaderFields(const DayHeaderFields& f) {
-    const int fields[10] = {f.year,        f.month,   f.day,      f.startHour,       f.startMinute,
-                            f.endHour,     f.endMinute, f.countLow, f.intervalMinutes, f.flags};
+    const int fields[10] = {f.year,    f.month,     f.day,      f.startHour,       f.startMinute,
+                            f.endHour, f.endMinute, f.countLow, f.intervalMinutes, f.flags};
     std::string header;
     header.reserve(10);
     for (int field : fields) header.push_back(static_cast<char>(field & 0xFF));

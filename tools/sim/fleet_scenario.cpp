@@ -44,7 +44,8 @@ private:
     long long whole(const std::string& key, const json& v, long long min, long long max) const {
         if (!v.is_number_integer()) fail(key, v.dump() + " is not a whole number");
         const long long n = v.get<long long>();
-        if (n < min || n > max) fail(key, v.dump() + " is not from " + std::to_string(min) + " to " + std::to_string(max));
+        if (n < min || n > max)
+            fail(key, v.dump() + " is not from " + std::to_string(min) + " to " + std::to_string(max));
         return n;
     }
 
@@ -60,8 +61,8 @@ private:
     }
 
     int command(const std::string& key, const json& v) const {
-        static const std::map<std::string, int> names = {{"SetClock", 1}, {"ReadClock", 2}, {"ReadMemory", 3},
-                                                         {"ReadTodayData", 6}, {"ReadTodaySize", 11}};
+        static const std::map<std::string, int> names = {
+            {"SetClock", 1}, {"ReadClock", 2}, {"ReadMemory", 3}, {"ReadTodayData", 6}, {"ReadTodaySize", 11}};
         if (v.is_string()) {
             const auto it = names.find(v.get<std::string>());
             if (it == names.end()) fail(key, v.dump() + " is not a command name");
@@ -82,34 +83,58 @@ private:
 
     void applyKey(const std::string& key, const json& v, LoggerConfig& c) const {
         LoggerFaults& f = c.faults;
-        if (key == "code") c.code = static_cast<int>(whole(key, v, 0, 65535));
-        else if (key == "seed") c.seed = static_cast<std::uint64_t>(whole(key, v, 0, (1LL << 62)));
-        else if (key == "days") c.days = static_cast<int>(whole(key, v, 1, 1000));
-        else if (key == "interval") c.intervalMinutes = CheckedInterval(whole(key, v, 0, 1000), where_ + "." + key);
-        else if (key == "memsize") c.memSize = CheckedMemSize(whole(key, v, 0, 65535), where_ + "." + key);
-        else if (key == "wrap") c.wrap = boolean(key, v);
-        else if (key == "full_today") c.fullToday = boolean(key, v);
-        else if (key == "date") c.date = date(key, v);
+        if (key == "code")
+            c.code = static_cast<int>(whole(key, v, 0, 65535));
+        else if (key == "seed")
+            c.seed = static_cast<std::uint64_t>(whole(key, v, 0, (1LL << 62)));
+        else if (key == "days")
+            c.days = static_cast<int>(whole(key, v, 1, 1000));
+        else if (key == "interval")
+            c.intervalMinutes = CheckedInterval(whole(key, v, 0, 1000), where_ + "." + key);
+        else if (key == "memsize")
+            c.memSize = CheckedMemSize(whole(key, v, 0, 65535), where_ + "." + key);
+        else if (key == "wrap")
+            c.wrap = boolean(key, v);
+        else if (key == "full_today")
+            c.fullToday = boolean(key, v);
+        else if (key == "date")
+            c.date = date(key, v);
         else if (key == "time") {
             const auto m = v.is_string() ? ParseTimeOfDay(v.get<std::string>()) : std::nullopt;
             if (!m) fail(key, v.dump() + " is not a time \"HH:MM\"");
             c.minuteOfDay = *m;
-        } else if (key == "delay_ms") f.delayMs = static_cast<int>(whole(key, v, 0, 600000));
-        else if (key == "refuse") f.refuse = boolean(key, v);
-        else if (key == "silent") f.silent = commands(key, v);
-        else if (key == "damage_check") f.damageCheck = commands(key, v);
-        else if (key == "damage_times") f.damageTimes = static_cast<int>(whole(key, v, 0, 1000000));
-        else if (key == "split") f.splitPieces = static_cast<int>(whole(key, v, 1, 100000));
-        else if (key == "split_gap_ms") f.splitGapMs = static_cast<int>(whole(key, v, 0, 60000));
-        else if (key == "surplus_byte") f.surplusByte = boolean(key, v);
-        else if (key == "no_ack") f.noAck = boolean(key, v);
-        else if (key == "wrong_date") f.stuckDate = date(key, v);
-        else if (key == "close_after") f.closeAfter = command(key, v);
-        else if (key == "close_after_times") f.closeAfterTimes = static_cast<int>(whole(key, v, 1, 1000000));
-        else if (key == "today_count") f.todayCount = static_cast<int>(whole(key, v, 0, 511));
-        else if (key == "today_interval_zero") f.todayIntervalZero = boolean(key, v);
-        else if (key == "flood") f.flood = boolean(key, v);
-        else fail(key, "unknown key");
+        } else if (key == "delay_ms")
+            f.delayMs = static_cast<int>(whole(key, v, 0, 600000));
+        else if (key == "refuse")
+            f.refuse = boolean(key, v);
+        else if (key == "silent")
+            f.silent = commands(key, v);
+        else if (key == "damage_check")
+            f.damageCheck = commands(key, v);
+        else if (key == "damage_times")
+            f.damageTimes = static_cast<int>(whole(key, v, 0, 1000000));
+        else if (key == "split")
+            f.splitPieces = static_cast<int>(whole(key, v, 1, 100000));
+        else if (key == "split_gap_ms")
+            f.splitGapMs = static_cast<int>(whole(key, v, 0, 60000));
+        else if (key == "surplus_byte")
+            f.surplusByte = boolean(key, v);
+        else if (key == "no_ack")
+            f.noAck = boolean(key, v);
+        else if (key == "wrong_date")
+            f.stuckDate = date(key, v);
+        else if (key == "close_after")
+            f.closeAfter = command(key, v);
+        else if (key == "close_after_times")
+            f.closeAfterTimes = static_cast<int>(whole(key, v, 1, 1000000));
+        else if (key == "today_count")
+            f.todayCount = static_cast<int>(whole(key, v, 0, 511));
+        else if (key == "today_interval_zero")
+            f.todayIntervalZero = boolean(key, v);
+        else if (key == "flood")
+            f.flood = boolean(key, v);
+        else
+            fail(key, "unknown key");
     }
 
     std::string where_;

@@ -37,7 +37,7 @@ struct FleetServer::Endpoint {
     int port;
     std::unique_ptr<QTcpServer> server;
     std::string floodBlock;  // what a flooding logger sends, again and again
-    int refusingFd = -1;  // bound but never listening, so the system refuses every connection
+    int refusingFd = -1;     // bound but never listening, so the system refuses every connection
     ServedCounts counts;
 };
 
@@ -89,7 +89,8 @@ int BindRefusingPort(int& port) {
 void FleetServer::start() {
     for (auto& owned : endpoints_) {
         Endpoint& e = *owned;
-        const std::string who = "logger " + std::to_string(e.logger.config().number) + " port " + std::to_string(e.port);
+        const std::string who =
+            "logger " + std::to_string(e.logger.config().number) + " port " + std::to_string(e.port);
         if (e.logger.config().faults.refuse) {
             e.refusingFd = BindRefusingPort(e.port);
             if (e.refusingFd < 0) throw std::runtime_error(who + ": " + std::strerror(errno));
@@ -99,7 +100,8 @@ void FleetServer::start() {
         if (!e.server->listen(QHostAddress::LocalHost, static_cast<quint16>(e.port)))
             throw std::runtime_error(who + ": " + e.server->errorString().toStdString());
         e.port = e.server->serverPort();
-        QObject::connect(e.server.get(), &QTcpServer::newConnection, e.server.get(), [this, &e] { acceptConnections(e); });
+        QObject::connect(e.server.get(), &QTcpServer::newConnection, e.server.get(),
+                         [this, &e] { acceptConnections(e); });
     }
 }
 
@@ -128,8 +130,10 @@ ServedCounts FleetServer::totals() const {
 
 void FleetServer::trace(const Endpoint& e, const char* direction, const std::string& bytes) const {
     if (!trace_) return;
-    if (bytes.empty()) std::fprintf(stderr, "logger %d %s\n", e.logger.config().number, direction);
-    else std::fprintf(stderr, "logger %d %s %s\n", e.logger.config().number, direction, HexBytes(bytes).c_str());
+    if (bytes.empty())
+        std::fprintf(stderr, "logger %d %s\n", e.logger.config().number, direction);
+    else
+        std::fprintf(stderr, "logger %d %s %s\n", e.logger.config().number, direction, HexBytes(bytes).c_str());
     std::fflush(stderr);
 }
 
@@ -146,7 +150,8 @@ void FleetServer::acceptConnections(Endpoint& e) {
         connection->timer = new QTimer(socket);
         connection->timer->setSingleShot(true);
         // The socket's own signal connections keep the Connection alive; it goes with the socket.
-        QObject::connect(connection->timer, &QTimer::timeout, socket, [this, &e, c = connection.get()] { sendDue(e, *c); });
+        QObject::connect(connection->timer, &QTimer::timeout, socket,
+                         [this, &e, c = connection.get()] { sendDue(e, *c); });
         QObject::connect(socket, &QIODevice::readyRead, socket, [this, &e, connection] { receive(e, connection); });
         QObject::connect(socket, &QAbstractSocket::disconnected, socket, [this, &e, socket] {
             trace(e, "closed", "");
@@ -171,7 +176,8 @@ void FleetServer::flood(Endpoint& e, QTcpSocket* socket) {
         e.counts.bytesOut += n;
         refill();
     });
-    QObject::connect(socket, &QIODevice::readyRead, socket, [&e, socket] { e.counts.bytesIn += socket->readAll().size(); });
+    QObject::connect(socket, &QIODevice::readyRead, socket,
+                     [&e, socket] { e.counts.bytesIn += socket->readAll().size(); });
     QObject::connect(socket, &QAbstractSocket::disconnected, socket, [this, &e, socket] {
         trace(e, "closed", "");
         socket->deleteLater();

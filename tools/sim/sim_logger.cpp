@@ -40,9 +40,9 @@ std::string SimLogger::clockReply(double nowSeconds) const {
     const std::int64_t dayNumber = FloorDiv(t, SecondsPerDay);
     const std::int64_t second = t - dayNumber * SecondsPerDay;
     const SimDate date = config_.faults.stuckDate ? *config_.faults.stuckDate : DateOfDayNumber(dayNumber);
-    const std::string data = {static_cast<char>(second / 3600), static_cast<char>(second / 60 % 60),
+    const std::string data = {static_cast<char>(second / 3600),   static_cast<char>(second / 60 % 60),
                               static_cast<char>(date.year % 100), static_cast<char>(date.month),
-                              static_cast<char>(date.day), static_cast<char>(Weekday(date))};
+                              static_cast<char>(date.day),        static_cast<char>(Weekday(date))};
     return ReplyFrame(LoggerCommand::ReadClock, data);
 }
 
@@ -79,7 +79,8 @@ std::vector<ReplyPiece> SimLogger::deliver(const CommandFrame& command, std::str
     // Not 0: a zero behind a sound frame would itself pass the check rule as a longer frame.
     if (f.surplusByte) reply.push_back(static_cast<char>(SurplusByte));
 
-    const std::size_t pieces = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(f.splitPieces, 1)), 1, reply.size());
+    const std::size_t pieces =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(f.splitPieces, 1)), 1, reply.size());
     std::vector<ReplyPiece> out;
     std::size_t from = 0;
     for (std::size_t i = 0; i < pieces; ++i) {
@@ -98,25 +99,25 @@ Response SimLogger::answer(const CommandFrame& command, double nowSeconds) {
 
     std::string reply;
     switch (command.cmd) {
-    case LoggerCommand::SetClock: {
-        const int hour = command.D5(), minute = command.D4(), yy = command.D3();
-        const int month = command.D2(), day = command.D1();
-        if (hour > 23 || minute > 59 || yy > 99 || !ValidDate(2000 + yy, month, day)) break;
-        clockBase_ = DayNumber(SimDate{2000 + yy, month, day}) * SecondsPerDay + hour * 3600 + minute * 60;
-        clockSetAt_ = nowSeconds;
-        if (!f.noAck) reply.assign(1, static_cast<char>(AcknowledgeByte));
-        break;
-    }
-    case LoggerCommand::ReadClock: reply = clockReply(nowSeconds); break;
-    case LoggerCommand::ReadMemory: {
-        const long start = command.D1() + 256L * command.D0();
-        const long end = command.D3() + 256L * command.D2();
-        if (end >= start) reply = ReplyFrame(LoggerCommand::ReadMemory, image_.read(start, end));
-        break;
-    }
-    case LoggerCommand::ReadTodaySize: reply = todaySizeReply(); break;
-    case LoggerCommand::ReadTodayData: reply = todayDataReply(); break;
-    default: break;
+        case LoggerCommand::SetClock: {
+            const int hour = command.D5(), minute = command.D4(), yy = command.D3();
+            const int month = command.D2(), day = command.D1();
+            if (hour > 23 || minute > 59 || yy > 99 || !ValidDate(2000 + yy, month, day)) break;
+            clockBase_ = DayNumber(SimDate{2000 + yy, month, day}) * SecondsPerDay + hour * 3600 + minute * 60;
+            clockSetAt_ = nowSeconds;
+            if (!f.noAck) reply.assign(1, static_cast<char>(AcknowledgeByte));
+            break;
+        }
+        case LoggerCommand::ReadClock: reply = clockReply(nowSeconds); break;
+        case LoggerCommand::ReadMemory: {
+            const long start = command.D1() + 256L * command.D0();
+            const long end = command.D3() + 256L * command.D2();
+            if (end >= start) reply = ReplyFrame(LoggerCommand::ReadMemory, image_.read(start, end));
+            break;
+        }
+        case LoggerCommand::ReadTodaySize: reply = todaySizeReply(); break;
+        case LoggerCommand::ReadTodayData: reply = todayDataReply(); break;
+        default: break;
     }
     if (!reply.empty() && !f.silent.count(command.cmd)) response.pieces = deliver(command, std::move(reply));
     return response;

@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGPIPE, SIG_IGN);
-    if (options.seconds) QTimer::singleShot(static_cast<int>(*options.seconds * 1000), &app, [] { QCoreApplication::quit(); });
+    if (options.seconds)
+        QTimer::singleShot(static_cast<int>(*options.seconds * 1000), &app, [] { QCoreApplication::quit(); });
 
     for (const LoggerConfig& c : server.fleet())
         std::printf("logger %d 127.0.0.1:%d code %d\n", c.number, c.port, c.code);

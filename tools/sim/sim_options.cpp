@@ -54,9 +54,12 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             return true;
         };
 
-        if (name == "--help" || name == "-h") o.help = flag();
-        else if (name == "--loggers") o.loggers = static_cast<int>(WholeNumber(name, value(), 1, 5000));
-        else if (name == "--base-port") o.basePort = static_cast<int>(WholeNumber(name, value(), 0, 65535));
+        if (name == "--help" || name == "-h")
+            o.help = flag();
+        else if (name == "--loggers")
+            o.loggers = static_cast<int>(WholeNumber(name, value(), 1, 5000));
+        else if (name == "--base-port")
+            o.basePort = static_cast<int>(WholeNumber(name, value(), 0, 65535));
         else if (name == "--seconds") {
             const std::string text = value();
             char* end = nullptr;
@@ -72,10 +75,14 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             if (text.empty() || text[0] == '-' || *end != '\0' || errno == ERANGE)
                 throw OptionError(name + ": " + Quoted(text) + " is not a whole number of 0 or more");
             o.seed = s;
-        } else if (name == "--days") o.days = static_cast<int>(WholeNumber(name, value(), 1, 1000));
-        else if (name == "--interval") o.intervalMinutes = CheckedInterval(WholeNumber(name, value(), 0, 1000), name);
-        else if (name == "--memsize") o.memSize = CheckedMemSize(WholeNumber(name, value(), 0, 65535), name);
-        else if (name == "--delay-ms") o.delayMs = static_cast<int>(WholeNumber(name, value(), 0, 600000));
+        } else if (name == "--days")
+            o.days = static_cast<int>(WholeNumber(name, value(), 1, 1000));
+        else if (name == "--interval")
+            o.intervalMinutes = CheckedInterval(WholeNumber(name, value(), 0, 1000), name);
+        else if (name == "--memsize")
+            o.memSize = CheckedMemSize(WholeNumber(name, value(), 0, 65535), name);
+        else if (name == "--delay-ms")
+            o.delayMs = static_cast<int>(WholeNumber(name, value(), 0, 600000));
         else if (name == "--date") {
             const std::string text = value();
             const auto date = ParseDate(text);
@@ -86,19 +93,28 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             const auto minute = ParseTimeOfDay(text);
             if (!minute) throw OptionError(name + ": " + Quoted(text) + " is not a time of day HH:MM");
             o.minuteOfDay = *minute;
-        } else if (name == "--wrap") o.wrap = flag();
-        else if (name == "--full-today") o.fullToday = flag();
-        else if (name == "--scenario") o.scenarioFile = value();
-        else if (name == "--write-config") o.writeConfigDir = value();
-        else if (name == "--config-only") o.configOnly = flag();
-        else if (name == "--trace") o.trace = flag();
-        else throw OptionError(name + ": unknown option (see --help)");
+        } else if (name == "--wrap")
+            o.wrap = flag();
+        else if (name == "--full-today")
+            o.fullToday = flag();
+        else if (name == "--scenario")
+            o.scenarioFile = value();
+        else if (name == "--write-config")
+            o.writeConfigDir = value();
+        else if (name == "--config-only")
+            o.configOnly = flag();
+        else if (name == "--trace")
+            o.trace = flag();
+        else
+            throw OptionError(name + ": unknown option (see --help)");
         if (name == "--scenario" && o.scenarioFile.empty()) throw OptionError("--scenario: the file name is empty");
-        if (name == "--write-config" && o.writeConfigDir.empty()) throw OptionError("--write-config: the folder name is empty");
+        if (name == "--write-config" && o.writeConfigDir.empty())
+            throw OptionError("--write-config: the folder name is empty");
     }
     if (o.configOnly && o.writeConfigDir.empty()) throw OptionError("--config-only: needs --write-config DIR");
     if (o.configOnly && o.basePort == 0)
-        throw OptionError("--config-only: needs a fixed --base-port; ports chosen by the system end with the simulator");
+        throw OptionError(
+            "--config-only: needs a fixed --base-port; ports chosen by the system end with the simulator");
     return o;
 }
 

@@ -33,9 +33,12 @@ IntervalCounts IntervalFromBase(std::uint64_t dayBase, const bool (&silent)[4], 
         if (silent[k / 2]) continue;
         const std::uint64_t h = Mix(dayBase ^ (static_cast<std::uint64_t>(index) * 8 + static_cast<std::uint64_t>(k)));
         const std::uint64_t pick = h % 100;
-        if (pick < 10) counts[k] = static_cast<std::uint16_t>(256 + (h >> 8) % 3000);
-        else if (pick < 25) counts[k] = 0;
-        else counts[k] = static_cast<std::uint16_t>((h >> 8) % (intervalMinutes * 4 + 1));
+        if (pick < 10)
+            counts[k] = static_cast<std::uint16_t>(256 + (h >> 8) % 3000);
+        else if (pick < 25)
+            counts[k] = 0;
+        else
+            counts[k] = static_cast<std::uint16_t>((h >> 8) % (intervalMinutes * 4 + 1));
     }
     return counts;
 }
@@ -49,7 +52,8 @@ DayBase BaseOfDay(std::uint64_t seed, int logger, const SimDate& date, int inter
     DayBase d{};
     d.base = Hash({seed, 2, static_cast<std::uint64_t>(logger), static_cast<std::uint64_t>(DayNumber(date)),
                    static_cast<std::uint64_t>(intervalMinutes)});
-    for (int channel = 1; channel <= 4; ++channel) d.silent[channel - 1] = ChannelCountsNothing(seed, logger, date, channel);
+    for (int channel = 1; channel <= 4; ++channel)
+        d.silent[channel - 1] = ChannelCountsNothing(seed, logger, date, channel);
     return d;
 }
 

@@ -41,7 +41,7 @@ bool IsSevenBit(const std::string& text) {
         return false;
     }
     std::size_t lineStart = 0;
-    for (auto end = text.find("\r\n"); ; end = text.find("\r\n", lineStart)) {
+    for (auto end = text.find("\r\n");; end = text.find("\r\n", lineStart)) {
         const std::size_t length = (end == std::string::npos ? text.size() : end) - lineStart;
         if (length > 998) return false;
         if (end == std::string::npos) return true;
@@ -59,10 +59,12 @@ public:
 
     void run() {
         const auto url = SmtpUrl(mail_.server);
-        if (!url) throw MailFailure{CURLE_URL_MALFORMAT, "SMTP server '" + mail_.server + "' is not a host or host:port"};
+        if (!url)
+            throw MailFailure{CURLE_URL_MALFORMAT, "SMTP server '" + mail_.server + "' is not a host or host:port"};
         if (mail_.sendto.empty()) throw MailFailure{CURLE_SEND_ERROR, "No recipient address"};
         for (const std::string* field : {&mail_.mailfrom, &mail_.sendto, &mail_.cc, &mail_.messagesubject}) {
-            if (HasLineBreak(*field)) throw MailFailure{CURLE_BAD_FUNCTION_ARGUMENT, "A mail address or the subject holds a line break"};
+            if (HasLineBreak(*field))
+                throw MailFailure{CURLE_BAD_FUNCTION_ARGUMENT, "A mail address or the subject holds a line break"};
         }
 
         easy_.reset(curl_easy_init());

@@ -39,7 +39,8 @@ std::string TemporaryName(const std::string& path) { return path + ".tmp-" + std
 class PosixPendingFile : public PendingFile {
 public:
     // temp is empty for an unnamed file.
-    PosixPendingFile(int fd, std::string path, std::string temp) : fd(fd), path(std::move(path)), temp(std::move(temp)) {}
+    PosixPendingFile(int fd, std::string path, std::string temp)
+        : fd(fd), path(std::move(path)), temp(std::move(temp)) {}
     ~PosixPendingFile() override {
         ::close(fd);
         if (!temp.empty()) ::unlink(temp.c_str());

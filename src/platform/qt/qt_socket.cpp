@@ -31,13 +31,13 @@ QtSocket::~QtSocket() {
 int QtSocket::state() const {
     if (failed_) return StateError;
     switch (socket_.state()) {
-    case QAbstractSocket::UnconnectedState: return StateClosed;
-    case QAbstractSocket::ConnectedState: return StateConnected;
-    case QAbstractSocket::BoundState: return 1;
-    case QAbstractSocket::ListeningState: return 2;
-    case QAbstractSocket::HostLookupState: return 4;
-    case QAbstractSocket::ConnectingState: return 6;
-    case QAbstractSocket::ClosingState: return 8;
+        case QAbstractSocket::UnconnectedState: return StateClosed;
+        case QAbstractSocket::ConnectedState: return StateConnected;
+        case QAbstractSocket::BoundState: return 1;
+        case QAbstractSocket::ListeningState: return 2;
+        case QAbstractSocket::HostLookupState: return 4;
+        case QAbstractSocket::ConnectingState: return 6;
+        case QAbstractSocket::ClosingState: return 8;
     }
     return StateError;
 }
@@ -108,7 +108,8 @@ void QtSocket::deliverArrivals() {
     // Bytes read while the handler let events run raise no second readyRead; they get a delivery of
     // their own from the event queue, never one nested in this. A handler that took nothing gets none.
     if (reads_ != readsBefore && socket_.bytesAvailable() > 0)
-        QMetaObject::invokeMethod(&socket_, [this] { deliverArrivals(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &socket_, [this] { deliverArrivals(); }, Qt::QueuedConnection);
 }
 
 std::unique_ptr<Socket> QtSocketFactory::createSocket() { return std::make_unique<QtSocket>(); }

@@ -7,7 +7,9 @@ namespace tellaris {
 
 void RealPlatform::WakeEventLoop() {
     // A queued call is an event: it ends the wait of the run thread's event loop, and is handled there.
-    if (QCoreApplication* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [] {}, Qt::QueuedConnection);
 }
 
 void RealPlatform::attach(Platform& platform) {

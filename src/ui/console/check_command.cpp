@@ -20,8 +20,9 @@ std::string ClockOffset(const ReachOutcome& outcome) {
     const long long minutes = *outcome.clockAheadMinutes;
     if (minutes == 0) return "in step with the PC";
     const auto size = static_cast<std::size_t>(std::llabs(minutes));
-    const std::string amount = size < 60 ? Plural(size, "minute")
-                                         : Plural(size / 60, "hour") + (size % 60 ? " " + Plural(size % 60, "minute") : "");
+    const std::string amount = size < 60
+                                   ? Plural(size, "minute")
+                                   : Plural(size / 60, "hour") + (size % 60 ? " " + Plural(size % 60, "minute") : "");
     return amount + (minutes > 0 ? " ahead of" : " behind") + " the PC";
 }
 

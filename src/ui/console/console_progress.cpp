@@ -48,7 +48,8 @@ std::string FittedLine(const std::string& line, int columns) {
 ConsoleProgress::Terminal StdoutTerminal() {
     if (!isatty(STDOUT_FILENO)) return {};
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {24, 80, StdoutColours()};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return {24, 80, StdoutColours()};
     return {size.ws_row, size.ws_col, StdoutColours()};
 }
 
@@ -77,7 +78,9 @@ std::vector<int> ConsoleProgress::rowsToShow() const {
     std::vector<int> busy;
     for (int row : all) {
         const LocationSession& ses = ctx_.run.sessions[row];
-        if (ses.Active && ses.step >= Step::TakeSocket && ses.step < Step::CoolDown && static_cast<int>(busy.size()) < room) busy.push_back(row);
+        if (ses.Active && ses.step >= Step::TakeSocket && ses.step < Step::CoolDown &&
+            static_cast<int>(busy.size()) < room)
+            busy.push_back(row);
     }
     return busy;
 }
@@ -95,10 +98,11 @@ void ConsoleProgress::redraw() {
         ok += outcome.kind == Cell::Kind::Ok;
     }
     lines.push_back("Round " + std::to_string(ctx_.run.Round) + ", " + std::to_string(ctx_.run.ActiveCount) + " of " +
-                    std::to_string(ctx_.settings.MAXCONNECTIONS) + " slots busy, " + std::to_string(done) + " finished, " +
-                    std::to_string(ok) + " OK");
+                    std::to_string(ctx_.settings.MAXCONNECTIONS) + " slots busy, " + std::to_string(done) +
+                    " finished, " + std::to_string(ok) + " OK");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        screen += "\x1b[2K" + ColouredTableLine(ctx_, shown, i, FittedLine(lines[i], terminal_.columns), terminal_.colours) + "\n";
+        screen += "\x1b[2K" +
+                  ColouredTableLine(ctx_, shown, i, FittedLine(lines[i], terminal_.columns), terminal_.colours) + "\n";
     }
     // Lines left over from a taller table.
     for (int i = static_cast<int>(lines.size()); i < linesDrawn_; ++i) screen += "\x1b[2K\n";
@@ -114,7 +118,8 @@ void ConsoleProgress::finish() {
     }
     const std::vector<int> all = AllRows(ctx_.list);
     const std::vector<std::string> lines = LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS);
-    for (std::size_t i = 0; i < lines.size(); ++i) out_ << ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours) << '\n';
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out_ << ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours) << '\n';
     // The outcome lines the output does not hold yet: a live table shows no reasons, and a session the
     // run left unfinished wrote no outcome.
     for (int row : all) {

@@ -7,9 +7,9 @@ namespace tellaris {
 
 namespace {
 
-const std::array<const char*, ColumnCount> Captions = {
-    "Name", "IP number", "Port", "Connect", "Loc.Code", "Date/Time", "Set D/T",
-    "MemSize", "BufCnt", "DF", "MA", "Total OK", "Response", "Stap"};
+const std::array<const char*, ColumnCount> Captions = {"Name",      "IP number", "Port",     "Connect", "Loc.Code",
+                                                       "Date/Time", "Set D/T",   "MemSize",  "BufCnt",  "DF",
+                                                       "MA",        "Total OK",  "Response", "Stap"};
 
 // Display width of UTF-8 text: continuation bytes take no column.
 std::size_t Width(const std::string& text) {
@@ -52,7 +52,8 @@ std::vector<std::string> LocationTableLines(const LocationList& list, const std:
     };
     std::vector<std::string> lines;
     lines.push_back(line("    ", [](Column c) { return std::string(Captions[ColumnNumber(c) - 1]); }));
-    for (int row : rows) lines.push_back(line(list.checked(row) ? "[x] " : "[ ] ", [&](Column c) { return list.text(row, c); }));
+    for (int row : rows)
+        lines.push_back(line(list.checked(row) ? "[x] " : "[ ] ", [&](Column c) { return list.text(row, c); }));
     return lines;
 }
 

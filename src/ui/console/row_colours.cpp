@@ -38,13 +38,15 @@ TerminalColours ColoursOf(bool isTerminal, const char* term, const char* colorTe
 }
 
 TerminalColours StdoutColours() {
-    return ColoursOf(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
+    return ColoursOf(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"), std::getenv("COLORTERM"),
+                     std::getenv("NO_COLOR"));
 }
 
 std::string InRowStateColours(const std::string& line, RowState state, TerminalColours colours) {
     if (colours == TerminalColours::None || state == RowState::None) return line;
     const Sgr sgr = SgrOf(state);
-    const std::string background = colours == TerminalColours::Many ? "48;5;" + std::to_string(sgr.many) : std::to_string(sgr.basic);
+    const std::string background =
+        colours == TerminalColours::Many ? "48;5;" + std::to_string(sgr.many) : std::to_string(sgr.basic);
     return "\x1b[" + background + ";30" + (sgr.bold ? ";1" : "") + "m" + line + "\x1b[0m";
 }
 

@@ -21,7 +21,7 @@ std::string InRowStateColours(const std::string& line, RowState state, TerminalC
 
 // Line i of a location table whose rows are rows (line 0 the captions, line i row rows[i - 1]) in its
 // row's colours; the caption line and lines after the rows stay plain.
-std::string ColouredTableLine(const Program& ctx, const std::vector<int>& rows, std::size_t i,
-                              const std::string& line, TerminalColours colours);
+std::string ColouredTableLine(const Program& ctx, const std::vector<int>& rows, std::size_t i, const std::string& line,
+                              TerminalColours colours);
 
 }  // namespace tellaris

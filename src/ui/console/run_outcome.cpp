@@ -1,6 +1,5 @@
 #include "ui/console/run_outcome.h"
 
-
 namespace tellaris {
 
 std::vector<int> RowsToCall(const Program& ctx) {

@@ -29,8 +29,8 @@ int RunStatus(Program& ctx, const std::vector<std::string>& arguments, std::ostr
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;
 
     const LocalDateTime today = ctx.platform.clock->now();
-    out << "Delivery history on " << DateText(today)
-        << " (the last " << HistoryDays << " days end yesterday)" << std::endl;
+    out << "Delivery history on " << DateText(today) << " (the last " << HistoryDays << " days end yesterday)"
+        << std::endl;
     std::size_t autostart = 0;
     std::vector<std::string> late;
     for (int k = 1; k <= ctx.table.LocationCount; ++k) {

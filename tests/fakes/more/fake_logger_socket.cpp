@@ -53,8 +53,9 @@ std::string FakeLogger::modelAnswer(const std::string& frame) {
             clock.day = At(frame, 7);
             return "\x06";
         case 2: {
-            const char data[] = {static_cast<char>(clock.hour), static_cast<char>(clock.minute), static_cast<char>(clock.year % 100),
-                                 static_cast<char>(clock.month), static_cast<char>(clock.day), 0};
+            const char data[] = {static_cast<char>(clock.hour),       static_cast<char>(clock.minute),
+                                 static_cast<char>(clock.year % 100), static_cast<char>(clock.month),
+                                 static_cast<char>(clock.day),        0};
             return ReplyFrame(std::string(data, sizeof data));
         }
         case 3: {
@@ -157,8 +158,9 @@ bool FakeLoggerSocketFactory::pending() const {
 }
 
 int FakeLoggerSocketFactory::connectedNow() const {
-    return static_cast<int>(std::count_if(sockets.begin(), sockets.end(),
-                                          [](const FakeLoggerSocket* s) { return s->state() == Socket::StateConnected; }));
+    return static_cast<int>(std::count_if(sockets.begin(), sockets.end(), [](const FakeLoggerSocket* s) {
+        return s->state() == Socket::StateConnected;
+    }));
 }
 
 }  // namespace tellaris::test

@@ -20,7 +20,8 @@ inline std::vector<std::string> LoggedTexts(const ReportContext& ctx) {
         auto end = text.find("\r\n", start);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
-        if (!line.empty()) lines.push_back(std::regex_replace(line, stamp, "", std::regex_constants::format_first_only));
+        if (!line.empty())
+            lines.push_back(std::regex_replace(line, stamp, "", std::regex_constants::format_first_only));
         start = end + 2;
     }
     return lines;

@@ -29,14 +29,14 @@ extern char** environ;
 namespace tellaris::test {
 
 struct ReceivedMail {
-    std::string mailFrom;             // envelope MAIL FROM
-    std::vector<std::string> rcptTo;  // envelope RCPT TO, in order
-    std::string login;                // the user id of AUTH, empty without
-    std::string raw;                  // the message as received
-    std::string subject;              // decoded, UTF-8
-    std::string body;                 // the decoded text part
+    std::string mailFrom;                                    // envelope MAIL FROM
+    std::vector<std::string> rcptTo;                         // envelope RCPT TO, in order
+    std::string login;                                       // the user id of AUTH, empty without
+    std::string raw;                                         // the message as received
+    std::string subject;                                     // decoded, UTF-8
+    std::string body;                                        // the decoded text part
     std::vector<std::pair<std::string, std::string>> parts;  // content type and file name of every leaf part
-    std::map<std::string, std::string> files;               // attachment name to decoded bytes
+    std::map<std::string, std::string> files;                // attachment name to decoded bytes
 
     // The headers of the message, folded lines joined.
     std::string headerBlock() const {
@@ -53,8 +53,10 @@ struct ReceivedMail {
             if (end == std::string::npos) end = block.size();
             std::string line = block.substr(start, end - start);
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) lines.back() += line;
-            else lines.push_back(line);
+            if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t'))
+                lines.back() += line;
+            else
+                lines.push_back(line);
             start = end + 1;
         }
         auto lower = [](std::string s) {
@@ -74,7 +76,7 @@ struct ReceivedMail {
 };
 
 struct SmtpSinkOptions {
-    std::string user{};        // with a user, AUTH is required and must match user and password
+    std::string user{};  // with a user, AUTH is required and must match user and password
     std::string password{};
     std::string refuseSender{};  // MAIL FROM this address is refused with 550
 };
@@ -82,8 +84,8 @@ struct SmtpSinkOptions {
 class SmtpSink {
 public:
     explicit SmtpSink(SmtpSinkOptions options = {}) {
-        std::vector<std::string> args = {"/usr/bin/python3", std::string(TELLARIS_TEST_DATA) + "/smtp_sink.py",
-                                         "--dir", mailFolder()};
+        std::vector<std::string> args = {"/usr/bin/python3", std::string(TELLARIS_TEST_DATA) + "/smtp_sink.py", "--dir",
+                                         mailFolder()};
         if (!options.user.empty()) args.insert(args.end(), {"--auth", options.user + ":" + options.password});
         if (!options.refuseSender.empty()) args.insert(args.end(), {"--refuse-sender", options.refuseSender});
         std::vector<char*> argv;
@@ -158,7 +160,8 @@ private:
         std::string line;
         const auto end = std::chrono::steady_clock::now() + bound;
         while (line.find('\n') == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
