@@ -1,7 +1,7 @@
 # Fails when a folder of src/ includes a layer above its own. Run as a script:
 #   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 # The layers from the bottom: a folder may include its own layer and those before it in this list.
-set(layers core platform startup report datafiles session ui app)
+set(layers core platform startup report datafiles session console ui app)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake: SOURCE_DIR is not set")

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/console/check_command.h"
-#include "ui/console/console_platform.h"
-#include "ui/console/console_run.h"
-#include "ui/console/status_command.h"
+#include "console/check_command.h"
+#include "console/console_platform.h"
+#include "console/console_run.h"
+#include "console/status_command.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

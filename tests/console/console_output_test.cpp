@@ -4,10 +4,10 @@
 
 #include "fakes/fake_platform.h"
 #include "core/list_cell.h"
-#include "ui/console/console_progress.h"
-#include "ui/console/location_table_text.h"
+#include "console/console_progress.h"
+#include "console/location_table_text.h"
 #include "session/session_steps.h"
-#include "ui/console/run_outcome.h"
+#include "console/run_outcome.h"
 
 namespace tellaris::test {
 namespace {

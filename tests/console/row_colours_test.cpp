@@ -5,9 +5,9 @@
 
 #include "fakes/fake_platform.h"
 #include "core/list_cell.h"
-#include "ui/console/console_progress.h"
-#include "ui/console/location_table_text.h"
-#include "ui/console/row_colours.h"
+#include "console/console_progress.h"
+#include "console/location_table_text.h"
+#include "console/row_colours.h"
 #include "session/session_steps.h"
 
 namespace tellaris::test {

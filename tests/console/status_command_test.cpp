@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "fakes/fake_platform.h"
-#include "ui/console/run_outcome.h"
-#include "ui/console/status_command.h"
+#include "console/run_outcome.h"
+#include "console/status_command.h"
 
 namespace tellaris::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/console/status_command.h"
+#include "console/status_command.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "datafiles/day_file_list.h"
 #include "datafiles/delivery_history.h"
 #include "startup/startup.h"
-#include "ui/console/run_outcome.h"
+#include "console/run_outcome.h"
 
 namespace tellaris {
 

@@ -1,4 +1,4 @@
-#include "ui/console/row_colours.h"
+#include "console/row_colours.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "ui/console/console_run.h"
+#include "console/console_run.h"
 
 #include <iostream>
 
 #include "session/run_loop.h"
 #include "startup/startup.h"
-#include "ui/console/console_progress.h"
-#include "ui/console/interrupt_stop.h"
+#include "console/console_progress.h"
+#include "console/interrupt_stop.h"
 
 namespace tellaris {
 

@@ -1,4 +1,4 @@
-#include "ui/console/console_progress.h"
+#include "console/console_progress.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include "core/list_cell.h"
 #include "session/row_state.h"
 #include "session/run_summary.h"
-#include "ui/console/location_table_text.h"
+#include "console/location_table_text.h"
 
 namespace tellaris {
 

@@ -1,4 +1,4 @@
-#include "ui/console/run_outcome.h"
+#include "console/run_outcome.h"
 
 namespace tellaris {
 

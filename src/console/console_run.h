@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "session/program.h"
-#include "ui/console/run_outcome.h"
+#include "console/run_outcome.h"
 
 namespace tellaris {
 

@@ -1,4 +1,4 @@
-#include "ui/console/interrupt_stop.h"
+#include "console/interrupt_stop.h"
 
 #include <csignal>
 

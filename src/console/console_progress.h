@@ -8,7 +8,7 @@
 
 #include "session/program.h"
 #include "platform/run_view.h"
-#include "ui/console/row_colours.h"
+#include "console/row_colours.h"
 
 namespace tellaris {
 

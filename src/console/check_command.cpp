@@ -1,4 +1,4 @@
-#include "ui/console/check_command.h"
+#include "console/check_command.h"
 
 #include <algorithm>
 #include <cstdlib>

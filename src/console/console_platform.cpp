@@ -1,4 +1,4 @@
-#include "ui/console/console_platform.h"
+#include "console/console_platform.h"
 
 namespace tellaris {
 

@@ -1,4 +1,4 @@
-#include "ui/console/location_table_text.h"
+#include "console/location_table_text.h"
 
 #include <algorithm>
 #include <array>
