@@ -11,10 +11,6 @@ namespace tellaris {
 
 namespace {
 
-bool HasArgument(const std::vector<std::string>& arguments, const std::string& wanted) {
-    return std::find(arguments.begin(), arguments.end(), wanted) != arguments.end();
-}
-
 std::string ClockOffset(const ReachOutcome& outcome) {
     if (!outcome.clockAheadMinutes) return "not a time the PC can compare";
     const long long minutes = *outcome.clockAheadMinutes;
@@ -69,9 +65,7 @@ bool Reach(Program& ctx, const ConfigurationCheck& check, std::ostream& out) {
 
 }  // namespace
 
-bool IsCheckCommand(const std::vector<std::string>& arguments) { return HasArgument(arguments, "--check"); }
-
-int RunCheck(Program& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
+int RunCheck(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     const ConfigurationCheck check = CheckConfiguration(ctx.platform.program.programFolder);
     for (const ConfigProblem& problem : check.problems) out << problem.message() << '\n';
     const std::string files = "Tellaris.ini and Orvelle.ini (" + Plural(check.locations.size(), "location") + ")";
@@ -81,7 +75,7 @@ int RunCheck(Program& ctx, const std::vector<std::string>& arguments, std::ostre
         out << Plural(check.problems.size(), "problem") << " in " << files << std::endl;
     }
     bool allReached = true;
-    if (HasArgument(arguments, "--reach")) allReached = Reach(ctx, check, out);
+    if (arguments.has("reach")) allReached = Reach(ctx, check, out);
     return check.problems.empty() && allReached ? 0 : 1;
 }
 

@@ -1,20 +1,16 @@
 #pragma once
 
 #include <ostream>
-#include <string>
-#include <vector>
 
 #include "session/program.h"
+#include "console/cli_arguments.h"
 
 namespace tellaris {
-
-// Whether the arguments ask for the configuration check (--check) instead of a run.
-bool IsCheckCommand(const std::vector<std::string>& arguments);
 
 // Checks Tellaris.ini and Orvelle.ini of the program folder and prints every problem on out, one a line.
 // With --reach it then calls every location a run would call (AUTOSTART 1, an IP number and a port) on
 // the context's sockets, reads each logger's code and clock and prints how each answers.
 // Returns 0 when nothing is wrong, 1 otherwise.
-int RunCheck(Program& ctx, const std::vector<std::string>& arguments, std::ostream& out);
+int RunCheck(Program& ctx, const CliArguments& arguments, std::ostream& out);
 
 }  // namespace tellaris

@@ -9,8 +9,8 @@
 
 namespace tellaris {
 
-int RunConsole(Program& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
-    if (StartUp(ctx, arguments) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
+    if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // Nobody is there to click a message away: the console always runs as an auto-start.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;

@@ -18,12 +18,8 @@ std::string LocationName(int k, const Location& loc) {
 
 }  // namespace
 
-bool IsStatusCommand(const std::vector<std::string>& arguments) {
-    return std::find(arguments.begin(), arguments.end(), "--status") != arguments.end();
-}
-
-int RunStatus(Program& ctx, const std::vector<std::string>& arguments, std::ostream& out) {
-    if (StartUp(ctx, arguments) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
+    if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // As in the unattended run: AUTOSTART decides which locations are called.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;

@@ -4,6 +4,7 @@
 
 #include "fakes/fake_platform.h"
 #include "console/run_outcome.h"
+#include "console/cli_arguments.h"
 #include "console/status_command.h"
 
 namespace tellaris::test {
@@ -30,7 +31,9 @@ protected:
     void dayFile(const std::string& folder, int day, const std::string& code) {
         t.home.write(folder + "DF2612" + (day < 10 ? "0" : "") + std::to_string(day) + "." + code, "\"x\"\r\n");
     }
-    int status(const std::vector<std::string>& arguments = {"--status"}) { return RunStatus(t.ctx, arguments, out); }
+    int status(const std::vector<std::string>& arguments = {"--status"}) {
+        return RunStatus(t.ctx, ReadCliArguments(arguments), out);
+    }
 
     TestContext t;
     std::ostringstream out;

@@ -73,5 +73,30 @@ TEST_F(CliStartUp, WithoutASettingsFileEveryMessageEndsItsLine) {
     EXPECT_EQ(r.out, "");
 }
 
+// With a good program folder set, none of these may read, make or call anything.
+TEST_F(CliStartUp, HelpVersionAndARefusedWordEndBeforeAnythingIsRead) {
+    struct Case {
+        const char* argument;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"--help", 0, "Usage: tellaris-cli [/A] [/S] [/TDO] [/E]", ""},
+        {"-h", 0, "Usage: tellaris-cli [/A] [/S] [/TDO] [/E]", ""},
+        {"--version", 0, "tellaris-cli 1.", ""},
+        {"--stauts", 2, "", "tellaris-cli: unknown option --stauts (tellaris-cli --help lists them)\n"},
+        {"--reach", 2, "", "tellaris-cli: --reach goes with --check\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Run("[TELLARIS]\nDATAPATH = data/\nBACKUPDATAPATH = backup/\n", Book, c.argument);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.argument;
+        EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << c.argument << ": " << r.out;
+        EXPECT_EQ(r.err, c.err) << c.argument;
+        EXPECT_FALSE(fs::exists(home.path() / "data")) << c.argument;
+        EXPECT_FALSE(fs::exists(home.path() / "Quillon.log")) << c.argument;
+    }
+}
+
 }  // namespace
 }  // namespace tellaris

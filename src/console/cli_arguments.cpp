@@ -1,0 +1,185 @@
+#include "console/cli_arguments.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <algorithm>
+
+namespace tellaris {
+
+namespace {
+
+enum class Kind {
+    Command,  // chooses what the program does instead of a run; at most one
+    Option,   // changes a run, or the command named in `needs`
+};
+
+struct CliOption {
+    const char* name;       // without the dashes
+    const char* valueName;  // "" for an option without a value
+    Kind kind;
+    const char* needs;  // the option it belongs with, or ""
+    const char* help;
+};
+
+// Every "--" word of the program; a new one is one line here, read with CliArguments::has or ::value.
+constexpr CliOption Options[] = {
+    {"check", "", Kind::Command, "",
+     "Make no run: read Tellaris.ini and Orvelle.ini as a run reads them and print every problem found, one a line, "
+     "with its file, line number, key and value. Nothing is made or written."},
+    {"reach", "", Kind::Option, "check",
+     "then call every location with AUTOSTART 1, an IP number and a port, read only its logger's code and clock, and "
+     "print which loggers answer and how far each clock is off. Nothing is downloaded and no clock is set."},
+    {"status", "", Kind::Command, "",
+     "Make no run: start up as a run does, then print for every location the newest day on file in its backup "
+     "folder, how many nights old it is and the days missing of the last 14; a location with AUTOSTART 1 and "
+     "nothing from yesterday or later is late."},
+    {"version", "", Kind::Command, "", "Print the program's name and version and end."},
+    {"help", "", Kind::Command, "", "Print this text and end."},
+};
+
+const CliOption* Find(std::string_view name) {
+    const auto it =
+        std::find_if(std::begin(Options), std::end(Options), [&](const CliOption& o) { return name == o.name; });
+    return it == std::end(Options) ? nullptr : &*it;
+}
+
+bool TakesValue(const std::string& word) {
+    if (word.find('=') != std::string::npos) return false;
+    const CliOption* option = Find(std::string_view(word).substr(2));
+    return option && *option->valueName;
+}
+
+bool IsOurs(const std::string& word) { return (word.size() > 2 && word.rfind("--", 0) == 0) || word == "-h"; }
+
+std::string Dashed(const std::string& name) { return "--" + name; }
+
+CliArguments Refuse(CliArguments read, const std::string& why) {
+    read.action = CliArguments::Action::Refused;
+    read.refusal = "tellaris-cli: " + why;
+    return read;
+}
+
+std::string Wrapped(const std::string& text, std::size_t indent, std::size_t width) {
+    std::string out;
+    std::size_t column = indent;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (column > indent && column + 1 + word.size() > width) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string Entry(const std::string& term, const std::string& help) {
+    constexpr std::size_t Indent = 22;
+    std::string line = "  " + term;
+    line += line.size() + 1 < Indent ? std::string(Indent - line.size(), ' ') : "\n" + std::string(Indent, ' ');
+    return line + Wrapped(help, Indent, 100) + "\n";
+}
+
+std::string Term(const CliOption& o) { return Dashed(o.name) + (*o.valueName ? std::string(" ") + o.valueName : ""); }
+
+}  // namespace
+
+bool CliArguments::has(std::string_view name) const {
+    return std::any_of(given_.begin(), given_.end(), [&](const auto& g) { return g.first == name; });
+}
+
+std::string CliArguments::value(std::string_view name) const {
+    const auto it = std::find_if(given_.begin(), given_.end(), [&](const auto& g) { return g.first == name; });
+    return it == given_.end() ? std::string() : it->second;
+}
+
+CliArguments ReadCliArguments(const std::vector<std::string>& arguments) {
+    CliArguments read;
+    QStringList ours{QStringLiteral("tellaris-cli")};
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (!IsOurs(arguments[i])) {
+            read.switches_.push_back(arguments[i]);
+            continue;
+        }
+        ours << QString::fromStdString(arguments[i]);
+        if (TakesValue(arguments[i]) && i + 1 < arguments.size()) ours << QString::fromStdString(arguments[++i]);
+    }
+
+    QCommandLineParser parser;
+    for (const CliOption& o : Options) {
+        QStringList names{QString::fromLatin1(o.name)};
+        if (std::string_view(o.name) == "help") names.prepend(QStringLiteral("h"));
+        parser.addOption(QCommandLineOption(names, QString(), QString::fromLatin1(o.valueName)));
+    }
+    if (!parser.parse(ours)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return Refuse(
+                read, "unknown option " + Dashed(unknown.first().toStdString()) + " (tellaris-cli --help lists them)");
+        return Refuse(read, parser.errorText().toStdString());
+    }
+
+    const CliOption* command = nullptr;
+    for (const CliOption& o : Options) {
+        if (!parser.isSet(QString::fromLatin1(o.name))) continue;
+        read.given_.emplace_back(o.name, parser.value(QString::fromLatin1(o.name)).toStdString());
+        if (o.kind != Kind::Command) continue;
+        if (command)
+            return Refuse(read, Dashed(command->name) + " and " + Dashed(o.name) + " do not go together; give one");
+        command = &o;
+    }
+    for (const CliOption& o : Options)
+        if (*o.needs && read.has(o.name) && !read.has(o.needs))
+            return Refuse(read, Dashed(o.name) + " goes with " + Dashed(o.needs));
+    if (read.has("help")) read.action = CliArguments::Action::Help;
+    if (read.has("version")) read.action = CliArguments::Action::Version;
+    return read;
+}
+
+std::string CliUsage() {
+    std::string synopsis = "Usage: tellaris-cli [/A] [/S] [/TDO] [/E]";
+    for (const CliOption& o : Options)
+        if (o.kind == Kind::Option && !*o.needs) synopsis += " [" + Term(o) + "]";
+    for (const CliOption& command : Options) {
+        if (command.kind != Kind::Command) continue;
+        synopsis += "\n       tellaris-cli " + Term(command);
+        for (const CliOption& o : Options)
+            if (std::string_view(o.needs) == command.name) synopsis += " [" + Term(o) + "]";
+    }
+
+    std::string text = synopsis + "\n\n" +
+                       Wrapped(
+                           "Collects count data from remote counting loggers without a window: the run of tellaris "
+                           "with the A switch, for cron, systemd timers and servers without a display. It calls "
+                           "every location whose AUTOSTART is 1 and that has an IP number and a port, saves the DF "
+                           "and MA files, writes the session log and sends the mails that are due.",
+                           0, 100) +
+                       "\n\nSwitches (case-blind; the first character of each word is dropped; words that match none "
+                       "are\nignored; only the first six words are looked at):\n";
+    text += Entry("/A", "Auto-start; always on here.");
+    text += Entry("/S", "Also show the bytes received of today's counts in the progress.");
+    text += Entry("/TDO", "Read only the counts of today, and never set the logger clocks.");
+    text += Entry("/E", "After the run, mail the data files of every location that ended \"OK\".");
+    text += "\nOptions (an unknown one is refused):\n";
+    for (const CliOption& o : Options) {
+        const std::string term = o.kind == Kind::Command && std::string_view(o.name) == "help" ? "-h, --help" : Term(o);
+        text += Entry(term, (*o.needs ? "With " + Dashed(o.needs) + ": " : std::string()) + o.help);
+    }
+    text += "\nEnvironment:\n";
+    text += Entry("TELLARIS_HOME", "The program folder, which holds Tellaris.ini, Orvelle.ini and Quillon.log.");
+    text += "\nExit status:\n";
+    text += Entry("0", "Every called location ended \"OK\" and every mail asked for was sent; nothing wrong found.");
+    text += Entry("1", "A location did not end \"OK\", none could be called, a mail failed, or a problem was found.");
+    text += Entry("2", "Start-up stopped, or the command line was refused.");
+    return text;
+}
+
+}  // namespace tellaris
