@@ -19,6 +19,9 @@ enum class MemoryFileDecision {
 // The record is today's when the date digits of its file name are the PC's date.
 bool IsTodaysFile(const std::string& fileName, const LocalDateTime& pcDate);
 
+// The memory writers skip the record of today unless TODAY is "1".
+bool SkipsTodaysRecord(const Location& loc, const std::string& fileName, const LocalDateTime& pcDate);
+
 // held: the files of the step so far, which count as there, as they would be had each been saved at once.
 MemoryFileDecision DecideMemoryFile(const WriterSetup& setup, const Location& loc, const std::string& fileName,
                                     const HeldSaves& held);

@@ -1,8 +1,10 @@
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "datafiles/count_writers.h"
 #include "datafiles/ma_file_text.h"
+#include "datafiles/newest_days.h"
 #include "datafiles/save_count_file.h"
 #include "datafiles/writer_reports.h"
 #include "report/analyse.h"
@@ -52,14 +54,20 @@ using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, c
 // and counts the files written. Each written day goes to onDay with its totals and date text. The files of
 // all the days are handed over to be saved together, so that one flush serves them all; what could not be
 // saved is reported when the step takes their ticket, in the order of the files.
+// A memory that holds more days than the file limit gives the files of its newest days.
 template <typename OnDay>
 void WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, Column column, OnDay onDay) {
+    // Each kind of file is a run of searches from the pointer, so the MA files are of the DF files' days.
+    s.ses.scan.ScanStart = s.ses.scan.TodayPointer;
     s.ses.scan.ScanBeforePointer = false;
+    const std::vector<ScanState> newest =
+        NewestDayStarts(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx).pcDate);
     const double t0 = s.now();
     HeldSaves held;
     int files = 0;
     int result = 1;
-    while (result > 0 && s.now() < t0 + seconds && files < 50) {
+    for (std::size_t call = 0; result > 0 && s.now() < t0 + seconds && files < MemoryFileLimit; ++call) {
+        if (call < newest.size()) s.ses.scan = newest[call];
         // The bytes are looked up for each call: reporting lets events run.
         const WriterResult written = writer(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx), held);
         result = TakeWriterResult(s, written);

@@ -19,12 +19,12 @@ constexpr double ReaskPauseSeconds = 0.1;
 
 int Minutes(int hour, int minute) { return hour * 60 + minute; }
 
-// The number of intervals the day's span holds, rounded halves to even; a full day counts one less.
+// The number of intervals the day's span holds, rounded halves to even. A full day (00:00 to 23:59) counts
+// whole intervals only, as a day record's header does, at every interval length.
 long long ExpectedIntervalCount(int spanMinutes, int intervalMinutes) {
     const int interval = intervalMinutes > 59 ? 60 : intervalMinutes;
-    long long c = static_cast<long long>(std::nearbyint(static_cast<double>(spanMinutes) / interval));
-    if (spanMinutes == Minutes(23, 59) && (c == 48 || c == 96)) c -= 1;
-    return c;
+    if (spanMinutes == Minutes(23, 59)) return spanMinutes / interval;
+    return static_cast<long long>(std::nearbyint(static_cast<double>(spanMinutes) / interval));
 }
 
 // Accepts a today-size reply: the header fields and whether its count fits the time span.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "core/list_cell.h"
 #include "session_fixture.h"
@@ -50,9 +54,105 @@ TEST_F(MemoryDownloadTest, AtMostFiftyDayFilesPerSession) {
     StoreDays(lg, days);
     run();
     EXPECT_EQ(column(1, Column::DF), "50");
-    // The MA files go on from where the day search stopped.
-    EXPECT_EQ(column(1, Column::MA), "10");
+    EXPECT_EQ(column(1, Column::MA), "50");
     EXPECT_EQ(column(1, Column::TotalOK), "OK");
+}
+
+// The day daysBefore the fake PC's date 18-12-2026, as a full day record and as a file name's date.
+std::chrono::year_month_day DayBefore(int daysBefore) {
+    using namespace std::chrono;
+    return year_month_day(sys_days(2026y / December / 18) - days(daysBefore));
+}
+
+std::string FileDay(int daysBefore) {
+    const auto d = DayBefore(daysBefore);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02u%02u", static_cast<int>(d.year()) % 100, static_cast<unsigned>(d.month()),
+                  static_cast<unsigned>(d.day()));
+    return text;
+}
+
+// A memory of days records at one interval, oldest first: full past days, then today up to 10:00.
+std::vector<std::string> DaysUpToToday(int days, int interval) {
+    std::vector<std::string> records;
+    for (int before = days - 1; before >= 0; --before) {
+        const auto d = DayBefore(before);
+        const int y = static_cast<int>(d.year()) % 100, m = static_cast<int>(static_cast<unsigned>(d.month())),
+                  day = static_cast<int>(static_cast<unsigned>(d.day()));
+        records.push_back(before == 0 ? DayRecord(y, m, day, 0, 0, 10, 0, interval)
+                                      : DayRecord(y, m, day, 0, 0, 23, 59, interval, before));
+    }
+    return records;
+}
+
+struct LongMemoryCase {
+    const char* name;
+    int days;  // today and the days before it
+    int interval;
+    const char* today;  // TODAY
+    bool wrap;
+    int newest;  // the files are of the days 0 (today with TODAY "1") or 1 up to this many days before today
+};
+
+// A memory that holds more days than one session writes gives the files of the newest days, today's first
+// where TODAY is "1"; the MA files are of the same days. At most fifty days: every day, as ever.
+TEST(MemoryDownload, ALongMemoryGivesTheFilesOfItsNewestDays) {
+    const LongMemoryCase cases[] = {
+        {"100 days of hours", 100, 60, "0", false, 50},
+        {"100 days of hours with today", 100, 60, "1", false, 49},
+        {"80 days of half hours", 80, 30, "0", false, 50},
+        {"80 days of half hours with today", 80, 30, "1", false, 49},
+        {"a record that wraps", 100, 60, "0", true, 50},
+        {"a record that wraps, with today", 100, 60, "1", true, 49},
+        {"half hours that wrap", 80, 30, "1", true, 49},
+        {"50 past days and today", 51, 60, "0", false, 50},
+        {"one more than fits with today", 51, 60, "1", false, 49},
+        {"50 with today", 50, 60, "1", false, 49},
+        {"30 days", 30, 60, "0", false, 29},
+        {"30 days with today", 30, 30, "1", false, 29},
+    };
+    for (const LongMemoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionHarness h;
+        FakeLogger& lg = h.addLocation("Long");
+        h.location(1).MAFILE = "1";
+        h.location(1).TODAY = c.today;
+        if (c.wrap)
+            StoreDaysWrapped(lg, DaysUpToToday(c.days, c.interval), 65024);
+        else
+            StoreDays(lg, DaysUpToToday(c.days, c.interval));
+        h.run();
+
+        const bool withToday = std::string(c.today) == "1";
+        const int files = c.newest + (withToday ? 1 : 0);
+        EXPECT_EQ(h.column(1, Column::DF), std::to_string(files));
+        EXPECT_EQ(h.column(1, Column::MA), std::to_string(files));
+        EXPECT_EQ(h.column(1, Column::TotalOK), "OK");
+        std::set<std::string> expected;
+        for (int before = withToday ? 0 : 1; before <= c.newest; ++before)
+            for (const char* kind : {"DF", "MA"}) expected.insert(kind + FileDay(before) + ".101");
+        std::set<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(h.ctx.settings.BACKUPDATAPATH + "101"))
+            found.insert(e.path().filename().string());
+        EXPECT_EQ(found, expected);
+    }
+}
+
+// With OVERWRITE "0" the newest days already on disk are kept as they are, the others of the newest are
+// written, and no older day takes their place.
+TEST_F(MemoryDownloadTest, ALongMemoryKeepsTheNewestDaysOnDiskWithoutOverwrite) {
+    FakeLogger& lg = addLocation("Long");
+    location(1).OVERWRITE = "0";
+    StoreDays(lg, DaysUpToToday(100, 60));
+    const std::string backup = ctx.settings.BACKUPDATAPATH + "101/";
+    for (int before : {1, 2, 30, 60}) std::ofstream(backup + "DF" + FileDay(before) + ".101") << "kept";
+    run();
+    EXPECT_EQ(column(1, Column::DF), "50");
+    EXPECT_EQ(column(1, Column::TotalOK), "OK");
+    for (int before : {1, 2, 30, 60}) EXPECT_EQ(t.home.read("backup/101/DF" + FileDay(before) + ".101"), "kept");
+    EXPECT_NE(t.home.read("backup/101/DF" + FileDay(3) + ".101"), "kept");
+    EXPECT_TRUE(std::filesystem::exists(backup + "DF" + FileDay(50) + ".101"));
+    EXPECT_FALSE(std::filesystem::exists(backup + "DF" + FileDay(51) + ".101"));
 }
 
 TEST_F(MemoryDownloadTest, WatchedChannelWithoutCountsOnAWatchedDayIsReported) {

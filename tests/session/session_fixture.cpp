@@ -100,4 +100,22 @@ void StoreDays(FakeLogger& logger, const std::vector<std::string>& records) {
     logger.setWord(5, address + 100);
 }
 
+void StoreDaysWrapped(FakeLogger& logger, const std::vector<std::string>& records, int memSize) {
+    std::size_t total = 0;
+    for (const std::string& r : records) total += r.size();
+    const std::string& crossing = records.at(records.size() - 2);
+    const std::size_t cut = 10 + 16 * ((crossing.size() - 10) / 16 / 2);  // at a block boundary
+    std::string all;
+    for (const std::string& r : records) all += r;
+    // Everything up to the cut lies at the end of the memory, the rest from address 0.
+    const std::size_t upToCut = total - records.back().size() - crossing.size() + cut;
+    const std::size_t start = static_cast<std::size_t>(memSize) - upToCut;
+    const int code = logger.memory[3] * 256 + logger.memory[4];
+    logger.store(static_cast<int>(start), all.substr(0, upToCut));
+    logger.store(0, all.substr(upToCut));
+    logger.setWord(0, static_cast<int>(total - upToCut - records.back().size()) + 1);
+    logger.setWord(3, code);
+    logger.setWord(5, memSize);
+}
+
 }  // namespace tellaris::test

@@ -54,4 +54,8 @@ std::string DayRecord(int year, int month, int day, int startHour, int startMinu
 // memory size covers them.
 void StoreDays(FakeLogger& logger, const std::vector<std::string>& records);
 
+// The same in a memory of memSize bytes (a multiple of 512) written round its end: the record before the
+// newest runs past the end and goes on at address 0, where the pointer, code and size are then written.
+void StoreDaysWrapped(FakeLogger& logger, const std::vector<std::string>& records, int memSize);
+
 }  // namespace tellaris::test

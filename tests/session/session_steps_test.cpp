@@ -317,28 +317,39 @@ TEST_F(StepTest, ReplyLaterThanOneTimeoutIsTakenOnlyWhereTheStepWaitsTwice) {
 struct TodaySizeCase {
     int endHour, endMinute, interval;
     int headerCount;  // -1: the count the span gives
-    int flags;
     bool fits;
     int transferCount;  // or the count shown in the mark
 };
 
 TEST_F(StepTest, TodaySizeIsCheckedAgainstTheDaysSpan) {
     const TodaySizeCase cases[] = {
-        {23, 59, 15, -1, 0, true, 16 * 95 + 20},  // 96 rounds to 95
-        {23, 59, 30, -1, 0, true, 16 * 47 + 20},  // 48 becomes 47
-        {23, 59, 60, 24, 0, true, 16 * 24 + 20},  // 24, no correction
-        {23, 59, 60, -1, 0, false, 23},           // so a header count of 23 does not fit
-        {3, 0, 15, 10, 0, false, 10},             // 12 expected
-        {10, 0, 15, -1, 0, true, 16 * 40 + 20},
-        {0, 25, 10, 2, 0, true, 16 * 2 + 20},  // 2.5 goes to the even 2
-        {0, 35, 10, 3, 0, false, 3},           // 3.5 goes to the even 4
+        // A full day holds the whole intervals of its span at every interval length.
+        {23, 59, 15, -1, true, 16 * 95 + 20},
+        {23, 59, 5, -1, true, 16 * 287 + 20},
+        {23, 59, 10, -1, true, 16 * 143 + 20},
+        {23, 59, 20, -1, true, 16 * 71 + 20},
+        {23, 59, 30, -1, true, 16 * 47 + 20},
+        {23, 59, 60, -1, true, 16 * 23 + 20},
+        // The span rounded to the nearest interval is one too many for a full day.
+        {23, 59, 5, 288, false, 288},
+        {23, 59, 10, 144, false, 144},
+        {23, 59, 15, 96, false, 96},
+        {23, 59, 20, 72, false, 72},
+        {23, 59, 30, 48, false, 48},
+        {23, 59, 60, 24, false, 24},
+        {3, 0, 15, 10, false, 10},  // 12 expected
+        {10, 0, 15, -1, true, 16 * 40 + 20},
+        {0, 25, 10, 2, true, 16 * 2 + 20},     // 2.5 goes to the even 2
+        {0, 35, 10, 3, false, 3},              // 3.5 goes to the even 4
+        {23, 50, 20, 72, true, 16 * 72 + 20},  // 1430 / 20 = 71.5 goes to the even 72 short of a full day
     };
     ctx.settings.SwitchTDO = true;
     for (const TodaySizeCase& c : cases) {
         FakeLogger& lg = addLocation("L");
         SetTodayCounts(lg, c.endHour, c.endMinute, c.interval);
         if (c.headerCount >= 0) {
-            lg.todayHeader[7] = static_cast<char>(c.headerCount);
+            lg.todayHeader[7] = static_cast<char>(c.headerCount % 256);
+            lg.todayHeader[9] = static_cast<char>(c.headerCount > 255 ? 16 : 0);
             lg.todayData.resize(16 * static_cast<std::size_t>(c.headerCount) + 17, '\0');
         }
     }
