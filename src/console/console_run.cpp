@@ -10,6 +10,7 @@
 namespace tellaris {
 
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
+    KeepRunningWhenOutputCloses();
     if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // Nobody is there to click a message away: the console always runs as an auto-start.
     ctx.settings.SwitchA = true;

@@ -11,22 +11,31 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void OnInterrupt(int signal) {
-    interrupted = 1;
-    std::signal(signal, SIG_DFL);
+void OnInterrupt(int) { interrupted = 1; }
+
+// The signals that stop a run: Ctrl-C, a stop by the system (systemd, timeout) and a closed terminal.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void SetHandler(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESETHAND: a second TERM while stopping must not end the program mid-way.
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
 
 InterruptStop::InterruptStop(Program& ctx, EventPump& inner) : ctx_(ctx), inner_(inner) {
     interrupted = 0;
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    for (const int signal : StopSignals) SetHandler(signal, OnInterrupt);
 }
 
 InterruptStop::~InterruptStop() {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    // After an interrupt the program ends soon; a repeated one must not cut off its last lines.
+    if (interrupted) return;
+    for (const int signal : StopSignals) SetHandler(signal, SIG_DFL);
 }
 
 void InterruptStop::processEvents() {
@@ -48,5 +57,7 @@ void InterruptStop::stopOnInterrupt() {
     // Every round that begins after the interrupt is stopped as well.
     if (interrupted && ctx_.run.Running && !ctx_.run.StopRequested) PressStartStop(ctx_);
 }
+
+void KeepRunningWhenOutputCloses() { SetHandler(SIGPIPE, SIG_IGN); }
 
 }  // namespace tellaris

@@ -6,8 +6,9 @@ namespace tellaris {
 
 struct Program;
 
-// Lets events run as the inner pump does, and turns an interrupt (Ctrl-C, SIGTERM) into a press on Stop,
-// so that the run ends as a Stop ends it: sockets closed, the log closed. A second interrupt ends the program.
+// Lets events run as the inner pump does, and turns an interrupt (Ctrl-C, SIGTERM, SIGHUP) into a press on
+// Stop, so that the run ends as a Stop ends it: sockets closed, the log closed. An interrupt repeated while
+// the run stops changes nothing: the stop stays clean.
 class InterruptStop : public EventPump {
 public:
     InterruptStop(Program& ctx, EventPump& inner);
@@ -23,5 +24,9 @@ private:
     Program& ctx_;
     EventPump& inner_;
 };
+
+// A closed standard output (a pipe into head, a cron job's reader gone) must never end the program: writes
+// to it fail instead, and the run and its log go on.
+void KeepRunningWhenOutputCloses();
 
 }  // namespace tellaris
