@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "core/text.h"
 #include "session/run_loop.h"
 #include "startup/startup.h"
 #include "console/console_progress.h"
@@ -15,6 +16,12 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     // Nobody is there to click a message away: the console always runs as an auto-start.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;
+    // The A switch keeps the book's own message silent; locations never called must still be named.
+    if (ctx.table.LeftOut > 0) {
+        ctx.platform.messages->show("Orvelle.ini: " + Plural(static_cast<std::size_t>(ctx.table.LeftOut), "location") +
+                                    " after the first " + std::to_string(MaxLocations) +
+                                    " left out; a run never calls them");
+    }
 
     const std::vector<int> called = RowsToCall(ctx);
     EventPump* const events = ctx.platform.events;
@@ -32,7 +39,7 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     if (!ctx.run.ErrorText.empty()) ctx.platform.messages->show("Session closed with errors: " + ctx.run.ErrorText);
     // A mail that was asked for and not sent is a failure of the night as well.
     for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->show(error);
-    if (!ctx.report.MailErrors.empty()) return ExitCode::NotAllOk;
+    if (!ctx.report.MailErrors.empty() || ctx.table.LeftOut > 0) return ExitCode::NotAllOk;
     return RunExitCode(ctx, called);
 }
 

@@ -8,7 +8,8 @@ namespace tellaris {
 
 namespace ExitCode {
 constexpr int Done = 0;            // every called location ended "OK"
-constexpr int NotAllOk = 1;        // a called location did not end "OK", none could be called, or a mail failed
+constexpr int NotAllOk = 1;        // a called location did not end "OK", none could be called, a mail failed, or the
+                                   // book held more locations than a run takes
 constexpr int StartUpStopped = 2;  // settings marker, a data folder, or the location book
 }  // namespace ExitCode
 

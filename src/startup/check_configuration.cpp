@@ -233,12 +233,17 @@ private:
             return;
         }
         const auto lines = BookFileLines(*bytes);
-        if (lines.empty() || lines[0].kind == Kind::NotMarker) {
+        const bool marked = !lines.empty() && lines[0].kind != Kind::NotMarker;
+        if (!marked) {
             add(BookFile, 1, "", lines.empty() ? std::string() : lines[0].text,
                 "no marker BREVANT on the first line: a run lists no location");
         }
+        bareLineEnds(lines);
         const std::string stops = "; a run stops reading " + BookFile + " here";
-        bool full = false;
+        // The locations past the table's room: how many, and the first of them as far as its keys name it.
+        int leftOut = 0;
+        std::size_t firstLeftOutLine = 0;
+        Location firstLeftOut;
         for (std::size_t i = 1; i < lines.size(); ++i) {
             const BookFileLine& line = lines[i];
             const int current = static_cast<int>(check_.locations.size());
@@ -248,10 +253,7 @@ private:
                 case Kind::Empty: break;
                 case Kind::Location:
                     if (static_cast<int>(check_.locations.size()) == MaxLocations) {
-                        if (!full)
-                            add(BookFile, line.number, "", line.text,
-                                "a location beyond the first " + std::to_string(MaxLocations) + stops);
-                        full = true;
+                        if (++leftOut == 1) firstLeftOutLine = line.number;
                         break;
                     }
                     check_.locations.push_back({Location{}, line.number, {}});
@@ -261,7 +263,12 @@ private:
                 case Kind::Key:
                 case Kind::NoEquals:
                 case Kind::CommentBeforeEquals:
-                    if (full || (line.kind == Kind::NoEquals && IsNote(line.text))) break;
+                    if (leftOut > 0) {
+                        if (leftOut == 1 && line.kind == Kind::Key)
+                            StoreLocationValue(firstLeftOut, line.key, line.value);
+                        break;
+                    }
+                    if (line.kind == Kind::NoEquals && IsNote(line.text)) break;
                     if (current == 0) {
                         add(BookFile, line.number, "", line.text, "before the first [LOCATION]: a run ignores it");
                     } else if (line.kind == Kind::NoEquals) {
@@ -274,6 +281,31 @@ private:
                     break;
             }
         }
+        if (leftOut > 0) {
+            const std::string name =
+                (firstLeftOut.NAME.empty() ? "" : firstLeftOut.NAME + " ") + "[" + firstLeftOut.LOCATIONCODE + "]";
+            add(BookFile, firstLeftOutLine, "", "",
+                "location " + std::to_string(MaxLocations + 1) + " (" + name + ")" +
+                    (leftOut > 1 ? " and " + std::to_string(leftOut - 1) + " more" : std::string()) +
+                    " beyond the first " + std::to_string(MaxLocations) + ": a run stops reading " + BookFile +
+                    " here and never calls " + (leftOut > 1 ? "them" : "it"));
+        }
+        if (marked && check_.locations.empty()) add(BookFile, 0, "", "", "no [LOCATION] line: a run lists no location");
+    }
+
+    // A CR without its LF ends no line for the reader: the lines around it read as one.
+    void bareLineEnds(const std::vector<BookFileLine>& lines) {
+        std::size_t count = 0;
+        std::size_t first = 0;
+        for (const BookFileLine& line : lines) {
+            const auto crs = static_cast<std::size_t>(std::count(line.text.begin(), line.text.end(), '\r'));
+            if (crs > 0 && first == 0) first = line.number;
+            count += crs;
+        }
+        if (count == 0) return;
+        add(BookFile, first, "", "",
+            Plural(count, "line end") + " of a CR alone, which a run does not take as line ends: the lines around " +
+                (count > 1 ? "them" : "it") + " read as one line");
     }
 
     void keyLine(const BookFileLine& line, int current, const std::string& stops) {
@@ -341,7 +373,9 @@ private:
             const CheckedLocation& other = check_.locations[static_cast<std::size_t>(first->second) - 1];
             problem("LOCATIONCODE", loc.LOCATIONCODE,
                     "also the code of location " + std::to_string(first->second) + " (line " +
-                        std::to_string(other.line) + "): both write the same files");
+                        std::to_string(other.line) +
+                        "): both would write the same files, so a run leaves this location unchecked and never "
+                        "calls it");
         }
 
         checkLocationFolders(loc, problem);

@@ -46,8 +46,10 @@ void FillLocationList(const StartupContext& ctx) {
             // A code that cannot name a folder is never called, and no folder is made for it.
             const bool codeUsable = LocationCodeUsable(location.LOCATIONCODE);
             if (!codeUsable) ReportLocationFault(ctx, k, UnusableLocationCodeMessage(location.LOCATIONCODE));
-            ctx.list.setChecked(row, preChecked && codeUsable);
-            if (codeUsable && !location.LOCATIONCODE.empty()) {
+            const int sharesCode = codeUsable ? EarlierLocationWithCode(ctx.table, k) : 0;
+            if (sharesCode) ReportLocationFault(ctx, k, SharedLocationCodeMessage(ctx.table, sharesCode));
+            ctx.list.setChecked(row, preChecked && codeUsable && !sharesCode);
+            if (codeUsable && !sharesCode && !location.LOCATIONCODE.empty()) {
                 std::string backup = ctx.settings.BACKUPDATAPATH + location.LOCATIONCODE;
                 if (EnsureDirectory(*ctx.platform.files, backup, ctx.platform.program.programFolder))
                     ctx.list.setChecked(row, false);

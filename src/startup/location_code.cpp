@@ -11,4 +11,18 @@ std::string UnusableLocationCodeMessage(const std::string& code) {
     return "Location code not usable as a folder name: " + code;
 }
 
+int EarlierLocationWithCode(const LocationTable& table, int k) {
+    const std::string& code = table.location(k).LOCATIONCODE;
+    if (code.empty()) return 0;
+    for (int j = 1; j < k; ++j)
+        if (table.location(j).LOCATIONCODE == code) return j;
+    return 0;
+}
+
+std::string SharedLocationCodeMessage(const LocationTable& table, int earlier) {
+    const Location& first = table.location(earlier);
+    return "Location code " + first.LOCATIONCODE + " is also the code of location " + std::to_string(earlier) + " (" +
+           first.NAME + " [" + first.LOCATIONCODE + "]); this location is not called";
+}
+
 }  // namespace tellaris

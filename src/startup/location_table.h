@@ -13,6 +13,7 @@ constexpr int MaxLocations = 1000;
 struct LocationTable {
     std::vector<Location> locations = std::vector<Location>(MaxLocations + 1);
     std::int16_t LocationCount = 0;
+    int LeftOut = 0;  // locations of the book past the table's room, never read
 
     Location& location(int k) { return locations.at(k); }
     const Location& location(int k) const { return locations.at(k); }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -190,6 +191,7 @@ bool ReadLocationBook(const StartupContext& ctx) {
 
     const std::string path = ctx.platform.program.programFolder + "Orvelle.ini";
     ctx.table.LocationCount = 0;
+    ctx.table.LeftOut = 0;
     const auto bytes = ReadWholeFile(path);
     if (!bytes) {
         ReportError(ctx, "Orvelle.ini cannot be read: " + path);
@@ -210,6 +212,9 @@ bool ReadLocationBook(const StartupContext& ctx) {
         if (line.kind == Kind::Empty || line.kind == Kind::Section) continue;
         if (line.kind == Kind::Location) {
             if (ctx.table.LocationCount == MaxLocations) {
+                ctx.table.LeftOut = static_cast<int>(
+                    std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end(),
+                                  [](const BookFileLine& rest) { return rest.kind == Kind::Location; }));
                 ReportError(ctx, where + "more than " + std::to_string(MaxLocations) +
                                      " locations; the book is read up to here");
                 return true;

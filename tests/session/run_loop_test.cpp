@@ -135,6 +135,19 @@ TEST_F(RunLoopTest, ARowCheckedByHandWhoseCodeCannotNameAFolderIsNotCalled) {
     EXPECT_FALSE(std::filesystem::exists(ctx.settings.BACKUPDATAPATH + "../escape"));
 }
 
+TEST_F(RunLoopTest, ARowCheckedByHandWithAnEarlierRowsCodeIsNotCalled) {
+    ctx.settings.SwitchTDO = true;
+    SetTodayCounts(addLocation("North"), 10, 0, 15);
+    SetTodayCounts(addLocation("Twin"), 10, 0, 15);
+    location(2).LOCATIONCODE = location(1).LOCATIONCODE;
+    run();
+
+    EXPECT_EQ(column(1, Column::TotalOK), "OK");
+    EXPECT_EQ(column(2, Column::Connect), "");
+    EXPECT_EQ(column(2, Column::TotalOK), "");
+    EXPECT_EQ(sockets.find("127.0.0.1", 5002)->frames.size(), 0u);
+}
+
 TEST_F(RunLoopTest, NoMarkedLocationShowsTheMessageByLanguage) {
     const std::pair<const char*, const char*> cases[] = {{"D", "Kein Standort gewählt!"},
                                                          {"NL", "Geen lokatie geselecteerd!"},

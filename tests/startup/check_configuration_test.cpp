@@ -27,6 +27,7 @@ protected:
 
     test::TempDir home;
     const std::string goodSettings = "[Tellaris]\nDATAPATH=data\nBACKUPDATAPATH=backup\nSMTPSERVER=mail.example\n";
+    const std::string goodBook = "BREVANT\n[LOCATION]\nLOCATIONCODE=1\nIPNUMBER=127.0.0.1\nPORTNUMBER=4001\n";
 };
 
 TEST_F(CheckConfigurationTest, AGoodConfigurationHasNoProblemAndReadsAsARunReadsIt) {
@@ -132,7 +133,7 @@ TEST_F(CheckConfigurationTest, EveryFaultIsListedWithItsLine) {
               "pre-checked for auto-start runs (/A, and every tellaris-cli run), which show no message about it");
     EXPECT_EQ(c.problems[13].message(),
               "Orvelle.ini line 12, location 2 ([007]): LOCATIONCODE=007: also the code of location 1 (line 3): "
-              "both write the same files");
+              "both would write the same files, so a run leaves this location unchecked and never calls it");
 }
 
 TEST_F(CheckConfigurationTest, FilesAndLinesThatStopARun) {
@@ -171,23 +172,23 @@ TEST_F(CheckConfigurationTest, FilesAndLinesThatStopARun) {
 }
 
 TEST_F(CheckConfigurationTest, NegativeConnectionsAreNamedAndReadAsARunUsesThem) {
-    const auto c = check(goodSettings + "MAXCONNECTIONS=-1\n", "BREVANT\n");
+    const auto c = check(goodSettings + "MAXCONNECTIONS=-1\n", goodBook);
     ASSERT_EQ(c.problems.size(), 1u) << Messages(c);
     EXPECT_EQ(c.problems[0].message(), "Tellaris.ini line 5: MAXCONNECTIONS=-1: below 0: a run uses 5");
     EXPECT_EQ(c.settings.MAXCONNECTIONS, 5);
 }
 
 TEST_F(CheckConfigurationTest, AStepPauseOutsideItsRangeIsNamedAndReadAsARunUsesIt) {
-    const auto c = check(goodSettings + "STEPPAUSE=250\n", "BREVANT\n");
+    const auto c = check(goodSettings + "STEPPAUSE=250\n", goodBook);
     ASSERT_EQ(c.problems.size(), 1u) << Messages(c);
     EXPECT_EQ(c.problems[0].message(), "Tellaris.ini line 5: STEPPAUSE=250: outside 0 to 100: a run uses 2");
     EXPECT_EQ(c.settings.STEPPAUSE, 2);
 
-    const auto none = check(goodSettings + "STEPPAUSE=0\n", "BREVANT\n");
+    const auto none = check(goodSettings + "STEPPAUSE=0\n", goodBook);
     EXPECT_TRUE(none.problems.empty()) << Messages(none);
     EXPECT_EQ(none.settings.STEPPAUSE, 0);
 
-    const auto misspelt = check(goodSettings + "STEPPAUS=0\n", "BREVANT\n");
+    const auto misspelt = check(goodSettings + "STEPPAUS=0\n", goodBook);
     ASSERT_EQ(misspelt.problems.size(), 1u) << Messages(misspelt);
     EXPECT_EQ(
         misspelt.problems[0].message(),
@@ -222,11 +223,33 @@ TEST_F(CheckConfigurationTest, TheLocationBeyondTheTableIsNamedOnce) {
         book += "[LOCATION]\nLOCATIONCODE=" + std::to_string(k) +
                 "\nIPNUMBER=127.0.0.1\nPORTNUMBER=" + std::to_string(4000 + k) + "\n";
     }
+    book += "NAME=Late Gate\n";
     const auto c = check(goodSettings, book);
     ASSERT_EQ(c.problems.size(), 1u) << Messages(c);
     EXPECT_EQ(c.problems[0].line, 2u + 4 * 1000);
     EXPECT_NE(c.problems[0].text.find("beyond the first 1000"), std::string::npos);
     EXPECT_EQ(c.locations.size(), 1000u);
+    // The first one left out is named by its own keys, not by those of a later one.
+    EXPECT_EQ(c.problems[0].message(),
+              "Orvelle.ini line 4002: location 1001 ([1001]) and 1 more beyond the first 1000: a run stops reading "
+              "Orvelle.ini here and never calls them");
+}
+
+// A book whose lines end in a CR alone is one line to a run: it lists no location, and the check says why.
+TEST_F(CheckConfigurationTest, ABookOfBareCrLineEndsIsNamedWithTheLocationsItLacks) {
+    const auto c = check(goodSettings, "BREVANT\r[LOCATION]\rLOCATIONCODE=1\rIPNUMBER=127.0.0.1\rPORTNUMBER=4001\r\r");
+    EXPECT_EQ(Messages(c),
+              "Orvelle.ini line 1: 5 line ends of a CR alone, which a run does not take as line ends: the lines "
+              "around them read as one line\n"
+              "Orvelle.ini: no [LOCATION] line: a run lists no location\n");
+    EXPECT_TRUE(c.locations.empty());
+    // A CR LF book reads as its LF twin; one stray CR in it is named on its line.
+    const auto mixed = check(goodSettings,
+                             "BREVANT\r\n[LOCATION]\r\nLOCATIONCODE=1\r\nNAME=a\rb\r\n"
+                             "IPNUMBER=127.0.0.1\r\nPORTNUMBER=4001\r\n");
+    EXPECT_EQ(Messages(mixed),
+              "Orvelle.ini line 4: 1 line end of a CR alone, which a run does not take as line ends: the lines "
+              "around it read as one line\n");
 }
 
 TEST_F(CheckConfigurationTest, AMisspeltKeySaysWhichKeyIsMeantAndWhatFollowsWithoutIt) {

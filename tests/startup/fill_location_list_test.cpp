@@ -184,6 +184,31 @@ TEST_F(FillListTest, ACodeThatCannotNameAFolderIsSilentWithTheASwitch) {
     EXPECT_FALSE(fs::exists(t.home.path() / "ESCAPE1"));
 }
 
+// Two locations with one code would save into one backup folder under the same names: only the first is called.
+TEST_F(FillListTest, ALocationWithAnEarlierLocationsCodeIsReportedNamingBothAndLeftUnchecked) {
+    for (const char* code : {"A7", "B8", "A7", "", "", "A7"}) {
+        Location& l = Add(code);
+        l.NAME = std::string("Gate ") + code;
+        l.AUTOSELECT = "1";
+    }
+    FillLocationList(t.ctx);
+    ASSERT_EQ(list().rowCount(), 6);
+    for (int row = 1; row <= 6; ++row) EXPECT_EQ(list().checked(row), row != 3 && row != 6) << row;
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "Orvelle.ini location 3 (Gate A7 [A7]): Location code A7 is also the code of location 1 "
+                           "(Gate A7 [A7]); this location is not called",
+                           "Orvelle.ini location 6 (Gate A7 [A7]): Location code A7 is also the code of location 1 "
+                           "(Gate A7 [A7]); this location is not called"}));
+
+    t.messages.shown.clear();
+    t.ctx.settings.SwitchA = true;
+    for (int k = 1; k <= 6; ++k) t.ctx.table.location(k).AUTOSTART = "1";
+    FillLocationList(t.ctx);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(list().checked(3));
+    EXPECT_TRUE(list().checked(2));
+}
+
 TEST_F(FillListTest, RemovesEarlierRowsAndWorksWithoutASocketFactory) {
     t.ctx.platform.sockets = nullptr;
     t.ctx.list.addRow("stale");

@@ -242,6 +242,16 @@ TEST_F(BookTest, TheThousandAndFirstLocationEndsTheReading) {
     EXPECT_NE(shown()[0].find("Orvelle.ini line 2002: more than 1000 locations"), std::string::npos) << shown()[0];
     EXPECT_EQ(count(), 1000);
     EXPECT_EQ(location(1000).LOCATIONCODE, "L1000");
+    EXPECT_EQ(t.ctx.table.LeftOut, 1);
+}
+
+TEST_F(BookTest, CountsTheLocationsLeftOutAndForgetsThemAtTheNextReading) {
+    t.ctx.settings.SwitchA = true;
+    EXPECT_TRUE(Read(BookOf(1003)));
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(t.ctx.table.LeftOut, 3);
+    EXPECT_TRUE(Read(BookOf(2)));
+    EXPECT_EQ(t.ctx.table.LeftOut, 0);
 }
 
 TEST_F(BookTest, EveryEntryIsResetBeforeReading) {
