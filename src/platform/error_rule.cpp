@@ -11,4 +11,8 @@ void ShowMessage(const ErrorRule& rule, const std::string& text) {
     if (rule.messages) rule.messages->show(text);
 }
 
+void ReportWarning(const ErrorRule& rule, const std::string& text) {
+    if (!rule.silent && rule.messages) rule.messages->warn(text);
+}
+
 }  // namespace tellaris

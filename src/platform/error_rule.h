@@ -17,4 +17,7 @@ void ReportError(const ErrorRule& rule, const std::string& text);
 // A message that is shown whatever the switches are.
 void ShowMessage(const ErrorRule& rule, const std::string& text);
 
+// As ReportError, for a fault that passes one thing over while the rest goes on (Messages::warn).
+void ReportWarning(const ErrorRule& rule, const std::string& text);
+
 }  // namespace tellaris

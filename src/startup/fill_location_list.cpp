@@ -14,8 +14,8 @@ namespace {
 // A fault of one location is reported and that location passed over, instead of ending the whole list.
 void ReportLocationFault(const StartupContext& ctx, int k, const std::string& text) {
     const Location& location = ctx.table.location(k);
-    ReportError(ctx, "Orvelle.ini location " + std::to_string(k) + " (" + location.NAME + " [" + location.LOCATIONCODE +
-                         "]): " + text);
+    ReportWarning(ctx, "Orvelle.ini location " + std::to_string(k) + " (" + location.NAME + " [" +
+                           location.LOCATIONCODE + "]): " + text);
 }
 
 // Whether a selection field holds the number wanted. An empty field holds no number and no fault.

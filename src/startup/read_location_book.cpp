@@ -215,8 +215,8 @@ bool ReadLocationBook(const StartupContext& ctx) {
                 ctx.table.LeftOut = static_cast<int>(
                     std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end(),
                                   [](const BookFileLine& rest) { return rest.kind == Kind::Location; }));
-                ReportError(ctx, where + "more than " + std::to_string(MaxLocations) +
-                                     " locations; the book is read up to here");
+                ReportWarning(ctx, where + "more than " + std::to_string(MaxLocations) +
+                                       " locations; the book is read up to here");
                 return true;
             }
             ++ctx.table.LocationCount;
