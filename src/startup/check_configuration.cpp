@@ -1,6 +1,7 @@
 #include "startup/check_configuration.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "startup/config_lines.h"
 #include "startup/config_values.h"
 #include "startup/folder_problem.h"
+#include "startup/mail_addresses.h"
 #include "startup/location_code.h"
 #include "startup/settings_ranges.h"
 
@@ -64,6 +66,8 @@ const std::map<std::string, std::string>& MissingKeyEffects() {
         {"STEPPAUSE", "every visit of a session pauses 2 ms"},
         {"SMTPSERVER", "no mail can be sent"},
         {"LANGUAGE", "the window's texts are English"},
+        {"STATUSMAILTO", "tellaris-cli --status --mail stops with exit status 2"},
+        {"METRICSFILE", "a run writes no metrics file unless --metrics names one"},
     };
     return effects;
 }
@@ -207,6 +211,50 @@ private:
         TakeConnectionsInRange(s);
         dataFolderOk_ = settingFolder("DATAPATH", s.DATAPATH);
         backupFolderOk_ = settingFolder("BACKUPDATAPATH", s.BACKUPDATAPATH);
+        checkStatusMail();
+        checkMetricsFile();
+    }
+
+    void checkStatusMail() {
+        const Settings& s = check_.settings;
+        const std::size_t line = settingLine("STATUSMAILTO");
+        if (line == 0) return;
+        const std::string none = "; tellaris-cli --status --mail sends nothing";
+        if (Trim(s.SMTPSERVER).empty())
+            add(SettingsFile, line, "STATUSMAILTO", s.STATUSMAILTO, "no SMTPSERVER is set" + none);
+        if (Trim(s.STATUSMAILFROM).empty()) {
+            add(SettingsFile, line, "STATUSMAILTO", s.STATUSMAILTO, "no STATUSMAILFROM is set" + none);
+        }
+        const std::vector<std::string> addresses = MailAddresses(s.STATUSMAILTO);
+        if (addresses.empty()) add(SettingsFile, line, "STATUSMAILTO", s.STATUSMAILTO, "names no address" + none);
+        for (const std::string& address : addresses) {
+            if (address.find('@') == std::string::npos) {
+                add(SettingsFile, line, "STATUSMAILTO", s.STATUSMAILTO, "'" + address + "' is no mail address");
+            }
+        }
+    }
+
+    void checkMetricsFile() {
+        const std::string& path = check_.settings.METRICSFILE;
+        const std::size_t line = settingLine("METRICSFILE");
+        if (line == 0) return;
+        const std::string none = ": a run writes no metrics file";
+        if (path.empty() || path.back() == '/') {
+            add(SettingsFile, line, "METRICSFILE", path, "names no file" + none);
+            return;
+        }
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(folder.front() == '/' ? folder : folder_ + folder, ignored)) {
+            add(SettingsFile, line, "METRICSFILE", path, "its folder is not there" + none);
+        } else if (const auto problem = FolderProblem(folder, folder_)) {
+            add(SettingsFile, line, "METRICSFILE", path, "its folder " + *problem + none);
+        }
+        if (!path.ends_with(".prom")) {
+            add(SettingsFile, line, "METRICSFILE", path,
+                "does not end in .prom, so node_exporter's textfile collector passes it over");
+        }
     }
 
     bool settingFolder(const std::string& key, std::string& value) {

@@ -40,7 +40,8 @@ std::string Quoted(const std::string& line) {
 using SettingRule = std::function<StoreOutcome(Settings&, const std::string& key, const std::string& value)>;
 
 const std::map<std::string, SettingRule>& SettingRules() {
-    // A path keeps its case: on a case-sensitive file system another case names another folder.
+    // A path keeps its case: on a case-sensitive file system another case names another folder. The status
+    // mail's addresses keep theirs too, as the part before the "@" may be case-sensitive.
     static const std::map<std::string, SettingRule> rules = {
         {"DATAPATH",
          [](Settings& s, const std::string&, const std::string& v) {
@@ -73,6 +74,21 @@ const std::map<std::string, SettingRule>& SettingRules() {
         {"SMTPUID",
          [](Settings& s, const std::string&, const std::string& v) {
              s.SMTPUID = AsciiUpper(v);
+             return StoreOutcome{};
+         }},
+        {"STATUSMAILTO",
+         [](Settings& s, const std::string&, const std::string& v) {
+             s.STATUSMAILTO = v;
+             return StoreOutcome{};
+         }},
+        {"STATUSMAILFROM",
+         [](Settings& s, const std::string&, const std::string& v) {
+             s.STATUSMAILFROM = v;
+             return StoreOutcome{};
+         }},
+        {"METRICSFILE",
+         [](Settings& s, const std::string&, const std::string& v) {
+             s.METRICSFILE = v;
              return StoreOutcome{};
          }},
         {"SMTPPWD",

@@ -23,6 +23,11 @@ struct Settings {
     std::string SMTPSERVER;
     std::string SMTPUID;
     std::string SMTPPWD;
+    // The status mail of tellaris-cli --status --mail: its addresses (separated by "," or ";") and sender.
+    std::string STATUSMAILTO;
+    std::string STATUSMAILFROM;
+    // The Prometheus text file each tellaris-cli run writes; relative to the program folder when relative.
+    std::string METRICSFILE;
 
     bool SwitchA = false;
     bool SwitchS = false;

@@ -196,6 +196,36 @@ TEST_F(CheckConfigurationTest, AStepPauseOutsideItsRangeIsNamedAndReadAsARunUses
         "then not set: every visit of a session pauses 2 ms");
 }
 
+TEST_F(CheckConfigurationTest, TheStatusMailAndTheMetricsFileAreCheckedAsTheyWillBeUsed) {
+    std::filesystem::create_directories(home.path() / "textfile");
+    const auto good = check(goodSettings +
+                                "STATUSMAILTO=office@example.org, watch@example.org\n"
+                                "STATUSMAILFROM=tellaris@example.org\nMETRICSFILE=textfile/tellaris.prom\n",
+                            "BREVANT\n");
+    EXPECT_TRUE(good.problems.empty()) << Messages(good);
+
+    const auto bad = check(
+        "[Tellaris]\nDATAPATH=data\nBACKUPDATAPATH=backup\n"
+        "STATUSMAILTO=office@example.org;night watch\n"
+        "METRICSFILE=nowhere/tellaris.prom\n",
+        "BREVANT\n");
+    EXPECT_EQ(Messages(bad),
+              "Tellaris.ini line 4: STATUSMAILTO=office@example.org;night watch: no SMTPSERVER is set; tellaris-cli "
+              "--status --mail sends nothing\n"
+              "Tellaris.ini line 4: STATUSMAILTO=office@example.org;night watch: no STATUSMAILFROM is set; "
+              "tellaris-cli --status --mail sends nothing\n"
+              "Tellaris.ini line 4: STATUSMAILTO=office@example.org;night watch: 'night watch' is no mail address\n"
+              "Tellaris.ini line 5: METRICSFILE=nowhere/tellaris.prom: its folder is not there: a run writes no "
+              "metrics file\n");
+
+    const auto collector = check(goodSettings + "METRICSFILE=textfile/tellaris.txt\nMETRICSFIL=x\n", "BREVANT\n");
+    EXPECT_EQ(Messages(collector),
+              "Tellaris.ini line 5: METRICSFILE=textfile/tellaris.txt: does not end in .prom, so node_exporter's "
+              "textfile collector passes it over\n"
+              "Tellaris.ini line 6: METRICSFIL=x: unknown key, which a run ignores; probably METRICSFILE is meant, "
+              "which line 5 sets\n");
+}
+
 TEST_F(CheckConfigurationTest, ACodeThatCannotNameAFolderIsNamedAndNothingIsProbedOutside) {
     std::filesystem::create_directories(home.path() / "backup");
     const auto c = check(goodSettings,

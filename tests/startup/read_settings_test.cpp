@@ -23,6 +23,9 @@ std::string FieldText(const Settings& s, const std::string& key) {
     if (key == "SMTPSERVER") return s.SMTPSERVER;
     if (key == "SMTPUID") return s.SMTPUID;
     if (key == "SMTPPWD") return s.SMTPPWD;
+    if (key == "STATUSMAILTO") return s.STATUSMAILTO;
+    if (key == "STATUSMAILFROM") return s.STATUSMAILFROM;
+    if (key == "METRICSFILE") return s.METRICSFILE;
     ADD_FAILURE() << "no field " << key;
     return {};
 }
@@ -60,6 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys and values are case-blind and upper-cased; the two folders keep their case.
         ValueCase{"datapath = /Srv/Data {where the files go\n", "DATAPATH", "/Srv/Data"},
         ValueCase{"BackupDataPath=backup/Mixed\n", "BACKUPDATAPATH", "backup/Mixed"},
+        // So do the metrics file and the status mail's addresses.
+        ValueCase{"metricsfile = /var/lib/Node/tellaris.prom\n", "METRICSFILE", "/var/lib/Node/tellaris.prom"},
+        ValueCase{"StatusMailTo = Office@Example.org; Night.Watch@example.org\n", "STATUSMAILTO",
+                  "Office@Example.org; Night.Watch@example.org"},
+        ValueCase{"STATUSMAILFROM = Tellaris@Example.org\n", "STATUSMAILFROM", "Tellaris@Example.org"},
         ValueCase{"language = dl\n", "LANGUAGE", "DL"}, ValueCase{"SMTPPWD = SeCreT\n", "SMTPPWD", "SECRET"},
         ValueCase{"smtpuid = Mailer\n", "SMTPUID", "MAILER"},
         ValueCase{"SMTPSERVER = mail.example.org:2525\n", "SMTPSERVER", "MAIL.EXAMPLE.ORG:2525"},
