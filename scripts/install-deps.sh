@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libzip-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   python3 python3-aiosmtpd
+  prometheus python3-prometheus-client  # promtool and a parser for the metrics file in the tests
   xvfb xauth x11-utils       # windows without a screen; xdpyinfo tells the demo whether a display works
   dpkg-dev file groff-base   # the Debian package and its man pages
   time                       # /usr/bin/time -v in the fleet benchmark

@@ -33,6 +33,12 @@ constexpr CliOption Options[] = {
      "Make no run: start up as a run does, then print for every location the newest day on file in its backup "
      "folder, how many nights old it is and the days missing of the last 14; a location with AUTOSTART 1 and "
      "nothing from yesterday or later is late."},
+    {"json", "", Kind::Option, "",
+     "End the output with one JSON document of every location's deliveries and, after a run, the run's figures; "
+     "with --status, print only that document. The man page lists its fields."},
+    {"metrics", "FILE", Kind::Option, "",
+     "After the run, write its figures and every location's deliveries to FILE in the Prometheus text format, "
+     "for node_exporter's textfile collector; instead of METRICSFILE of Tellaris.ini."},
     {"version", "", Kind::Command, "", "Print the program's name and version and end."},
     {"help", "", Kind::Command, "", "Print this text and end."},
 };

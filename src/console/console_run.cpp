@@ -7,8 +7,24 @@
 #include "startup/startup.h"
 #include "console/console_progress.h"
 #include "console/interrupt_stop.h"
+#include "console/metrics_file.h"
+#include "console/night_status.h"
+#include "console/status_json.h"
 
 namespace tellaris {
+
+namespace {
+
+// The metrics file a run writes: --metrics FILE, else METRICSFILE (relative to the program folder);
+// empty for none.
+std::string MetricsPath(const Program& ctx, const CliArguments& arguments) {
+    if (arguments.has("metrics")) return arguments.value("metrics");
+    const std::string& path = ctx.settings.METRICSFILE;
+    if (path.empty() || path.front() == '/') return path;
+    return ctx.platform.program.programFolder + path;
+}
+
+}  // namespace
 
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     KeepRunningWhenOutputCloses();
@@ -24,6 +40,8 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     }
 
     const std::vector<int> called = RowsToCall(ctx);
+    const LocalDateTime start = ctx.platform.clock->now();
+    const double startRun = ctx.platform.clock->runSeconds();
     EventPump* const events = ctx.platform.events;
     {
         InterruptStop interrupts(ctx, *events);
@@ -39,8 +57,22 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     if (!ctx.run.ErrorText.empty()) ctx.platform.messages->show("Session closed with errors: " + ctx.run.ErrorText);
     // A mail that was asked for and not sent is a failure of the night as well.
     for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->show(error);
-    if (!ctx.report.MailErrors.empty() || ctx.table.LeftOut > 0) return ExitCode::NotAllOk;
-    return RunExitCode(ctx, called);
+    int exitCode =
+        ctx.report.MailErrors.empty() && ctx.table.LeftOut == 0 ? RunExitCode(ctx, called) : ExitCode::NotAllOk;
+
+    const bool json = arguments.has("json");
+    const std::string metrics = MetricsPath(ctx, arguments);
+    if (!json && metrics.empty()) return exitCode;
+    const NightStatus status = NightStatusOf(ctx);
+    RunFigures figures = RunFiguresOf(ctx, called, start, startRun, exitCode);
+    if (!metrics.empty()) {
+        if (const auto error = WriteMetricsFile(*ctx.platform.files, metrics, MetricsText(status, figures))) {
+            ctx.platform.messages->show("The metrics file " + metrics + " was not written: " + *error);
+            exitCode = figures.exitCode = ExitCode::NotAllOk;
+        }
+    }
+    if (json) out << StatusJson(status, &figures) << std::flush;
+    return exitCode;
 }
 
 }  // namespace tellaris

@@ -3,17 +3,38 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "datafiles/day_file_list.h"
 #include "datafiles/delivery_history.h"
 #include "startup/startup.h"
+#include "console/night_status.h"
 #include "console/run_outcome.h"
+#include "console/status_json.h"
 
 namespace tellaris {
 
 namespace {
 
-std::string LocationName(int k, const Location& loc) {
-    return "location " + std::to_string(k) + " (" + loc.NAME + " [" + loc.LOCATIONCODE + "])";
+std::string LocationName(const LocationStatus& l) {
+    return "location " + std::to_string(l.row) + " (" + l.name + " [" + l.code + "])";
+}
+
+void WriteStatusText(const NightStatus& status, std::ostream& out) {
+    out << "Delivery history on " << DateText(status.today) << " (the last " << HistoryDays << " days end yesterday)"
+        << std::endl;
+    std::vector<std::string> late;
+    for (const LocationStatus& l : status.locations) {
+        if (l.late) late.push_back(LocationName(l));
+        out << LocationName(l) << (l.late ? ", late" : "") << (l.autostart ? "" : " without AUTOSTART 1") << ": "
+            << DeliveryHistoryText(l.history, l.folder) << std::endl;
+    }
+    const std::size_t autostart = status.autostartCount();
+    if (late.empty()) {
+        out << "None of " << Plural(autostart, "location") << " with AUTOSTART 1 is late" << std::endl;
+        return;
+    }
+    out << late.size() << " of " << Plural(autostart, "location") << " with AUTOSTART 1 "
+        << (late.size() == 1 ? "is" : "are") << " late, with nothing from yesterday or later: ";
+    for (std::size_t i = 0; i < late.size(); ++i) out << (i ? ", " : "") << late[i];
+    out << std::endl;
 }
 
 }  // namespace
@@ -24,31 +45,13 @@ int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;
 
-    const LocalDateTime today = ctx.platform.clock->now();
-    out << "Delivery history on " << DateText(today) << " (the last " << HistoryDays << " days end yesterday)"
-        << std::endl;
-    std::size_t autostart = 0;
-    std::vector<std::string> late;
-    for (int k = 1; k <= ctx.table.LocationCount; ++k) {
-        const Location& loc = ctx.table.location(k);
-        const std::string folder = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
-        const DeliveryHistory h = DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), today);
-        const bool called = ParseNumber(loc.AUTOSTART) == 1.0;
-        const bool isLate = called && !h.deliveredSinceYesterday();
-        if (called) ++autostart;
-        if (isLate) late.push_back(LocationName(k, loc));
-        out << LocationName(k, loc) << (isLate ? ", late" : "") << (called ? "" : " without AUTOSTART 1") << ": "
-            << DeliveryHistoryText(h, folder) << std::endl;
+    const NightStatus status = NightStatusOf(ctx);
+    if (arguments.has("json")) {
+        out << StatusJson(status, nullptr) << std::flush;
+    } else {
+        WriteStatusText(status, out);
     }
-    if (late.empty()) {
-        out << "None of " << Plural(autostart, "location") << " with AUTOSTART 1 is late" << std::endl;
-        return ExitCode::Done;
-    }
-    out << late.size() << " of " << Plural(autostart, "location") << " with AUTOSTART 1 "
-        << (late.size() == 1 ? "is" : "are") << " late, with nothing from yesterday or later: ";
-    for (std::size_t i = 0; i < late.size(); ++i) out << (i ? ", " : "") << late[i];
-    out << std::endl;
-    return ExitCode::NotAllOk;
+    return status.lateCount() == 0 ? ExitCode::Done : ExitCode::NotAllOk;
 }
 
 }  // namespace tellaris

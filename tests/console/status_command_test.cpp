@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "fakes/fake_platform.h"
@@ -76,6 +77,47 @@ TEST_F(StatusCommandTest, ADayAfterTodayIsNamedButDoesNotCountAsDelivered) {
                        "missing: 15-12-2026 to 17-12-2026; 1 day dated after today, up to 05-01-2027\n"),
         std::string::npos)
         << out.str();
+}
+
+// The JSON document says what the text says, of the same folders, and keeps its exit status.
+TEST_F(StatusCommandTest, TheJsonDocumentHoldsEveryLocationsHistoryAndTheCounts) {
+    t.home.write("Orvelle.ini", Book + "[LOCATION]\r\nLOCATIONCODE=011\r\nNAME=Caf\xe9 \"Quay\"\r\nAUTOSTART=1\r\n");
+    EXPECT_EQ(status({"--status", "--json"}), ExitCode::NotAllOk);
+    const nlohmann::json doc = nlohmann::json::parse(out.str());
+    EXPECT_EQ(out.str().back(), '\n');
+    EXPECT_EQ(doc["date"], "2026-12-18");
+    EXPECT_EQ(doc["history_days"], 14);
+    EXPECT_EQ(doc["summary"], nlohmann::json({{"locations", 5}, {"autostart", 4}, {"late", 2}}));
+    EXPECT_FALSE(doc.contains("run"));
+    const auto& locations = doc["locations"];
+    ASSERT_EQ(locations.size(), 5u);
+
+    const auto& hall = locations[0];
+    EXPECT_EQ(hall["row"], 1);
+    EXPECT_EQ(hall["code"], "007");
+    EXPECT_EQ(hall["name"], "Hall");
+    EXPECT_EQ(hall["autostart"], true);
+    EXPECT_EQ(hall["late"], false);
+    EXPECT_EQ(hall["backup_folder"], t.home.folder() + "backup/007/");
+    EXPECT_EQ(hall["newest_day"], "2026-12-17");
+    EXPECT_EQ(hall["nights_old"], 1);
+    std::vector<std::string> missing;
+    for (const auto& day : hall["missing_days"]) missing.push_back(day["day"]);
+    EXPECT_EQ(missing, (std::vector<std::string>{"2026-12-06", "2026-12-10", "2026-12-11"}));
+    EXPECT_EQ(hall["days_after_today"], 0);
+    EXPECT_TRUE(hall["latest_day_after_today"].is_null());
+
+    EXPECT_EQ(locations[1]["late"], true);
+    EXPECT_EQ(locations[1]["nights_old"], 4);
+    EXPECT_EQ(locations[2]["autostart"], false);
+    EXPECT_EQ(locations[2]["late"], false);
+    // Never delivered: no newest day, every day missing, late. A Latin-1 name arrives as UTF-8.
+    const auto& cafe = locations[4];
+    EXPECT_EQ(cafe["name"], "Caf\xc3\xa9 \"Quay\"");
+    EXPECT_TRUE(cafe["newest_day"].is_null());
+    EXPECT_TRUE(cafe["nights_old"].is_null());
+    EXPECT_EQ(cafe["missing_days"].size(), 14u);
+    EXPECT_EQ(cafe["late"], true);
 }
 
 TEST_F(StatusCommandTest, StopsWithTwoAsTheRunDoes) {

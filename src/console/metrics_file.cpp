@@ -1,0 +1,108 @@
+#include "console/metrics_file.h"
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "console/unix_time.h"
+#include "console/utf8_text.h"
+
+namespace tellaris {
+
+namespace {
+
+// A label value as the format quotes it: backslash, double quote and line end escaped.
+std::string LabelValue(const std::string& text) {
+    std::string quoted;
+    for (const char c : Utf8Text(text)) {
+        if (c == '\\') {
+            quoted += "\\\\";
+        } else if (c == '"') {
+            quoted += "\\\"";
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+// One metric: its HELP and TYPE lines, then a sample for each series added.
+class Family {
+public:
+    Family(std::ostream& out, const std::string& name, const std::string& help) : out_(out), name_(name) {
+        out_ << "# HELP " << name << ' ' << help << "\n# TYPE " << name << " gauge\n";
+    }
+    void sample(double value, const std::string& labels = "") {
+        out_ << name_ << (labels.empty() ? "" : "{" + labels + "}") << ' ' << Number(value) << '\n';
+    }
+
+private:
+    std::ostream& out_;
+    const std::string name_;
+};
+
+std::string LocationLabels(const LocationStatus& l) {
+    return "location=\"" + LabelValue(l.code) + "\",name=\"" + LabelValue(l.name) + "\"";
+}
+
+}  // namespace
+
+std::string MetricsText(const NightStatus& status, const RunFigures& run) {
+    std::ostringstream out;
+    const RunSummary& s = run.summary;
+    Family(out, "tellaris_run_start_timestamp_seconds", "When the last run started, in seconds since 1970.")
+        .sample(static_cast<double>(UnixSeconds(run.start)));
+    Family(out, "tellaris_run_duration_seconds", "How long the last run took.").sample(run.durationSeconds);
+    Family(out, "tellaris_run_locations_called", "Locations the last run called.").sample(s.called);
+    Family(out, "tellaris_run_locations_ok", "Locations of the last run that ended OK.").sample(s.ok);
+    Family(out, "tellaris_run_locations_failed", "Locations of the last run whose last session failed.")
+        .sample(s.failed + s.calledAgain);
+    Family(out, "tellaris_run_locations_stopped", "Locations of the last run that it ended before their session.")
+        .sample(s.stopped + s.waiting + s.running);
+    Family(out, "tellaris_run_exit_status", "The exit status of the last run of tellaris-cli.").sample(run.exitCode);
+
+    const std::int64_t now = UnixSeconds(status.today);
+    Family late(out, "tellaris_location_late",
+                "1 when a location with AUTOSTART 1 has nothing from yesterday or later.");
+    for (const LocationStatus& l : status.locations) late.sample(l.late ? 1 : 0, LocationLabels(l));
+    Family age(out, "tellaris_location_newest_day_age_seconds",
+               "Time since the start of the newest day on file in the backup folder.");
+    for (const LocationStatus& l : status.locations) {
+        if (l.history.newest)
+            age.sample(static_cast<double>(now - UnixSecondsOfDay(*l.history.newest)), LocationLabels(l));
+    }
+    Family missing(out, "tellaris_location_missing_day_files",
+                   "Days of the last 14 before today without a DF file in the backup folder.");
+    for (const LocationStatus& l : status.locations)
+        missing.sample(static_cast<double>(l.history.missing.size()), LocationLabels(l));
+    Family outcome(out, "tellaris_location_last_outcome",
+                   "1 for the outcome of the location's session in the last run, 0 for the others.");
+    for (const LocationStatus& l : status.locations) {
+        const CalledLocation* called = run.find(l.row);
+        if (!called) continue;
+        for (const char* word : {"ok", "failed", "stopped"}) {
+            outcome.sample(OutcomeWord(called->state) == word ? 1 : 0, LocationLabels(l) + ",outcome=\"" + word + "\"");
+        }
+    }
+    return out.str();
+}
+
+std::optional<std::string> WriteMetricsFile(FileSystem& files, const std::string& path, const std::string& text) {
+    std::string error;
+    const std::unique_ptr<PendingFile> file = files.create(path, error);
+    if (!file) return error;
+    if (auto failed = file->write(text)) return failed;
+    if (auto failed = files.flush({file.get()})) return failed;
+    if (auto failed = files.place(*file)) return failed;
+    return files.flushNames({path});
+}
+
+}  // namespace tellaris

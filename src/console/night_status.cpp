@@ -1,0 +1,38 @@
+#include "console/night_status.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "datafiles/day_file_list.h"
+
+namespace tellaris {
+
+std::size_t NightStatus::autostartCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(locations.begin(), locations.end(), [](const LocationStatus& l) { return l.autostart; }));
+}
+
+std::size_t NightStatus::lateCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(locations.begin(), locations.end(), [](const LocationStatus& l) { return l.late; }));
+}
+
+NightStatus NightStatusOf(const Program& ctx) {
+    NightStatus status;
+    status.today = ctx.platform.clock->now();
+    for (int k = 1; k <= ctx.table.LocationCount; ++k) {
+        const Location& loc = ctx.table.location(k);
+        LocationStatus l;
+        l.row = k;
+        l.code = loc.LOCATIONCODE;
+        l.name = loc.NAME;
+        l.folder = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
+        l.history = DeliveryHistoryOf(DayFilesInFolder(l.folder, loc.LOCATIONCODE), status.today);
+        l.autostart = ParseNumber(loc.AUTOSTART) == 1.0;
+        l.late = l.autostart && !l.history.deliveredSinceYesterday();
+        status.locations.push_back(std::move(l));
+    }
+    return status;
+}
+
+}  // namespace tellaris

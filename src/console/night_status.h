@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/local_date_time.h"
+#include "datafiles/delivery_history.h"
+#include "session/program.h"
+
+namespace tellaris {
+
+// One location of the book as its backup folder shows it on a day.
+struct LocationStatus {
+    int row = 0;  // its place in the book, 1-based
+    std::string code;
+    std::string name;
+    std::string folder;      // the backup folder read
+    bool autostart = false;  // AUTOSTART 1: an unattended run calls it
+    bool late = false;       // called, and nothing on file from yesterday or later
+    DeliveryHistory history;
+};
+
+// What every location's backup folder shows today: the one model of --status, its JSON, the metrics
+// file and the status mail.
+struct NightStatus {
+    LocalDateTime today;
+    std::vector<LocationStatus> locations;  // in book order
+
+    std::size_t autostartCount() const;
+    std::size_t lateCount() const;
+};
+
+// Reads the backup folder of every location of the loaded book; today is the context's clock.
+NightStatus NightStatusOf(const Program& ctx);
+
+}  // namespace tellaris

@@ -1,0 +1,72 @@
+#include "console/status_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "console/unix_time.h"
+#include "console/utf8_text.h"
+
+namespace tellaris {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json DayOrNull(const std::optional<std::chrono::year_month_day>& day) { return day ? Json(IsoDay(*day)) : Json(); }
+
+Json LocationJson(const LocationStatus& l, const RunFigures* run) {
+    const DeliveryHistory& h = l.history;
+    Json missing = Json::array();
+    for (const auto& day : h.missing) missing.push_back({{"day", IsoDay(day)}, {"state", nullptr}});
+    Json j = {
+        {"row", l.row},
+        {"code", Utf8Text(l.code)},
+        {"name", Utf8Text(l.name)},
+        {"autostart", l.autostart},
+        {"late", l.late},
+        {"backup_folder", Utf8Text(l.folder)},
+        {"newest_day", DayOrNull(h.newest)},
+        {"nights_old", h.newest ? Json(h.ageNights) : Json()},
+        {"missing_days", missing},
+        {"days_after_today", h.laterDays},
+        {"latest_day_after_today", DayOrNull(h.latest)},
+    };
+    if (run) {
+        const CalledLocation* called = run->find(l.row);
+        j["run_outcome"] = called ? Json(OutcomeWord(called->state)) : Json();
+        j["run_reason"] = called && !called->reason.empty() ? Json(Utf8Text(called->reason)) : Json();
+    }
+    return j;
+}
+
+Json RunJson(const RunFigures& run) {
+    const RunSummary& s = run.summary;
+    return {
+        {"start", IsoTime(run.start)},
+        {"duration_seconds", run.durationSeconds},
+        {"called", s.called},
+        {"ok", s.ok},
+        {"failed", s.failed + s.calledAgain},
+        {"stopped", s.stopped + s.waiting + s.running},
+        {"exit_status", run.exitCode},
+    };
+}
+
+}  // namespace
+
+std::string StatusJson(const NightStatus& status, const RunFigures* run) {
+    Json locations = Json::array();
+    for (const LocationStatus& l : status.locations) locations.push_back(LocationJson(l, run));
+    Json document = {
+        {"date", IsoDay(status.today)},
+        {"history_days", HistoryDays},
+        {"locations", locations},
+        {"summary",
+         {{"locations", status.locations.size()},
+          {"autostart", status.autostartCount()},
+          {"late", status.lateCount()}}},
+    };
+    if (run) document["run"] = RunJson(*run);
+    return document.dump() + "\n";
+}
+
+}  // namespace tellaris
