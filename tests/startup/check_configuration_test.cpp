@@ -198,17 +198,18 @@ TEST_F(CheckConfigurationTest, AStepPauseOutsideItsRangeIsNamedAndReadAsARunUses
 
 TEST_F(CheckConfigurationTest, TheStatusMailAndTheMetricsFileAreCheckedAsTheyWillBeUsed) {
     std::filesystem::create_directories(home.path() / "textfile");
+    const std::string book = "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nIPNUMBER=127.0.0.1\nPORTNUMBER=4001\n";
     const auto good = check(goodSettings +
                                 "STATUSMAILTO=office@example.org, watch@example.org\n"
                                 "STATUSMAILFROM=tellaris@example.org\nMETRICSFILE=textfile/tellaris.prom\n",
-                            "BREVANT\n");
+                            book);
     EXPECT_TRUE(good.problems.empty()) << Messages(good);
 
     const auto bad = check(
         "[Tellaris]\nDATAPATH=data\nBACKUPDATAPATH=backup\n"
         "STATUSMAILTO=office@example.org;night watch\n"
         "METRICSFILE=nowhere/tellaris.prom\n",
-        "BREVANT\n");
+        book);
     EXPECT_EQ(Messages(bad),
               "Tellaris.ini line 4: STATUSMAILTO=office@example.org;night watch: no SMTPSERVER is set; tellaris-cli "
               "--status --mail sends nothing\n"
@@ -218,7 +219,7 @@ TEST_F(CheckConfigurationTest, TheStatusMailAndTheMetricsFileAreCheckedAsTheyWil
               "Tellaris.ini line 5: METRICSFILE=nowhere/tellaris.prom: its folder is not there: a run writes no "
               "metrics file\n");
 
-    const auto collector = check(goodSettings + "METRICSFILE=textfile/tellaris.txt\nMETRICSFIL=x\n", "BREVANT\n");
+    const auto collector = check(goodSettings + "METRICSFILE=textfile/tellaris.txt\nMETRICSFIL=x\n", book);
     EXPECT_EQ(Messages(collector),
               "Tellaris.ini line 5: METRICSFILE=textfile/tellaris.txt: does not end in .prom, so node_exporter's "
               "textfile collector passes it over\n"
