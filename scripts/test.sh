@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a normal build, then
-# once more with AddressSanitizer and UndefinedBehaviorSanitizer, each as on a machine just booted.
+# Installs what is missing, builds everything with warnings as errors and runs every test: once in a
+# normal build, then once more with AddressSanitizer and UndefinedBehaviorSanitizer, each as on a
+# machine just booted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -37,7 +38,7 @@ as_just_booted() {
 suite() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELLARIS_WARNINGS_AS_ERRORS=ON "$@"
   cmake --build "$dir" -j "$jobs"
   as_just_booted ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }

@@ -307,9 +307,9 @@ DayFileRead ParseLines(const std::string& fileName, const std::vector<std::strin
 
 std::string DayFileError::message() const {
     constexpr std::size_t Shown = 60;
-    std::string text = file + (line > 0 ? " line " + std::to_string(line) : std::string()) + ": " + this->text;
-    if (!value.empty()) text += ": '" + (value.size() > Shown ? value.substr(0, Shown) + "..." : value) + "'";
-    return text;
+    std::string shown = file + (line > 0 ? " line " + std::to_string(line) : std::string()) + ": " + text;
+    if (!value.empty()) shown += ": '" + (value.size() > Shown ? value.substr(0, Shown) + "..." : value) + "'";
+    return shown;
 }
 
 DayFileRead ParseDayFile(const std::string& fileName, const std::string& bytes) {

@@ -481,17 +481,17 @@ private:
 }  // namespace
 
 std::string ConfigProblem::message() const {
-    std::string text = file;
-    if (line > 0) text += " line " + std::to_string(line);
+    std::string shown = file;
+    if (line > 0) shown += " line " + std::to_string(line);
     if (location > 0)
-        text += (line > 0 ? ", location " : " location ") + std::to_string(location) + " (" + locationName + ")";
-    text += ": ";
+        shown += (line > 0 ? ", location " : " location ") + std::to_string(location) + " (" + locationName + ")";
+    shown += ": ";
     if (!key.empty()) {
-        text += key + "=" + value + ": ";
+        shown += key + "=" + value + ": ";
     } else if (!value.empty()) {
-        text += "'" + value + "': ";
+        shown += "'" + value + "': ";
     }
-    return text + this->text;
+    return shown + text;
 }
 
 std::string NearestKey(const std::string& key, const std::vector<std::string>& known) {

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "23-02-2028", "24-02-2028", "25-02-2028", "26-02-2028", "28-02-2028"},
                     0,
                     true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(DeliveryHistoryTest, NamesTheNewestFileTheLatestDayAfterTodayAndPutsItAllInWords) {
     const DeliveryHistory h = DeliveryHistoryOf({"DF261216.007", "DF270105.007", "DF270102.007"}, Dec18);

@@ -21,12 +21,12 @@ protected:
 
 TEST_F(LoadCountsTest, PositionOneIsTheFirstByte) {
     const std::string bytes("\x01\x02\x03\x04", 4);
-    const CountTable t = LoadCounts(BytesOf(bytes), loc(), 1, 1, BalancingFactor::Rounded);
-    EXPECT_EQ(t[1][1], 0x0102);
-    EXPECT_EQ(t[1][2], 0x0304);
+    const CountTable loaded = LoadCounts(BytesOf(bytes), loc(), 1, 1, BalancingFactor::Rounded);
+    EXPECT_EQ(loaded[1][1], 0x0102);
+    EXPECT_EQ(loaded[1][2], 0x0304);
     // Each load starts from an empty table: the next counters run past the end and on at position 1.
-    EXPECT_EQ(t[1][3], 0x0102);
-    EXPECT_EQ(t[0][1], 0x0102);
+    EXPECT_EQ(loaded[1][3], 0x0102);
+    EXPECT_EQ(loaded[0][1], 0x0102);
 }
 
 TEST_F(LoadCountsTest, CountersAreBigEndianWithByteBase256) {

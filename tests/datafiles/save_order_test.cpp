@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/more/case_name.h"
 #include "core/file_io.h"
 #include "datafiles/count_fixtures.h"
 #include "datafiles/save_count_file.h"
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "flush names",
             {"create a", "write a", "create b", "write b", "flush a b", "place a", "place b", "flush names a b"},
-            {"a", "b"}}));
+            {"a", "b"}}),
+    test::NamedBy([](const FailureCase& c) { return std::string(c.failAt); }));
 
 TEST(SaveOrder, APathAddedAgainDropsItsEarlierBytesFirst) {
     RecordingFileSystem files;
@@ -296,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepBatchFailure,
                          ::testing::Values(StepFailureCase{"the flush of the files", "flush", {0, 1, 2, 3, 4, 5}},
                                            StepFailureCase{"the data copy of the second day", "place", {3}},
                                            StepFailureCase{
-                                               "the flush of the names", "flush names", {0, 1, 2, 3, 4, 5}}));
+                                               "the flush of the names", "flush names", {0, 1, 2, 3, 4, 5}}),
+                         test::NamedBy([](const StepFailureCase& c) { return std::string(c.what); }));
 
 }  // namespace
 }  // namespace tellaris::test

@@ -66,9 +66,10 @@ TEST_P(CliEndStates, EveryFailedLocationSaysWhyInEveryRoundAndTheOutputEndsWithT
     EXPECT_EQ(Count(text, "Date/time still wrong"), 0) << "no failure line of the system's own for it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Redial, CliEndStates, ::testing::Values(1, 2), [](const ::testing::TestParamInfo<int>& info) {
-    return "Redial" + std::to_string(info.param);
-});
+INSTANTIATE_TEST_SUITE_P(Redial, CliEndStates, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& tested) {
+                             return "Redial" + std::to_string(tested.param);
+                         });
 
 TEST_F(FleetRun, AStoppedRunNamesTheLocationsItLeftUnfinished) {
     // Slow replies and one connection: the first session is still going when the run is stopped, the

@@ -147,8 +147,8 @@ TEST_P(FleetFault, FailsOrRecoversThatSessionOnlyWithItsMarks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Simulator, FleetFault, ::testing::ValuesIn(FaultScenarios),
-                         [](const ::testing::TestParamInfo<FaultScenario>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<FaultScenario>& tested) {
+                             return std::string(tested.param.name);
                          });
 
 TEST_F(FleetRun, SecondRoundWritesTheFailureLinesAndMailsTheAnalysisReport) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fakes/more/case_name.h"
 #include "fakes/fake_platform.h"
 #include "report/session_log.h"
 
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClockTextCase{3723004, "01:02:03:004", "01:02:03"}, ClockTextCase{0, "00:00:00:000", "00:00:00"},
                       ClockTextCase{10, "00:00:00:010", "00:00:00"}, ClockTextCase{59999, "00:00:59:999", "00:00:59"},
                       ClockTextCase{86399999, "23:59:59:999", "23:59:59"},
-                      ClockTextCase{360000000, "100:00:00:000", "100:00:00"}, ClockTextCase{-1, "-1", "-1"}));
+                      ClockTextCase{360000000, "100:00:00:000", "100:00:00"}, ClockTextCase{-1, "-1", "-1"}),
+    test::NumberedBy([](const ClockTextCase& c) { return std::string(c.withMilliseconds); }));
 
 TEST_F(SessionLogTest, ClockMsKeepsWholeSecondsAndIsMinusOneWithoutAClock) {
     At(14, 3, 27, 85);

@@ -51,7 +51,7 @@ TEST_F(RunLoopTest, TheRunMakesItsSocketsOnceAndKeepsThemForTheNextRun) {
 
 // A pump that holds events back everywhere except after a whole pass, as a throttled one may.
 struct EventsOnlyAfterPasses : EventPump {
-    explicit EventsOnlyAfterPasses(EventPump& inner) : inner(inner) {}
+    explicit EventsOnlyAfterPasses(EventPump& wrapped) : inner(wrapped) {}
     void processEvents() override {}
     void processEventsNow() override { inner.processEvents(); }
     void waitForEventsUntil(double until) override { inner.waitForEventsUntil(until); }

@@ -167,9 +167,9 @@ TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FaultTest, ::testing::Combine(::testing::ValuesIn(FaultCases), ::testing::Values(2, 0)),
-                         [](const ::testing::TestParamInfo<std::tuple<FaultCase, int>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_StepPause" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const ::testing::TestParamInfo<std::tuple<FaultCase, int>>& tested) {
+                             return std::string(std::get<0>(tested.param).name) + "_StepPause" +
+                                    std::to_string(std::get<1>(tested.param));
                          });
 
 using StepTest = SessionTest;

@@ -53,7 +53,9 @@ TEST_P(IdleWake, IsTheSoonestTimeASessionCanMoveWithoutAByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IdleWake, ::testing::ValuesIn(WakeCases),
-                         [](const ::testing::TestParamInfo<WakeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WakeCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 using StepPauseTest = SessionTest;
 

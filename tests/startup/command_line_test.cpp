@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/more/case_name.h"
 #include "startup/startup.h"
 
 namespace tellaris {
@@ -45,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"/A", "/S "}, true, true, false, false},
         CommandLineCase{{"/M", "/M", "/M", "/M", "/M", "", "/E"}, false, false, false, false},
         // An argument holding blanks splits into tokens of its own.
-        CommandLineCase{{"/A /E"}, true, false, false, true}));
+        CommandLineCase{{"/A /E"}, true, false, false, true}),
+    test::NumberedBy([](const CommandLineCase& c) {
+        std::string words;
+        for (const std::string& argument : c.arguments) words += argument + " ";
+        return words;
+    }));
 
 TEST(CommandLineParse, ClearsNothingItDidNotSet) {
     Settings settings;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fakes/more/case_name.h"
 #include "fakes/fake_platform.h"
 #include "platform/posix/posix_file_system.h"
 #include "startup/ensure_directory.h"
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnsureDirectoryFailure,
                                            FailureCase{"one letter", "d", true},
                                            FailureCase{"under a file", "file/sub/deeper"},
                                            FailureCase{"a file itself", "file"},
-                                           FailureCase{"relative without base", "data", true}));
+                                           FailureCase{"relative without base", "data", true}),
+                         test::NamedBy([](const FailureCase& c) { return std::string(c.name); }));
 
 }  // namespace
 }  // namespace tellaris

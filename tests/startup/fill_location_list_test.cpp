@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fakes/more/case_name.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/fake_socket.h"
 #include "startup/startup.h"
@@ -88,8 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreCheck,
                                            // Empty holds no number: not checked, and no fault.
                                            PreCheckCase{true, "", "1", false}, PreCheckCase{false, "1", "", false},
                                            // Only the field in force is looked at.
-                                           PreCheckCase{true, "1", "yes", true},
-                                           PreCheckCase{false, "yes", "1", true}));
+                                           PreCheckCase{true, "1", "yes", true}, PreCheckCase{false, "yes", "1", true}),
+                         test::NumberedBy([](const PreCheckCase& c) {
+                             return std::string(c.switchA ? "A" : "NoA") + " autostart " + c.autostart +
+                                    " autoselect " + c.autoselect;
+                         }));
 
 TEST_F(FillListTest, MakesEachBackupFolderAndSkipsItForAnEmptyCode) {
     Add("NOR1").AUTOSELECT = "1";
@@ -271,7 +275,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Title,
                                            TitleCase{"D", true, 5, "Tellaris - Standorte: 5 - TDO"},
                                            TitleCase{"DL", false, 5, "Tellaris - Locations: 5"},
                                            TitleCase{"NL", false, 7, "Tellaris - Locaties: 7"},
-                                           TitleCase{"NL", true, 7, "Tellaris - Lokaties: 7 - TDO"}));
+                                           TitleCase{"NL", true, 7, "Tellaris - Lokaties: 7 - TDO"}),
+                         test::NamedBy([](const TitleCase& c) {
+                             return std::string(c.language) + (c.tdo ? " TDO " : " ") + std::to_string(c.locations);
+                         }));
 
 }  // namespace
 }  // namespace tellaris

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fakes/more/case_name.h"
 #include "fakes/fake_platform.h"
 #include "startup/startup.h"
 
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Text, BookValue,
                              ValueCase{"CHECKDAYS =", "CHECKDAYS", ""}, ValueCase{"PLACE = x", "MTYPE1", "0"},
                              ValueCase{"SUBBAKPATH = /srv/Backup/x", "SUBBAKPATH", "/srv/Backup/x"},
                              ValueCase{"EFROM = a@b.example\nEFROM =", "EFROM", "a@b.example"},
-                             ValueCase{"EDESCRIPTION = Counts of today", "EDESCRIPTION", "Counts of today"}));
+                             ValueCase{"EDESCRIPTION = Counts of today", "EDESCRIPTION", "Counts of today"}),
+                         test::NumberedBy([](const ValueCase& c) { return std::string(c.block); }));
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, BookValue,
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"CHANNELTYPE1 = 5\nCHANNELTYPE1 = 300", "CHANNELTYPE1", "5"},
         ValueCase{"CHANNELTYPE1 = 5\nCHANNELTYPE1 = -1", "CHANNELTYPE1", "5"},
         ValueCase{"SENSORTYPE1 = 3", "SENSORTYPE1", "3"}, ValueCase{"SENSORTYPE2 = 255", "SENSORTYPE2", "255"},
-        ValueCase{"PLACE = x", "SENSORTYPE2", "1"}));
+        ValueCase{"PLACE = x", "SENSORTYPE2", "1"}),
+    test::NumberedBy([](const ValueCase& c) { return std::string(c.block); }));
 
 TEST_F(BookTest, MarkerOnlyGivesNoLocationsAndNoMessage) {
     EXPECT_TRUE(Read("[Orvelle] brevant book\n\nNAME = Dam\n[OTHER]\n"));
@@ -161,7 +164,8 @@ TEST_P(BookWithoutMarker, ShowsTheMarkerMessageAndReportsFalse) {
 INSTANTIATE_TEST_SUITE_P(Cases, BookWithoutMarker,
                          ::testing::Values(NoMarkerCase{"\nBREVANT\n[LOCATION]\nNAME = Dam\n"},
                                            NoMarkerCase{"[LOCATION]\nBREVANT\n"}, NoMarkerCase{""},
-                                           NoMarkerCase{"\r\nBREVANT\r\n"}));
+                                           NoMarkerCase{"\r\nBREVANT\r\n"}),
+                         test::NumberedBy([](const NoMarkerCase& c) { return std::string(c.file); }));
 
 TEST_F(BookTest, MarkerMessageIsShownInTheBookLanguageAlsoWithAutoStart) {
     t.ctx.settings.SwitchA = true;
@@ -206,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BookFailure,
                                            FailureCase{"CONVERTTOZIP = -1", "CONVERTTOZIP value '-1'"},
                                            FailureCase{"DELETEFILE = 255.5", "DELETEFILE value '255.5'"},
                                            FailureCase{"ANALYSEMAIL = x1", "ANALYSEMAIL value 'x1'"},
-                                           FailureCase{"{ old } NAME = Other", "comment"}));
+                                           FailureCase{"{ old } NAME = Other", "comment"}),
+                         test::NamedBy([](const FailureCase& c) { return std::string(c.badLine); }));
 
 TEST_F(BookTest, FailuresAreSilentWithAutoStart) {
     t.ctx.settings.SwitchA = true;

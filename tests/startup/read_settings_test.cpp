@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fakes/more/case_name.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/run_program.h"
 #include "startup/startup.h"
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"STEPPAUSE = -1\n", "STEPPAUSE", "2"}, ValueCase{"steppause = 4.5 {ms\n", "STEPPAUSE", "4"},
         // Lines may end in CR LF; the CR is no part of the value.
         ValueCase{"LANGUAGE = NL\r\nDATAPATH = /d\r\n", "DATAPATH", "/d"},
-        ValueCase{"LANGUAGE = NL\r\nDATAPATH = /d\r\n", "LANGUAGE", "NL"}, ValueCase{"REDIAL = 4\r\n", "REDIAL", "4"}));
+        ValueCase{"LANGUAGE = NL\r\nDATAPATH = /d\r\n", "LANGUAGE", "NL"}, ValueCase{"REDIAL = 4\r\n", "REDIAL", "4"}),
+    test::NumberedBy([](const ValueCase& c) { return std::string(c.file); }));
 
 TEST_F(SettingsFileTest, MarkerLineIsTheFirstNonBlankLineInAnyCase) {
     EXPECT_TRUE(Read("\n  \n; tellaris settings\r\nLANGUAGE = NL\n"));
@@ -126,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsWithoutMarker,
                                            MarkerCase{"\n[SETTINGS]\nTELLARIS\nLANGUAGE = NL\n"},
                                            // A tab is no blank: a line of tabs is not skipped.
                                            MarkerCase{"\t\nTELLARIS\nLANGUAGE = NL\n"},
-                                           MarkerCase{"TELLARI S\nLANGUAGE = NL\n"}));
+                                           MarkerCase{"TELLARI S\nLANGUAGE = NL\n"}),
+                         test::NumberedBy([](const MarkerCase& c) { return std::string(c.file); }));
 
 TEST_F(SettingsFileTest, EmptyOrBlankFileIsAcceptedWithValuesAsBefore) {
     for (const char* file : {"", "\n   \n\r\n"}) {
@@ -182,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"MAXCONNECTIONS = 5 5", "MAXCONNECTIONS value '5 5'"},
                       ErrorCase{"JUST SOME TEXT", "'JUST SOME TEXT'"}, ErrorCase{"\t\t", "''"},
                       ErrorCase{"{ a comment line", "'{ a comment line'"},
-                      ErrorCase{"{ old } LANGUAGE = FR", "comment"}));
+                      ErrorCase{"{ old } LANGUAGE = FR", "comment"}),
+    test::NumberedBy([](const ErrorCase& c) { return std::string(c.badLine); }));
 
 TEST_F(SettingsFileTest, ABadPasswordLineIsNamedButNotRepeated) {
     for (const char* line : {"SMTPPWD hunter2", "{ old } smtppwd = hunter2"}) {

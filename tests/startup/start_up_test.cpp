@@ -70,7 +70,12 @@ TEST_P(ConnectionsBelowOne, BecomeFiveAndOneAndMoreStay) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ConnectionsBelowOne,
                          ::testing::Values(std::pair{-1, 5}, std::pair{-32768, 5}, std::pair{0, 5}, std::pair{1, 1},
-                                           std::pair{32767, 32767}));
+                                           std::pair{32767, 32767}),
+                         [](const auto& tested) {
+                             const int configured = tested.param.first;
+                             return (configured < 0 ? "Minus" : "") +
+                                    std::to_string(configured < 0 ? -configured : configured);
+                         });
 
 TEST_F(StartUpTest, ConfiguredConnectionsStay) {
     Start("TELLARIS\nDATAPATH = data\nBACKUPDATAPATH = backup\nMAXCONNECTIONS = 8\nRXTIMEOUT = 20\n");

@@ -243,8 +243,8 @@ TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFo
 }
 
 INSTANTIATE_TEST_SUITE_P(Redial, FrmTellarisEndStates, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Redial" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& tested) {
+                             return "Redial" + std::to_string(tested.param);
                          });
 
 TEST_F(FrmTellarisRunTest, AfterTheLastRowTheWindowSaysItIsMailingWithStopStillRed) {

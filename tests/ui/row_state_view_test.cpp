@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"waiting", "running", "OK", "- called again", "FAILED", "stopped"},
                                  "State",
                                  "5 called: 1 OK, 2 failed, 2 stopped"}),
-    [](const ::testing::TestParamInfo<Translated>& info) { return std::string(info.param.language); });
+    [](const ::testing::TestParamInfo<Translated>& tested) { return std::string(tested.param.language); });
 
 }  // namespace
 }  // namespace tellaris

@@ -38,9 +38,9 @@ std::string TemporaryName(const std::string& path) { return path + ".tmp-" + std
 
 class PosixPendingFile : public PendingFile {
 public:
-    // temp is empty for an unnamed file.
-    PosixPendingFile(int fd, std::string path, std::string temp)
-        : fd(fd), path(std::move(path)), temp(std::move(temp)) {}
+    // tempPath is empty for an unnamed file.
+    PosixPendingFile(int openFd, std::string finalPath, std::string tempPath)
+        : fd(openFd), path(std::move(finalPath)), temp(std::move(tempPath)) {}
     ~PosixPendingFile() override {
         ::close(fd);
         if (!temp.empty()) ::unlink(temp.c_str());

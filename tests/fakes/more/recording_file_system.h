@@ -52,7 +52,7 @@ public:
 
 private:
     struct File : PendingFile {
-        File(RecordingFileSystem& fs, std::string path) : fs(fs), path(std::move(path)) {}
+        File(RecordingFileSystem& owner, std::string name) : fs(owner), path(std::move(name)) {}
         ~File() override {
             if (!placed) fs.calls.push_back("drop " + path);
         }
