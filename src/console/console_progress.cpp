@@ -71,7 +71,7 @@ void ConsoleProgress::changed(int row, Column column) {
 }
 
 std::vector<int> ConsoleProgress::rowsToShow() const {
-    const std::vector<int> all = AllRows(ctx_.list);
+    std::vector<int> all = AllRows(ctx_.list);
     const int room = terminal_.rows - 3;
     if (static_cast<int>(all.size()) <= room) return all;
     // Too many rows for the screen: the sessions in progress, as many as fit.

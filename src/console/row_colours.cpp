@@ -38,8 +38,10 @@ TerminalColours ColoursOf(bool isTerminal, const char* term, const char* colorTe
 }
 
 TerminalColours StdoutColours() {
+    // Read while starting up, before any other thread. NOLINTBEGIN(concurrency-mt-unsafe)
     return ColoursOf(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"), std::getenv("COLORTERM"),
                      std::getenv("NO_COLOR"));
+    // NOLINTEND(concurrency-mt-unsafe)
 }
 
 std::string InRowStateColours(const std::string& line, RowState state, TerminalColours colours) {

@@ -21,6 +21,7 @@ std::vector<SaveFailure> SaveBatch::commit() {
     std::vector<SaveFailure> failures;
     if (entries.empty()) return failures;
     std::vector<PendingFile*> pending;
+    pending.reserve(entries.size());
     for (const Entry& e : entries) pending.push_back(e.file.get());
     if (const auto error = files_.flush(pending)) {
         for (const Entry& e : entries) failures.push_back({e.path, *error});

@@ -16,6 +16,7 @@ LogViewerContent LoadLogViewer(const ReportContext& ctx) {
     errno = 0;
     const auto text = ReadWholeFile(path);
     if (!text) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): the log is read on the run's thread, the only one that calls it
         ReportError(ctx, path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be read"));
         return content;
     }

@@ -29,7 +29,7 @@ std::optional<long long> MinutesOf(int year, int month, int day, int hour, int m
     const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                               std::chrono::day(static_cast<unsigned>(day))};
     if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
-    return static_cast<long long>(sys_days(date).time_since_epoch().count()) * 1440 + hour * 60 + minute;
+    return static_cast<long long>(sys_days(date).time_since_epoch().count()) * 1440 + hour * 60LL + minute;
 }
 
 bool SameCode(const std::string& configured, int reported, const std::string& shown) {

@@ -13,7 +13,7 @@ DeliveryTooltipModel::DeliveryTooltipModel(const Program& ctx, QObject* parent)
     : QIdentityProxyModel(parent), ctx_(ctx) {}
 
 QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
-    const QVariant shown = QIdentityProxyModel::data(index, role);
+    QVariant shown = QIdentityProxyModel::data(index, role);
     const int location = index.row() + 1;  // model row r is Location r + 1
     if (role != Qt::ToolTipRole || !index.isValid() || location > ctx_.table.LocationCount) return shown;
     const Location& loc = ctx_.table.locations.at(static_cast<std::size_t>(location));

@@ -93,6 +93,7 @@ void FleetServer::start() {
             "logger " + std::to_string(e.logger.config().number) + " port " + std::to_string(e.port);
         if (e.logger.config().faults.refuse) {
             e.refusingFd = BindRefusingPort(e.port);
+            // NOLINTNEXTLINE(concurrency-mt-unsafe): the simulator is one thread
             if (e.refusingFd < 0) throw std::runtime_error(who + ": " + std::strerror(errno));
             continue;
         }

@@ -27,7 +27,7 @@ SimLogger::SimLogger(const LoggerConfig& config, double startSeconds) : config_(
     records.push_back(EncodeDayRecord(today_));
     image_ = BuildMemoryImage(records, config.memSize, config.code, config.wrap);
 
-    clockBase_ = todayNumber * SecondsPerDay + config.minuteOfDay * 60;
+    clockBase_ = todayNumber * SecondsPerDay + std::int64_t{config.minuteOfDay} * 60;
     clockSetAt_ = startSeconds;
 }
 
@@ -103,7 +103,8 @@ Response SimLogger::answer(const CommandFrame& command, double nowSeconds) {
             const int hour = command.D5(), minute = command.D4(), yy = command.D3();
             const int month = command.D2(), day = command.D1();
             if (hour > 23 || minute > 59 || yy > 99 || !ValidDate(2000 + yy, month, day)) break;
-            clockBase_ = DayNumber(SimDate{2000 + yy, month, day}) * SecondsPerDay + hour * 3600 + minute * 60;
+            clockBase_ =
+                DayNumber(SimDate{2000 + yy, month, day}) * SecondsPerDay + std::int64_t{hour} * 3600 + minute * 60LL;
             clockSetAt_ = nowSeconds;
             if (!f.noAck) reply.assign(1, static_cast<char>(AcknowledgeByte));
             break;

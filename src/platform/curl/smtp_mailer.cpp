@@ -30,7 +30,8 @@ using SlistPtr = std::unique_ptr<curl_slist, SlistDeleter>;
 void Append(SlistPtr& list, const std::string& line) {
     curl_slist* grown = curl_slist_append(list.get(), line.c_str());
     if (!grown) throw MailFailure{CURLE_OUT_OF_MEMORY, "Out of memory"};
-    list.release();
+    // The grown list holds the old one: the pointer is handed on, not lost.
+    static_cast<void>(list.release());
     list.reset(grown);
 }
 

@@ -11,7 +11,12 @@ namespace tellaris {
 
 namespace {
 
-std::string SystemError() { return std::strerror(errno); }
+// The saves call this on a thread of their own, and strerror's text may lie in a buffer every thread
+// shares; GNU strerror_r gives the same text from a buffer of the caller's.
+std::string SystemError() {
+    char buffer[256];
+    return ::strerror_r(errno, buffer, sizeof buffer);
+}
 
 bool WriteAll(int fd, const std::string& bytes) {
     const char* p = bytes.data();
@@ -123,6 +128,7 @@ std::unique_ptr<PendingFile> PosixFileSystem::create(const std::string& path, st
 
 std::optional<std::string> PosixFileSystem::flush(const std::vector<PendingFile*>& files) {
     std::vector<int> fds;
+    fds.reserve(files.size());
     for (PendingFile* file : files) fds.push_back(static_cast<PosixPendingFile*>(file)->fd);
     return FlushDescriptors(fds, ::fdatasync);
 }

@@ -11,6 +11,7 @@ ProgramInfo CurrentProgramInfo() {
     ProgramInfo info;
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     info.programFileName = exe.completeBaseName().toStdString();
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): read while starting up, before any other thread
     const char* home = std::getenv("TELLARIS_HOME");
     QString folder = (home && *home) ? QDir(QString::fromLocal8Bit(home)).absolutePath() : exe.absolutePath();
     if (!folder.endsWith('/')) folder += '/';
