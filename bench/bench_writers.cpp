@@ -15,7 +15,7 @@
 #include "session/program.h"
 #include "datafiles/count_writers.h"
 #include "datafiles/save_count_file.h"
-#include "datafiles/writer_reports.h"
+#include "session/writer_reports.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace {

@@ -1,26 +1,50 @@
-# Fails when a folder of src/ includes a layer above its own. Run as a script:
+# Fails when a folder of src/ includes a layer above its own, a peer of its own, or leaves its folder
+# by a relative include. Run as a script:
 #   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
-# The layers from the bottom: a folder may include its own layer and those before it in this list.
-set(layers core platform startup report datafiles session console ui app)
+# The levels from the bottom: a folder may include its own layer and those of the levels before it.
+# Layers joined by "|" are peers on one level, and neither may include the other.
+set(levels core platform startup datafiles report session console|ui app)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake: SOURCE_DIR is not set")
 endif()
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+set(layers)
+set(rank 0)
+foreach(level IN LISTS levels)
+  string(REPLACE "|" ";" peers "${level}")
+  foreach(layer IN LISTS peers)
+    list(APPEND layers ${layer})
+    set(rank_${layer} ${rank})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
 set(violations)
 foreach(layer IN LISTS layers)
-  list(FIND layers ${layer} rank)
   file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file IN LISTS files)
-    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/.*" "\\1" included "${line}")
-      list(FIND layers ${included} includedRank)
-      if(includedRank GREATER rank)
-        file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      # "../session/run.h" would name a layer without the check seeing it.
+      if(header MATCHES "(^|/)\\.\\.(/|$)")
+        list(APPEND violations "${name} includes ${header}: a relative include may not leave its folder")
+        continue()
+      endif()
+      if(NOT header MATCHES "^([a-z_]+)/")
+        continue()
+      endif()
+      set(included ${CMAKE_MATCH_1})
+      if(NOT DEFINED rank_${included} OR included STREQUAL layer)
+        continue()
+      endif()
+      if(rank_${included} GREATER rank_${layer})
         list(APPEND violations "${name} includes ${header}: ${layer} may not use ${included}")
+      elseif(rank_${included} EQUAL rank_${layer})
+        list(APPEND violations "${name} includes ${header}: ${layer} and ${included} are peers and may not use each other")
       endif()
     endforeach()
   endforeach()
@@ -28,5 +52,6 @@ endforeach()
 
 if(violations)
   list(JOIN violations "\n  " text)
-  message(FATAL_ERROR "A layer includes one above it (order: ${layers}):\n  ${text}")
+  string(REPLACE ";" " " order "${levels}")
+  message(FATAL_ERROR "A layer includes one above it or beside it (levels: ${order}):\n  ${text}")
 endif()

@@ -8,8 +8,19 @@ std::string FileDateOf(const LocalDateTime& date) { return FileDateOf(date.year 
 
 std::string FileDateOf(int year, int month, int day) { return TwoDigits(year) + TwoDigits(month) + TwoDigits(day); }
 
+namespace {
+
+std::string CountFileSuffix(const std::string& locationCode) { return "." + locationCode; }
+
+}  // namespace
+
 std::string CountFileName(const std::string& prefix, const std::string& fileDate, const std::string& locationCode) {
-    return prefix + fileDate + "." + locationCode;
+    return prefix + fileDate + CountFileSuffix(locationCode);
+}
+
+bool EndsAsCountFileOf(const std::string& fileName, const std::string& locationCode) {
+    const std::string suffix = CountFileSuffix(locationCode);
+    return fileName.size() > suffix.size() && fileName.ends_with(suffix);
 }
 
 std::string FileDateOfName(const std::string& fileName) { return fileName.substr(2, 6); }

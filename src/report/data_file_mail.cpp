@@ -12,6 +12,7 @@
 #include "report/report_state.h"
 #include "platform/error_rule.h"
 #include "core/text.h"
+#include "datafiles/count_file_names.h"
 #include "report/mail_error.h"
 #include "report/session_log.h"
 
@@ -33,19 +34,19 @@ MailComponent& Mail(const ReportContext& ctx) {
     return *ctx.platform.mail;
 }
 
-// The location's data files: DATAPATH + every regular file whose name ends in "." + LOCATIONCODE,
-// in name order. Listed here, never through a shell, so no name can do more than name a file.
+// The location's data files: DATAPATH + every regular file whose name ends as the location's count
+// files do, in name order. Listed here, never through a shell, so no name can do more than name a file.
 std::vector<std::string> DataFiles(const std::string& folder, const std::string& code) {
-    const std::string suffix = "." + code;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::error_code ec;
         if (!entry.is_regular_file(ec)) continue;
         const std::string name = entry.path().filename().string();
-        if (name.size() > suffix.size() && name.ends_with(suffix)) names.push_back(name);
+        if (EndsAsCountFileOf(name, code)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     std::vector<std::string> paths;
+    paths.reserve(names.size());
     for (const std::string& name : names) paths.push_back(folder + name);
     return paths;
 }

@@ -6,7 +6,7 @@
 #include "datafiles/ma_file_text.h"
 #include "datafiles/newest_days.h"
 #include "datafiles/save_count_file.h"
-#include "datafiles/writer_reports.h"
+#include "session/writer_reports.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"

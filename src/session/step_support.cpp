@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "datafiles/writer_reports.h"
+#include "session/writer_reports.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"

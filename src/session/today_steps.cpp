@@ -2,7 +2,7 @@
 
 #include "core/text.h"
 #include "datafiles/count_writers.h"
-#include "datafiles/writer_reports.h"
+#include "session/writer_reports.h"
 #include "report/analyse.h"
 #include "session/link.h"
 #include "session/own_pause.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "datafiles/save_count_file.h"
-#include "datafiles/writer_reports.h"
+#include "session/writer_reports.h"
 #include "day_record_bytes.h"
 
 namespace tellaris::test {

@@ -11,7 +11,7 @@
 #include "datafiles/count_fixtures.h"
 #include "datafiles/save_count_file.h"
 #include "datafiles/save_text_file.h"
-#include "datafiles/writer_reports.h"
+#include "session/writer_reports.h"
 #include "platform/held_saves.h"
 #include "platform/save_batch.h"
 #include "fakes/fake_platform.h"

@@ -16,7 +16,7 @@
 #include "core/text.h"
 #include "datafiles/count_writers.h"
 #include "datafiles/save_count_file.h"
-#include "datafiles/writer_reports.h"
+#include "session/writer_reports.h"
 #include "fakes/fake_platform.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "datafiles/count_writers.h"
-#include "datafiles/writer_reports.h"
+#include "session/writer_reports.h"
 #include "fakes/fake_platform.h"
 #include "ui/counts_window.h"
 #include "ui/frm_tellaris.h"

@@ -1,4 +1,4 @@
-#include "datafiles/writer_reports.h"
+#include "session/writer_reports.h"
 
 #include "platform/error_rule.h"
 #include "report/analyse.h"

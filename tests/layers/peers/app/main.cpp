@@ -1,0 +1,2 @@
+#include "console/progress.h"
+#include "ui/window.h"

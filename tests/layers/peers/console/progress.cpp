@@ -1,0 +1,2 @@
+#include "session/run.h"
+#include "ui/window.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "good.h"
+#include "../session/run.h"

@@ -1,0 +1,2 @@
+#include "datafiles/count_file_names.h"
+#include "report/session_log.h"

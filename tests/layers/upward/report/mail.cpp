@@ -1,0 +1,1 @@
+#include "datafiles/count_file_names.h"
