@@ -33,10 +33,10 @@ protected:
         image = MemoryImage(bytes.size() + 300).put(101, bytes).bytes;
     }
 
-    // How many days before pcDay each planned search finds, in the order of the plan.
-    std::vector<int> plannedDays(const std::string& today, sys_days pcDay) {
+    // How many days before pcDate each planned search finds, in the order of the plan.
+    std::vector<int> plannedDays(const std::string& today, sys_days pcDate) {
         loc.TODAY = today;
-        const year_month_day d(pcDay);
+        const year_month_day d(pcDate);
         const LocalDateTime pc{static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
                                static_cast<int>(static_cast<unsigned>(d.day()))};
         const ScanState runStart{pointer, pointer, false, 0};
@@ -44,7 +44,7 @@ protected:
         for (ScanState scan : NewestDayStarts(BytesOf(image), runStart, loc, pc)) {
             const DayRecordHeader h = NextDayRecord(BytesOf(image), scan).header;
             const sys_days day = year(2000 + h.Year) / h.Month / h.Day;
-            found.push_back((pcDay - day).count());
+            found.push_back((pcDate - day).count());
         }
         return found;
     }

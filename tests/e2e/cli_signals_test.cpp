@@ -57,8 +57,10 @@ TEST_P(CliStopSignal, StopsTheRunCleanlyWhenRepeated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliStopSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGINT ? "Int" : info.param == SIGTERM ? "Term" : "Hup");
+                         [](const ::testing::TestParamInfo<int>& tested) {
+                             return std::string(tested.param == SIGINT    ? "Int"
+                                                : tested.param == SIGTERM ? "Term"
+                                                                          : "Hup");
                          });
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_P(FullTodayRun, AFullDayOfTodaysCountsArrivesAtEveryInterval) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StepPause, FullTodayRun, ::testing::Values("", "0"),
-                         [](const auto& info) { return info.param.empty() ? "Default" : "None"; });
+                         [](const auto& tested) { return tested.param.empty() ? "Default" : "None"; });
 
 }  // namespace
 }  // namespace tellaris::test

@@ -60,7 +60,7 @@ TEST_P(LongMemoryRun, EveryLoggerDeliversItsNewestDays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StepPause, LongMemoryRun, ::testing::Values("", "0"),
-                         [](const auto& info) { return info.param.empty() ? "Default" : "None"; });
+                         [](const auto& tested) { return tested.param.empty() ? "Default" : "None"; });
 
 }  // namespace
 }  // namespace tellaris::test
