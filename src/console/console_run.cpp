@@ -28,6 +28,10 @@ std::string MetricsPath(const Program& ctx, const CliArguments& arguments) {
 
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     KeepRunningWhenOutputCloses();
+    if (const auto inUse = HoldProgramFolder(ctx.platform)) {
+        ctx.platform.messages->show(*inUse);
+        return ExitCode::StartUpStopped;
+    }
     if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // Nobody is there to click a message away: the console always runs as an auto-start.
     ctx.settings.SwitchA = true;

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/file_system.h"
+#include "platform/folder_lock.h"
 #include "platform/mail_component.h"
 #include "platform/messages.h"
 #include "platform/program_info.h"
@@ -24,6 +25,7 @@ struct Platform {
     MailComponent* mail = nullptr;
     Archiver* archiver = nullptr;
     RunView* runView = nullptr;
+    FolderLock* folderLock = nullptr;  // one run per program folder
     ProgramInfo program;
 };
 

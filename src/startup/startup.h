@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ enum class StartUpResult { Ready, Stopped };
 // The start sequence up to the point where the main window opens.
 StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>& arguments,
                       const StartUpHooks& hooks = {});
+
+// Takes the lock of the program folder for the rest of the program, so that no second run works on it.
+// When another process holds it, or it cannot be taken, returns the message that says so; the program
+// then ends without calling any logger. Without a folder lock in the platform nothing is locked.
+std::optional<std::string> HoldProgramFolder(const Platform& platform);
 
 // The main window's load sequence without the window: the book and the list (the run makes the sockets).
 // False when the book was no location book (its messages were shown).

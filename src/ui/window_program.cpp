@@ -1,6 +1,7 @@
 #include "ui/window_program.h"
 
 #include <QApplication>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ int RunWindowProgram(int argc, char** argv) {
         if (splash) splash->closeSplash();
     };
     if (StartUp(*ctx, arguments, hooks) == StartUpResult::Stopped) return ExitStartUpStopped;
+    if (const auto inUse = HoldProgramFolder(ctx->platform)) {
+        // Standard error too: an auto-start run shows no message box and would otherwise end without a word.
+        std::cerr << *inUse << std::endl;
+        if (!ctx->settings.SwitchA) platform.messages.show(*inUse);
+        return ExitStartUpStopped;
+    }
 
     FrmTellaris window(*ctx);
     platform.messages.setParent(&window);

@@ -20,6 +20,7 @@ void RealPlatform::attach(Platform& platform) {
     platform.saves = &saves;
     platform.mail = &mailer;
     platform.archiver = &archiver;
+    platform.folderLock = &folderLock;
     platform.program = CurrentProgramInfo();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/curl/smtp_mailer.h"
 #include "platform/background_save_queue.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_folder_lock.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/system_clock.h"
@@ -35,6 +36,7 @@ public:
     BackgroundSaveQueue saves{WakeEventLoop};
     SmtpMailer mailer;
     ZipArchiver archiver;
+    PosixFolderLock folderLock;
 };
 
 }  // namespace tellaris
