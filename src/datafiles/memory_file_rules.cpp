@@ -19,9 +19,13 @@ MemoryFileDecision DecideMemoryFile(const WriterSetup& setup, const Location& lo
     if (SkipsTodaysRecord(loc, fileName, setup.pcDate)) return MemoryFileDecision::SkipToday;
     const bool today = IsTodaysFile(fileName, setup.pcDate);
     if (today || loc.OVERWRITE != "0") return MemoryFileDecision::Write;
-    const std::string existing = DefaultBackupFolder(setup.settings, loc) + fileName;
-    if (!FileExists(existing) && !held.holds(existing)) return MemoryFileDecision::Write;
-    return MemoryFileDecision::KeepExisting;
+    const std::string existing = OverwriteGuard(setup, loc, fileName);
+    if (FileExists(existing)) return MemoryFileDecision::KeepExisting;
+    return held.holds(existing) ? MemoryFileDecision::WriteUnlessHeldSaved : MemoryFileDecision::Write;
+}
+
+std::string OverwriteGuard(const WriterSetup& setup, const Location& loc, const std::string& fileName) {
+    return DefaultBackupFolder(setup.settings, loc) + fileName;
 }
 
 }  // namespace tellaris

@@ -40,10 +40,10 @@ SavedCopies SaveCountFile(const WriterSetup& setup, const Location& loc, const s
 }
 
 void HoldCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName, const std::string& text,
-                   bool toDataFolder, WriterResult& result, HeldSaves& held) {
+                   bool toDataFolder, WriterResult& result, HeldSaves& held, const std::string& guard) {
     // The copies share their bytes.
     const auto bytes = std::make_shared<const std::string>(text + LineEnd);
-    for (const std::string& path : CopyPaths(setup, loc, fileName, toDataFolder, result)) held.add(path, bytes);
+    for (const std::string& path : CopyPaths(setup, loc, fileName, toDataFolder, result)) held.add(path, bytes, guard);
 }
 
 WriterResult HeldCountFilesResult(const std::vector<SaveFailure>& failures) {

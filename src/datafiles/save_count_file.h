@@ -22,9 +22,10 @@ SavedCopies SaveCountFile(const WriterSetup& setup, const Location& loc, const s
                           const std::string& text, bool toDataFolder, WriterResult& result);
 
 // As SaveCountFile, but the copies are held to be saved in one batch: a folder that cannot be made goes
-// to the notices now, the outcome of the saves comes with the batch (HeldCountFilesResult).
+// to the notices now, the outcome of the saves comes with the batch (HeldCountFilesResult). With a guard,
+// the copies are saved only if the held file at guard is not (HeldSaves::add).
 void HoldCountFile(const WriterSetup& setup, const Location& loc, const std::string& fileName, const std::string& text,
-                   bool toDataFolder, WriterResult& result, HeldSaves& held);
+                   bool toDataFolder, WriterResult& result, HeldSaves& held, const std::string& guard = {});
 
 // The outcome of a batch of held copies (HeldSaves::commit): a SaveError notice for each copy not saved,
 // in the order the copies were held, and saveFailed when there is one; its code is 1 when all were saved.

@@ -28,14 +28,18 @@ WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Loca
                            });
         const std::string name = CountFileName("MA", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
         result.dateText = RecordDateText(day);
-        switch (DecideMemoryFile(setup, loc, name, held)) {
+        const MemoryFileDecision decision = DecideMemoryFile(setup, loc, name, held);
+        switch (decision) {
             case MemoryFileDecision::SkipToday: result.code = 2; return result;
             case MemoryFileDecision::KeepExisting: result.code = 1; return result;
-            case MemoryFileDecision::Write: break;
+            case MemoryFileDecision::Write:
+            case MemoryFileDecision::WriteUnlessHeldSaved: break;
         }
+        const std::string guard =
+            decision == MemoryFileDecision::WriteUnlessHeldSaved ? OverwriteGuard(setup, loc, name) : "";
         // Saved with the step's other files; a failed save is reported then, and the day counts as handled
         // all the same.
-        HoldCountFile(setup, loc, name, lines, true, result, held);
+        HoldCountFile(setup, loc, name, lines, true, result, held, guard);
         result.code = 1;
     } catch (const std::exception& e) {
         result.code = -1;

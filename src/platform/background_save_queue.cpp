@@ -2,8 +2,8 @@
 
 namespace tellaris {
 
-BackgroundSaveQueue::BackgroundSaveQueue(std::function<void()> onSaved)
-    : onSaved_(std::move(onSaved)), thread_([this] { saveInTurn(); }) {}
+BackgroundSaveQueue::BackgroundSaveQueue(FileSystem& files, std::function<void()> onSaved)
+    : files_(files), onSaved_(std::move(onSaved)), thread_([this] { saveInTurn(); }) {}
 
 BackgroundSaveQueue::~BackgroundSaveQueue() {
     {
@@ -14,15 +14,15 @@ BackgroundSaveQueue::~BackgroundSaveQueue() {
     thread_.join();
 }
 
-std::shared_ptr<const SaveTicket> BackgroundSaveQueue::submit(HeldSaves held, FileSystem& fs) {
-    auto ticket = std::make_shared<SaveTicket>();
+std::shared_ptr<const SaveTicket> BackgroundSaveQueue::submit(HeldSaves held) {
+    auto ticket = std::make_shared<SaveTicket>(held.addedPaths());
     if (held.empty()) {  // nothing to wait for
         ticket->finish({});
         return ticket;
     }
     {
         const std::lock_guard lock(mutex_);
-        waiting_.push_back({std::move(held), &fs, ticket});
+        waiting_.push_back({std::move(held), ticket});
     }
     changed_.notify_all();
     return ticket;
@@ -42,8 +42,13 @@ void BackgroundSaveQueue::saveInTurn() {
         waiting_.pop_front();
         saving_ = true;
         lock.unlock();
-        batch.ticket->finish(batch.held.commit(*batch.fs));
-        if (onSaved_) onSaved_();
+        SaveInto(batch.held, files_, *batch.ticket);
+        batch = {};  // the bytes go now, not at the next batch
+        try {
+            if (onSaved_) onSaved_();
+        } catch (...) {
+            // A wake-up that could not be sent costs the run one idle wait at most: a done ticket is due.
+        }
         lock.lock();
         saving_ = false;
         changed_.notify_all();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ public:
     virtual std::optional<std::string> place(PendingFile& file) = 0;
     // Makes the names of these placed files durable; one call may serve them all.
     virtual std::optional<std::string> flushNames(const std::vector<std::string>& paths) = 0;
+    // Removes what a process that has ended left in folder while it replaced a file for which
+    // ownFile(file name) holds: a temporary name it never renamed. Quietly; the folder may be missing.
+    virtual void removeLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& ownFile) = 0;
     // The folder is there and may be entered.
     virtual bool canEnter(const std::string& folder) = 0;
 };

@@ -6,43 +6,85 @@
 
 namespace tellaris {
 
-void HeldSaves::add(const std::string& path, std::shared_ptr<const std::string> bytes) {
-    // The earlier bytes go, as SaveBatch drops them, so the newer ones are placed last.
-    std::erase_if(files_, [&](const Held& h) { return h.path == path; });
-    files_.push_back({path, std::move(bytes)});
-    adds_.push_back(path);
+void HeldSaves::add(const std::string& path, std::shared_ptr<const std::string> bytes, const std::string& guard) {
+    // Earlier bytes of the path are never written: they go now.
+    if (guard.empty()) {
+        for (Add& a : adds_) {
+            if (a.path == path && a.guard.empty()) a.bytes.reset();
+        }
+    }
+    adds_.push_back({path, std::move(bytes), guard});
+    paths_.push_back(path);
 }
 
 bool HeldSaves::holds(const std::string& path) const {
-    return std::any_of(files_.begin(), files_.end(), [&](const Held& h) { return h.path == path; });
+    return std::any_of(adds_.begin(), adds_.end(), [&](const Add& a) { return a.path == path; });
 }
 
 std::size_t HeldSaves::heldBytes() const {
     std::set<const std::string*> counted;
     std::size_t total = 0;
-    for (const Held& h : files_) {
-        if (counted.insert(h.bytes.get()).second) total += h.bytes->size();
+    for (const Add& a : adds_) {
+        if (a.bytes && counted.insert(a.bytes.get()).second) total += a.bytes->size();
     }
     return total;
 }
 
-std::vector<SaveFailure> HeldSaves::commit(FileSystem& files) {
-    const std::vector<Held> held = std::move(files_);
-    const std::vector<std::string> adds = std::move(adds_);
-    files_.clear();
-    adds_.clear();
-    std::map<std::string, std::string> errors;
+void HeldSaves::saveTogether(FileSystem& files, const std::vector<std::size_t>& indexes,
+                             std::vector<std::optional<std::string>>& errors) {
+    // The latest add of each path, in the order of those adds: earlier bytes of a path are not written.
+    std::map<std::string, std::size_t> latest;
+    for (const std::size_t i : indexes) latest[adds_[i].path] = i;
+    std::vector<std::size_t> order;
+    for (const auto& [path, i] : latest) order.push_back(i);
+    std::sort(order.begin(), order.end());
+
+    std::map<std::string, std::string> failed;
     {
         SaveBatch batch(files);
-        for (const Held& h : held) {
-            if (auto error = batch.add(h.path, *h.bytes)) errors.emplace(h.path, std::move(*error));
+        for (const std::size_t i : order) {
+            if (auto error = batch.add(adds_[i].path, *adds_[i].bytes))
+                failed.emplace(adds_[i].path, std::move(*error));
         }
-        for (SaveFailure& f : batch.commit()) errors.emplace(f.path, std::move(f.error));
+        for (SaveFailure& f : batch.commit()) failed.emplace(f.path, std::move(f.error));
+    }
+    for (const std::size_t i : indexes) {
+        const auto f = failed.find(adds_[i].path);
+        errors[i] = f == failed.end() ? std::nullopt : std::optional<std::string>(f->second);
+    }
+}
+
+std::vector<SaveFailure> HeldSaves::commit(FileSystem& files) {
+    std::vector<std::optional<std::string>> errors(adds_.size());
+    std::vector<std::size_t> unguarded;
+    for (std::size_t i = 0; i < adds_.size(); ++i) {
+        if (adds_[i].guard.empty()) unguarded.push_back(i);
+    }
+    if (!unguarded.empty()) saveTogether(files, unguarded, errors);
+    // Each guarded add (with the other copies of the same file next to it) in turn, as its guard now stands.
+    std::map<std::string, bool> saved;  // the outcome of each path's latest try
+    auto note = [&](std::size_t i) { saved[adds_[i].path] = !errors[i]; };
+    for (const std::size_t i : unguarded) note(i);
+    for (std::size_t i = 0; i < adds_.size();) {
+        if (adds_[i].guard.empty()) {
+            ++i;
+            continue;
+        }
+        std::vector<std::size_t> group;
+        for (std::size_t k = i; k < adds_.size() && adds_[k].guard == adds_[i].guard; ++k) group.push_back(k);
+        const auto guard = saved.find(adds_[i].guard);
+        if (guard == saved.end() || !guard->second) {
+            saveTogether(files, group, errors);
+            for (const std::size_t k : group) note(k);
+        }
+        i += group.size();
     }
     std::vector<SaveFailure> failures;
-    for (const std::string& path : adds) {
-        if (const auto e = errors.find(path); e != errors.end()) failures.push_back({path, e->second});
+    for (std::size_t i = 0; i < adds_.size(); ++i) {
+        if (errors[i]) failures.push_back({adds_[i].path, *errors[i]});
     }
+    adds_.clear();
+    paths_.clear();
     return failures;
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -14,15 +15,27 @@ namespace tellaris {
 // only after done says so.
 class SaveTicket {
 public:
+    // paths: every add of the batch, which a fault while saving fails one by one.
+    explicit SaveTicket(std::vector<std::string> paths = {}) : paths_(std::move(paths)) {}
+
     bool done() const { return done_.load(std::memory_order_acquire); }
     // One failure for each add of the batch whose file was not saved, in the order of the adds.
-    const std::vector<SaveFailure>& failures() const { return failures_; }
+    std::vector<SaveFailure> failures() const;
     void finish(std::vector<SaveFailure> failures);
+    // A fault while saving: no file of the batch counts as saved. Allocates nothing it cannot do without.
+    void fail(const char* error) noexcept;
 
 private:
+    const std::vector<std::string> paths_;
     std::vector<SaveFailure> failures_;
+    std::string fault_;
+    bool faulted_ = false;
     std::atomic<bool> done_{false};
 };
+
+// Saves the batch and finishes the ticket with its outcome; a fault while saving (an exception, running
+// out of memory) fails every file of the batch instead of the program.
+void SaveInto(HeldSaves& held, FileSystem& files, SaveTicket& ticket) noexcept;
 
 // Saves batches of held files in the order they are handed over, each as one HeldSaves commit. A step
 // hands its files over and looks at its ticket at later visits, so that the sessions of other loggers
@@ -30,17 +43,21 @@ private:
 class SaveQueue {
 public:
     virtual ~SaveQueue() = default;
-    // Takes the files to be saved through fs, which must stay until the ticket is done.
-    virtual std::shared_ptr<const SaveTicket> submit(HeldSaves held, FileSystem& fs) = 0;
-    // Returns once every batch handed over is done.
+    virtual std::shared_ptr<const SaveTicket> submit(HeldSaves held) = 0;
+    // Returns once every batch handed over is done, the one being saved among them.
     virtual void drain() = 0;
 };
 
 // Saves each batch at once, before submit returns.
 class InlineSaveQueue : public SaveQueue {
 public:
-    std::shared_ptr<const SaveTicket> submit(HeldSaves held, FileSystem& fs) override;
+    // files must outlive the queue.
+    explicit InlineSaveQueue(FileSystem& files) : files_(files) {}
+    std::shared_ptr<const SaveTicket> submit(HeldSaves held) override;
     void drain() override {}
+
+private:
+    FileSystem& files_;
 };
 
 }  // namespace tellaris

@@ -29,8 +29,10 @@ std::int32_t RunElapsedMs(const RunContext& ctx) {
 }
 
 void EndOfRun(const RunContext& ctx) {
-    // Files still being saved are on disk before the data file mail looks for them and the run is over.
+    // Files still being saved are on disk before the data file mail looks for them and the run is over,
+    // and what could not be saved is reported.
     ctx.platform.saves->drain();
+    TakeLeftSaveOutcomes(ctx);
     if (ctx.settings.SwitchE) {
         ctx.run.Mailing = true;
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
@@ -47,6 +49,7 @@ void EndOfRun(const RunContext& ctx) {
 
 void ErrorExit(const RunContext& ctx, int current, const std::string& error) {
     ctx.platform.saves->drain();
+    TakeLeftSaveOutcomes(ctx);
     ctx.run.ErrorText = error;
     WriteLog(ctx, "Session closed with errors!", LogKind::Stamped);
     WriteLog(ctx, "", LogKind::Closing);

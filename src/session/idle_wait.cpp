@@ -9,8 +9,9 @@
 namespace tellaris {
 
 double NextOwnWake(const LocationSession& ses, int rxTimeout, double now) {
-    // Files being saved have no time: their end wakes the event pump.
-    if (ses.saving) return std::numeric_limits<double>::infinity();
+    // Files being saved have no time: their end wakes the event pump. Files saved are due now, since
+    // that wake-up may have been taken by events let run after the session's visit.
+    if (ses.saving) return ses.saving->done() ? now : std::numeric_limits<double>::infinity();
     if (ses.step == Step::WaitAcknowledge || ses.step == Step::AskTodayData) {
         const double pauseEnd = PauseEnd(ses, rxTimeout);
         if (pauseEnd > now) return pauseEnd;

@@ -12,7 +12,7 @@ constexpr double MaxIdleSeconds = 0.1;
 
 // The run-clock time at which a session that waits for its logger can next move without a byte
 // arriving: the end of its own pause (steps 8 and 19), else its deadline; never, while its files are
-// being saved (the save queue wakes the pump when they are).
+// being saved (the save queue wakes the pump when they are); now, once they are saved.
 double NextOwnWake(const LocationSession& ses, int rxTimeout, double now);
 
 // Until when a run whose last pass moved no session may sleep: the soonest own wake of the sessions that

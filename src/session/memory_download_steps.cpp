@@ -45,6 +45,12 @@ std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
     return day;
 }
 
+// Reports the SaveError lines of the session's done batch and keeps its outcome for the session's end.
+void TakeSaveOutcome(StepScope& s) {
+    TakeWriterResult(s, HeldCountFilesResult(s.ses.saving->failures()));
+    s.ses.saving.reset();
+}
+
 // The memory image the session downloaded.
 const std::string& MemoryOf(StepScope& s) { return s.connection().MemoryText; }
 
@@ -77,7 +83,7 @@ void WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, Col
         s.column(column, Cell::number(files));
     }
     s.ses.FilesWritten = static_cast<std::int16_t>(files);
-    s.ses.saving = s.ctx.platform.saves->submit(std::move(held), *s.ctx.platform.files);
+    s.ses.saving = s.ctx.platform.saves->submit(std::move(held));
 }
 
 // Writes the step's files at its first visit; true once they are saved, their outcome taken. Until then
@@ -86,8 +92,7 @@ template <typename OnDay>
 bool FilesFromMemorySaved(StepScope& s, MemoryWriter writer, double seconds, Column column, OnDay onDay) {
     if (!s.ses.saving) WriteFilesFromMemory(s, writer, seconds, column, onDay);
     if (!s.ses.saving->done()) return false;
-    TakeWriterResult(s, HeldCountFilesResult(s.ses.saving->failures()));
-    s.ses.saving.reset();
+    TakeSaveOutcome(s);
     return true;
 }
 
@@ -235,6 +240,17 @@ void StepMaFilesFromMemory(const RunContext& ctx, int location) {
         return;
     }
     s.fail({" Saving MA files failed (", " Saving MA files failed"});
+}
+
+void TakeLeftSaveOutcomes(const RunContext& ctx) {
+    for (int j = 1; j <= ctx.table.LocationCount; ++j) {
+        StepScope s(ctx, j);
+        if (!s.ses.saving || !s.ses.saving->done()) continue;
+        TakeSaveOutcome(s);
+        if (!s.ses.SaveFailed) continue;  // the run ended the session, not its files
+        s.fail({" Saving files failed! (", " Saving files failed! "});
+        SessionFailed(ctx, j);
+    }
 }
 
 }  // namespace tellaris

@@ -4,6 +4,7 @@
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
+#include "datafiles/leftover_temporaries.h"
 #include "startup/location_code.h"
 
 namespace tellaris {
@@ -15,6 +16,20 @@ std::string NoLocationMessage(const std::string& language) {
     if (language == "D") return "Kein Standort gewählt!";
     if (language == "NL") return "Geen lokatie geselecteerd!";
     return "No location selected!";
+}
+
+// A run killed while it replaced a file left its temporary name beside it; this run's files are saved
+// in the same folders.
+void RemoveLeftovers(const RunContext& ctx) {
+    std::vector<const Location*> called;
+    for (int j = 1; j <= ctx.table.LocationCount; ++j) {
+        if (ctx.run.session(j).Active) called.push_back(&ctx.table.location(j));
+    }
+    const std::string& programFolder = ctx.platform.program.programFolder;
+    FileSystem& files = *ctx.platform.files;
+    RemoveLeftoverTemporaries(files, ctx.settings, programFolder, called);
+    const std::string logName = LogFilePath(ctx).substr(programFolder.size());
+    files.removeLeftovers(programFolder, [&](const std::string& name) { return name == logName; });
 }
 
 }  // namespace
@@ -47,9 +62,10 @@ void StartConnect(const RunContext& ctx) {
             ses.Retries = 0;
             ses.FailCount = 0;
             ses.AdmittedRound = 0;
-            ses.saving.reset();  // a stopped run's files were saved at its end
+            ses.saving.reset();  // a stopped run took its files' outcome at its end
         }
         if (marked > 0) {
+            RemoveLeftovers(ctx);
             CreateSockets(ctx);
             Connect1(ctx);
             return;

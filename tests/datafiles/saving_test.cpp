@@ -205,6 +205,27 @@ TEST_F(SavingTest, ADayFoundTwiceInOneStepFollowsTheOverwriteRule) {
     }
 }
 
+// OVERWRITE "0" counts only a file on disk: a day found twice whose first copy is then lost is tried
+// again, as had each file been saved at once, and both tries are reported.
+TEST_F(SavingTest, ADayFoundTwiceWhoseFirstCopyIsLostIsTriedAgain) {
+    ctx().list.addRow("Hall");
+    loc().OVERWRITE = "0";
+    loc().CSVFILE = "1";
+    fs::remove_all(backupFolder());
+    WriteFile(fs::path(backupFolder()).parent_path(), "not a folder");
+    MemoryImage image(8192);
+    image.put(101, DayRecord(FullDay(12, 5, 8), ExampleCounter));
+    image.put(1701, DayRecord(FullDay(12, 5, 8), [](int, int) { return 0; }));
+    setMemory(image.bytes, 101);
+    StepDayFilesFromMemory(ctx(), 1);
+    EXPECT_EQ(countLines(log(), backupFolder() + "DF120508.007 SaveError: Not a directory\r\n"), 2) << log();
+    EXPECT_EQ(countLines(log(), " SaveError: "), 2) << log();
+    // The second day's data copy replaced the first's, as the second try wrote both copies.
+    EXPECT_NE(ReadFile(dataFolder() + "DF120508.007"), "");
+    EXPECT_NE(ReadFile(dataFolder() + "DF120508.007"), golden("DF120508.007"));
+    EXPECT_TRUE(ses().SaveFailed);
+}
+
 TEST_F(SavingTest, SaveTextFileWritesTheTextAndOneLineEnd) {
     const std::string path = t.home.folder() + "file.txt";
     EXPECT_TRUE(save(path, "a\r\nb").saved);

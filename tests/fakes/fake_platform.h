@@ -87,7 +87,7 @@ struct TestContext {
     TempDir home;
     FakeClock clock;
     PosixFileSystem files;
-    InlineSaveQueue saves;
+    InlineSaveQueue saves{files};
     RecordingMessages messages;
     FakeEventPump events;
     RecordingRunView runView;

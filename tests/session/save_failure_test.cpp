@@ -18,7 +18,10 @@ void BreakFolder(std::string folder) {
     WriteFile(folder, "not a folder");
 }
 
-enum class Broken { Backup, Data };
+// A folder where one DF file of the backup folder should be: that file alone cannot be saved.
+void BlockDayFile(const std::string& path) { std::filesystem::create_directories(path + "/in-the-way"); }
+
+enum class Broken { Backup, Data, OneDayFile };
 
 struct SaveCase {
     const char* what;
@@ -28,6 +31,7 @@ struct SaveCase {
     Broken broken;
     const char* df;  // the list's DF and MA columns
     const char* ma;
+    const char* error = "Not a directory";
 };
 
 TEST(SaveFailureTest, AFileThatCouldNotBeSavedFailsTheSessionInEveryRound) {
@@ -39,6 +43,8 @@ TEST(SaveFailureTest, AFileThatCouldNotBeSavedFailsTheSessionInEveryRound) {
         {"memory, DF backup copies lost", false, "0", "0", Broken::Backup, "1", "nvt"},
         {"memory, MA data copies lost", false, "1", "0", Broken::Data, "1", "1"},
         {"memory, DF data copies lost", false, "0", "1", Broken::Data, "1", "nvt"},
+        {"memory, a DF backup copy lost, the MA files saved", false, "1", "0", Broken::OneDayFile, "1", "1",
+         "Is a directory"},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -52,7 +58,11 @@ TEST(SaveFailureTest, AFileThatCouldNotBeSavedFailsTheSessionInEveryRound) {
             StoreDays(lg, {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
         h.location(1).MAFILE = c.mafile;
         h.location(1).CSVFILE = c.csvfile;
-        BreakFolder(c.broken == Broken::Backup ? h.ctx.settings.BACKUPDATAPATH + "101" : h.ctx.settings.DATAPATH);
+        if (c.broken == Broken::OneDayFile) {
+            BlockDayFile(h.ctx.settings.BACKUPDATAPATH + "101/DF261217.101");
+        } else {
+            BreakFolder(c.broken == Broken::Backup ? h.ctx.settings.BACKUPDATAPATH + "101" : h.ctx.settings.DATAPATH);
+        }
         h.run();
 
         EXPECT_EQ(h.column(1, Column::DF), c.df);
@@ -61,7 +71,7 @@ TEST(SaveFailureTest, AFileThatCouldNotBeSavedFailsTheSessionInEveryRound) {
         // Called again in round 2, which writes the failure lines as every other failed step does.
         EXPECT_EQ(h.sockets.sockets[0]->connects, 2);
         EXPECT_EQ(h.session(1).FailCount, 2);
-        EXPECT_GE(h.logCount(" SaveError: Not a directory\r\n"), 2) << h.log();
+        EXPECT_GE(h.logCount(std::string(" SaveError: ") + c.error + "\r\n"), 2) << h.log();
         EXPECT_EQ(h.logCount("   North - 101 Saving files failed! (2)\r\n"), 1) << h.log();
         EXPECT_EQ(h.logCount("Saving files failed"), 1) << h.log();
         EXPECT_NE(h.analysis(1).AnalyseText.find(" North - 101 Saving files failed! \r\n"), std::string::npos)

@@ -1,21 +1,28 @@
 #include "platform/posix/posix_file_system.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tellaris {
 
 namespace {
 
-// The saves call this on a thread of their own, and strerror's text may lie in a buffer every thread
-// shares; GNU strerror_r gives the same text from a buffer of the caller's.
+// strerror_r comes in two forms: the GNU one returns the text, the POSIX one fills the buffer.
+[[maybe_unused]] const char* ErrorText(int result, const char* buffer) {
+    return result == 0 ? buffer : "Unknown error";
+}
+[[maybe_unused]] const char* ErrorText(const char* result, const char*) { return result; }
+
+// The description of errno, of this thread's own: the save thread and the run's thread both ask.
 std::string SystemError() {
-    char buffer[256];
-    return ::strerror_r(errno, buffer, sizeof buffer);
+    char buffer[256] = {};
+    return ErrorText(::strerror_r(errno, buffer, sizeof buffer), buffer);
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -39,7 +46,33 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string TemporaryName(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
+constexpr const char* TemporaryMark = ".tmp-";
+
+// Unique for each call, so that two saves of the same path at once (the run's thread and the save
+// thread) never share one: path.tmp-<process>-<count>.
+std::string TemporaryName(const std::string& path) {
+    static std::atomic<unsigned long> made{0};
+    return path + TemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(++made);
+}
+
+// The process that made a temporary name "<file>.tmp-<process>" or "<file>.tmp-<process>-<count>",
+// and the file it was for; 0 for a name of another kind.
+pid_t MakerOfTemporary(const std::string& name, std::string& file) {
+    const auto mark = name.rfind(TemporaryMark);
+    if (mark == std::string::npos || mark == 0) return 0;
+    const std::string rest = name.substr(mark + std::strlen(TemporaryMark));
+    const auto dash = rest.find('-');
+    const std::string process = rest.substr(0, dash);
+    const std::string count = dash == std::string::npos ? "1" : rest.substr(dash + 1);
+    auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(process) || !digits(count) || process.front() == '0') return 0;
+    const long long pid = std::stoll(process);
+    if (pid > 0x7fffffff) return 0;
+    file = name.substr(0, mark);
+    return static_cast<pid_t>(pid);
+}
 
 class PosixPendingFile : public PendingFile {
 public:
@@ -78,7 +111,7 @@ std::optional<std::string> ReplaceByName(PosixPendingFile& file, const std::stri
 }
 
 // Flushes one descriptor alone, or several by one syncfs for each file system they lie on.
-std::optional<std::string> FlushDescriptors(const std::vector<int>& fds, int (*alone)(int)) {
+std::optional<std::string> FlushDescriptors(const std::vector<int>& fds, int (*alone)(int), int (*syncfs)(int)) {
     if (fds.size() == 1) {
         if (alone(fds.front()) != 0) return SystemError();
         return std::nullopt;
@@ -88,14 +121,15 @@ std::optional<std::string> FlushDescriptors(const std::vector<int>& fds, int (*a
         struct stat st {};
         if (::fstat(fd, &st) != 0) return SystemError();
         if (!flushed.insert(st.st_dev).second) continue;
-        if (::syncfs(fd) != 0) return SystemError();
+        if (syncfs(fd) != 0) return SystemError();
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem() : unnamedFiles_(::access("/proc/self/fd", X_OK) == 0) {}
+PosixFileSystem::PosixFileSystem(DurabilityCalls calls)
+    : calls_(calls), unnamedFiles_(::access("/proc/self/fd", X_OK) == 0) {}
 
 std::optional<std::string> PosixFileSystem::append(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -130,7 +164,7 @@ std::optional<std::string> PosixFileSystem::flush(const std::vector<PendingFile*
     std::vector<int> fds;
     fds.reserve(files.size());
     for (PendingFile* file : files) fds.push_back(static_cast<PosixPendingFile*>(file)->fd);
-    return FlushDescriptors(fds, ::fdatasync);
+    return FlushDescriptors(fds, calls_.fdatasync, calls_.syncfs);
 }
 
 std::optional<std::string> PosixFileSystem::place(PendingFile& pending) {
@@ -155,9 +189,28 @@ std::optional<std::string> PosixFileSystem::flushNames(const std::vector<std::st
         }
         fds.push_back(fd);
     }
-    if (!error) error = FlushDescriptors(fds, ::fsync);
+    if (!error) error = FlushDescriptors(fds, calls_.fsync, calls_.syncfs);
     for (const int fd : fds) ::close(fd);
     return error;
+}
+
+void PosixFileSystem::removeLeftovers(const std::string& folder,
+                                      const std::function<bool(const std::string&)>& ownFile) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> left;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        std::string file;
+        const pid_t maker = MakerOfTemporary(name, file);
+        // A process that is still there may be saving under that name right now.
+        if (maker == 0 || maker == ::getpid() || !ownFile(file)) continue;
+        if (::kill(maker, 0) == 0 || errno != ESRCH) continue;
+        left.push_back(name);
+    }
+    ::closedir(dir);
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (const std::string& name : left) ::unlink((prefix + name).c_str());
 }
 
 bool PosixFileSystem::canEnter(const std::string& folder) {

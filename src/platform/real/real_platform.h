@@ -33,7 +33,7 @@ public:
     QtSocketFactory sockets;
     PosixFileSystem files;
     // Saving a memory download's files is most of a large night's wall time, spent waiting for the disk.
-    BackgroundSaveQueue saves{WakeEventLoop};
+    BackgroundSaveQueue saves{files, WakeEventLoop};
     SmtpMailer mailer;
     ZipArchiver archiver;
     PosixFolderLock folderLock;

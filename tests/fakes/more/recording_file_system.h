@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class RecordingFileSystem : public FileSystem {
 public:
     std::vector<std::string> calls;
     std::string failAt;
+    std::string throwAt;  // the call that runs out of memory
     std::string error = "Input/output error";
     std::map<std::string, std::string> appended;
 
@@ -48,6 +50,9 @@ public:
         for (const std::string& p : paths) call += " " + p;
         return record(call, "flush names");
     }
+    void removeLeftovers(const std::string& folder, const std::function<bool(const std::string&)>&) override {
+        record("remove leftovers " + folder);
+    }
     bool canEnter(const std::string&) override { return true; }
 
 private:
@@ -65,6 +70,7 @@ private:
     // Fails when failAt names the call, or the kind of call (flushes list their files after it).
     std::optional<std::string> record(const std::string& call, const std::string& kind = {}) {
         calls.push_back(call);
+        if (throwAt == call) throw std::bad_alloc();
         if (failAt == call || (!kind.empty() && failAt == kind)) return error;
         return std::nullopt;
     }
