@@ -23,6 +23,7 @@ void AdmissionPass(const RunContext& ctx, int& current) {
             if (ses.Active && ses.step == Step::Waiting && run.ActiveCount < max) {
                 run.ActiveCount += 1;
                 ses.AdmittedRound = run.Round;
+                ses.SaveFailed = false;
                 ses.step = Step::TakeSocket;
                 ses.Deadline = now + ctx.settings.RXTIMEOUT;
                 ctx.list.set(j, Column::Connect, Cell::of(Cell::Kind::Try));
@@ -40,6 +41,7 @@ void AdmissionPass(const RunContext& ctx, int& current) {
             ReleaseConnection(ctx, ses);
             ses.Deadline = now + ctx.settings.RXTIMEOUT;
             ses.Retries = 0;
+            ses.SaveFailed = false;  // a file lost in an earlier round is not this attempt's
             ses.step = Step::TakeSocket;
         }
         if (run.ActiveCount == max) break;

@@ -245,9 +245,13 @@ void StepMaFilesFromMemory(const RunContext& ctx, int location) {
 void TakeLeftSaveOutcomes(const RunContext& ctx) {
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         StepScope s(ctx, j);
-        if (!s.ses.saving || !s.ses.saving->done()) continue;
-        TakeSaveOutcome(s);
-        if (!s.ses.SaveFailed) continue;  // the run ended the session, not its files
+        if (s.ses.saving && s.ses.saving->done()) TakeSaveOutcome(s);
+        // A session stopped after a file of it was lost fails, as its own end would have failed it; one
+        // stopped with every file saved so far stays stopped.
+        const Step step = s.ses.step;
+        const bool going = s.ses.Active && step != Step::Waiting && step != Step::Failed && step != Step::Succeeded &&
+                           step != Step::Finished && !InCoolDown(step);
+        if (!going || !s.ses.SaveFailed) continue;
         s.fail({" Saving files failed! (", " Saving files failed! "});
         SessionFailed(ctx, j);
     }

@@ -40,7 +40,7 @@ void StepReceivePointer(const RunContext& ctx, int location);
 void StepDayFilesFromMemory(const RunContext& ctx, int location);
 void StepMaFilesFromMemory(const RunContext& ctx, int location);
 // Once the save queue is drained at the end of a run: takes every batch's outcome that a step did not
-// take, with its SaveError lines, and fails the sessions whose files were not all saved.
+// take, with its SaveError lines, and fails the unfinished sessions whose files were not all saved.
 void TakeLeftSaveOutcomes(const RunContext& ctx);
 // The outcome of a location's session, in the session and in list column 12 ("Total OK").
 void SetOutcome(const RunContext& ctx, int location, Outcome outcome);

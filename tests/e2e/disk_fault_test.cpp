@@ -52,8 +52,8 @@ std::vector<std::string> TemporaryFiles(const fs::path& folder) {
 }
 
 // The backup folder of location 2 runs full while the program writes: it holds earlier copies of every
-// day file, and a file the program replaces goes through a temporary file of its process, which is made
-// to land on /dev/full. Works as root and as any user, with no mount.
+// day file, and a file the program replaces goes through a temporary file of its process, numbered in
+// turn, which is made to land on /dev/full. Works as root and as any user, with no mount.
 TEST_F(FleetRun, FullBackupFolderFailsThatLocationAndKeepsEveryOtherFile) {
     startFleet(3);
     setting("MAXCONNECTIONS", "1");
@@ -65,14 +65,31 @@ TEST_F(FleetRun, FullBackupFolderFailsThatLocationAndKeepsEveryOtherFile) {
     // The loggers answer only once the traps are laid, so no file can be saved before, however slow the machine.
     sim->pause();
     bool planted = false;
+    std::vector<std::string> traps;
+    // More numbers than the run takes: the run replaces only these six files and trims its log.
+    constexpr int Numbers = 64;
     const ProgramResult r = runCli({}, [&](pid_t pid) {
         if (planted) return;
         planted = true;
-        for (const std::string& name : DayFiles(2))
-            fs::create_symlink("/dev/full", full / (name + ".tmp-" + std::to_string(pid)));
+        for (const std::string& name : DayFiles(2)) {
+            for (int n = 1; n <= Numbers; ++n) {
+                traps.push_back((full / (name + ".tmp-" + std::to_string(pid) + "-" + std::to_string(n))).string());
+                fs::create_symlink("/dev/full", traps.back());
+            }
+        }
         sim->resume();
     });
     ASSERT_TRUE(planted);
+    // A trap the run fell into went with its failed file; the others are the test's own.
+    std::vector<std::string> sprung;
+    for (const std::string& trap : traps) {
+        if (fs::is_symlink(trap)) {
+            fs::remove(trap);
+        } else {
+            sprung.push_back(trap);
+        }
+    }
+    EXPECT_EQ(sprung.size(), DayFiles(2).size());
 
     const std::string text = log();
     ExpectOnlyLocationTwoLostItsFiles(r, text, full, 1);

@@ -292,5 +292,46 @@ TEST_F(FrmTellarisRunTest, StoppedRowsShowStoppedAndTheRestStaysAsItWas) {
     EXPECT_EQ(summary(), QStringLiteral("3 called: 0 OK, 0 failed, 3 stopped"));
 }
 
+// Stop, or Close, while a memory step's files wait to be taken, into a backup folder that takes no file:
+// the run's end reports each lost copy before its last lines, and the row shows the failure.
+class FrmTellarisStoppedSaves : public FrmTellarisRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FrmTellarisStoppedSaves, StopOrCloseWhileFilesAreSavedReportsTheLostOnes) {
+    const bool close = GetParam();
+    startFleet({}, 1, 1, "", "SUBBAKPATH=" + t.home.folder() + "blocked/101\r\n");
+    t.home.write("blocked", "not a folder");
+    window->CmdSelectAll->click();
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (!t.ctx.run.session(1).saving) return;
+        stopper.stop();
+        if (close) {
+            window->close();
+        } else {
+            window->CmdStart->click();
+        }
+    });
+    stopper.start(0);
+
+    window->CmdStart->click();
+
+    EXPECT_EQ(window->isVisible(), !close);
+    EXPECT_FALSE(t.ctx.run.Running);
+    const std::vector<std::string> log = test::LoggedTexts(t.ctx);
+    const auto closed = std::find(log.begin(), log.end(), "Session closed!");
+    ASSERT_NE(closed, log.end());
+    const std::string lost = t.home.folder() + "blocked/101/DF261217.101 SaveError: Not a directory";
+    const auto at = std::find(log.begin(), log.end(), lost);
+    ASSERT_NE(at, log.end()) << lost;
+    EXPECT_LT(at, closed);
+    EXPECT_EQ(states()->stateOf(0), RowState::Failed);
+    EXPECT_EQ(t.ctx.list.text(1, Column::TotalOK), "-");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, FrmTellarisStoppedSaves, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Close" : "Stop");
+                         });
+
 }  // namespace
 }  // namespace tellaris
