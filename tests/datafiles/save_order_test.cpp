@@ -174,6 +174,7 @@ class StepBatchTest : public CountFileTest {
 protected:
     StepBatchTest() {
         ctx().platform.files = &files;
+        ctx().platform.saves = &saves;
         ctx().list.addRow("Hall");
         loc().CSVFILE = "1";
         // Days of no counts, watched every day: each day's zero-count line lets events run, and no file
@@ -222,6 +223,7 @@ protected:
     std::string log() { return files.appended[LogFilePath(ctx())]; }
 
     RecordingFileSystem files;
+    InlineSaveQueue saves{files};
 };
 
 // What one step saves: each copy made and written, one flush for them all, each placed, one flush of
