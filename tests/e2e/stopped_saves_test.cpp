@@ -52,8 +52,8 @@ TEST_P(StoppedSaves, EverySavedFilesLostCopyIsReportedBeforeTheRunsLastLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedSaves, ::testing::Values(SIGINT, SIGTERM),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGINT ? "CtrlC" : "Sigterm");
+                         [](const ::testing::TestParamInfo<int>& tested) {
+                             return std::string(tested.param == SIGINT ? "CtrlC" : "Sigterm");
                          });
 
 }  // namespace

@@ -329,8 +329,8 @@ TEST_P(FrmTellarisStoppedSaves, StopOrCloseWhileFilesAreSavedReportsTheLostOnes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ending, FrmTellarisStoppedSaves, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Close" : "Stop");
+                         [](const ::testing::TestParamInfo<bool>& tested) {
+                             return std::string(tested.param ? "Close" : "Stop");
                          });
 
 }  // namespace
