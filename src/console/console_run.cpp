@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/text.h"
+#include "platform/scoped_service.h"
 #include "session/run_loop.h"
 #include "startup/startup.h"
 #include "console/console_progress.h"
@@ -46,15 +47,14 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     const std::vector<int> called = RowsToCall(ctx);
     const LocalDateTime start = ctx.platform.clock->now();
     const double startRun = ctx.platform.clock->runSeconds();
-    EventPump* const events = ctx.platform.events;
     {
-        InterruptStop interrupts(ctx, *events);
+        // The run's events pass the interrupt check and its controls are the progress lines; both go
+        // back however the run leaves, before the two end.
+        InterruptStop interrupts(ctx, *ctx.platform.events);
         ConsoleProgress progress(ctx, out, &out == &std::cout ? StdoutTerminal() : ConsoleProgress::Terminal{});
-        ctx.platform.events = &interrupts;
-        ctx.platform.runView = &progress;
+        const ScopedService<EventPump> checkInterrupts(ctx.platform.events, interrupts);
+        const ScopedService<RunView> showProgress(ctx.platform.runView, progress);
         StartConnect(ctx);
-        ctx.platform.events = events;
-        ctx.platform.runView = nullptr;
         progress.finish();
     }
     // The A switch keeps the error exit silent; the console still tells why the run ended early.

@@ -7,12 +7,10 @@ void ReportError(const ErrorRule& rule, const std::string& text) {
     ShowMessage(rule, text);
 }
 
-void ShowMessage(const ErrorRule& rule, const std::string& text) {
-    if (rule.messages) rule.messages->show(text);
-}
+void ShowMessage(const ErrorRule& rule, const std::string& text) { rule.messages->show(text); }
 
 void ReportWarning(const ErrorRule& rule, const std::string& text) {
-    if (!rule.silent && rule.messages) rule.messages->warn(text);
+    if (!rule.silent) rule.messages->warn(text);
 }
 
 }  // namespace tellaris

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/null_services.h"
 
 namespace tellaris {
 
 // The program-wide rule for an error a routine caught: a message box, or silence with the A switch.
 struct ErrorRule {
-    Messages* messages = nullptr;
-    bool silent = false;  // the A switch
+    Messages* messages = &Nulls().messages;  // never null
+    bool silent = false;                     // the A switch
 };
 
 void ReportError(const ErrorRule& rule, const std::string& text);

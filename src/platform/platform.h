@@ -7,6 +7,7 @@
 #include "platform/folder_lock.h"
 #include "platform/mail_component.h"
 #include "platform/messages.h"
+#include "platform/null_services.h"
 #include "platform/program_info.h"
 #include "platform/run_view.h"
 #include "platform/save_queue.h"
@@ -14,18 +15,20 @@
 
 namespace tellaris {
 
-// The services the program reaches the world through; each front end fills them in.
+// The services the program reaches the world through; each front end fills them in, and for a while
+// puts one of its own in with a ScopedService. None is ever null: until it is given, a slot holds the
+// null service (null_services.h).
 struct Platform {
-    Messages* messages = nullptr;
-    EventPump* events = nullptr;
-    Clock* clock = nullptr;
-    FileSystem* files = nullptr;
-    SaveQueue* saves = nullptr;  // the batches of held files, saved through files
-    SocketFactory* sockets = nullptr;
-    MailComponent* mail = nullptr;
-    Archiver* archiver = nullptr;
-    RunView* runView = nullptr;
-    FolderLock* folderLock = nullptr;  // one run per program folder
+    Messages* messages = &Nulls().messages;
+    EventPump* events = &Nulls().events;
+    Clock* clock = &Nulls().clock;
+    FileSystem* files = &Nulls().files;
+    SaveQueue* saves = &Nulls().saves;  // the batches of held files, saved through files
+    SocketFactory* sockets = &Nulls().sockets;
+    MailComponent* mail = &Nulls().mail;
+    Archiver* archiver = &Nulls().archiver;
+    RunView* runView = &Nulls().runView;
+    FolderLock* folderLock = &Nulls().folderLock;  // one run per program folder
     ProgramInfo program;
 };
 

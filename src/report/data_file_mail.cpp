@@ -25,14 +25,7 @@ constexpr double ArchiveWaitSeconds = 30;
 constexpr int EventWaitStepMs = 10;
 constexpr int ReadinessPauseMs = 50;
 
-void LetEventsRun(const ReportContext& ctx) {
-    if (ctx.platform.events) ctx.platform.events->processEvents();
-}
-
-MailComponent& Mail(const ReportContext& ctx) {
-    if (!ctx.platform.mail) throw std::runtime_error("No mail component");
-    return *ctx.platform.mail;
-}
+void LetEventsRun(const ReportContext& ctx) { ctx.platform.events->processEvents(); }
 
 // The location's data files: DATAPATH + every regular file whose name ends as the location's count
 // files do, in name order. Listed here, never through a shell, so no name can do more than name a file.
@@ -98,7 +91,7 @@ void FileListForm(const ReportContext& ctx, const Location& loc) {
         WriteLog(ctx, "No files found to send email", LogKind::Stamped);
         return;
     }
-    MailComponent& mail = Mail(ctx);
+    MailComponent& mail = *ctx.platform.mail;
     Attached attached(mail);
     for (const std::string& file : files) attached.add(file);
     SetAddresses(ctx, mail, loc);
@@ -139,7 +132,6 @@ ArchiveJob StartArchive(const ReportContext& ctx, const Location& loc) {
     job.path = ctx.settings.DATAPATH + job.name;
     WaitWithEvents(ctx, EventWaitSeconds);
     LetEventsRun(ctx);
-    if (!ctx.platform.archiver) throw std::runtime_error("No archiver");
     job.files = DataFiles(ctx.settings.DATAPATH, loc.LOCATIONCODE);
     // A leftover of the same name (same day of an earlier year) must never pass for this one.
     std::error_code ec;
@@ -185,7 +177,7 @@ void FinishArchive(const ReportContext& ctx, const Location& loc, const ArchiveJ
         return;
     }
     WriteLog(ctx, "Files zipped to " + job.name, LogKind::Stamped);
-    MailComponent& mail = Mail(ctx);
+    MailComponent& mail = *ctx.platform.mail;
     Attached attached(mail);
     SetAddresses(ctx, mail, loc);
     attached.add(job.path);

@@ -15,9 +15,7 @@ namespace {
 constexpr std::size_t TrimAbove = 10000;
 constexpr std::size_t KeepFrom = 5000;  // 1-based character where the kept text begins
 
-void LetEventsRun(const ReportContext& ctx) {
-    if (ctx.platform.events) ctx.platform.events->processEvents();
-}
+void LetEventsRun(const ReportContext& ctx) { ctx.platform.events->processEvents(); }
 
 double TimerSeconds(const ReportContext& ctx) { return ctx.platform.clock->now().secondsSinceMidnight(); }
 
@@ -49,7 +47,6 @@ void TrimLog(const ReportContext& ctx) {
 std::string LogFilePath(const ReportContext& ctx) { return ctx.platform.program.programFolder + "Quillon.log"; }
 
 std::int32_t ClockMs(const ReportContext& ctx) {
-    if (!ctx.platform.clock) return -1;
     const LocalDateTime t = ctx.platform.clock->now();
     return t.hour * 3600000 + t.minute * 60000 + t.second * 1000;
 }

@@ -16,10 +16,8 @@ namespace {
 void GiveBackStart(const RunContext& ctx) {
     ctx.run.Running = false;
     ctx.run.Mailing = false;
-    if (RunView* view = ctx.platform.runView) {
-        view->setStartButton("Start", false);
-        view->setLogButtonEnabled(true);
-    }
+    ctx.platform.runView->setStartButton("Start", false);
+    ctx.platform.runView->setLogButtonEnabled(true);
 }
 
 }  // namespace
@@ -44,7 +42,7 @@ void EndOfRun(const RunContext& ctx) {
     WriteLog(ctx, "", LogKind::Closing);
     CloseAllSockets(ctx);
     GiveBackStart(ctx);
-    if (ctx.platform.runView) ctx.platform.runView->setTotalTime(MsToClockText(RunElapsedMs(ctx), true));
+    ctx.platform.runView->setTotalTime(MsToClockText(RunElapsedMs(ctx), true));
 }
 
 void ErrorExit(const RunContext& ctx, int current, const std::string& error) {

@@ -42,7 +42,6 @@ std::string LinkFrame(int Cmd, int D5, int D4, int D3, int D2, int D1, int D0) {
 }
 
 void CreateSockets(const RunContext& ctx) {
-    if (!ctx.platform.sockets) return;  // a context without a network, as in tests of the list
     ctx.run.Ws.create(
         *ctx.platform.sockets, std::max<int>(ctx.settings.MAXCONNECTIONS, 1),
         [ctx](Connection& connection) { OnDataArrival(ctx, connection); });  // the context is a view: copied
@@ -81,7 +80,7 @@ void OnDataArrival(const RunContext& ctx, Connection& Index) {
         return;
     }
     if (!buffer.empty() && static_cast<unsigned char>(buffer[0]) == AckByte) Index.AckSeen = true;
-    if (ctx.platform.events) ctx.platform.events->processEvents();
+    ctx.platform.events->processEvents();
 }
 
 std::int16_t GetSocketNr(const RunContext& ctx) { return ctx.run.Ws.GetSocketNr(ctx.settings.MAXCONNECTIONS); }

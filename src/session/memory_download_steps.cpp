@@ -138,7 +138,7 @@ void StepReceiveBlock(const RunContext& ctx, int location) {
                 memory.append(MemoryBytes(s.reply()));
                 s.reply().clear();
                 s.ses.NextBlock += 1;
-                if (ctx.platform.events) ctx.platform.events->processEvents();
+                ctx.platform.events->processEvents();
                 s.ses.Retries = 0;
                 s.column(Column::BufCnt, Cell::number(memory.size()));
                 s.goTo(Step::AskBlock);

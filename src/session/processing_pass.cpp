@@ -64,7 +64,7 @@ PassOutcome ProcessingPass(const RunContext& ctx, int& current) {
             // Within a paced pass events run only now and then; bytes the system already holds for this
             // session are taken in before its visit, as if events had just run. Without pauses a pass is
             // short and events run after it anyway: there it would only poll the sockets more often.
-            if (pause > 0 && ses.connection && ses.connection->socket->bytesWaiting() && ctx.platform.events) {
+            if (pause > 0 && ses.connection && ses.connection->socket->bytesWaiting()) {
                 ctx.platform.events->processEventsNow();
             }
             ctx.list.set(j, Column::Stap, Cell::number(StepNumber(ses.step)));
@@ -75,7 +75,7 @@ PassOutcome ProcessingPass(const RunContext& ctx, int& current) {
             if (ses.step != step || ses.Deadline != deadline || ses.Retries != retries || !ses.Active)
                 pass.moved = true;
         }
-        if (ctx.platform.events) ctx.platform.events->processEvents();
+        ctx.platform.events->processEvents();
     }
     current = 0;
     return pass;

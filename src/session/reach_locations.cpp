@@ -67,7 +67,7 @@ public:
             for (Probe& probe : probes_) {
                 if (probe.stage != Stage::Waiting && probe.stage != Stage::Done) step(probe);
             }
-            if (ctx_.platform.events) ctx_.platform.events->processEvents();
+            ctx_.platform.events->processEvents();
             ctx_.platform.clock->sleepMs(1);
         }
         CloseAllSockets(ctx_);

@@ -28,7 +28,6 @@ bool CloseRound(const RunContext& ctx) {
 // would spin: it sleeps instead until a byte arrives, a session's own pause ends or a deadline passes.
 void LetEventsRunAfterPass(const RunContext& ctx, const PassOutcome& pass) {
     EventPump* events = ctx.platform.events;
-    if (!events) return;
     const Run& run = ctx.run;
     const bool idle =
         ctx.settings.STEPPAUSE == 0 && pass.metActive && !pass.moved && !run.StopRequested && run.ActiveCount > 0;
@@ -57,7 +56,7 @@ void RunPasses(const RunContext& ctx, int& current) {
             run.StopRequested = true;
             run.Round = 100;
         }
-        if (ctx.platform.runView) ctx.platform.runView->setTotalTime(MsToClockText(RunElapsedMs(ctx), false));
+        ctx.platform.runView->setTotalTime(MsToClockText(RunElapsedMs(ctx), false));
     }
 }
 
@@ -73,11 +72,10 @@ void Connect1(const RunContext& ctx) {
         run.RunStart = ctx.platform.clock->runSeconds();
         run.ErrorText.clear();
         run.Running = true;
-        if (RunView* view = ctx.platform.runView) {
-            view->setTotalTime("");
-            view->setStartButton("Stop", true);
-            view->setLogButtonEnabled(false);
-        }
+        RunView& view = *ctx.platform.runView;
+        view.setTotalTime("");
+        view.setStartButton("Stop", true);
+        view.setLogButtonEnabled(false);
         WriteRunHeader(ctx);
         run.SchedulingDone = false;
         run.NoFailure = true;

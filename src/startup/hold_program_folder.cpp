@@ -3,7 +3,6 @@
 namespace tellaris {
 
 std::optional<std::string> HoldProgramFolder(const Platform& platform) {
-    if (!platform.folderLock) return std::nullopt;
     const std::string& folder = platform.program.programFolder;
     const FolderLockResult result = platform.folderLock->take(folder);
     switch (result.kind) {

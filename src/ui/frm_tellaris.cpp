@@ -113,7 +113,7 @@ FrmTellaris::FrmTellaris(Program& ctx, QWidget* parent) : QWidget(parent), ctx_(
 
     runView_ = std::make_unique<QtRunView>(*CmdStart, *CmdLog, *txtTime);
     runView_->setStartButton(texts.start, false);
-    ctx_.platform.runView = runView_.get();
+    showRuns_.emplace(ctx_.platform.runView, *runView_);
 
     connect(CmdSelectAll, &QPushButton::clicked, this, &FrmTellaris::CmdSelectAllClick);
     connect(CmdSelectNone, &QPushButton::clicked, this, &FrmTellaris::CmdSelectNoneClick);
@@ -139,9 +139,7 @@ FrmTellaris::FrmTellaris(Program& ctx, QWidget* parent) : QWidget(parent), ctx_(
     ApplyLayout();
 }
 
-FrmTellaris::~FrmTellaris() {
-    if (ctx_.platform.runView == runView_.get()) ctx_.platform.runView = nullptr;
-}
+FrmTellaris::~FrmTellaris() = default;
 
 void FrmTellaris::Load() {
     const TwipScale tw(*this);

@@ -4,7 +4,9 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "platform/scoped_service.h"
 #include "ui/qt_run_view.h"
 
 class QGroupBox;
@@ -66,6 +68,7 @@ private:
     LocationListModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
     std::unique_ptr<QtRunView> runView_;
+    std::optional<ScopedService<RunView>> showRuns_;  // the run's controls are this window's while it lives
     // The run's summary and the legend of the row states, in the list's frame below the list.
     RunStatusStrip* runStatus_ = nullptr;
     // While the window waits for a run to end before it closes, every round is made the last one.

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/messages.h"
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include "platform/messages.h"
 
 namespace tellaris {
 
@@ -14,7 +15,7 @@ public:
     void show(const std::string& text) override;
 
 private:
-    QWidget* parent_;
+    QPointer<QWidget> parent_;  // null again once the window is gone: the box then stands alone
 };
 
 }  // namespace tellaris

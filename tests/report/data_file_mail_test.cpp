@@ -271,5 +271,20 @@ TEST_F(DataFileMail, FailedDeletionInTheZipFormReachesTheRunAndLeavesNoArchive) 
     EXPECT_TRUE(mail.attachments().empty());
 }
 
+// A platform given no mail component or archiver holds the null ones: the mail fails by the error rule
+// naming what is missing, and no data file is deleted.
+TEST_F(DataFileMail, AMissingMailComponentOrArchiverFollowsTheErrorRule) {
+    loc().DELETEFILE = 1;
+    tc.ctx.platform.mail = &Nulls().mail;
+    SendMailToClient(tc.ctx, 1);
+    tc.ctx.platform.mail = &mail;
+    tc.ctx.platform.archiver = &Nulls().archiver;
+    loc().CONVERTTOZIP = 1;
+    SendMailToClient(tc.ctx, 1);
+    EXPECT_EQ(tc.messages.shown, (std::vector<std::string>{"No mail component", "No archiver"}));
+    EXPECT_TRUE(Nulls().mail.attachments().empty());
+    for (const std::string& name : dataFiles) EXPECT_TRUE(exists(name)) << name;
+}
+
 }  // namespace
 }  // namespace tellaris::test

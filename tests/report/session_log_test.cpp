@@ -146,11 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockTextCase{360000000, "100:00:00:000", "100:00:00"}, ClockTextCase{-1, "-1", "-1"}),
     test::NumberedBy([](const ClockTextCase& c) { return std::string(c.withMilliseconds); }));
 
-TEST_F(SessionLogTest, ClockMsKeepsWholeSecondsAndIsMinusOneWithoutAClock) {
+TEST_F(SessionLogTest, ClockMsKeepsWholeSeconds) {
     At(14, 3, 27, 85);
     EXPECT_EQ(ClockMs(t.ctx), 14 * 3600000 + 3 * 60000 + 27 * 1000);
-    t.ctx.platform.clock = nullptr;
-    EXPECT_EQ(ClockMs(t.ctx), -1);
 }
 
 }  // namespace

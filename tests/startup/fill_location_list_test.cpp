@@ -213,8 +213,8 @@ TEST_F(FillListTest, ALocationWithAnEarlierLocationsCodeIsReportedNamingBothAndL
     EXPECT_TRUE(list().checked(2));
 }
 
-TEST_F(FillListTest, RemovesEarlierRowsAndWorksWithoutASocketFactory) {
-    t.ctx.platform.sockets = nullptr;
+TEST_F(FillListTest, RemovesEarlierRowsAndWorksWithTheNullSocketFactory) {
+    t.ctx.platform.sockets = &Nulls().sockets;
     t.ctx.list.addRow("stale");
     Add("ONE");
     FillLocationList(t.ctx);
