@@ -61,8 +61,8 @@ TEST_P(SecondRun, NamesTheHolderAndEndsWithoutCallingAnything) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontEnds, SecondRun, ::testing::Values(TELLARIS_CLI, TELLARIS_GUI),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == TELLARIS_CLI ? "Cli" : "Window";
+                         [](const ::testing::TestParamInfo<const char*>& tested) {
+                             return std::string(tested.param) == TELLARIS_CLI ? "Cli" : "Window";
                          });
 
 // The system drops the lock of a killed run: the next run goes ahead.
