@@ -1,7 +1,11 @@
 #include "sim_options.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 namespace tellaris::sim {
 
@@ -33,84 +37,110 @@ int CheckedMemSize(long long value, const std::string& what) {
     return static_cast<int>(value);
 }
 
+namespace {
+
+struct SimOption {
+    const char* group;      // the heading of the usage it opens, or ""
+    const char* name;       // without the dashes
+    const char* valueName;  // "" for an option without a value
+    const char* help;       // its lines after the first begin with "\n"
+};
+
+constexpr SimOption Options[] = {
+    {"Fleet:", "loggers", "N", "number of loggers, 1..5000 (default 1, or as many as the scenario lists)"},
+    {"", "base-port", "P", "logger K listens on P + K - 1; 0 lets the system choose free ports (default 40001)"},
+    {"", "seconds", "S", "stop after S seconds"},
+    {"", "scenario", "FILE", "JSON with settings and faults per logger (see below)"},
+    {"", "trace", "", "log every frame in hex on standard error"},
+    {"Memory of every logger:", "seed", "X", "seed of the simulated counts (default 1)"},
+    {"", "days", "D", "today and D - 1 full days before it, 1..1000 (default 3)"},
+    {"", "interval", "MIN", "interval length: 5, 10, 15, 30 or 60 minutes (default 15)"},
+    {"", "memsize", "BYTES",
+     "memory size, 0..65535 (default 32768); records that do not fit are dropped, oldest first"},
+    {"", "wrap", "", "the record before today's runs past the end of memory and goes on at address 0"},
+    {"", "full-today", "", "today's record is a full day 00:00-23:59 (default: up to --time, rounded down)"},
+    {"", "date", "YYYY-MM-DD", "the simulated today (default the host's local date)"},
+    {"", "time", "HH:MM", "the loggers' time of day at start (default the host's local time)"},
+    {"", "delay-ms", "MS", "every reply sent MS milliseconds late"},
+    {"Configuration:", "write-config", "DIR",
+     "write Tellaris.ini and Orvelle.ini for this fleet into DIR (with DIR/data and\nDIR/backup), then serve"},
+    {"", "config-only", "", "write the configuration and end (needs a fixed --base-port)"},
+    {"", "help", "", "this text (also -h)"},
+};
+
+std::string Dashed(const QString& name) { return "--" + name.toStdString(); }
+
+}  // namespace
+
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {
+    QCommandLineParser parser;
+    QStringList words{QStringLiteral("tellaris-sim")};
+    for (const std::string& arg : args) words << QString::fromStdString(arg);
+    for (const SimOption& option : Options) {
+        QStringList names{QString::fromLatin1(option.name)};
+        if (std::string_view(option.name) == "help") names.prepend(QStringLiteral("h"));
+        parser.addOption(QCommandLineOption(names, QString(), QString::fromLatin1(option.valueName)));
+    }
+    if (!parser.parse(words)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            throw OptionError(Dashed(parser.unknownOptionNames().first()) + ": unknown option (see --help)");
+        throw OptionError(parser.errorText().toStdString());
+    }
+    if (!parser.positionalArguments().isEmpty())
+        throw OptionError(parser.positionalArguments().first().toStdString() + ": unknown option (see --help)");
+
+    const auto given = [&](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
+    const auto text = [&](const char* name) { return parser.value(QString::fromLatin1(name)).toStdString(); };
+    const auto number = [&](const char* name, long long min, long long max) {
+        return WholeNumber(std::string("--") + name, text(name), min, max);
+    };
+
     SimOptions o;
     o.date = HostToday();
     o.minuteOfDay = HostMinuteOfDay();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        auto value = [&]() -> std::string {
-            if (inlineValue) return *inlineValue;
-            if (i + 1 >= args.size()) throw OptionError(name + ": a value is missing");
-            return args[++i];
-        };
-        auto flag = [&] {
-            if (inlineValue) throw OptionError(name + ": takes no value, got " + Quoted(*inlineValue));
-            return true;
-        };
-
-        if (name == "--help" || name == "-h")
-            o.help = flag();
-        else if (name == "--loggers")
-            o.loggers = static_cast<int>(WholeNumber(name, value(), 1, 5000));
-        else if (name == "--base-port")
-            o.basePort = static_cast<int>(WholeNumber(name, value(), 0, 65535));
-        else if (name == "--seconds") {
-            const std::string text = value();
-            char* end = nullptr;
-            const double s = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !(s > 0) || s > 2e6)
-                throw OptionError(name + ": " + Quoted(text) + " is not a number of seconds above 0");
-            o.seconds = s;
-        } else if (name == "--seed") {
-            const std::string text = value();
-            errno = 0;
-            char* end = nullptr;
-            const unsigned long long s = std::strtoull(text.c_str(), &end, 10);
-            if (text.empty() || text[0] == '-' || *end != '\0' || errno == ERANGE)
-                throw OptionError(name + ": " + Quoted(text) + " is not a whole number of 0 or more");
-            o.seed = s;
-        } else if (name == "--days")
-            o.days = static_cast<int>(WholeNumber(name, value(), 1, 1000));
-        else if (name == "--interval")
-            o.intervalMinutes = CheckedInterval(WholeNumber(name, value(), 0, 1000), name);
-        else if (name == "--memsize")
-            o.memSize = CheckedMemSize(WholeNumber(name, value(), 0, 65535), name);
-        else if (name == "--delay-ms")
-            o.delayMs = static_cast<int>(WholeNumber(name, value(), 0, 600000));
-        else if (name == "--date") {
-            const std::string text = value();
-            const auto date = ParseDate(text);
-            if (!date) throw OptionError(name + ": " + Quoted(text) + " is not a date YYYY-MM-DD from 2000 to 2099");
-            o.date = *date;
-        } else if (name == "--time") {
-            const std::string text = value();
-            const auto minute = ParseTimeOfDay(text);
-            if (!minute) throw OptionError(name + ": " + Quoted(text) + " is not a time of day HH:MM");
-            o.minuteOfDay = *minute;
-        } else if (name == "--wrap")
-            o.wrap = flag();
-        else if (name == "--full-today")
-            o.fullToday = flag();
-        else if (name == "--scenario")
-            o.scenarioFile = value();
-        else if (name == "--write-config")
-            o.writeConfigDir = value();
-        else if (name == "--config-only")
-            o.configOnly = flag();
-        else if (name == "--trace")
-            o.trace = flag();
-        else
-            throw OptionError(name + ": unknown option (see --help)");
-        if (name == "--scenario" && o.scenarioFile.empty()) throw OptionError("--scenario: the file name is empty");
-        if (name == "--write-config" && o.writeConfigDir.empty())
-            throw OptionError("--write-config: the folder name is empty");
+    o.help = given("help");
+    if (given("loggers")) o.loggers = static_cast<int>(number("loggers", 1, 5000));
+    if (given("base-port")) o.basePort = static_cast<int>(number("base-port", 0, 65535));
+    if (given("seconds")) {
+        const std::string value = text("seconds");
+        char* end = nullptr;
+        const double s = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !(s > 0) || s > 2e6)
+            throw OptionError("--seconds: " + Quoted(value) + " is not a number of seconds above 0");
+        o.seconds = s;
     }
+    if (given("seed")) {
+        const std::string value = text("seed");
+        errno = 0;
+        char* end = nullptr;
+        const unsigned long long s = std::strtoull(value.c_str(), &end, 10);
+        if (value.empty() || value[0] == '-' || *end != '\0' || errno == ERANGE)
+            throw OptionError("--seed: " + Quoted(value) + " is not a whole number of 0 or more");
+        o.seed = s;
+    }
+    if (given("days")) o.days = static_cast<int>(number("days", 1, 1000));
+    if (given("interval")) o.intervalMinutes = CheckedInterval(number("interval", 0, 1000), "--interval");
+    if (given("memsize")) o.memSize = CheckedMemSize(number("memsize", 0, 65535), "--memsize");
+    if (given("delay-ms")) o.delayMs = static_cast<int>(number("delay-ms", 0, 600000));
+    if (given("date")) {
+        const auto date = ParseDate(text("date"));
+        if (!date) throw OptionError("--date: " + Quoted(text("date")) + " is not a date YYYY-MM-DD from 2000 to 2099");
+        o.date = *date;
+    }
+    if (given("time")) {
+        const auto minute = ParseTimeOfDay(text("time"));
+        if (!minute) throw OptionError("--time: " + Quoted(text("time")) + " is not a time of day HH:MM");
+        o.minuteOfDay = *minute;
+    }
+    o.wrap = given("wrap");
+    o.fullToday = given("full-today");
+    o.trace = given("trace");
+    o.configOnly = given("config-only");
+    o.scenarioFile = text("scenario");
+    o.writeConfigDir = text("write-config");
+    if (given("scenario") && o.scenarioFile.empty()) throw OptionError("--scenario: the file name is empty");
+    if (given("write-config") && o.writeConfigDir.empty())
+        throw OptionError("--write-config: the folder name is empty");
     if (o.configOnly && o.writeConfigDir.empty()) throw OptionError("--config-only: needs --write-config DIR");
     if (o.configOnly && o.basePort == 0)
         throw OptionError(
@@ -119,35 +149,26 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
 }
 
 std::string SimUsage() {
-    return R"(Usage: tellaris-sim [options]
+    std::string usage = R"(Usage: tellaris-sim [options]
 
 Serves simulated counting loggers on 127.0.0.1, one listening port each, until SIGINT or SIGTERM
 (or --seconds). Once every listener is up it prints one line per logger
   logger K 127.0.0.1:PORT code CODE
 and then "ready". At the end it reports connections, commands and bytes served.
-
-Fleet:
-  --loggers N          number of loggers, 1..5000 (default 1, or as many as the scenario lists)
-  --base-port P        logger K listens on P + K - 1; 0 lets the system choose free ports (default 40001)
-  --seconds S          stop after S seconds
-  --scenario FILE      JSON with settings and faults per logger (see below)
-  --trace              log every frame in hex on standard error
-Memory of every logger:
-  --seed X             seed of the simulated counts (default 1)
-  --days D             today and D - 1 full days before it, 1..1000 (default 3)
-  --interval MIN       interval length: 5, 10, 15, 30 or 60 minutes (default 15)
-  --memsize BYTES      memory size, 0..65535 (default 32768); records that do not fit are dropped, oldest first
-  --wrap               the record before today's runs past the end of memory and goes on at address 0
-  --full-today         today's record is a full day 00:00-23:59 (default: up to --time, rounded down)
-  --date YYYY-MM-DD    the simulated today (default the host's local date)
-  --time HH:MM         the loggers' time of day at start (default the host's local time)
-  --delay-ms MS        every reply sent MS milliseconds late
-Configuration:
-  --write-config DIR   write Tellaris.ini and Orvelle.ini for this fleet into DIR (with DIR/data and
-                       DIR/backup), then serve
-  --config-only        write the configuration and end (needs a fixed --base-port)
-  --help               this text
-
+)";
+    constexpr std::size_t Indent = 23;
+    for (const SimOption& option : Options) {
+        if (&option == Options) usage += "\n";
+        if (*option.group) usage += std::string(option.group) + "\n";
+        std::string term =
+            std::string("  --") + option.name + (*option.valueName ? std::string(" ") + option.valueName : "");
+        term.resize(std::max(term.size() + 1, Indent), ' ');
+        std::string help = option.help;
+        for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, std::string(Indent, ' '));
+        usage += term + help + "\n";
+    }
+    return usage + R"(
 Scenario file:
   {"defaults": {...}, "loggers": [{...}, {...}]}
   Each object may hold: code, seed, days, interval, memsize, wrap, full_today, date, time, delay_ms,
