@@ -33,6 +33,19 @@ std::string OutcomeLine(const Program& ctx, int row) {
     return reason.empty() ? line : line + "; reason: " + reason;
 }
 
+// The line after the summary for a location that failed or that the run left unfinished; empty otherwise.
+std::string ClosingLine(const Program& ctx, int row) {
+    const LocationSession& ses = ctx.run.session(row);
+    const std::string name = ctx.list.text(row, Column::Name);
+    switch (RowStateOf(ses, ctx.run.Running)) {
+        case RowState::Failed: return name + ": failed: " + FailureText(ses, ctx.run.ErrorText);
+        case RowState::Stopped:
+            return name + (ses.AdmittedRound == 0 ? ": not called: the run ended first"
+                                                  : ": stopped: the run ended during its session");
+        default: return "";
+    }
+}
+
 // A line cut to the terminal's width, so that no line wraps and the redraw can count its lines.
 std::string FittedLine(const std::string& line, int columns) {
     int width = 0;
@@ -120,15 +133,13 @@ void ConsoleProgress::finish() {
     const std::vector<std::string> lines = LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS);
     for (std::size_t i = 0; i < lines.size(); ++i)
         out_ << ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours) << '\n';
-    // The outcome lines the output does not hold yet: a live table shows no reasons, and a session the
-    // run left unfinished wrote no outcome.
-    for (int row : all) {
-        const RowState state = RowStateOf(ctx_.run.session(row), ctx_.run.Running);
-        if (state == RowState::Stopped || (state == RowState::Failed && terminal_.rows > 0))
-            out_ << OutcomeLine(ctx_, row) << '\n';
-    }
     if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << '\n';
-    out_ << SummaryLine(SummaryOf(ctx_)) << std::endl;
+    out_ << SummaryLine(SummaryOf(ctx_)) << '\n';
+    // What did not end "OK" comes last, where a large night's failures are not lost among its rows.
+    for (int row : all) {
+        if (const std::string line = ClosingLine(ctx_, row); !line.empty()) out_ << line << '\n';
+    }
+    out_ << std::flush;
 }
 
 }  // namespace tellaris

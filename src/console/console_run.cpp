@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "platform/scoped_service.h"
 #include "session/run_loop.h"
+#include "startup/port_number.h"
 #include "startup/startup.h"
 #include "console/console_progress.h"
 #include "console/interrupt_stop.h"
@@ -44,6 +45,12 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
                                     " left out; a run never calls them");
     }
 
+    // The A switch keeps the list's messages silent; a location the night misses for its port is named.
+    const std::vector<int> leftOut = RowsLeftOutForTheirPort(ctx);
+    for (int k : leftOut) {
+        const Location& loc = ctx.table.location(k);
+        ctx.platform.messages->warn(LocationFaultMessage(k, loc, UnusablePortNumberMessage(loc.PORTNUMBER)));
+    }
     const std::vector<int> called = RowsToCall(ctx);
     const LocalDateTime start = ctx.platform.clock->now();
     const double startRun = ctx.platform.clock->runSeconds();
@@ -61,8 +68,8 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     if (!ctx.run.ErrorText.empty()) ctx.platform.messages->show("Session closed with errors: " + ctx.run.ErrorText);
     // A mail that was asked for and not sent is a failure of the night as well.
     for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->show(error);
-    int exitCode =
-        ctx.report.MailErrors.empty() && ctx.table.LeftOut == 0 ? RunExitCode(ctx, called) : ExitCode::NotAllOk;
+    int exitCode = ctx.report.MailErrors.empty() && ctx.table.LeftOut == 0 && leftOut.empty() ? RunExitCode(ctx, called)
+                                                                                              : ExitCode::NotAllOk;
 
     const bool json = arguments.has("json");
     const std::string metrics = MetricsPath(ctx, arguments);

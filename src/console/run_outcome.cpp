@@ -1,5 +1,8 @@
 #include "console/run_outcome.h"
 
+#include "core/text.h"
+#include "startup/port_number.h"
+
 namespace tellaris {
 
 std::vector<int> RowsToCall(const Program& ctx) {
@@ -7,6 +10,16 @@ std::vector<int> RowsToCall(const Program& ctx) {
     for (int j = 1; j <= ctx.table.LocationCount && j <= ctx.list.rowCount(); ++j) {
         const Location& loc = ctx.table.locations[j];
         if (ctx.list.checked(j) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty()) rows.push_back(j);
+    }
+    return rows;
+}
+
+std::vector<int> RowsLeftOutForTheirPort(const Program& ctx) {
+    std::vector<int> rows;
+    for (int j = 1; j <= ctx.table.LocationCount; ++j) {
+        const Location& loc = ctx.table.locations[j];
+        if (ParseNumber(loc.AUTOSTART) == 1.0 && !loc.IPNUMBER.empty() && !PortNumberUsable(loc.PORTNUMBER))
+            rows.push_back(j);
     }
     return rows;
 }

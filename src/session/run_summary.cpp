@@ -19,7 +19,7 @@ RunSummary SummaryOf(const Program& ctx) {
             case RowState::Ok: ++sum.ok; break;
             case RowState::CalledAgain: ++sum.calledAgain; break;
             case RowState::Failed: ++sum.failed; break;
-            case RowState::Stopped: ++sum.stopped; break;
+            case RowState::Stopped: ++(ctx.run.session(k).AdmittedRound == 0 ? sum.notReached : sum.stopped); break;
         }
         ++sum.called;
     }
@@ -31,9 +31,11 @@ RunSummary SummaryOf(const Program& ctx) {
 }
 
 std::string SummaryLine(const RunSummary& s) {
-    std::string line = Plural(static_cast<std::size_t>(s.called), "location") + " called: " + std::to_string(s.ok) +
-                       " OK, " + std::to_string(s.failed + s.calledAgain) + " failed";
+    std::string line = Plural(static_cast<std::size_t>(s.called), "location") +
+                       (s.notReached > 0 ? " to call: " : " called: ") + std::to_string(s.ok) + " OK, " +
+                       std::to_string(s.failed + s.calledAgain) + " failed";
     if (s.stopped > 0) line += ", " + std::to_string(s.stopped) + " stopped";
+    if (s.notReached > 0) line += ", " + std::to_string(s.notReached) + " not called";
     return line;
 }
 

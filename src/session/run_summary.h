@@ -19,12 +19,14 @@ struct RunSummary {
     int round = 0;         // the round going on now, 0 when no run is going
     int rounds = 0;        // REDIAL
     bool mailing = false;  // the run mails the data files after its last session
+    int notReached = 0;    // the run ended before it called them; not among `stopped`
 };
 
 RunSummary SummaryOf(const Program& ctx);
 
 // The console's closing line once the run is over, such as "12 locations called: 10 OK, 2 failed"
-// (and ", 1 stopped" when the run left a session unfinished).
+// (and ", 1 stopped" when the run left a session unfinished). When the run ended before it called some
+// locations it counts them to call: "12 locations to call: 0 OK, 1 failed, 11 not called".
 std::string SummaryLine(const RunSummary& summary);
 
 }  // namespace tellaris

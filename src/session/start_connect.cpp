@@ -6,6 +6,7 @@
 #include "session/run_loop.h"
 #include "datafiles/leftover_temporaries.h"
 #include "startup/location_code.h"
+#include "startup/port_number.h"
 
 namespace tellaris {
 
@@ -50,9 +51,11 @@ void StartConnect(const RunContext& ctx) {
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
             const Location& loc = ctx.table.location(j);
             LocationSession& ses = ctx.run.session(j);
-            // A row checked by hand whose code cannot name a folder, or is an earlier row's, is still not called.
+            // A row checked by hand whose code cannot name a folder or is an earlier row's, or whose port is no
+            // port, is still not called.
             ses.Active = ctx.list.checked(j) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty() &&
-                         LocationCodeUsable(loc.LOCATIONCODE) && EarlierLocationWithCode(ctx.table, j) == 0;
+                         LocationCodeUsable(loc.LOCATIONCODE) && EarlierLocationWithCode(ctx.table, j) == 0 &&
+                         PortNumberUsable(loc.PORTNUMBER);
             if (ses.Active) ++marked;
             ctx.list.clearColumns(j, Column::Connect, Column::Response);
             ses.outcome = Outcome::None;  // column 12 was emptied with the others

@@ -390,7 +390,7 @@ private:
             problem("PORTNUMBER", loc.PORTNUMBER, "no port: a run never calls the location");
         } else if (const auto port = ParseWholeNumber(loc.PORTNUMBER); !port || *port < 1 || *port > 65535) {
             problem("PORTNUMBER", loc.PORTNUMBER,
-                    "not a port 1 to 65535: a run that calls the location ends with an error");
+                    "not a port 1 to 65535: a run leaves the location unchecked and never calls it");
         }
         // Filling the list names a bad value in a message, which auto-start runs clear unseen.
         struct Selection {

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "startup/ensure_directory.h"
 #include "startup/location_code.h"
+#include "startup/port_number.h"
 #include "startup/startup.h"
 
 namespace tellaris {
@@ -13,9 +14,7 @@ namespace {
 
 // A fault of one location is reported and that location passed over, instead of ending the whole list.
 void ReportLocationFault(const StartupContext& ctx, int k, const std::string& text) {
-    const Location& location = ctx.table.location(k);
-    ReportWarning(ctx, "Orvelle.ini location " + std::to_string(k) + " (" + location.NAME + " [" +
-                           location.LOCATIONCODE + "]): " + text);
+    ReportWarning(ctx, LocationFaultMessage(k, ctx.table.location(k), text));
 }
 
 // Whether a selection field holds the number wanted. An empty field holds no number and no fault.
@@ -30,6 +29,11 @@ bool HoldsNumber(const StartupContext& ctx, int k, const char* key, const std::s
 }
 
 }  // namespace
+
+std::string LocationFaultMessage(int k, const Location& location, const std::string& text) {
+    return "Orvelle.ini location " + std::to_string(k) + " (" + location.NAME + " [" + location.LOCATIONCODE +
+           "]): " + text;
+}
 
 void FillLocationList(const StartupContext& ctx) {
     try {
@@ -48,7 +52,10 @@ void FillLocationList(const StartupContext& ctx) {
             if (!codeUsable) ReportLocationFault(ctx, k, UnusableLocationCodeMessage(location.LOCATIONCODE));
             const int sharesCode = codeUsable ? EarlierLocationWithCode(ctx.table, k) : 0;
             if (sharesCode) ReportLocationFault(ctx, k, SharedLocationCodeMessage(ctx.table, sharesCode));
-            ctx.list.setChecked(row, preChecked && codeUsable && !sharesCode);
+            // A port that is no port would end the whole run when the location is called.
+            const bool portUsable = PortNumberUsable(location.PORTNUMBER);
+            if (!portUsable) ReportLocationFault(ctx, k, UnusablePortNumberMessage(location.PORTNUMBER));
+            ctx.list.setChecked(row, preChecked && codeUsable && !sharesCode && portUsable);
             if (codeUsable && !sharesCode && !location.LOCATIONCODE.empty()) {
                 std::string backup = ctx.settings.BACKUPDATAPATH + location.LOCATIONCODE;
                 if (EnsureDirectory(*ctx.platform.files, backup, ctx.platform.program.programFolder))

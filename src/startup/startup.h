@@ -24,6 +24,9 @@ bool GetLokaties(const StartupContext& ctx);
 // Fills the location list from the LocationTable, pre-checks rows and makes the backup folders.
 void FillLocationList(const StartupContext& ctx);
 
+// The message of a fault of location k that filling the list found, naming the location.
+std::string LocationFaultMessage(int k, const Location& location, const std::string& text);
+
 // What the front end does around the start sequence: the splash window, which the console has not.
 struct StartUpHooks {
     std::function<void()> showSplash;

@@ -15,7 +15,9 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                        "%1 failed",
                                        "%1 stopped",
                                        "round %1 of %2",
-                                       "mailing the data files…"};
+                                       "mailing the data files…",
+                                       "%1 to call:",
+                                       "%1 not called"};
     static const RunStateTexts dutch{{"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                      "Status",
                                      "%1 gebeld:",
@@ -25,7 +27,9 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                      "%1 mislukt",
                                      "%1 gestopt",
                                      "ronde %1 van %2",
-                                     "de databestanden worden gemaild…"};
+                                     "de databestanden worden gemaild…",
+                                     "%1 te bellen:",
+                                     "%1 niet gebeld"};
     static const RunStateTexts german{{"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                       "Status",
                                       "%1 angerufen:",
@@ -35,7 +39,9 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "%1 fehlgeschlagen",
                                       "%1 gestoppt",
                                       "Runde %1 von %2",
-                                      "die Datendateien werden gemailt…"};
+                                      "die Datendateien werden gemailt…",
+                                      "%1 anzurufen:",
+                                      "%1 nicht angerufen"};
     static const RunStateTexts french{{"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                       "État",
                                       "%1 appelés :",
@@ -45,7 +51,9 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "%1 en échec",
                                       "%1 arrêtés",
                                       "tour %1 sur %2",
-                                      "envoi des fichiers de données…"};
+                                      "envoi des fichiers de données…",
+                                      "%1 à appeler :",
+                                      "%1 non appelés"};
     if (language == "D") return german;
     if (language == "NL") return dutch;
     if (language == "FR") return french;
@@ -65,7 +73,9 @@ std::string SummaryText(const RunSummary& s, const std::string& language) {
     if (s.waiting > 0) parts << count(t.waiting, s.waiting);
     parts << count(t.ok, s.ok) << count(t.failed, s.failed + s.calledAgain);
     if (s.stopped > 0) parts << count(t.stopped, s.stopped);
-    QString text = count(t.called, s.called) + QLatin1Char(' ') + parts.join(QStringLiteral(", "));
+    if (s.notReached > 0) parts << count(t.notReached, s.notReached);
+    QString text =
+        count(s.notReached > 0 ? t.toCall : t.called, s.called) + QLatin1Char(' ') + parts.join(QStringLiteral(", "));
     if (s.mailing)
         text += QStringLiteral(" · ") + QString::fromUtf8(t.mailing);
     else if (s.round > 0)

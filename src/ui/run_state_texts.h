@@ -21,6 +21,8 @@ struct RunStateTexts {
     const char* stopped;
     const char* round;    // %1 of %2 rounds
     const char* mailing;  // after the last session, while the data files are mailed
+    const char* toCall;   // %1 locations marked, instead of `called` when the run ended before calling some
+    const char* notReached;
 };
 
 const RunStateTexts& RunStateTextsFor(const std::string& language);

@@ -86,10 +86,12 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
     EXPECT_NE(final.find("\n[x] Süd [102]"), std::string::npos);
     EXPECT_EQ(final.find("Süd [102]: FAILED"), std::string::npos) << "its outcome line was written already";
     // Rerun in a later round, Süd counts once, by its last outcome.
-    EXPECT_EQ(final.substr(final.find("\nWest [103]: stopped")),
-              "\nWest [103]: stopped\n"
-              "Total time: 00:00:03:250\n"
-              "3 locations called: 1 OK, 1 failed, 1 stopped\n");
+    // The summary counts West, never reached, to call; what did not end "OK" follows it.
+    EXPECT_EQ(final.substr(final.find("\nTotal time")),
+              "\nTotal time: 00:00:03:250\n"
+              "3 locations to call: 1 OK, 1 failed, 1 not called\n"
+              "Süd [102]: failed: Date/time still wrong after set date/time!\n"
+              "West [103]: not called: the run ended first\n");
     ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Dash));  // no longer listened to
     EXPECT_EQ(out.str(), final);
 }

@@ -88,10 +88,11 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     EXPECT_NE(out.str().find("\x1b[48;5;36;30m" + lines[1] + "\x1b[0m\n"), std::string::npos) << out.str();
     // "-" and the run over: its last session failed.
     EXPECT_NE(out.str().find("\x1b[48;5;166;30;1m" + lines[2] + "\x1b[0m\n"), std::string::npos) << out.str();
-    // The live table had no room for the reason; the final output names it, and ends with the summary.
-    EXPECT_NE(out.str().find("\nEast [102]: -; reason: Connection with corvexlogger failed (IP)!\n"), std::string::npos)
-        << out.str();
-    EXPECT_EQ(out.str().substr(out.str().size() - 35), "2 locations called: 1 OK, 1 failed\n");
+    // The live table had no room for the reason; the final output names it after the summary.
+    const std::string end =
+        "\n2 locations called: 1 OK, 1 failed\nEast [102]: failed: Connection with corvexlogger failed (IP)!\n";
+    ASSERT_GE(out.str().size(), end.size());
+    EXPECT_EQ(out.str().substr(out.str().size() - end.size()), end);
 }
 
 }  // namespace

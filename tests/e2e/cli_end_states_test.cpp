@@ -22,7 +22,7 @@ std::string NameOf(const SimProcess& sim, int logger) {
 // A refusing, a wrong-date and a silent logger beside a sound one, over one or two rounds.
 class CliEndStates : public FleetRun, public ::testing::WithParamInterface<int> {};
 
-TEST_P(CliEndStates, EveryFailedLocationSaysWhyInEveryRoundAndTheOutputEndsWithTheSummary) {
+TEST_P(CliEndStates, EveryFailedLocationSaysWhyInEveryRoundAndAgainAfterTheSummary) {
     const int rounds = GetParam();
     startFleet(4, R"({"loggers": [{"refuse": true}, {"wrong_date": "2020-01-01"}, {"silent": ["ReadClock"]}, {}]})");
     setting("REDIAL", std::to_string(rounds));
@@ -53,10 +53,11 @@ TEST_P(CliEndStates, EveryFailedLocationSaysWhyInEveryRoundAndTheOutputEndsWithT
         << r.out;
     EXPECT_EQ(Count(r.out, NameOf(*sim, 4) + ": OK"), 1);
     EXPECT_EQ(Count(r.out, "; reason: "), 3 * rounds);
-    // A rerun counts once, by its last outcome.
-    const std::string summary = "4 locations called: 1 OK, 3 failed\n";
-    ASSERT_GE(r.out.size(), summary.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - summary.size()), summary) << r.out;
+    // A rerun counts once, by its last outcome; the failed ones follow the summary.
+    std::string end = "\n4 locations called: 1 OK, 3 failed\n";
+    for (int k = 1; k <= 3; ++k) end += NameOf(*sim, k) + ": failed: " + reasons[k - 1] + "\n";
+    ASSERT_GE(r.out.size(), end.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end) << r.out;
 
     // The log keeps its failure lines to round 2.
     const std::string text = log();
@@ -88,11 +89,12 @@ TEST_F(FleetRun, AStoppedRunNamesTheLocationsItLeftUnfinished) {
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 2u) << r.out;
     EXPECT_EQ(table[0]["Total OK"], "");
-    EXPECT_NE(r.out.find("\n" + NameOf(*sim, 1) + ": stopped"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n" + NameOf(*sim, 2) + ": stopped\n"), std::string::npos) << r.out;
-    const std::string summary = "2 locations called: 0 OK, 0 failed, 2 stopped\n";
-    ASSERT_GE(r.out.size(), summary.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - summary.size()), summary) << r.out;
+    // The second location was never called: the summary counts both to call.
+    const std::string end = "\n2 locations to call: 0 OK, 0 failed, 1 stopped, 1 not called\n" + NameOf(*sim, 1) +
+                            ": stopped: the run ended during its session\n" + NameOf(*sim, 2) +
+                            ": not called: the run ended first\n";
+    ASSERT_GE(r.out.size(), end.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end) << r.out;
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(RoundsTest, RowUncheckedDuringTheRunIsNotCalledAgain) {
     EXPECT_EQ(sockets.sockets[0]->connects, 1);
 }
 
-TEST(RedialTest, PortThatIsNotANumberEndsTheRunThroughTheErrorExit) {
+TEST(RedialTest, AFaultNoStepForeseesEndsTheRunThroughTheErrorExit) {
     for (const auto& [language, mark] : {std::pair{"NL", "FOUT"}, {"EN", "FAILED"}}) {
         SessionHarness local;
         SCOPED_TRACE(language);
@@ -169,8 +169,7 @@ TEST(RedialTest, PortThatIsNotANumberEndsTheRunThroughTheErrorExit) {
         c.settings.SwitchA = false;
         c.settings.SwitchTDO = true;
         SetTodayCounts(local.addLocation("Connected"), 10, 0, 15);
-        local.addLocation("Broken");
-        local.location(2).PORTNUMBER = "abc";
+        local.addLocation("Broken").connectFault = "socket gone: 'abc'";
         local.logger(1).script[Command::ReadMemory] = [](const std::string&, int) { return std::string(); };
         local.run();
 
@@ -181,12 +180,12 @@ TEST(RedialTest, PortThatIsNotANumberEndsTheRunThroughTheErrorExit) {
         EXPECT_EQ(local.t.runView.startCaption, "Start");
         EXPECT_TRUE(local.t.runView.logEnabled);
         ASSERT_EQ(local.t.messages.shown.size(), 1u);
-        EXPECT_NE(local.t.messages.shown[0].find("PORTNUMBER"), std::string::npos);
+        EXPECT_NE(local.t.messages.shown[0].find("socket gone"), std::string::npos);
         EXPECT_NE(c.run.ErrorText.find("'abc'"), std::string::npos);
         EXPECT_FALSE(c.run.Running);
 
         // The next Start finds every socket free again.
-        local.location(2).PORTNUMBER = "5002";
+        local.logger(2).connectFault.clear();
         SetTodayCounts(local.logger(2), 10, 0, 15);
         local.logger(1).script.clear();
         StartConnect(c);
@@ -196,25 +195,10 @@ TEST(RedialTest, PortThatIsNotANumberEndsTheRunThroughTheErrorExit) {
 }
 
 TEST_F(RoundsTest, ErrorExitIsSilentWithAutoStart) {
-    addLocation("Broken");
-    location(1).PORTNUMBER = "12x";
+    addLocation("Broken").connectFault = "socket gone";
     run();
     EXPECT_EQ(column(1, Column::TotalOK), "FAILED");
     EXPECT_TRUE(t.messages.shown.empty());
-}
-
-TEST(RedialTest, PortOutsideTheRangeEndsTheRunLikeANonNumber) {
-    for (const char* port : {"0", "65536", "-1"}) {
-        SCOPED_TRACE(port);
-        SessionHarness local;
-        local.addLocation("Broken");
-        local.location(1).PORTNUMBER = port;
-        local.run();
-        EXPECT_EQ(local.column(1, Column::TotalOK), "FAILED");
-        EXPECT_EQ(local.logCount("Session closed with errors!"), 1);
-        EXPECT_EQ(local.sockets.sockets[0]->connects, 0);
-        EXPECT_NE(local.ctx.run.ErrorText.find("PORTNUMBER"), std::string::npos);
-    }
 }
 
 TEST_F(RoundsTest, FailedSessionIsFinishedAndMailedOnce) {

@@ -125,6 +125,8 @@ TEST_F(SessionTest, ARerunInALaterRoundCountsOnceByItsLastOutcome) {
     EXPECT_TRUE(sawRoundTwo);
     EXPECT_EQ(SummaryLine({4, 0, 0, 1, 0, 1, 2, 0, 1, false}), "4 locations called: 1 OK, 1 failed, 2 stopped");
     EXPECT_EQ(SummaryLine({1, 0, 0, 1, 0, 0, 0, 0, 1, false}), "1 location called: 1 OK, 0 failed");
+    EXPECT_EQ(SummaryLine({12, 0, 0, 0, 0, 1, 0, 0, 1, false, 11}),
+              "12 locations to call: 0 OK, 1 failed, 11 not called");
 }
 
 }  // namespace

@@ -148,6 +148,25 @@ TEST_F(RunLoopTest, ARowCheckedByHandWithAnEarlierRowsCodeIsNotCalled) {
     EXPECT_EQ(sockets.find("127.0.0.1", 5002)->frames.size(), 0u);
 }
 
+// Such a port would end the whole run through the error exit when the location is called.
+TEST_F(RunLoopTest, RowsCheckedByHandWhosePortIsNoPortAreNotCalledAndTheOthersAre) {
+    ctx.settings.SwitchTDO = true;
+    const char* const badPorts[] = {"abc", "0", "65536", "-1", "99999", "4O002"};
+    for (int row = 1; row <= 6; ++row) {
+        addLocation(badPorts[row - 1]);
+        location(row).PORTNUMBER = badPorts[row - 1];
+    }
+    SetTodayCounts(addLocation("North"), 10, 0, 15);
+    run();
+
+    EXPECT_EQ(ctx.run.ErrorText, "");
+    EXPECT_EQ(column(7, Column::TotalOK), "OK");
+    for (int row = 1; row <= 6; ++row) {
+        EXPECT_EQ(column(row, Column::Connect), "") << badPorts[row - 1];
+        EXPECT_EQ(column(row, Column::TotalOK), "") << badPorts[row - 1];
+    }
+}
+
 TEST_F(RunLoopTest, NoMarkedLocationShowsTheMessageByLanguage) {
     const std::pair<const char*, const char*> cases[] = {{"D", "Kein Standort gewählt!"},
                                                          {"NL", "Geen lokatie geselecteerd!"},

@@ -152,6 +152,34 @@ TEST_F(FillListTest, ABadValueIsSilentWithTheASwitch) {
     EXPECT_TRUE(list().checked(2));
 }
 
+// Calling such a port would end the whole run; the others are still pre-checked.
+TEST_F(FillListTest, APortThatIsNoPortIsReportedUncheckedAndTheFillingGoesOn) {
+    int k = 0;
+    for (const char* port : {"abc", "0", "65536", "-1", "", "65535"}) {
+        Location& loc = Add("P" + std::to_string(++k));
+        loc.NAME = "Gate";
+        loc.PORTNUMBER = port;
+        loc.CONNECTIONTYPE = "3";
+        loc.AUTOSELECT = "1";
+    }
+    FillLocationList(t.ctx);
+
+    ASSERT_EQ(list().rowCount(), 6);
+    for (int row : {1, 2, 3, 4}) EXPECT_FALSE(list().checked(row)) << row;
+    EXPECT_TRUE(list().checked(5));  // no port: no fault, a run passes it over
+    EXPECT_TRUE(list().checked(6));
+    EXPECT_EQ(list().text(1, Column::Port), "abc");
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "Orvelle.ini location 1 (Gate [P1]): PORTNUMBER value 'abc' is not a port from 1 to 65535: "
+                           "the location is not called",
+                           "Orvelle.ini location 2 (Gate [P2]): PORTNUMBER value '0' is not a port from 1 to 65535: "
+                           "the location is not called",
+                           "Orvelle.ini location 3 (Gate [P3]): PORTNUMBER value '65536' is not a port from 1 to "
+                           "65535: the location is not called",
+                           "Orvelle.ini location 4 (Gate [P4]): PORTNUMBER value '-1' is not a port from 1 to 65535: "
+                           "the location is not called"}));
+}
+
 // A code climbing out of the backup folder must make no folder and never be called.
 TEST_F(FillListTest, ACodeThatCannotNameAFolderIsReportedUncheckedAndMakesNoFolder) {
     fs::create_directories(t.home.path() / "backup");

@@ -289,7 +289,8 @@ TEST_F(FrmTellarisRunTest, StoppedRowsShowStoppedAndTheRestStaysAsItWas) {
                     .data(Qt::ToolTipRole)
                     .toString()
                     .startsWith(QStringLiteral("stopped\n")));
-    EXPECT_EQ(summary(), QStringLiteral("3 called: 0 OK, 0 failed, 3 stopped"));
+    // One connection: the others were never called.
+    EXPECT_EQ(summary(), QStringLiteral("3 to call: 0 OK, 0 failed, 1 stopped, 2 not called"));
 }
 
 // Stop, or Close, while a memory step's files wait to be taken, into a backup folder that takes no file:

@@ -208,7 +208,8 @@ TEST_F(RowStateViewTest, TheSummaryCountsEachStateAndTheRoundThenTheMailingThenT
     EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · mailing the data files…"));
     t.ctx.run.Mailing = false;
     t.ctx.run.Running = false;
-    EXPECT_EQ(summary(), QStringLiteral("5 called: 1 OK, 2 failed, 2 stopped"));
+    // Row 1 was never admitted: the run ended before it called it.
+    EXPECT_EQ(summary(), QStringLiteral("5 to call: 1 OK, 2 failed, 1 stopped, 1 not called"));
 }
 
 TEST_F(RowStateViewTest, TheEndOfARunShowsItsEndStates) {
@@ -268,19 +269,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Translated{"NL",
                                  {"wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                  "Status",
-                                 "5 gebeld: 1 OK, 2 mislukt, 2 gestopt"},
+                                 "5 te bellen: 1 OK, 2 mislukt, 1 gestopt, 1 niet gebeld"},
                       Translated{"D",
                                  {"wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                  "Status",
-                                 "5 angerufen: 1 OK, 2 fehlgeschlagen, 2 gestoppt"},
+                                 "5 anzurufen: 1 OK, 2 fehlgeschlagen, 1 gestoppt, 1 nicht angerufen"},
                       Translated{"FR",
                                  {"en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                  "État",
-                                 "5 appelés : 1 OK, 2 en échec, 2 arrêtés"},
+                                 "5 à appeler : 1 OK, 2 en échec, 1 arrêtés, 1 non appelés"},
                       Translated{"DL",
                                  {"waiting", "running", "OK", "- called again", "FAILED", "stopped"},
                                  "State",
-                                 "5 called: 1 OK, 2 failed, 2 stopped"}),
+                                 "5 to call: 1 OK, 2 failed, 1 stopped, 1 not called"}),
     [](const ::testing::TestParamInfo<Translated>& tested) { return std::string(tested.param.language); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "fakes/more/fake_logger_socket.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tellaris::test {
 
@@ -72,6 +73,8 @@ std::string FakeLogger::modelAnswer(const std::string& frame) {
 }
 
 void FakeLoggerSocket::connectTo(const std::string& toHost, int toPort) {
+    if (const FakeLogger* lg = owner_.find(toHost, toPort); lg && !lg->connectFault.empty())
+        throw std::runtime_error(lg->connectFault);
     host = toHost;
     port = toPort;
     ++connects;

@@ -22,6 +22,8 @@ struct FakeLogger {
     std::string todayData;    // data bytes of the today-data reply (its interval blocks first)
     bool acceptsConnections = true;
     bool acknowledgesSetClock = true;
+    // Not empty: connecting to it throws this text, a fault no step foresees, so the run takes its error exit.
+    std::string connectFault;
     // Bytes handed over per event; 0 delivers a reply whole.
     std::size_t chunk = 0;
     // The connection drops once the reply to this command has arrived (0: never), at its dropAfterCall-th call.
