@@ -47,6 +47,7 @@ protected:
         for (int k = 1; k <= 6; ++k) t.ctx.list.setChecked(k, true);
         for (int k = 2; k <= 3; ++k) session(k).Active = true;
         session(3).step = Step::TakeSocket;
+        session(3).AdmittedRound = 1;
         t.ctx.run.Running = true;
         SetOutcome(t.ctx, 4, Outcome::Ok);
         session(5).failure = {
