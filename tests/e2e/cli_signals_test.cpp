@@ -48,9 +48,11 @@ TEST_P(CliStopSignal, StopsTheRunCleanlyWhenRepeated) {
     });
     ASSERT_TRUE(sent);
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    const std::string summary = "2 locations called: 0 OK, 0 failed, 2 stopped\n";
-    ASSERT_GE(r.out.size(), summary.size()) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.size() - summary.size()), summary) << r.out;
+    // The summary, then the unfinished session and the location never called.
+    EXPECT_TRUE(Contains(r.out, "\n2 locations to call: 0 OK, 0 failed, 1 stopped, 1 not called\n")) << r.out;
+    const std::string last = ": not called: the run ended first\n";
+    ASSERT_GE(r.out.size(), last.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last) << r.out;
     const std::string text = log();
     EXPECT_TRUE(Contains(text, "   Session closed!\r\n")) << text;
     EXPECT_TRUE(Contains(text, "\r\nTotal access time: ")) << text;
