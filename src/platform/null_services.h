@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,7 @@ public:
     std::optional<std::string> flush(const std::vector<PendingFile*>&) override;
     std::optional<std::string> place(PendingFile&) override;
     std::optional<std::string> flushNames(const std::vector<std::string>&) override;
+    void removeLeftovers(const std::string&, const std::function<bool(const std::string&)>&) override {}
     bool canEnter(const std::string&) override { return false; }
 };
 
@@ -80,13 +82,14 @@ public:
     void setTotalTime(const std::string&) override {}
 };
 
-// One of each, shared by every platform that has not been given its own; a batch is saved at once.
+// One of each, shared by every platform that has not been given its own; a batch is saved at once,
+// through the null file system.
 struct NullServices {
     NullMessages messages;
     NullEventPump events;
     NullClock clock;
     NullFileSystem files;
-    InlineSaveQueue saves;
+    InlineSaveQueue saves{files};
     NullSocketFactory sockets;
     NullMailComponent mail;
     NullArchiver archiver;
