@@ -25,6 +25,7 @@
 #include "ui/location_sort_proxy.h"
 #include "ui/main_window_layout.h"
 #include "ui/row_state_view.h"
+#include "ui/run_status_strip.h"
 #include "ui/twips.h"
 #include "ui/window_texts.h"
 

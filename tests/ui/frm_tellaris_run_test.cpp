@@ -15,7 +15,10 @@
 #include "platform/qt/qt_socket.h"
 #include "fakes/more/recording_mail.h"
 #include "ui/frm_tellaris.h"
+#include "ui/row_state_look.h"
+#include "ui/row_state_model.h"
 #include "ui/row_state_view.h"
+#include "ui/run_status_strip.h"
 #include "ui/qt_widgets_app.h"
 #include "ui/steady_day_clock.h"
 

@@ -16,7 +16,10 @@
 #include "session/session_steps.h"
 #include "ui/frm_tellaris.h"
 #include "ui/qt_widgets_app.h"
+#include "ui/row_state_look.h"
+#include "ui/row_state_model.h"
 #include "ui/row_state_view.h"
+#include "ui/run_status_strip.h"
 #include "ui/run_state_texts.h"
 #include "ui/window_texts.h"
 

@@ -1,0 +1,125 @@
+#include "ui/row_state_model.h"
+
+#include "session/program.h"
+#include "ui/display_text.h"
+#include "ui/row_state_look.h"
+#include "ui/run_state_texts.h"
+
+namespace tellaris {
+
+RowStateModel::RowStateModel(const Program& ctx, QObject* parent) : QIdentityProxyModel(parent), ctx_(ctx) {
+    runGoing_ = ctx_.run.Running;
+    // The end of a run writes no text of the rows it abandoned; their look changes all the same.
+    runWatch_.setInterval(200);
+    connect(&runWatch_, &QTimer::timeout, this, [this] {
+        if (ctx_.run.Running == runGoing_) return;
+        runGoing_ = ctx_.run.Running;
+        restyleRows(0, rowCount() - 1);
+    });
+    runWatch_.start();
+}
+
+int RowStateModel::stateColumn() const { return sourceModel() ? sourceModel()->columnCount() : 0; }
+
+void RowStateModel::setSourceModel(QAbstractItemModel* source) {
+    if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
+    QIdentityProxyModel::setSourceModel(source);
+    if (!source) return;
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) { restyleRows(first.row(), last.row()); });
+}
+
+int RowStateModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || !sourceModel() ? 0 : stateColumn() + 1;
+}
+
+QModelIndex RowStateModel::index(int row, int column, const QModelIndex& parent) const {
+    if (column != stateColumn() || parent.isValid()) return QIdentityProxyModel::index(row, column, parent);
+    return row >= 0 && row < rowCount() ? createIndex(row, column) : QModelIndex();
+}
+
+QModelIndex RowStateModel::sibling(int row, int column, const QModelIndex& idx) const {
+    if (column == stateColumn() || idx.column() == stateColumn()) return index(row, column, idx.parent());
+    return QIdentityProxyModel::sibling(row, column, idx);
+}
+
+QModelIndex RowStateModel::mapToSource(const QModelIndex& idx) const {
+    // The state column is this model's own: the list has nothing behind it.
+    if (idx.isValid() && idx.column() == stateColumn()) return {};
+    return QIdentityProxyModel::mapToSource(idx);
+}
+
+Qt::ItemFlags RowStateModel::flags(const QModelIndex& idx) const {
+    if (idx.isValid() && idx.column() == stateColumn()) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return QIdentityProxyModel::flags(idx);
+}
+
+QVariant RowStateModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section != stateColumn())
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) return DisplayText(RunStateTextsFor(language()).stateCaption);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return {};
+}
+
+void RowStateModel::restyleRows(int first, int last) {
+    if (first < 0 || last < first || columnCount() == 0) return;
+    emit dataChanged(
+        index(first, 0), index(last, columnCount() - 1),
+        {Qt::DisplayRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole, Qt::ToolTipRole});
+}
+
+std::string RowStateModel::language() const { return ctx_.settings.LANGUAGE; }
+
+RowState RowStateModel::stateOf(int row) const {
+    if (row < 0 || row >= ctx_.list.rowCount() || row >= ctx_.table.LocationCount) return RowState::None;
+    return RowStateOf(ctx_.run.session(row + 1), ctx_.run.Running);
+}
+
+std::string RowStateModel::reasonOf(int row) const {
+    if (row < 0 || row >= ctx_.list.rowCount() || row >= ctx_.table.LocationCount) return "";
+    // A row called again says why while the run goes on, as every failed row does.
+    return FailureText(ctx_.run.session(row + 1), ctx_.run.ErrorText);
+}
+
+QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
+    if (!idx.isValid()) return {};
+    const bool own = idx.column() == stateColumn();
+    switch (role) {
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole:
+        case Qt::DecorationRole:
+        case Qt::ToolTipRole: break;
+        case Qt::DisplayRole:
+            if (own) return DisplayText(reasonOf(idx.row()));
+            return QIdentityProxyModel::data(idx, role);
+        case Qt::TextAlignmentRole:
+            if (own) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+            return QIdentityProxyModel::data(idx, role);
+        default: return own ? QVariant() : QIdentityProxyModel::data(idx, role);
+    }
+    const RowState state = stateOf(idx.row());
+    const RowStateLook look = LookOf(state);
+    if (!look.hue.isValid()) return own ? QVariant() : QIdentityProxyModel::data(idx, role);
+    switch (role) {
+        case Qt::BackgroundRole: return look.background;
+        case Qt::ForegroundRole: return look.text;
+        case Qt::FontRole: {
+            // The name keeps its weight, so that a bold row does not push its code off the end.
+            QFont font = baseFont_;
+            font.setBold(look.bold && idx.column() != 0);
+            return font;
+        }
+        case Qt::DecorationRole:
+            if (!own) return {};
+            return StateSymbol(state, StateSymbolSize);
+        default: {
+            const std::string reason = reasonOf(idx.row());
+            const std::string name = RowStateName(state, language());
+            return DisplayText(reason.empty() ? name : name + "\n" + reason);
+        }
+    }
+}
+
+}  // namespace tellaris

@@ -1,0 +1,107 @@
+#include "ui/run_status_strip.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "session/program.h"
+#include "session/run_summary.h"
+#include "ui/display_text.h"
+#include "ui/row_state_look.h"
+#include "ui/run_state_texts.h"
+
+namespace tellaris {
+
+namespace {
+
+constexpr RowState LegendStates[] = {RowState::Waiting,     RowState::Running, RowState::Ok,
+                                     RowState::CalledAgain, RowState::Failed,  RowState::Stopped};
+
+constexpr int Gap = 16;
+
+}  // namespace
+
+RowStateLegend::RowStateLegend(const std::string& language, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("RowStateLegend"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (RowState state : LegendStates) {
+        auto* symbol = new QLabel(this);
+        symbol->setPixmap(StateSymbol(state, StateSymbolSize));
+        auto* name = new QLabel(DisplayText(RowStateName(state, language)), this);
+        name->setObjectName(QStringLiteral("LegendName"));
+        QFont font = name->font();
+        font.setBold(LookOf(state).bold);
+        name->setFont(font);
+        layout->addWidget(symbol);
+        layout->addWidget(name);
+        layout->addSpacing(8);
+    }
+    adjustSize();
+}
+
+namespace {
+
+// The widest summary a run of up to a thousand locations can show, so that the strip keeps its lines
+// while the counts change.
+int WidestSummary(const QFontMetrics& metrics, const std::string& language) {
+    RunSummary s;
+    s.called = s.waiting = s.running = s.ok = s.failed = s.stopped = 888;
+    s.round = s.rounds = 8;
+    int widest = metrics.horizontalAdvance(DisplayText(SummaryText(s, language)));
+    s.mailing = true;
+    return std::max(widest, metrics.horizontalAdvance(DisplayText(SummaryText(s, language))));
+}
+
+}  // namespace
+
+RunStatusStrip::RunStatusStrip(const Program& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("RunStatusStrip"));
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("RunSummary"));
+    legend_ = new RowStateLegend(ctx_.settings.LANGUAGE, this);
+    // The run lets events run between its passes; the summary follows at that pace.
+    refresher_.setInterval(250);
+    connect(&refresher_, &QTimer::timeout, this, &RunStatusStrip::refresh);
+    refresher_.start();
+    refresh();
+}
+
+void RunStatusStrip::retranslate() {
+    delete legend_;
+    legend_ = new RowStateLegend(ctx_.settings.LANGUAGE, this);
+    legend_->show();
+    refresh();
+    arrange();
+}
+
+void RunStatusStrip::refresh() {
+    const QString text = DisplayText(SummaryText(SummaryOf(ctx_), ctx_.settings.LANGUAGE));
+    if (summary_->text() != text) summary_->setText(text);
+}
+
+int RunStatusStrip::heightForWidth(int width) const {
+    const int line = std::max(summary_->sizeHint().height(), legend_->sizeHint().height());
+    const bool oneLine =
+        WidestSummary(summary_->fontMetrics(), ctx_.settings.LANGUAGE) + Gap + legend_->sizeHint().width() <= width;
+    return oneLine ? line + 4 : 2 * line + 6;
+}
+
+void RunStatusStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void RunStatusStrip::arrange() {
+    const QSize legend = legend_->sizeHint();
+    const int line = std::max(summary_->sizeHint().height(), legend.height());
+    if (height() < 2 * line) {
+        summary_->setGeometry(0, 2, std::max(0, width() - legend.width() - Gap), line);
+        legend_->setGeometry(width() - legend.width(), 2, legend.width(), line);
+    } else {
+        summary_->setGeometry(0, 2, width(), line);
+        legend_->setGeometry(0, line + 4, legend.width(), line);
+    }
+}
+
+}  // namespace tellaris
