@@ -11,17 +11,6 @@ namespace tellaris {
 
 namespace {
 
-std::string ClockOffset(const ReachOutcome& outcome) {
-    if (!outcome.clockAheadMinutes) return "not a time the PC can compare";
-    const long long minutes = *outcome.clockAheadMinutes;
-    if (minutes == 0) return "in step with the PC";
-    const auto size = static_cast<std::size_t>(std::llabs(minutes));
-    const std::string amount = size < 60
-                                   ? Plural(size, "minute")
-                                   : Plural(size / 60, "hour") + (size % 60 ? " " + Plural(size % 60, "minute") : "");
-    return amount + (minutes > 0 ? " ahead of" : " behind") + " the PC";
-}
-
 // The locations a run would call: AUTOSTART 1 (the console always runs as an auto-start), IP number and port.
 std::vector<int> LocationsToReach(const Program& ctx) {
     std::vector<int> rows;
@@ -48,13 +37,16 @@ bool Reach(Program& ctx, const ConfigurationCheck& check, std::ostream& out) {
                            "]) at " + loc.IPNUMBER + ":" + loc.PORTNUMBER + ": ";
         if (!outcome.called) {
             line += "not called: " + outcome.failure;
+        } else if (outcome.damaged) {
+            line +=
+                (outcome.code.empty() ? "answers" : "answers as " + outcome.code) + ", but damaged: " + outcome.failure;
         } else if (!outcome.answered) {
             line += outcome.code.empty() ? "no answer: " + outcome.failure
                                          : "answers as " + outcome.code + ", then no answer: " + outcome.failure;
         } else {
             line += "answers as " + outcome.code;
             if (!outcome.codeMatches) line += ", but the book says " + loc.LOCATIONCODE;
-            line += "; clock " + outcome.clock + ", " + ClockOffset(outcome);
+            line += "; clock " + outcome.clock + ", " + ClockOffsetText(outcome.clockAheadMinutes);
             if (outcome.codeMatches) ++good;
         }
         out << line << std::endl;
@@ -64,6 +56,20 @@ bool Reach(Program& ctx, const ConfigurationCheck& check, std::ostream& out) {
 }
 
 }  // namespace
+
+std::string ClockOffsetText(std::optional<long long> aheadMinutes) {
+    if (!aheadMinutes) return "not a time the PC can compare";
+    if (*aheadMinutes == 0) return "in step with the PC";
+    const auto minutes = static_cast<std::size_t>(std::llabs(*aheadMinutes));
+    const auto amount = [](std::size_t big, const char* bigWord, std::size_t small, const char* smallWord) {
+        return Plural(big, bigWord) + (small ? " " + Plural(small, smallWord) : "");
+    };
+    // From a day on, minutes say nothing a person acts on.
+    const std::string text = minutes < 60     ? Plural(minutes, "minute")
+                             : minutes < 1440 ? amount(minutes / 60, "hour", minutes % 60, "minute")
+                                              : amount(minutes / 1440, "day", minutes % 1440 / 60, "hour");
+    return text + (*aheadMinutes > 0 ? " ahead of" : " behind") + " the PC";
+}
 
 int RunCheck(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     const ConfigurationCheck check = CheckConfiguration(ctx.platform.program.programFolder);

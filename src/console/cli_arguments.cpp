@@ -32,7 +32,8 @@ constexpr CliOption Options[] = {
     {"status", "", Kind::Command, "",
      "Make no run: start up as a run does, then print for every location the newest day on file in its backup "
      "folder, how many nights old it is and the days missing of the last 14; a location with AUTOSTART 1 and "
-     "nothing from yesterday or later is late."},
+     "nothing from yesterday or later is late, and the late ones come first."},
+    {"late-only", "", Kind::Option, "status", "list only the late locations, then the closing line."},
     {"json", "", Kind::Option, "",
      "End the output with one JSON document of every location's deliveries and, after a run, the run's figures; "
      "with --status, print only that document. The man page lists its fields."},

@@ -17,14 +17,19 @@ std::string LocationName(const LocationStatus& l) {
     return "location " + std::to_string(l.row) + " (" + l.name + " [" + l.code + "])";
 }
 
-void WriteStatusText(const NightStatus& status, std::ostream& out) {
+// The late locations come first, as the morning looks for them; lateOnly leaves out the others.
+void WriteStatusText(const NightStatus& status, bool lateOnly, std::ostream& out) {
     out << "Delivery history on " << DateText(status.today) << " (the last " << HistoryDays << " days end yesterday)"
         << std::endl;
     std::vector<std::string> late;
-    for (const LocationStatus& l : status.locations) {
-        if (l.late) late.push_back(LocationName(l));
-        out << LocationName(l) << (l.late ? ", late" : "") << (l.autostart ? "" : " without AUTOSTART 1") << ": "
-            << DeliveryHistoryText(l.history, l.folder) << std::endl;
+    for (const bool lateOnes : {true, false}) {
+        if (!lateOnes && lateOnly) break;
+        for (const LocationStatus& l : status.locations) {
+            if (l.late != lateOnes) continue;
+            if (l.late) late.push_back(LocationName(l));
+            out << LocationName(l) << (l.late ? ", late" : "") << (l.autostart ? "" : " without AUTOSTART 1") << ": "
+                << DeliveryHistoryText(l.history, l.folder) << std::endl;
+        }
     }
     const std::size_t autostart = status.autostartCount();
     if (late.empty()) {
@@ -49,7 +54,7 @@ int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     if (arguments.has("json")) {
         out << StatusJson(status, nullptr) << std::flush;
     } else {
-        WriteStatusText(status, out);
+        WriteStatusText(status, arguments.has("late-only"), out);
     }
     return status.lateCount() == 0 ? ExitCode::Done : ExitCode::NotAllOk;
 }

@@ -135,6 +135,7 @@ private:
             ++probe.retries;
             probe.stage = askAgain;
         } else {
+            probe.out.damaged = !waits;
             finish(probe, waits ? "no " + what + within() : "the " + what + " replies stayed damaged");
         }
         return nullptr;

@@ -13,6 +13,7 @@ struct ReachOutcome {
     int location = 0;
     bool called = false;       // a connection was tried: the IP number and port can be called
     bool answered = false;     // both the code and the clock were read
+    bool damaged = false;      // replies came, but stayed damaged within the retries
     std::string code;          // as the list shows it: at least three digits
     bool codeMatches = false;  // the code is the location's LOCATIONCODE
     std::string clock;         // "DD-MM-20YY  hh:mm" as the list shows it

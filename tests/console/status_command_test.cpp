@@ -45,10 +45,10 @@ TEST_F(StatusCommandTest, ListsEveryLocationsNewestDayAgeAndGapsAndExitsOneForAL
     EXPECT_EQ(
         out.str(),
         "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
-        "location 1 (Hall [007]): newest day 17-12-2026, 1 night old; 3 of the last 14 days missing: 06-12-2026, "
-        "10-12-2026 to 11-12-2026\n"
         "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
         "15-12-2026 to 17-12-2026\n"
+        "location 1 (Hall [007]): newest day 17-12-2026, 1 night old; 3 of the last 14 days missing: 06-12-2026, "
+        "10-12-2026 to 11-12-2026\n"
         "location 3 (Kiosk [009]) without AUTOSTART 1: no day on file in " +
             t.home.folder() +
             "backup/009/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026\n"
@@ -57,6 +57,20 @@ TEST_F(StatusCommandTest, ListsEveryLocationsNewestDayAgeAndGapsAndExitsOneForAL
             "1 of 3 locations with AUTOSTART 1 is late, with nothing from yesterday or later: location 2 (Shop "
             "[008])\n");
     EXPECT_TRUE(t.messages.shown.empty());
+}
+
+TEST_F(StatusCommandTest, LateOnlyListsTheLateLocationsInBookOrderAndTheClosingLine) {
+    t.home.write("Orvelle.ini", Book + "[LOCATION]\r\nLOCATIONCODE=011\r\nNAME=Gate\r\nAUTOSTART=1\r\n");
+    EXPECT_EQ(status({"--status", "--late-only"}), ExitCode::NotAllOk);
+    EXPECT_EQ(out.str(),
+              "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
+              "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
+              "15-12-2026 to 17-12-2026\n"
+              "location 5 (Gate [011]), late: no day on file in " +
+                  t.home.folder() +
+                  "backup/011/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026\n"
+                  "2 of 4 locations with AUTOSTART 1 are late, with nothing from yesterday or later: location 2 "
+                  "(Shop [008]), location 5 (Gate [011])\n");
 }
 
 TEST_F(StatusCommandTest, ExitsZeroWhenEveryAutostartLocationHasYesterdayOrToday) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "fleet_fixture.h"
 
 namespace tellaris::test {
@@ -72,6 +74,21 @@ TEST_F(FleetRun, CheckReachReadsEveryLoggerThatAnswersAndNamesTheOneDown) {
     EXPECT_FALSE(std::filesystem::exists(home.path() / "Quillon.log"));
     EXPECT_EQ(files("backup/101"), std::vector<std::string>{});
     EXPECT_TRUE(Contains(served, "served 2 connections, 4 commands")) << served;
+}
+
+// A clock years off is told in days and hours; a logger that answers with damaged replies is not down.
+TEST_F(FleetRun, CheckReachGivesAClockYearsOffInDaysAndNamesDamagedAnswers) {
+    startFleet(3, R"({"loggers": [{"date": "2020-01-01"}, {"damage_check": ["ReadClock"]},
+                                  {"damage_check": ["ReadMemory"]}]})");
+    const ProgramResult r = runCli({"--check", "--reach"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    const std::regex daysBehind(
+        "\\(Simulated logger 1 \\[101\\]\\) at [^\\n]*: answers as 101; clock 01-01-2020  "
+        "\\d\\d:\\d\\d, \\d+ days?( \\d{1,2} hours?)? behind the PC\\n");
+    EXPECT_TRUE(std::regex_search(r.out, daysBehind)) << r.out;
+    EXPECT_TRUE(Contains(r.out, ": answers as 102, but damaged: the clock replies stayed damaged\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, ": answers, but damaged: the location code replies stayed damaged\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "\n1 of 3 loggers answer with their own code\n")) << r.out;
 }
 
 TEST_F(FleetRun, CheckSaysWhatABadPortAMisspeltKeyAndABadAutostartLeadTo) {

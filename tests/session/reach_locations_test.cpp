@@ -63,6 +63,8 @@ TEST_F(ReachLocationsTest, LoggersThatDoNotAnswerSayWhy) {
     EXPECT_EQ(outcomes[1].failure, "no clock within 2 s");
     EXPECT_FALSE(outcomes[2].answered);
     EXPECT_EQ(outcomes[2].failure, "the location code replies stayed damaged");
+    EXPECT_TRUE(outcomes[2].damaged);
+    EXPECT_FALSE(outcomes[0].damaged || outcomes[1].damaged || outcomes[3].damaged || outcomes[4].damaged);
     EXPECT_EQ(logger(3).count(Command::ReadMemory), 1 + RetryLimits::LocationCode.damaged);  // as step 4 asks again
     EXPECT_TRUE(outcomes[3].answered) << outcomes[3].failure;
     EXPECT_EQ(logger(4).count(Command::ReadClock), 2);
@@ -96,6 +98,8 @@ TEST_F(ReachLocationsTest, RepliesAreAskedAgainWithinTheLimitsOfTheSessionSteps)
     EXPECT_EQ(outcomes[1].failure, "no location code within 2 s");
     EXPECT_EQ(logger(2).count(Command::ReadMemory), 1 + RetryLimits::LocationCode.noReply);
     EXPECT_EQ(outcomes[2].failure, "the clock replies stayed damaged");
+    EXPECT_TRUE(outcomes[2].damaged);
+    EXPECT_FALSE(outcomes[1].damaged) << "a reply not beginning with 0xFF is waited out as no reply";
     EXPECT_EQ(logger(3).count(Command::ReadClock), 1 + RetryLimits::Clock.damaged);
     EXPECT_EQ(outcomes[3].failure, "no clock within 2 s");  // a longer buffer never passes for a reply
     EXPECT_EQ(logger(4).count(Command::ReadClock), 1);
