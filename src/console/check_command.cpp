@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/text.h"
+#include "platform/posix/open_file_limit.h"
 #include "session/reach_locations.h"
 #include "startup/check_configuration.h"
 
@@ -72,7 +73,7 @@ std::string ClockOffsetText(std::optional<long long> aheadMinutes) {
 }
 
 int RunCheck(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    const ConfigurationCheck check = CheckConfiguration(ctx.platform.program.programFolder);
+    const ConfigurationCheck check = CheckConfiguration(ctx.platform.program.programFolder, RaiseOpenFileLimit());
     for (const ConfigProblem& problem : check.problems) out << problem.message() << '\n';
     const std::string files = "Tellaris.ini and Orvelle.ini (" + Plural(check.locations.size(), "location") + ")";
     if (check.problems.empty()) {

@@ -3,9 +3,11 @@
 #include <iostream>
 
 #include "core/text.h"
+#include "platform/posix/open_file_limit.h"
 #include "platform/scoped_service.h"
 #include "session/run_loop.h"
 #include "startup/port_number.h"
+#include "startup/settings_ranges.h"
 #include "startup/startup.h"
 #include "console/console_progress.h"
 #include "console/interrupt_stop.h"
@@ -35,6 +37,8 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         return ExitCode::StartUpStopped;
     }
     if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    if (const auto fewer = TakeConnectionsTheFilesServe(ctx.settings, RaiseOpenFileLimit()))
+        ctx.platform.messages->show(*fewer);
     // Nobody is there to click a message away: the console always runs as an auto-start.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;

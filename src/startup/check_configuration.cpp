@@ -74,7 +74,7 @@ const std::map<std::string, std::string>& MissingKeyEffects() {
 
 class Checker {
 public:
-    explicit Checker(std::string programFolder) : folder_(std::move(programFolder)) {}
+    Checker(std::string programFolder, const OpenFileRoom& room) : folder_(std::move(programFolder)), room_(room) {}
 
     ConfigurationCheck run() {
         checkSettingsFile();
@@ -209,6 +209,10 @@ private:
         }
         TakeTimingsInRange(s);
         TakeConnectionsInRange(s);
+        const int connections = s.MAXCONNECTIONS;
+        if (const auto fewer = TakeConnectionsTheFilesServe(s, room_)) {
+            add(SettingsFile, settingLine("MAXCONNECTIONS"), "MAXCONNECTIONS", std::to_string(connections), *fewer);
+        }
         dataFolderOk_ = settingFolder("DATAPATH", s.DATAPATH);
         backupFolderOk_ = settingFolder("BACKUPDATAPATH", s.BACKUPDATAPATH);
         checkStatusMail();
@@ -470,6 +474,7 @@ private:
     }
 
     const std::string folder_;
+    const OpenFileRoom room_;
     ConfigurationCheck check_;
     std::map<std::string, std::size_t> settingLines_;
     std::map<std::string, int> codes_;
@@ -507,6 +512,8 @@ std::string NearestKey(const std::string& key, const std::vector<std::string>& k
     return nearest;
 }
 
-ConfigurationCheck CheckConfiguration(const std::string& programFolder) { return Checker(programFolder).run(); }
+ConfigurationCheck CheckConfiguration(const std::string& programFolder, const OpenFileRoom& room) {
+    return Checker(programFolder, room).run();
+}
 
 }  // namespace tellaris

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/open_file_room.h"
 #include "startup/location.h"
 #include "startup/settings.h"
 
@@ -42,7 +43,8 @@ struct ConfigurationCheck {
 // do not convert, locations a run cannot call, duplicate location codes, data and backup folders that
 // cannot be made or written, and mail a location asks for without the settings it needs.
 // Folders are only looked at, never made.
-ConfigurationCheck CheckConfiguration(const std::string& programFolder);
+// With the room for open files known, a MAXCONNECTIONS it cannot serve is named, with what a run takes.
+ConfigurationCheck CheckConfiguration(const std::string& programFolder, const OpenFileRoom& room = {});
 
 // The known key nearest to key by edit distance (the first of equals in the order given).
 std::string NearestKey(const std::string& key, const std::vector<std::string>& known);

@@ -1,5 +1,7 @@
 #include "startup/settings_ranges.h"
 
+#include "core/text.h"
+
 namespace tellaris {
 
 void TakeTimingsInRange(Settings& s) {
@@ -9,6 +11,19 @@ void TakeTimingsInRange(Settings& s) {
 
 void TakeConnectionsInRange(Settings& s) {
     if (s.MAXCONNECTIONS < 1) s.MAXCONNECTIONS = 5;
+}
+
+std::optional<std::string> TakeConnectionsTheFilesServe(Settings& s, const OpenFileRoom& room) {
+    if (room.limit <= 0) return std::nullopt;
+    const long free = room.limit - room.openNow - FilesBesideConnections;
+    if (free >= s.MAXCONNECTIONS) return std::nullopt;
+    const int served = free < 1 ? 1 : static_cast<int>(free);
+    const std::string text = "The limit of open files (" + std::to_string(room.limit) + ") serves " +
+                             Plural(static_cast<std::size_t>(served), "connection") +
+                             " at a time, not MAXCONNECTIONS " + std::to_string(s.MAXCONNECTIONS) + ": a run takes " +
+                             std::to_string(served);
+    s.MAXCONNECTIONS = served;
+    return text;
 }
 
 }  // namespace tellaris

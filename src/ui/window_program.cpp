@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/open_file_limit.h"
+#include "startup/settings_ranges.h"
 #include "startup/startup.h"
 #include "ui/frm_splash.h"
 #include "ui/frm_tellaris.h"
@@ -41,6 +43,10 @@ int RunWindowProgram(int argc, char** argv) {
         std::cerr << *inUse << std::endl;
         if (!ctx->settings.SwitchA) platform.messages.show(*inUse);
         return ExitStartUpStopped;
+    }
+    if (const auto fewer = TakeConnectionsTheFilesServe(ctx->settings, RaiseOpenFileLimit())) {
+        std::cerr << *fewer << std::endl;
+        if (!ctx->settings.SwitchA) platform.messages.show(*fewer);
     }
 
     FrmTellaris window(*ctx);

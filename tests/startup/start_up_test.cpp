@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fakes/fake_platform.h"
+#include "startup/settings_ranges.h"
 #include "startup/startup.h"
 #include "startup/startup_texts.h"
 
@@ -139,6 +140,40 @@ TEST_F(StartUpTest, LoadLocationsReportsABookWithoutMarker) {
     t.home.write("Orvelle.ini", "[LOCATION]\n");
     EXPECT_FALSE(LoadLocations(t.ctx));
     EXPECT_EQ(t.ctx.list.rowCount(), 0);
+}
+
+// A limit of open files that cannot hold MAXCONNECTIONS sockets beside a run's other files gives fewer
+// connections, said once; where it holds them, or is not known, nothing changes.
+TEST(ConnectionsTheFilesServe, AreFewerOnlyWhereTheLimitIsShort) {
+    struct Case {
+        int configured;
+        OpenFileRoom room;
+        int used;
+        const char* message;
+    };
+    const Case cases[] = {
+        {100,
+         {64, 10},
+         38,
+         "The limit of open files (64) serves 38 connections at a time, not MAXCONNECTIONS 100: "
+         "a run takes 38"},
+        {100,
+         {20, 10},
+         1,
+         "The limit of open files (20) serves 1 connection at a time, not MAXCONNECTIONS 100: "
+         "a run takes 1"},
+        {38, {64, 10}, 38, nullptr},
+        {100, {1048576, 10}, 100, nullptr},
+        {100, {0, 10}, 100, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room.limit);
+        Settings settings;
+        settings.MAXCONNECTIONS = c.configured;
+        const auto message = TakeConnectionsTheFilesServe(settings, c.room);
+        EXPECT_EQ(settings.MAXCONNECTIONS, c.used);
+        EXPECT_EQ(message.value_or(""), c.message ? c.message : "");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "fleet_fixture.h"
+
+namespace tellaris::test {
+namespace {
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+struct LimitCase {
+    const char* name;
+    const char* nofile;  // prlimit's soft:hard
+    bool fewer;          // the hard limit cannot serve 100 connections
+};
+
+// A hundred loggers and a hundred connections under a low limit of open files: a soft limit is raised to
+// the hard one, and a hard limit too low takes fewer connections; either way every logger ends OK.
+class OpenFileLimit : public FleetRun, public ::testing::WithParamInterface<LimitCase> {
+protected:
+    ProgramResult runLimited(const std::vector<std::string>& args) {
+        std::vector<std::string> command = {std::string("--nofile=") + GetParam().nofile, TELLARIS_CLI};
+        command.insert(command.end(), args.begin(), args.end());
+        return RunProgram("/usr/bin/prlimit", command, {{"TELLARIS_HOME", home.path().string()}},
+                          output.path().string(), 240);
+    }
+};
+
+TEST_P(OpenFileLimit, EveryLoggerEndsOkAndFewerConnectionsAreSaidOnce) {
+    startFleet(100);
+    setting("MAXCONNECTIONS", "100");
+    const ProgramResult r = runLimited({"/A"});
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 100u) << r.err;
+    int ok = 0;
+    for (const CliRow& row : table) ok += row["Total OK"] == "OK";
+    EXPECT_EQ(ok, 100) << r.err;
+    const std::string fewer = "The limit of open files (64) serves ";
+    EXPECT_EQ(Count(r.err, fewer), GetParam().fewer ? 1 : 0) << r.err;
+    if (GetParam().fewer) {
+        EXPECT_EQ(Count(r.err, " connections at a time, not MAXCONNECTIONS 100: a run takes "), 1) << r.err;
+        EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
+    } else {
+        EXPECT_EQ(r.err, "");
+    }
+
+    const ProgramResult check = runLimited({"--check"});
+    EXPECT_EQ(check.exitCode, GetParam().fewer ? 1 : 0) << check.out;
+    EXPECT_EQ(Count(check.out, ": MAXCONNECTIONS=100: " + fewer), GetParam().fewer ? 1 : 0) << check.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, OpenFileLimit,
+                         ::testing::Values(LimitCase{"SoftBelowHard", "64:4096", false},
+                                           LimitCase{"HardTooLow", "64:64", true}),
+                         [](const ::testing::TestParamInfo<LimitCase>& tested) { return tested.param.name; });
+
+}  // namespace
+}  // namespace tellaris::test
