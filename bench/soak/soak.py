@@ -7,7 +7,8 @@
    reference files byte for byte; every logger whose fault cannot be ridden out must end "-" or
    "FAILED" with the failure in the session log and in a mailed analysis report; no temporary file
    is left, every DF and MA file parses, the program ends by itself with status 1 (0 only when
-   every logger can succeed).
+   every logger can succeed). A second run started on the same folder meanwhile names the run that
+   holds it and ends with status 2, calling nobody.
 3. Runs killed (SIGKILL) at random moments over a folder that holds the reference files: every
    earlier file must still be intact, and a last run to the end must leave the reference files.
 
@@ -309,9 +310,12 @@ def cli_output(home):
     return tuple((home / name).read_bytes().decode("utf-8", "replace") for name in ("cli-stdout.txt", "cli-stderr.txt"))
 
 
-def run_cli(cli, home, switches, timeout):
+def run_cli(cli, home, switches, timeout, beside=None):
+    """beside, when given, is called with the run's process once it is started."""
     start = time.monotonic()
     proc = start_cli(cli, home, switches)
+    if beside:
+        beside(proc)
     code = None
     try:
         code = proc.wait(timeout)
@@ -320,6 +324,17 @@ def run_cli(cli, home, switches, timeout):
         proc.wait()
     out, err = cli_output(home)
     return code, out, err, time.monotonic() - start
+
+
+def overlapping_run(report, cli, home, switches, holder):
+    """A second run on a folder that a run holds: status 2, the holder named, nothing called."""
+    time.sleep(1)
+    env = dict(os.environ, TELLARIS_HOME=str(home))
+    done = subprocess.run([str(cli)] + switches, env=env, capture_output=True, text=True, timeout=60)
+    named = f"is in use by process {holder.pid} "
+    print(f"overlapping run: status {done.returncode}, {done.stderr.strip()}", flush=True)
+    if done.returncode != 2 or named not in done.stderr or done.stdout:
+        report.fail(f"overlapping run: status {done.returncode}, stderr {done.stderr!r}, stdout {done.stdout[:200]!r}")
 
 
 def outcomes(stdout, fleet):
@@ -572,7 +587,9 @@ def main():
     sim = Sim(sim_bin, fleet.scenario(True), work)
     try:
         write_config(fault_home, fleet, sim.ports, sink.port, full_disk)
-        code, out, err, fault_seconds = run_cli(cli, fault_home, fleet.switches, args.timeout)
+        code, out, err, fault_seconds = run_cli(
+            cli, fault_home, fleet.switches, args.timeout,
+            lambda proc: overlapping_run(report, cli, fault_home, fleet.switches, proc))
         time.sleep(1)
         mails = sink.mails()
     finally:
