@@ -19,21 +19,6 @@ year_month_day CalendarDay(int year, int month, int day) {
                           std::chrono::day{static_cast<unsigned>(day)}};
 }
 
-// "06-12-2026, 09-12-2026 to 12-12-2026": runs of following days as one range.
-std::string DayRanges(const std::vector<year_month_day>& days) {
-    std::string text;
-    for (std::size_t i = 0; i < days.size();) {
-        std::size_t last = i;
-        while (last + 1 < days.size() && sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1})
-            ++last;
-        if (!text.empty()) text += ", ";
-        text += DayText(days[i]);
-        if (last > i) text += " to " + DayText(days[last]);
-        i = last + 1;
-    }
-    return text;
-}
-
 }  // namespace
 
 std::optional<year_month_day> DayOfDayFile(const std::string& fileName) {
@@ -75,6 +60,20 @@ DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, cons
         if (!onFile.count(day)) history.missing.emplace_back(day);
     }
     return history;
+}
+
+std::string DayRanges(const std::vector<year_month_day>& days, const std::string& to) {
+    std::string text;
+    for (std::size_t i = 0; i < days.size();) {
+        std::size_t last = i;
+        while (last + 1 < days.size() && sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1})
+            ++last;
+        if (!text.empty()) text += ", ";
+        text += DayText(days[i]);
+        if (last > i) text += to + DayText(days[last]);
+        i = last + 1;
+    }
+    return text;
 }
 
 std::string DeliveryHistoryText(const DeliveryHistory& h, const std::string& folder, const std::string& separator) {

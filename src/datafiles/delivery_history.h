@@ -38,6 +38,9 @@ std::optional<std::chrono::year_month_day> DayOfDayFile(const std::string& fileN
 // "DD-MM-YYYY", as the logs write dates.
 std::string DayText(const std::chrono::year_month_day& day);
 
+// "06-12-2026, 09-12-2026 to 12-12-2026": runs of following days as one range, to between its ends.
+std::string DayRanges(const std::vector<std::chrono::year_month_day>& days, const std::string& to = " to ");
+
 // The history in words, its parts joined by separator: "newest day 17-12-2026, 1 night old" (or "no day
 // on file in " and the folder), "3 of the last 14 days missing: 06-12-2026, 10-12-2026 to 11-12-2026",
 // and, when there are any, the days dated after today.

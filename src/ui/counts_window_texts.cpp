@@ -39,7 +39,20 @@ const CountsWindowTexts& CountsTextsFor(const std::string& language) {
                                           "Ende des Intervalls",
                                           "Anzahl",
                                           "Zählungen..."};
+    static const CountsWindowTexts french{"Comptages - %1 [%2]",
+                                          "< Jour précédent",
+                                          "Jour suivant >",
+                                          "(jour %1 sur %2)",
+                                          "Aucun fichier DF du site %1 dans %2",
+                                          "Ce fichier DF ne peut pas être affiché : %1",
+                                          "Ce fichier DF ne contient aucune colonne de comptage.",
+                                          "Totaux du jour",
+                                          "intervalle",
+                                          "fin de l'intervalle",
+                                          "nombre",
+                                          "Comptages..."};
     if (language == "D") return german;
+    if (language == "FR") return french;
     if (language == "NL") return dutch;
     return english;
 }

@@ -5,7 +5,7 @@
 namespace tellaris {
 
 // The texts of the counts window, UTF-8, with Qt's %1, %2 for what is filled in. As in the main window,
-// "NL" gives the Dutch set and "D" the German one; every other code the English. The Close button
+// "NL" gives the Dutch set, "D" the German and "FR" the French one; every other code the English. The Close button
 // takes the main window's caption.
 struct CountsWindowTexts {
     const char* title;  // %1 name, %2 location code

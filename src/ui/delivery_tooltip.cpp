@@ -5,6 +5,7 @@
 #include "session/program.h"
 #include "datafiles/day_file_list.h"
 #include "datafiles/delivery_history.h"
+#include "ui/delivery_texts.h"
 #include "ui/display_text.h"
 
 namespace tellaris {
@@ -20,7 +21,7 @@ QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
     const std::string folder = BackupFolderToRead(ctx_.settings, ctx_.platform.program.programFolder, loc);
     const DeliveryHistory history =
         DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), ctx_.platform.clock->now());
-    const QString text = DisplayText(DeliveryHistoryText(history, folder, "\n"));
+    const QString text = DisplayText(DeliveryText(history, folder, ctx_.settings.LANGUAGE, "\n"));
     const QString before = shown.toString();
     return before.isEmpty() ? text : before + QLatin1Char('\n') + text;
 }

@@ -2,6 +2,7 @@
 
 #include "session/program.h"
 #include "ui/display_text.h"
+#include "ui/reason_texts.h"
 #include "ui/row_state_look.h"
 #include "ui/run_state_texts.h"
 
@@ -92,7 +93,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
         case Qt::DecorationRole:
         case Qt::ToolTipRole: break;
         case Qt::DisplayRole:
-            if (own) return DisplayText(reasonOf(idx.row()));
+            if (own) return DisplayText(ReasonText(reasonOf(idx.row()), language()));
             return QIdentityProxyModel::data(idx, role);
         case Qt::TextAlignmentRole:
             if (own) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -115,7 +116,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
             if (!own) return {};
             return StateSymbol(state, StateSymbolSize);
         default: {
-            const std::string reason = reasonOf(idx.row());
+            const std::string reason = ReasonText(reasonOf(idx.row()), language());
             const std::string name = RowStateName(state, language());
             return DisplayText(reason.empty() ? name : name + "\n" + reason);
         }

@@ -185,7 +185,7 @@ TEST_F(CountsWindowTest, ALocationWithoutDataSaysSoInTheMiddleInTheWindowsLangua
     };
     const Case cases[] = {
         {"", "Counts - Hall [007]", "No DF files of location 007 in ", "Close"},
-        {"FR", "Counts - Hall [007]", "No DF files of location 007 in ", "Close"},
+        {"FR", "Comptages - Hall [007]", "Aucun fichier DF du site 007 dans ", "Close"},
         {"NL", "Tellingen - Hall [007]", "Geen DF-bestanden van locatie 007 in ", "Sluiten"},
         {"D", "Zählungen - Hall [007]", "Keine DF-Dateien vom Standort 007 in ", "Schließen"},
     };

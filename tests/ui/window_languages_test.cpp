@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QTreeView>
+#include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "fakes/fake_platform.h"
+#include "core/list_cell.h"
+#include "session/session_steps.h"
+#include "ui/counts_window.h"
+#include "ui/frm_tellaris.h"
+#include "ui/qt_widgets_app.h"
+#include "ui/reason_texts.h"
+
+namespace tellaris {
+namespace {
+
+// Words of the window's own English texts: none may be left in another language.
+const QRegularExpression EnglishWord(QStringLiteral(
+    "\\b(failed|failure|waiting|running|stopped|called|again|newest|nights?|old|today|missing|none|last|dated|"
+    "after|files?|round|mailing|replies|stayed|damaged|receiving|ask|saving|connection|with|call|not|location|"
+    "memory|still|wrong|earlier|later|days?|totals|counts?|end|to|up|of|the|no|on|show|problems|only|late|fresh|"
+    "state|time|set)\\b"));
+
+// The captions the window keeps as specified (English for FR), which are not its own texts.
+const QSet<QString> SpecifiedCaptions = {"CmdSelectAll", "CmdSelectNone", "CmdLog", "CmdStart",
+                                         "CmdClose",     "lblTime",       "txtTime"};
+
+class WindowLanguageTest : public ::testing::TestWithParam<const char*> {
+protected:
+    // Hall with gaps and a day after today, Shop with nothing; then a run that failed Hall, called
+    // Shop again, stopped Kiosk, never reached Depot, and failed Gate through each kind of reason.
+    void SetUp() override {
+        test::EnsureWidgetsApp();
+        t.ctx.settings.LANGUAGE = GetParam();
+        t.ctx.settings.DATAPATH = t.home.folder() + "data/";
+        t.ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
+        std::string book = "BREVANT\n";
+        for (const char* name : {"Hall", "Shop", "Kiosk", "Depot", "Gate"})
+            book += std::string("[LOCATION]\nLOCATIONCODE=") + name + "\nNAME=" + name + "\n";
+        t.home.write("Orvelle.ini", book);
+        for (const char* day : {"261210", "261216", "270105"})
+            t.home.write(std::string("backup/Hall/DF") + day + ".Hall", "\"Hall\"\r\n");
+        window = std::make_unique<FrmTellaris>(t.ctx);
+        window->Load();
+        window->resize(1400, 600);
+        window->show();
+    }
+
+    void failedRun() {
+        t.ctx.run.session(1).failure = {
+            Step::ReceiveClock, {" Receiving date/time failed! (", " Receiving date/time failed! "}, {}};
+        SetOutcome(t.ctx, 1, Outcome::Failed);
+        t.ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        SetOutcome(t.ctx, 2, Outcome::CalledAgain);
+        t.ctx.run.session(3).Active = true;
+        t.ctx.run.session(3).AdmittedRound = 1;
+        t.ctx.run.session(4).Active = true;
+        t.ctx.run.session(5).failure = {Step::WaitConnected, {}, "ask datablock with startaddress 512 failed"};
+        SetOutcome(t.ctx, 5, Outcome::Failed);
+        t.ctx.run.Rounds = 2;
+        t.ctx.run.Round = 1;
+    }
+
+    // Every text of the window's own that a user sees or hovers: cells and tooltips of every row,
+    // labels and buttons but the specified captions, and the counts window of a location without files.
+    QStringList shownTexts() {
+        QStringList texts;
+        const QAbstractItemModel* model = window->LsvLokatie->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const int state = model->columnCount() - 1;
+            texts << model->index(r, state).data().toString() << model->index(r, state).data(Qt::ToolTipRole).toString()
+                  << model->index(r, 0).data(Qt::ToolTipRole).toString();
+        }
+        texts << model->headerData(model->columnCount() - 1, Qt::Horizontal).toString();
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (!SpecifiedCaptions.contains(label->objectName())) texts << label->text();
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (!SpecifiedCaptions.contains(button->objectName())) texts << button->text() << button->toolTip();
+        CountsWindow counts(t.ctx, 2);  // its message in the middle; Hall's files are only names
+        counts.show();
+        texts << counts.windowTitle();
+        for (const QLabel* label : counts.findChildren<QLabel*>()) texts << label->text();
+        for (const QAbstractButton* button : counts.findChildren<QAbstractButton*>())
+            if (button->objectName() != QStringLiteral("CmdClose")) texts << button->text();
+        return texts;
+    }
+
+    void expectNoEnglish(const QStringList& texts) {
+        for (const QString& text : texts) {
+            const QRegularExpressionMatch english = EnglishWord.match(text.toLower());
+            EXPECT_FALSE(english.hasMatch())
+                << "\"" << english.captured().toStdString() << "\" in " << text.toStdString();
+        }
+    }
+
+    test::TestContext t;
+    std::unique_ptr<FrmTellaris> window;
+};
+
+TEST_P(WindowLanguageTest, BeforeDuringAndAfterARunTheWindowSpeaksItsLanguageOnly) {
+    EXPECT_FALSE(window->grab().toImage().isNull());
+    expectNoEnglish(shownTexts());
+    failedRun();
+    t.ctx.run.Running = true;
+    expectNoEnglish(shownTexts());
+    t.ctx.run.Running = false;
+    EXPECT_FALSE(window->grab().toImage().isNull());
+    const QStringList after = shownTexts();
+    expectNoEnglish(after);
+    EXPECT_TRUE(after.join('\n').contains(
+        QString::fromStdString(ReasonText("Date/time still wrong after set date/time!", GetParam()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowLanguageTest, ::testing::Values("NL", "D", "FR"),
+                         [](const ::testing::TestParamInfo<const char*>& tested) { return std::string(tested.param); });
+
+// Every reason a step gives has its words in each language.
+TEST(ReasonTextTest, EveryReasonOfTheStepsIsTranslated) {
+    const char* const reasons[] = {"Connection with corvexlogger failed (IP)!",
+                                   "Open socked failed!",
+                                   "Ask for location code failed!",
+                                   "Receiving location code failed!",
+                                   "Location code replies stayed damaged!",
+                                   "Ask for date/time failed!",
+                                   "Receiving date/time failed!",
+                                   "Date/time replies stayed damaged!",
+                                   "Set date/time failed!",
+                                   "Not ACK received for set Date/time!",
+                                   "Ask date/time after set date/time failed!",
+                                   "Receiving date/time after set date/time failed!",
+                                   "Date/time still wrong after set date/time!",
+                                   "ask for memsize failed!",
+                                   "Receiving memsize failed!",
+                                   "Memsize replies stayed damaged!",
+                                   "Receiving memory block failed!",
+                                   "Memory block replies stayed damaged!",
+                                   "ask pointer for today failed!",
+                                   "receiving pointer for today failed",
+                                   "Pointer replies for today stayed damaged!",
+                                   "Saving DF files failed",
+                                   "Saving MA files failed",
+                                   "Saving files failed!",
+                                   "ask for size TDO failed!",
+                                   "Receiving size for TDO failed!",
+                                   "Size replies for TDO stayed damaged!",
+                                   "Size for TDO without interval length!",
+                                   "Size for TDO does not fit its time span!",
+                                   "ask for TDO data failed!",
+                                   "Receiving TDO data failed!",
+                                   "TDO data replies stayed damaged!",
+                                   "Make DF-TDO file failed!",
+                                   "Make MA-TDO file failed!",
+                                   "ask datablock with startaddress 4096 failed"};
+    for (const char* language : {"NL", "D", "FR"}) {
+        for (const char* reason : reasons) {
+            const std::string shown = ReasonText(reason, language);
+            EXPECT_FALSE(EnglishWord.match(QString::fromStdString(shown).toLower()).hasMatch())
+                << language << ": " << shown;
+        }
+    }
+    EXPECT_EQ(ReasonText("ask datablock with startaddress 4096 failed", "D"),
+              "Anfrage des Speicherblocks ab Adresse 4096 fehlgeschlagen");
+    EXPECT_EQ(ReasonText("Receiving date/time failed!", ""), "Receiving date/time failed!");
+    EXPECT_EQ(ReasonText("Receiving date/time failed!", "DL"), "Receiving date/time failed!");
+    EXPECT_EQ(ReasonText("socket gone", "NL"), "socket gone") << "an unforeseen error's own text";
+}
+
+}  // namespace
+}  // namespace tellaris
