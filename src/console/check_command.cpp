@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/text.h"
+#include "platform/mail_time_outs.h"
 #include "platform/posix/open_file_limit.h"
 #include "session/reach_locations.h"
 #include "startup/check_configuration.h"
@@ -56,6 +57,20 @@ bool Reach(Program& ctx, const ConfigurationCheck& check, std::ostream& out) {
     return good == rows.size();
 }
 
+// The bounds of every mail of a run; false when the environment sets them with a text a run ignores.
+bool ShowMailTimeOuts(std::ostream& out) {
+    const char* text = std::getenv(MailTimeOutsVariable);
+    if (text && !ParseMailTimeOuts(text)) {
+        out << MailTimeOutsVariable << "=" << text
+            << ": not three whole numbers of seconds from 1 to 3600 (connect,reply,whole); a run uses the defaults"
+            << '\n';
+    }
+    const bool set = text && ParseMailTimeOuts(text);
+    out << "Mail time-outs: " << MailTimeOutsText(MailTimeOutsFromEnvironment())
+        << (set ? std::string(" (from ") + MailTimeOutsVariable + ")" : "") << std::endl;
+    return !text || set;
+}
+
 }  // namespace
 
 std::string ClockOffsetText(std::optional<long long> aheadMinutes) {
@@ -81,9 +96,10 @@ int RunCheck(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     } else {
         out << Plural(check.problems.size(), "problem") << " in " << files << std::endl;
     }
+    const bool timeOutsGood = ShowMailTimeOuts(out);
     bool allReached = true;
     if (arguments.has("reach")) allReached = Reach(ctx, check, out);
-    return check.problems.empty() && allReached ? 0 : 1;
+    return check.problems.empty() && timeOutsGood && allReached ? 0 : 1;
 }
 
 }  // namespace tellaris

@@ -54,8 +54,9 @@ void InterruptStop::waitForEventsUntil(double until) {
 }
 
 void InterruptStop::stopOnInterrupt() {
-    // Every round that begins after the interrupt is stopped as well.
-    if (interrupted && ctx_.run.Running && !ctx_.run.StopRequested) PressStartStop(ctx_);
+    // Every round that begins after the interrupt is stopped as well, and so are the mails of the run.
+    const bool mailsGoOn = ctx_.run.Mailing && !ctx_.platform.mails->stopped();
+    if (interrupted && ctx_.run.Running && (!ctx_.run.StopRequested || mailsGoOn)) PressStartStop(ctx_);
 }
 
 void KeepRunningWhenOutputCloses() { SetHandler(SIGPIPE, SIG_IGN); }

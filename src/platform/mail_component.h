@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,15 +10,33 @@ namespace tellaris {
 
 // Why a mail was not handed over: the MailError event's number and text.
 struct MailFailure {
+    enum class Kind {
+        Refused,   // the server or the mail itself (refused, unreachable, unreadable attachment, ...)
+        TimedOut,  // the server did not answer in time: later mails of the run to it fail at once
+        NotSent,   // the run was stopped before the mail was handed over
+    };
     int number = 0;
     std::string text;
+    Kind kind = Kind::Refused;
 };
 
-// The mail component: properties, an attachment collection keyed by path, and send.
+// The values of one mail: what the program set on the component when it asked for a send.
+struct MailMessage {
+    std::string server;  // host or host:port, default port 25
+    std::string mailfrom;
+    std::string sendto;
+    std::string cc;
+    std::string messagesubject;
+    std::string messagetext;
+    std::string username;
+    std::string password;
+    std::vector<std::pair<std::string, std::string>> attachments;  // key, item
+};
+
+// The mail component: properties and an attachment collection keyed by path. The program sets them and
+// hands the mail to the platform's MailQueue, which sends it.
 class MailComponent {
 public:
-    virtual ~MailComponent() = default;
-
     std::string server;  // host or host:port, default port 25
     std::string mailfrom;
     std::string sendto;
@@ -31,8 +50,10 @@ public:
     void removeAttachment(const std::string& key);
     const std::vector<std::pair<std::string, std::string>>& attachments() const { return attachments_; }
 
-    // Returns after the mail was handed over (nothing) or failed (why: the MailError of the caller).
-    virtual std::optional<MailFailure> send() = 0;
+    // The mail as the properties and attachments stand now.
+    MailMessage message() const {
+        return {server, mailfrom, sendto, cc, messagesubject, messagetext, username, password, attachments_};
+    }
 
 private:
     std::vector<std::pair<std::string, std::string>> attachments_;  // key, item
@@ -46,5 +67,13 @@ inline void MailComponent::removeAttachment(const std::string& key) {
         }
     }
 }
+
+// Sends one mail: returns after it was handed over (nothing) or failed (why). Used by one thread at a
+// time; once stop is set, a send in progress ends within about a second as not sent.
+class MailSender {
+public:
+    virtual ~MailSender() = default;
+    virtual std::optional<MailFailure> send(const MailMessage& mail, const std::atomic<bool>& stop) = 0;
+};
 
 }  // namespace tellaris

@@ -40,7 +40,7 @@ std::optional<std::string> NullFileSystem::flushNames(const std::vector<std::str
 
 std::unique_ptr<Socket> NullSocketFactory::createSocket() { return std::make_unique<NullSocket>(); }
 
-std::optional<MailFailure> NullMailComponent::send() { throw std::runtime_error("No mail component"); }
+std::shared_ptr<const MailTicket> NullMailQueue::submit(MailMessage) { throw std::runtime_error("No mail component"); }
 
 NullServices& Nulls() {
     static NullServices nulls;

@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_lock.h"
 #include "platform/mail_component.h"
+#include "platform/mail_queue.h"
 #include "platform/messages.h"
 #include "platform/run_view.h"
 #include "platform/save_queue.h"
@@ -59,9 +60,12 @@ public:
     std::unique_ptr<Socket> createSocket() override;
 };
 
-class NullMailComponent : public MailComponent {
+class NullMailQueue : public MailQueue {
 public:
-    std::optional<MailFailure> send() override;  // throws: no mail component
+    std::shared_ptr<const MailTicket> submit(MailMessage) override;  // throws: no mail component
+    void stop() override {}
+    bool stopped() const override { return false; }
+    void beginRun() override {}
 };
 
 class NullArchiver : public Archiver {
@@ -91,7 +95,8 @@ struct NullServices {
     NullFileSystem files;
     InlineSaveQueue saves{files};
     NullSocketFactory sockets;
-    NullMailComponent mail;
+    MailComponent mail;
+    NullMailQueue mails;
     NullArchiver archiver;
     NullRunView runView;
     NullFolderLock folderLock;

@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_lock.h"
 #include "platform/mail_component.h"
+#include "platform/mail_queue.h"
 #include "platform/messages.h"
 #include "platform/null_services.h"
 #include "platform/program_info.h"
@@ -25,7 +26,8 @@ struct Platform {
     FileSystem* files = &Nulls().files;
     SaveQueue* saves = &Nulls().saves;  // the batches of held files, saved through files
     SocketFactory* sockets = &Nulls().sockets;
-    MailComponent* mail = &Nulls().mail;
+    MailComponent* mail = &Nulls().mail;  // the properties and attachments of the mail being made
+    MailQueue* mails = &Nulls().mails;    // sends what the component holds
     Archiver* archiver = &Nulls().archiver;
     RunView* runView = &Nulls().runView;
     FolderLock* folderLock = &Nulls().folderLock;  // one run per program folder

@@ -54,8 +54,9 @@ void FinishAndMail(const ReportContext& ctx, const Location& loc, AnalyseReport&
     for (const auto& [mailType, address] : recipients) {
         if (MailsTo(*mailType, "MTYPE" + std::to_string(n++), loc.NAME) && ses.AnalyseCount > 0) {
             mail->sendto = Trim(*address);
-            SendMail(ctx, *mail);
-            WriteLog(ctx, "Analyse file send to " + mail->sendto + " for location " + loc.NAME, LogKind::Dashed);
+            // Sent while the other sessions go on; its lines are written when its outcome is taken.
+            PostMail(ctx, *mail, "analysis report of location " + loc.NAME,
+                     "Analyse file send to " + mail->sendto + " for location " + loc.NAME, LogKind::Dashed);
         }
     }
 }

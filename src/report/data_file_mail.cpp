@@ -81,6 +81,16 @@ void SetLogin(const ReportContext& ctx, MailComponent& mail) {
     mail.password = ctx.settings.SMTPPWD;
 }
 
+std::string DataFilesWhat(const Location& loc) { return "data files of location " + loc.NAME; }
+
+// After a stop no archive is made and nothing is attached: the mail is only reported as not sent.
+void NotSent(const ReportContext& ctx, const Location& loc) {
+    MailComponent& mail = Mail(ctx);
+    SetAddresses(ctx, mail, loc);
+    SetLogin(ctx, mail);
+    SendMail(ctx, mail, DataFilesWhat(loc));
+}
+
 void DeleteFiles(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) std::filesystem::remove(path);
 }
@@ -96,7 +106,7 @@ void FileListForm(const ReportContext& ctx, const Location& loc) {
     for (const std::string& file : files) attached.add(file);
     SetAddresses(ctx, mail, loc);
     SetLogin(ctx, mail);
-    SendMail(ctx, mail);
+    SendMail(ctx, mail, DataFilesWhat(loc));
     if (ctx.report.MailSentOk) {
         const std::string n = std::to_string(files.size());
         WriteLog(ctx, n + " File send to " + loc.ETO + " from " + loc.DEPNUMBER, LogKind::Stamped);
@@ -182,7 +192,7 @@ void FinishArchive(const ReportContext& ctx, const Location& loc, const ArchiveJ
     SetAddresses(ctx, mail, loc);
     attached.add(job.path);
     SetLogin(ctx, mail);
-    SendMail(ctx, mail);
+    SendMail(ctx, mail, DataFilesWhat(loc));
     if (ctx.report.MailSentOk) {
         WriteLog(ctx, "File send to " + loc.ETO, LogKind::Stamped);
         if (!Trim(loc.ECC).empty()) WriteLog(ctx, "File send to " + loc.ECC, LogKind::Stamped);
@@ -211,7 +221,9 @@ void SendMailToClient(const ReportContext& ctx, int location) {
             return;
         }
         ctx.report.MailSentOk = true;
-        if (loc.CONVERTTOZIP == 1) {
+        if (ctx.platform.mails->stopped()) {
+            NotSent(ctx, loc);
+        } else if (loc.CONVERTTOZIP == 1) {
             job = StartArchive(ctx, loc);
         } else {
             FileListForm(ctx, loc);

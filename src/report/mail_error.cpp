@@ -1,9 +1,38 @@
 #include "report/mail_error.h"
 
 #include "report/report_state.h"
-#include "report/session_log.h"
 
 namespace tellaris {
+
+namespace {
+
+// How long a wait for a mail sleeps at most before it looks again; the queue's thread wakes it sooner.
+constexpr double MailPollSeconds = 0.25;
+
+MailQueue& Queue(const ReportContext& ctx) { return *ctx.platform.mails; }
+
+void WaitFor(const ReportContext& ctx, const MailTicket& ticket) {
+    Clock& clock = *ctx.platform.clock;
+    while (!ticket.done()) {
+        if (ctx.platform.events) {
+            ctx.platform.events->waitForEventsUntil(clock.runSeconds() + MailPollSeconds);
+        } else {
+            clock.sleepMs(static_cast<int>(MailPollSeconds * 1000));
+        }
+    }
+}
+
+// A mail a stop kept back says which it was: a stop may leave several.
+void ReportOutcome(const ReportContext& ctx, const MailTicket& ticket, const std::string& what,
+                   const std::string& sendto) {
+    const auto& failure = ticket.failure();
+    if (!failure) return;
+    std::string text = failure->text;
+    if (failure->kind == MailFailure::Kind::NotSent) text += ": " + what + " to " + sendto;
+    OnMailError(ctx, failure->number, text);
+}
+
+}  // namespace
 
 std::string MailErrorText(int number, const std::string& text) {
     return "E-mail: [" + std::to_string(number) + "] " + text;
@@ -16,10 +45,36 @@ void OnMailError(const ReportContext& ctx, int number, const std::string& text) 
     WriteLog(ctx, ctx.report.MailErrors.back(), LogKind::Stamped);
 }
 
-bool SendMail(const ReportContext& ctx, MailComponent& mail) {
-    const auto failure = mail.send();
-    if (failure) OnMailError(ctx, failure->number, failure->text);
-    return !failure;
+bool SendMail(const ReportContext& ctx, MailComponent& mail, const std::string& what) {
+    const auto ticket = Queue(ctx).submit(mail.message());
+    WaitFor(ctx, *ticket);
+    ReportOutcome(ctx, *ticket, what, mail.sendto);
+    return !ticket->failure();
+}
+
+void PostMail(const ReportContext& ctx, MailComponent& mail, const std::string& what, const std::string& afterText,
+              LogKind afterKind) {
+    ctx.report.postedMails.push_back({Queue(ctx).submit(mail.message()), what, mail.sendto, afterText, afterKind});
+    TakeMailOutcomes(ctx);
+}
+
+void TakeMailOutcomes(const ReportContext& ctx) {
+    auto& posted = ctx.report.postedMails;
+    while (!posted.empty() && posted.front().ticket->done()) {
+        // Off the list before anything is logged: a log write lets events run.
+        const PostedMail mail = std::move(posted.front());
+        posted.pop_front();
+        ReportOutcome(ctx, *mail.ticket, mail.what, mail.sendto);
+        WriteLog(ctx, mail.afterText, mail.afterKind);
+    }
+}
+
+void AwaitMailOutcomes(const ReportContext& ctx) {
+    auto& posted = ctx.report.postedMails;
+    while (!posted.empty()) {
+        WaitFor(ctx, *posted.front().ticket);
+        TakeMailOutcomes(ctx);
+    }
 }
 
 }  // namespace tellaris

@@ -3,13 +3,28 @@
 #include <string>
 
 #include "platform/mail_component.h"
+#include "report/session_log.h"
 
 namespace tellaris {
 
 struct ReportContext;
 
-// Sends the mail and hands a failure to the MailError handler. True when the mail was handed over.
-bool SendMail(const ReportContext& ctx, MailComponent& mail);
+// Hands the mail to the platform's queue and waits for it, letting events run meanwhile (so that a Stop
+// can end it); a failure goes to the MailError handler. what names the mail in the line of a mail that
+// a stop kept back ("data files of location Harbour"). True when the mail was handed over.
+bool SendMail(const ReportContext& ctx, MailComponent& mail, const std::string& what);
+
+// Hands the mail to the queue and goes on at once: the run's other conversations must not wait for a
+// mail server. Its outcome is taken later (TakeMailOutcomes): a failure goes to the MailError handler,
+// and then afterText is logged with afterKind whether the mail failed or not.
+void PostMail(const ReportContext& ctx, MailComponent& mail, const std::string& what, const std::string& afterText,
+              LogKind afterKind);
+
+// Takes the outcomes of the posted mails that are done, in the order they were posted.
+void TakeMailOutcomes(const ReportContext& ctx);
+
+// Takes the outcome of every posted mail, waiting for the last, letting events run meanwhile.
+void AwaitMailOutcomes(const ReportContext& ctx);
 
 // The session log's text of a MailError: "E-mail: [" + number + "] " + text.
 std::string MailErrorText(int number, const std::string& text);

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/error_rule.h"
+#include "platform/mail_queue.h"
 #include "platform/platform.h"
+#include "report/session_log.h"
 #include "startup/location_table.h"
 #include "startup/settings.h"
 
@@ -15,6 +19,15 @@ namespace tellaris {
 struct AnalyseReport {
     std::string AnalyseText;
     std::int16_t AnalyseCount = 0;
+};
+
+// A mail handed to the queue whose outcome the run has not taken yet, and what is logged then.
+struct PostedMail {
+    std::shared_ptr<const MailTicket> ticket;
+    std::string what;  // names the mail when a stop keeps it back
+    std::string sendto;
+    std::string afterText;
+    LogKind afterKind;
 };
 
 // What the session log and the reports keep between their writes.
@@ -27,6 +40,8 @@ struct ReportState {
     bool MailSentOk = true;
     // Every mail failure so far, as the session log writes it: an unattended front end reports them.
     std::vector<std::string> MailErrors;
+    // In the order they were posted; every one is taken before the run's last log line.
+    std::deque<PostedMail> postedMails;
     // Index k is Location k; index 0 is unused.
     std::vector<AnalyseReport> analyses = std::vector<AnalyseReport>(MaxLocations + 1);
 

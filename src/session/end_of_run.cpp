@@ -3,6 +3,7 @@
 #include "session/run_context.h"
 #include "platform/error_rule.h"
 #include "report/data_file_mail.h"
+#include "report/mail_error.h"
 #include "report/session_log.h"
 #include "session/link.h"
 #include "core/list_cell.h"
@@ -20,6 +21,13 @@ void GiveBackStart(const RunContext& ctx) {
     ctx.platform.runView->setLogButtonEnabled(true);
 }
 
+// The analysis reports still on their way are taken before the run's last lines; Stop ends the wait.
+void AwaitReportMails(const RunContext& ctx) {
+    ctx.run.Mailing = true;
+    AwaitMailOutcomes(ctx);
+    ctx.run.Mailing = false;
+}
+
 }  // namespace
 
 std::int32_t RunElapsedMs(const RunContext& ctx) {
@@ -31,6 +39,7 @@ void EndOfRun(const RunContext& ctx) {
     // and what could not be saved is reported.
     ctx.platform.saves->drain();
     TakeLeftSaveOutcomes(ctx);
+    AwaitReportMails(ctx);
     if (ctx.settings.SwitchE) {
         ctx.run.Mailing = true;
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
@@ -48,6 +57,7 @@ void EndOfRun(const RunContext& ctx) {
 void ErrorExit(const RunContext& ctx, int current, const std::string& error) {
     ctx.platform.saves->drain();
     TakeLeftSaveOutcomes(ctx);
+    AwaitReportMails(ctx);
     ctx.run.ErrorText = error;
     WriteLog(ctx, "Session closed with errors!", LogKind::Stamped);
     WriteLog(ctx, "", LogKind::Closing);

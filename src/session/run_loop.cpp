@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "session/run_context.h"
+#include "report/mail_error.h"
 #include "report/session_log.h"
 #include "session/idle_wait.h"
 #include "core/list_cell.h"
@@ -48,6 +49,7 @@ void RunPasses(const RunContext& ctx, int& current) {
         if (!run.SchedulingDone) AdmissionPass(ctx, current);
         const PassOutcome pass = ProcessingPass(ctx, current);
         LetEventsRunAfterPass(ctx, pass);
+        TakeMailOutcomes(ctx);
         // A round whose sessions all ended closes as a round, also when every slot was taken until the
         // pass that released them all and this pass met none: its failed rows are owed their later rounds.
         if (run.SchedulingDone && run.ActiveCount < 1) {
@@ -71,6 +73,7 @@ void Connect1(const RunContext& ctx) {
         run.Rounds = ctx.settings.REDIAL == 0 ? 1 : ctx.settings.REDIAL;  // a REDIAL of 0 gives one round
         run.RunStart = ctx.platform.clock->runSeconds();
         run.ErrorText.clear();
+        ctx.platform.mails->beginRun();
         run.Running = true;
         RunView& view = *ctx.platform.runView;
         view.setTotalTime("");

@@ -40,6 +40,8 @@ void PressStartStop(const RunContext& ctx) {
         StartConnect(ctx);
         return;
     }
+    // While the run mails, Stop ends the mails: the one being sent and the rest are reported as not sent.
+    if (ctx.run.Mailing) ctx.platform.mails->stop();
     ctx.run.StopRequested = true;
     WriteLog(ctx, "Application stopped by hand", LogKind::Stamped);
 }

@@ -14,11 +14,36 @@ TEST_F(FleetRun, CheckOfTheSimulatorsConfigurationFindsNothingAndMakesNothing) {
     std::filesystem::remove_all(home.path() / "backup");
     const ProgramResult r = runCli({"--check"});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "No problems in Tellaris.ini and Orvelle.ini (2 locations)\n");
+    EXPECT_EQ(r.out,
+              "No problems in Tellaris.ini and Orvelle.ini (2 locations)\n"
+              "Mail time-outs: connect 15 s, each reply 30 s, whole mail 120 s\n");
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(std::filesystem::exists(home.path() / "backup"));
     EXPECT_FALSE(std::filesystem::exists(home.path() / "Quillon.log"));
     EXPECT_TRUE(Contains(sim->stop(), "served 0 connections")) << "nobody is called";
+}
+
+TEST_F(FleetRun, CheckShowsTheMailTimeOutsTheEnvironmentSetsAndRefusesOnesARunIgnores) {
+    startFleet(1);
+    struct Case {
+        std::string value;
+        int exitCode;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"3,2,10", 0, "Mail time-outs: connect 3 s, each reply 2 s, whole mail 10 s (from TELLARIS_MAIL_TIMEOUTS)\n"},
+        {"3,2", 1,
+         "TELLARIS_MAIL_TIMEOUTS=3,2: not three whole numbers of seconds from 1 to 3600 (connect,reply,whole); a run "
+         "uses the defaults\nMail time-outs: connect 15 s, each reply 30 s, whole mail 120 s\n"},
+        {"0,2,10", 1, "TELLARIS_MAIL_TIMEOUTS=0,2,10: not three whole numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        environment["TELLARIS_MAIL_TIMEOUTS"] = c.value;
+        const ProgramResult r = runCli({"--check"});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        EXPECT_TRUE(Contains(r.out, c.shown)) << r.out;
+    }
 }
 
 TEST_F(FleetRun, CheckListsEachFaultAndExitsOne) {
@@ -56,7 +81,9 @@ TEST_F(FleetRun, CheckReachReadsEveryLoggerThatAnswersAndNamesTheOneDown) {
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     const std::string address = "127.0.0.1:";
     EXPECT_TRUE(Contains(
-        r.out, "No problems in Tellaris.ini and Orvelle.ini (3 locations)\nCalling 3 locations with AUTOSTART 1:\n"))
+        r.out,
+        "No problems in Tellaris.ini and Orvelle.ini (3 locations)\nMail time-outs: connect 15 s, each reply 30 s, "
+        "whole mail 120 s\nCalling 3 locations with AUTOSTART 1:\n"))
         << r.out;
     for (int k : {1, 3}) {
         const std::string code = std::to_string(100 + k);

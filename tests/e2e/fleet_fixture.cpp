@@ -163,8 +163,9 @@ void FleetRun::bookValue(int location, const std::string& key, const std::string
 }
 
 ProgramResult FleetRun::runCli(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning) {
-    return RunProgram(TELLARIS_CLI, args, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120,
-                      whileRunning);
+    std::map<std::string, std::string> variables = environment;
+    variables["TELLARIS_HOME"] = home.path().string();
+    return RunProgram(TELLARIS_CLI, args, variables, output.path().string(), 120, whileRunning);
 }
 
 std::vector<std::string> FleetRun::files(const std::string& folder) const {

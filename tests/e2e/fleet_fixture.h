@@ -59,6 +59,8 @@ protected:
     TempDir home;
     TempDir output;
     std::unique_ptr<SimProcess> sim;
+    // More environment variables for the programs runCli starts (TELLARIS_HOME is always set).
+    std::map<std::string, std::string> environment;
 };
 
 }  // namespace tellaris::test

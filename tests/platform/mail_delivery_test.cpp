@@ -27,7 +27,8 @@ class MailDelivery : public ::testing::Test {
 protected:
     MailDelivery() {
         Program& ctx = tc.ctx;
-        ctx.platform.mail = &mailer;
+        ctx.platform.mail = &mail;
+        ctx.platform.mails = &queue;
         ctx.platform.archiver = &archiver;
         ctx.settings.DATAPATH = data.folder();
         ctx.table.LocationCount = 1;
@@ -68,7 +69,9 @@ protected:
 
     TestContext tc;
     TempDir data;
+    MailComponent mail;
     SmtpMailer mailer;
+    InlineMailQueue queue{mailer};
     ZipArchiver archiver;
     const std::map<std::string, std::string> dataFiles = {{"DF261217.417", "day 17\r\n"},
                                                           {"DF261218.417", std::string("\x00\x10\xff\r\n", 5)},

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,16 +18,18 @@ namespace {
 
 // A mailer that keeps every failure its sends return.
 struct Mailer {
-    Mailer() {
+    explicit Mailer(MailTimeOuts timeOuts = {}) : sender(timeOuts) {
         mail.mailfrom = "tellaris@example.org";
         mail.sendto = "client@example.org";
         mail.messagesubject = "Counts of today";
         mail.messagetext = "Line one\r\n.line that starts with a dot\r\nLast line\r\n";
     }
     void send() {
-        if (auto failure = mail.send()) failures.push_back(*failure);
+        if (auto failure = sender.send(mail.message(), stop)) failures.push_back(*failure);
     }
-    SmtpMailer mail;
+    MailComponent mail;
+    SmtpMailer sender;
+    std::atomic<bool> stop{false};
     std::vector<MailFailure> failures;
 };
 
@@ -148,19 +153,19 @@ TEST(SmtpMailer, EveryFailureIsReturnedBySend) {
     struct Case {
         std::string what;
         std::string server;
-        void (*change)(SmtpMailer&, const std::string& folder);
+        void (*change)(MailComponent&, const std::string& folder);
     };
     const Case cases[] = {
-        {"server down", "127.0.0.1:" + std::to_string(UnusedLoopbackPort()), [](SmtpMailer&, const std::string&) {}},
+        {"server down", "127.0.0.1:" + std::to_string(UnusedLoopbackPort()), [](MailComponent&, const std::string&) {}},
         {"sender refused", refusing.server(),
-         [](SmtpMailer& m, const std::string&) { m.mailfrom = "blocked@example.org"; }},
+         [](MailComponent& m, const std::string&) { m.mailfrom = "blocked@example.org"; }},
         {"attachment missing", refusing.server(),
-         [](SmtpMailer& m, const std::string& folder) { m.addAttachment(folder + "gone.417"); }},
-        {"no recipient", refusing.server(), [](SmtpMailer& m, const std::string&) { m.sendto = ""; }},
-        {"server text with a path", "evil.example/x", [](SmtpMailer&, const std::string&) {}},
-        {"bad port", "127.0.0.1:99999", [](SmtpMailer&, const std::string&) {}},
+         [](MailComponent& m, const std::string& folder) { m.addAttachment(folder + "gone.417"); }},
+        {"no recipient", refusing.server(), [](MailComponent& m, const std::string&) { m.sendto = ""; }},
+        {"server text with a path", "evil.example/x", [](MailComponent&, const std::string&) {}},
+        {"bad port", "127.0.0.1:99999", [](MailComponent&, const std::string&) {}},
         {"line break in the subject", refusing.server(),
-         [](SmtpMailer& m, const std::string&) { m.messagesubject = "a\r\nBcc: x@example.org"; }},
+         [](MailComponent& m, const std::string&) { m.messagesubject = "a\r\nBcc: x@example.org"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +178,40 @@ TEST(SmtpMailer, EveryFailureIsReturnedBySend) {
         EXPECT_FALSE(m.failures[0].text.empty());
     }
     EXPECT_TRUE(refusing.mails().empty());
+}
+
+// Where a server can stall: before its greeting, after DATA, after the mail's final ".", and by
+// answering EHLO with "250-" lines without end.
+const char* const Stalls[] = {"greeting", "data", "end", "trickle"};
+
+TEST(SmtpMailer, AServerThatStallsFailsTheMailAsATimeOut) {
+    for (const char* stall : Stalls) {
+        SCOPED_TRACE(stall);
+        StallingSmtp server(stall);
+        Mailer m({.connectSeconds = 2, .replySeconds = 1, .wholeSeconds = 3});
+        m.mail.server = server.server();
+        m.send();
+        ASSERT_EQ(m.failures.size(), 1u);
+        EXPECT_EQ(m.failures[0].kind, MailFailure::Kind::TimedOut);
+        EXPECT_EQ(m.failures[0].number, 28) << m.failures[0].text;
+        EXPECT_EQ(server.connections(), 1);
+    }
+}
+
+TEST(SmtpMailer, AStopEndsAMailThatWaitsForItsServer) {
+    for (const char* stall : Stalls) {
+        SCOPED_TRACE(stall);
+        StallingSmtp server(stall);
+        // Time-outs far beyond the test's bound: only the stop can end these mails.
+        Mailer m({.connectSeconds = 600, .replySeconds = 600, .wholeSeconds = 600});
+        m.mail.server = server.server();
+        std::thread sending([&m] { m.send(); });
+        while (server.connections() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        m.stop = true;
+        sending.join();
+        ASSERT_EQ(m.failures.size(), 1u);
+        EXPECT_EQ(m.failures[0].kind, MailFailure::Kind::NotSent) << m.failures[0].text;
+    }
 }
 
 TEST(SmtpMailer, ServerTextAndAddresses) {

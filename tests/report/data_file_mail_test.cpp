@@ -20,7 +20,7 @@ class DataFileMail : public ::testing::Test {
 protected:
     DataFileMail() {
         Program& ctx = tc.ctx;
-        ctx.platform.mail = &mail;
+        mail.attach(ctx.platform);
         ctx.platform.archiver = &archiver;
         ctx.settings.DATAPATH = data.folder();
         ctx.settings.SMTPSERVER = " mail.example:2525 ";
@@ -74,7 +74,7 @@ TEST_F(DataFileMail, MissingSettingsAreLoggedAndNothingIsSent) {
     };
     for (const Case& c : cases) {
         TestContext fresh;
-        fresh.ctx.platform.mail = &mail;
+        mail.attach(fresh.ctx.platform);
         fresh.ctx.settings.DATAPATH = data.folder();
         fresh.ctx.settings.SMTPSERVER = c.server;
         fresh.ctx.table.location(1) = loc();
@@ -271,18 +271,18 @@ TEST_F(DataFileMail, FailedDeletionInTheZipFormReachesTheRunAndLeavesNoArchive) 
     EXPECT_TRUE(mail.attachments().empty());
 }
 
-// A platform given no mail component or archiver holds the null ones: the mail fails by the error rule
+// A platform given no mail queue or archiver holds the null ones: the mail fails by the error rule
 // naming what is missing, and no data file is deleted.
 TEST_F(DataFileMail, AMissingMailComponentOrArchiverFollowsTheErrorRule) {
     loc().DELETEFILE = 1;
-    tc.ctx.platform.mail = &Nulls().mail;
+    tc.ctx.platform.mails = &Nulls().mails;
     SendMailToClient(tc.ctx, 1);
-    tc.ctx.platform.mail = &mail;
+    mail.attach(tc.ctx.platform);
     tc.ctx.platform.archiver = &Nulls().archiver;
     loc().CONVERTTOZIP = 1;
     SendMailToClient(tc.ctx, 1);
     EXPECT_EQ(tc.messages.shown, (std::vector<std::string>{"No mail component", "No archiver"}));
-    EXPECT_TRUE(Nulls().mail.attachments().empty());
+    EXPECT_TRUE(mail.attachments().empty());
     for (const std::string& name : dataFiles) EXPECT_TRUE(exists(name)) << name;
 }
 

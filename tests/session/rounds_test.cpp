@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mail_component.h"
+#include "platform/mail_queue.h"
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
@@ -10,10 +11,10 @@
 namespace tellaris::test {
 namespace {
 
-class CountingMail : public MailComponent {
+class CountingMail : public MailSender {
 public:
-    std::optional<MailFailure> send() override {
-        sent.push_back(sendto + "|" + messagetext);
+    std::optional<MailFailure> send(const MailMessage& mail, const std::atomic<bool>&) override {
+        sent.push_back(mail.sendto + "|" + mail.messagetext);
         return std::nullopt;
     }
     std::vector<std::string> sent;
@@ -203,7 +204,10 @@ TEST_F(RoundsTest, ErrorExitIsSilentWithAutoStart) {
 
 TEST_F(RoundsTest, FailedSessionIsFinishedAndMailedOnce) {
     CountingMail mail;
-    ctx.platform.mail = &mail;
+    MailComponent component;
+    InlineMailQueue queue{mail};
+    ctx.platform.mail = &component;
+    ctx.platform.mails = &queue;
     ctx.settings.SMTPSERVER = "mail.example";
     addLocation("North");
     Location& loc = location(1);

@@ -255,7 +255,7 @@ TEST_F(FrmTellarisRunTest, AfterTheLastRowTheWindowSaysItIsMailingWithStopStillR
     t.ctx.settings.SwitchE = true;
     t.ctx.settings.SMTPSERVER = "127.0.0.1";
     test::RecordingMail mail;
-    t.ctx.platform.mail = &mail;
+    mail.attach(t.ctx.platform);
     QStringList duringMail;
     mail.onSend = [&](const test::RecordingMail::Mail&) { duringMail << summary() << window->CmdStart->text(); };
 

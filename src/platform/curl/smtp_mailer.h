@@ -1,22 +1,22 @@
 #pragma once
 
 #include "platform/mail_component.h"
+#include "platform/mail_time_outs.h"
 
 namespace tellaris {
 
-// The mail component on libcurl: one SMTP dialogue per send, a MIME message with the text and
-// every attachment, AUTH only when a user id is set, STARTTLS whenever the server offers it.
-// Every failure is returned as (CURLcode, text), without the password; send never throws.
-class SmtpMailer : public MailComponent {
+// The mail sender on libcurl: one SMTP dialogue per send, a MIME message with the text and every
+// attachment, AUTH only when a user id is set, STARTTLS whenever the server offers it. A dead or stalling
+// server fails the mail within the time-outs (as TimedOut); every failure is returned as (CURLcode, text),
+// without the password; send never throws.
+class SmtpMailer : public MailSender {
 public:
-    SmtpMailer();
+    explicit SmtpMailer(MailTimeOuts timeOuts = {});
 
-    std::optional<MailFailure> send() override;
+    std::optional<MailFailure> send(const MailMessage& mail, const std::atomic<bool>& stop) override;
 
-    // Bounds of one send, so that a dead or stalling server cannot hang a run.
-    long connectTimeoutSeconds = 15;
-    long totalTimeoutSeconds = 120;
-    long lowSpeedSeconds = 30;  // aborts when less than a byte a second moves for this long
+private:
+    const MailTimeOuts timeOuts_;
 };
 
 }  // namespace tellaris

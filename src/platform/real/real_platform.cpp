@@ -18,7 +18,8 @@ void RealPlatform::attach(Platform& platform) {
     platform.sockets = &sockets;
     platform.files = &files;
     platform.saves = &saves;
-    platform.mail = &mailer;
+    platform.mail = &mail;
+    platform.mails = &mails;
     platform.archiver = &archiver;
     platform.folderLock = &folderLock;
     platform.program = CurrentProgramInfo();

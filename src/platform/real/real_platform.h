@@ -2,7 +2,9 @@
 
 #include "platform/platform.h"
 #include "platform/curl/smtp_mailer.h"
+#include "platform/background_mail_queue.h"
 #include "platform/background_save_queue.h"
+#include "platform/mail_time_outs.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_folder_lock.h"
 #include "platform/qt/qt_event_pump.h"
@@ -34,7 +36,10 @@ public:
     PosixFileSystem files;
     // Saving a memory download's files is most of a large night's wall time, spent waiting for the disk.
     BackgroundSaveQueue saves{files, WakeEventLoop};
-    SmtpMailer mailer;
+    SmtpMailer mailer{MailTimeOutsFromEnvironment()};
+    MailComponent mail;
+    // A mail server that answers slowly or never must not hold the conversations with the loggers.
+    BackgroundMailQueue mails{mailer, WakeEventLoop};
     ZipArchiver archiver;
     PosixFolderLock folderLock;
 };

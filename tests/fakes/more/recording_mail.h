@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,20 +10,29 @@
 #include "fakes/fake_platform.h"
 #include "platform/archiver.h"
 #include "platform/mail_component.h"
+#include "platform/mail_queue.h"
+#include "platform/platform.h"
 
 namespace tellaris::test {
 
-// A mail component that keeps every mail it is asked to send and can be told to fail.
-class RecordingMail : public MailComponent {
+// A mail component whose mails are sent at once by a sender that keeps every mail it is asked to send
+// and can be told to fail. attach points a platform's component and queue here.
+class RecordingMail : public MailComponent, public MailSender {
 public:
     struct Mail {
         std::string server, mailfrom, sendto, cc, messagesubject, messagetext, username, password;
         std::vector<std::string> attachments;  // items, in order
     };
 
-    std::optional<MailFailure> send() override {
-        Mail m{server, mailfrom, sendto, cc, messagesubject, messagetext, username, password, {}};
-        for (const auto& [key, item] : attachments()) m.attachments.push_back(item);
+    void attach(Platform& platform) {
+        platform.mail = this;
+        platform.mails = &queue;
+    }
+
+    std::optional<MailFailure> send(const MailMessage& mail, const std::atomic<bool>&) override {
+        Mail m{mail.server,      mail.mailfrom, mail.sendto,   mail.cc, mail.messagesubject,
+               mail.messagetext, mail.username, mail.password, {}};
+        for (const auto& [key, item] : mail.attachments) m.attachments.push_back(item);
         sent.push_back(m);
         if (onSend) onSend(m);
         if (failure) return MailFailure{failure->first, failure->second};
@@ -32,6 +42,7 @@ public:
     std::vector<Mail> sent;
     std::optional<std::pair<int, std::string>> failure;  // returned by every send while set
     std::function<void(const Mail&)> onSend;             // sees the mail before any failure is returned
+    InlineMailQueue queue{*this};
 };
 
 // An archiver that records what it was asked and writes a stand-in archive (or none when told to).

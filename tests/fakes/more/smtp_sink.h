@@ -3,28 +3,19 @@
 // A real SMTP server for tests: tests/data/smtp_sink.py on 127.0.0.1, started by the test with the
 // system interpreter, and what it received read back from its folder.
 
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "fakes/fake_platform.h"
-
-extern char** environ;
+#include "fakes/more/script_server.h"
 
 namespace tellaris::test {
 
@@ -83,45 +74,11 @@ struct SmtpSinkOptions {
 
 class SmtpSink {
 public:
-    explicit SmtpSink(SmtpSinkOptions options = {}) {
-        std::vector<std::string> args = {"/usr/bin/python3", std::string(TELLARIS_TEST_DATA) + "/smtp_sink.py", "--dir",
-                                         mailFolder()};
-        if (!options.user.empty()) args.insert(args.end(), {"--auth", options.user + ":" + options.password});
-        if (!options.refuseSender.empty()) args.insert(args.end(), {"--refuse-sender", options.refuseSender});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
+    explicit SmtpSink(SmtpSinkOptions options = {})
+        : server_("smtp_sink.py", Arguments(options, mailFolder()), errorFile()) {}
 
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (spawned != 0) {
-            close(out[0]);
-            pid_ = -1;
-            throw std::runtime_error("cannot start /usr/bin/python3");
-        }
-        const std::string line = readLine(out[0], std::chrono::seconds(20));
-        close(out[0]);
-        if (line.rfind("PORT ", 0) != 0) {
-            stop();
-            throw std::runtime_error("SMTP sink did not start: " + ReadFile(errorFile()));
-        }
-        port_ = std::stoi(line.substr(5));
-    }
-
-    ~SmtpSink() { stop(); }
-    SmtpSink(const SmtpSink&) = delete;
-    SmtpSink& operator=(const SmtpSink&) = delete;
-
-    int port() const { return port_; }
-    std::string server() const { return "127.0.0.1:" + std::to_string(port_); }
+    int port() const { return server_.port(); }
+    std::string server() const { return server_.server(); }
 
     // Every mail accepted so far, in the order of arrival.
     std::vector<ReceivedMail> mails() const {
@@ -136,41 +93,17 @@ public:
         return mails;
     }
 
-    void stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
+    void stop() { server_.stop(); }
 
 private:
     std::string mailFolder() const { return dir_.folder() + "mails"; }
     std::string errorFile() const { return dir_.folder() + "sink.err"; }
 
-    static std::string readLine(int fd, std::chrono::milliseconds bound) {
-        std::string line;
-        const auto end = std::chrono::steady_clock::now() + bound;
-        while (line.find('\n') == std::string::npos) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-            char buffer[256];
-            const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n <= 0) break;
-            line.append(buffer, static_cast<std::size_t>(n));
-        }
-        return line.substr(0, line.find('\n'));
+    static std::vector<std::string> Arguments(const SmtpSinkOptions& options, const std::string& folder) {
+        std::vector<std::string> args = {"--dir", folder};
+        if (!options.user.empty()) args.insert(args.end(), {"--auth", options.user + ":" + options.password});
+        if (!options.refuseSender.empty()) args.insert(args.end(), {"--refuse-sender", options.refuseSender});
+        return args;
     }
 
     static ReceivedMail readMail(const std::filesystem::path& folder) {
@@ -206,9 +139,27 @@ private:
         return mail;
     }
 
+    TempDir dir_;  // first, so that its folder is there when the server starts
+    ScriptServer server_;
+};
+
+// A mail server that stalls where it is told (tests/data/stalling_smtp.py), counting its connections.
+class StallingSmtp {
+public:
+    explicit StallingSmtp(const std::string& stall)
+        : server_("stalling_smtp.py", {"--stall", stall, "--connections", dir_.folder() + "connections"},
+                  dir_.folder() + "server.err") {}
+
+    std::string server() const { return server_.server(); }
+    // Connections accepted so far.
+    int connections() const {
+        const std::string lines = ReadFile(dir_.path() / "connections");
+        return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+    }
+
+private:
     TempDir dir_;
-    pid_t pid_ = -1;
-    int port_ = 0;
+    ScriptServer server_;
 };
 
 // A loopback port on which nothing listens (taken from the system, then let go).
