@@ -167,17 +167,22 @@ class Sim:
                 self.proc.wait()
 
 
+def start_server(script, *arguments):
+    """A test server of tests/data on a free port: (process, port)."""
+    proc = subprocess.Popen(["/usr/bin/python3", str(REPO / "tests/data" / script), *arguments],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    line = proc.stdout.readline()
+    if not line.startswith("PORT "):
+        raise SystemExit(f"{script} did not start")
+    return proc, int(line.split()[1])
+
+
 class MailSink:
     """The tests' SMTP server on a free port; every mail it accepts becomes a folder."""
 
     def __init__(self, folder):
         self.folder = folder
-        self.proc = subprocess.Popen(["/usr/bin/python3", str(REPO / "tests/data/smtp_sink.py"), "--dir", str(folder)],
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        line = self.proc.stdout.readline()
-        if not line.startswith("PORT "):
-            raise SystemExit("the SMTP sink did not start")
-        self.port = int(line.split()[1])
+        self.proc, self.port = start_server("smtp_sink.py", "--dir", str(folder))
 
     def mails(self):
         """(subject, body) of every mail received."""
@@ -299,9 +304,9 @@ def write_config(home, fleet, ports, smtp_port, full_disk=None):
     (home / "Orvelle.ini").write_text("\r\n".join(book) + "\r\n")
 
 
-def start_cli(cli, home, switches):
+def start_cli(cli, home, switches, environment=None):
     """tellaris-cli on a program folder; its output goes to files there, so it never waits on a pipe."""
-    env = dict(os.environ, TELLARIS_HOME=str(home))
+    env = dict(os.environ, TELLARIS_HOME=str(home), **(environment or {}))
     with open(home / "cli-stdout.txt", "wb") as out, open(home / "cli-stderr.txt", "wb") as err:
         return subprocess.Popen([str(cli)] + switches, env=env, stdout=out, stderr=err)
 
@@ -310,10 +315,10 @@ def cli_output(home):
     return tuple((home / name).read_bytes().decode("utf-8", "replace") for name in ("cli-stdout.txt", "cli-stderr.txt"))
 
 
-def run_cli(cli, home, switches, timeout, beside=None):
+def run_cli(cli, home, switches, timeout, beside=None, environment=None):
     """beside, when given, is called with the run's process once it is started."""
     start = time.monotonic()
-    proc = start_cli(cli, home, switches)
+    proc = start_cli(cli, home, switches, environment)
     if beside:
         beside(proc)
     code = None
@@ -505,6 +510,24 @@ def check_faulty(report, fleet, reference, code, out, err, files, home, log, mai
         report.fail(f"files on the full disk: {full_disk.count_files()[:5]}")
 
 
+def check_stalled_mail(report, fleet, reference, code, err, out, files, log, connections):
+    """The reports went to a server that stalls after DATA: the mails fail as time-outs, the server is
+    waited for once in the run, and every logger that can succeed ends OK with the clean run's files."""
+    report.status("stalled mail run", code, err)
+    got = outcomes(out, fleet)
+    for k in range(1, fleet.count + 1):
+        if fleet.expected(k) == "ok" and k not in fleet.full_disk:
+            if got.get(k) != "OK":
+                report.fail(f"stalled mail run: logger {k} ({fleet.kind(k)}) ended {got.get(k)!r}, expected OK")
+            elif files_of(files, fleet.codes[k]) != files_of(reference, fleet.codes[k]):
+                report.fail(f"stalled mail run: logger {k} ({fleet.kind(k)}): files differ from the clean run")
+    if any(fleet.expected(k) == "fail" for k in range(1, fleet.count + 1)):
+        if "E-mail: [28] " not in log:
+            report.fail("stalled mail run: no mail failed as a time-out")
+        if connections != 1:
+            report.fail(f"stalled mail run: {connections} connections to the stalled server, expected 1")
+
+
 def seed_folder(home, reference):
     for path, data in reference.items():
         target = home / path
@@ -601,6 +624,25 @@ def main():
     check_faulty(report, fleet, reference, code, out, err, files, fault_home, log, mails, full_disk)
     if full_disk:
         full_disk.remove()
+
+    # 2b. The fault run again, its reports mailed to a server that stalls after DATA, with short time-outs.
+    stall_home = work / "stalled-mail"
+    connections = work / "stalled-mail-connections"
+    stalling, stalling_port = start_server("stalling_smtp.py", "--stall", "data", "--connections", str(connections))
+    sim = Sim(sim_bin, fleet.scenario(True), work)
+    try:
+        write_config(stall_home, fleet, sim.ports, stalling_port)
+        code, out, err, stall_seconds = run_cli(cli, stall_home, fleet.switches, args.timeout,
+                                                environment={"TELLARIS_MAIL_TIMEOUTS": "3,3,6"})
+    finally:
+        sim.stop()
+        stalling.terminate()
+        stalling.wait()
+    log = (stall_home / "Quillon.log").read_bytes().decode("latin-1") if (stall_home / "Quillon.log").exists() else ""
+    times = connections.read_text().count("\n") if connections.exists() else 0
+    print(f"stalled mail run: status {code}, {stall_seconds:.1f} s, {log.count('E-mail: [28] ')} mails timed out, "
+          f"{times} connections to the stalled server", flush=True)
+    check_stalled_mail(report, fleet, reference, code, err, out, count_files(stall_home), log, times)
 
     # 3. Runs killed at random moments over the earlier files; then one run to its end.
     kill_home = work / "kills"

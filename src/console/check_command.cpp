@@ -59,13 +59,13 @@ bool Reach(Program& ctx, const ConfigurationCheck& check, std::ostream& out) {
 
 // The bounds of every mail of a run; false when the environment sets them with a text a run ignores.
 bool ShowMailTimeOuts(std::ostream& out) {
-    const char* text = std::getenv(MailTimeOutsVariable);
-    if (text && !ParseMailTimeOuts(text)) {
-        out << MailTimeOutsVariable << "=" << text
+    const auto text = MailTimeOutsVariableText();
+    const bool set = text && ParseMailTimeOuts(*text);
+    if (text && !set) {
+        out << MailTimeOutsVariable << "=" << *text
             << ": not three whole numbers of seconds from 1 to 3600 (connect,reply,whole); a run uses the defaults"
             << '\n';
     }
-    const bool set = text && ParseMailTimeOuts(text);
     out << "Mail time-outs: " << MailTimeOutsText(MailTimeOutsFromEnvironment())
         << (set ? std::string(" (from ") + MailTimeOutsVariable + ")" : "") << std::endl;
     return !text || set;

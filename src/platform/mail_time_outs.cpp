@@ -32,10 +32,17 @@ std::optional<MailTimeOuts> ParseMailTimeOuts(const std::string& text) {
     return MailTimeOuts{*connect, *reply, *whole};
 }
 
-MailTimeOuts MailTimeOutsFromEnvironment() {
+std::optional<std::string> MailTimeOutsVariableText() {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): read while starting up, before any other thread
     const char* text = std::getenv(MailTimeOutsVariable);
+    if (!text) return std::nullopt;
+    return std::string(text);
+}
+
+MailTimeOuts MailTimeOutsFromEnvironment() {
+    const auto text = MailTimeOutsVariableText();
     if (!text) return {};
-    return ParseMailTimeOuts(text).value_or(MailTimeOuts{});
+    return ParseMailTimeOuts(*text).value_or(MailTimeOuts{});
 }
 
 std::string MailTimeOutsText(const MailTimeOuts& t) {

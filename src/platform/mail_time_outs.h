@@ -22,6 +22,9 @@ inline constexpr const char* MailTimeOutsVariable = "TELLARIS_MAIL_TIMEOUTS";
 // "connect,reply,whole", each a whole number of seconds from 1 to 3600; nothing for any other text.
 std::optional<MailTimeOuts> ParseMailTimeOuts(const std::string& text);
 
+// The text of the environment variable; nothing where it is not set.
+std::optional<std::string> MailTimeOutsVariableText();
+
 // The time-outs the environment variable sets, or the defaults where it is not set or not valid.
 MailTimeOuts MailTimeOutsFromEnvironment();
 

@@ -95,7 +95,7 @@ TEST_P(StalledMail, FailsThatMailOnlyAndTheSoundLoggersEndOkWithTheirFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stalls, StalledMail, ::testing::Values("greeting", "data", "end", "trickle"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& tested) { return std::string(tested.param); });
 
 // The data files of three sound loggers are mailed with /E to a server that stalls after DATA, with
 // time-outs far past the test's bound: an interrupt ends the run within seconds, every mail not sent named.

@@ -14,6 +14,10 @@
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
 #include "fakes/more/recording_mail.h"
+#include "fakes/more/smtp_sink.h"
+#include "platform/background_mail_queue.h"
+#include "platform/curl/smtp_mailer.h"
+#include "platform/real/real_platform.h"
 #include "ui/frm_tellaris.h"
 #include "ui/row_state_look.h"
 #include "ui/row_state_model.h"
@@ -265,6 +269,39 @@ TEST_F(FrmTellarisRunTest, AfterTheLastRowTheWindowSaysItIsMailingWithStopStillR
     EXPECT_EQ(duringMail[0], QStringLiteral("2 called: 2 OK, 0 failed · mailing the data files…"));
     EXPECT_EQ(duringMail[1], QStringLiteral("Stop"));
     EXPECT_EQ(summary(), QStringLiteral("2 called: 2 OK, 0 failed"));
+}
+
+TEST_F(FrmTellarisRunTest, StopWhileMailingEndsTheMailsAndNamesEachNotSent) {
+    test::StallingSmtp server("data");
+    startFleet({}, 2, 2, "", "SENDMAIL=1\r\nEFROM=tellaris@example.org\r\nETO=office@example.org\r\n");
+    t.ctx.settings.SwitchE = true;
+    t.ctx.settings.SMTPSERVER = server.server();
+    // Time-outs far past the test's bound: only Stop can end the mail the server holds.
+    SmtpMailer mailer({.connectSeconds = 600, .replySeconds = 600, .wholeSeconds = 600});
+    BackgroundMailQueue queue(mailer, RealPlatform::WakeEventLoop);
+    MailComponent mail;
+    t.ctx.platform.mail = &mail;
+    t.ctx.platform.mails = &queue;
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (server.connections() == 0) return;
+        stopper.stop();
+        window->CmdStart->click();
+    });
+    stopper.start(10);
+
+    window->CmdStart->click();
+
+    EXPECT_FALSE(t.ctx.run.Running);
+    EXPECT_EQ(window->CmdStart->text(), QStringLiteral("Start"));
+    const std::vector<std::string> log = test::LoggedTexts(t.ctx);
+    for (const char* name : {"Zeta", "Alpha"}) {
+        const std::string line = std::string("E-mail: [42] Not sent, the run was stopped: data files of location ") +
+                                 name + " to office@example.org";
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Session closed!"), 1);
+    EXPECT_EQ(server.connections(), 1);
 }
 
 TEST_F(FrmTellarisRunTest, StoppedRowsShowStoppedAndTheRestStaysAsItWas) {

@@ -29,6 +29,7 @@ public:
         std::vector<std::string> args = {"/usr/bin/python3", std::string(TELLARIS_TEST_DATA) + "/" + script};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
 

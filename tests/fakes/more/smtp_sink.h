@@ -74,7 +74,7 @@ struct SmtpSinkOptions {
 
 class SmtpSink {
 public:
-    explicit SmtpSink(SmtpSinkOptions options = {})
+    explicit SmtpSink(const SmtpSinkOptions& options = {})
         : server_("smtp_sink.py", Arguments(options, mailFolder()), errorFile()) {}
 
     int port() const { return server_.port(); }
