@@ -85,7 +85,7 @@ std::string DataFilesWhat(const Location& loc) { return "data files of location 
 
 // After a stop no archive is made and nothing is attached: the mail is only reported as not sent.
 void NotSent(const ReportContext& ctx, const Location& loc) {
-    MailComponent& mail = Mail(ctx);
+    MailComponent& mail = *ctx.platform.mail;
     SetAddresses(ctx, mail, loc);
     SetLogin(ctx, mail);
     SendMail(ctx, mail, DataFilesWhat(loc));

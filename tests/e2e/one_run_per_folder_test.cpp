@@ -52,7 +52,9 @@ TEST_P(SecondRun, NamesTheHolderAndEndsWithoutCallingAnything) {
     EXPECT_EQ(second.exitCode, 2) << second.out << second.err;
     EXPECT_NE(second.err.find(inUse(holder)), std::string::npos) << second.err;
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
-    EXPECT_EQ(check.out, "No problems in Tellaris.ini and Orvelle.ini (2 locations)\n");
+    EXPECT_EQ(check.out,
+              "No problems in Tellaris.ini and Orvelle.ini (2 locations)\n"
+              "Mail time-outs: connect 15 s, each reply 30 s, whole mail 120 s\n");
 
     EXPECT_EQ(first.exitCode, 0) << first.out << first.err;
     EXPECT_EQ(Count(log(), "Logfile Tellaris"), 1) << log();
