@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "fakes/more/recording_mail.h"
 #include "core/version.h"
 #include "report/analyse.h"
+#include "platform/mail_queue.h"
 #include "report/mail_error.h"
 
 namespace tellaris::test {
@@ -127,6 +130,58 @@ TEST_F(AnalyseMail, FailureLineStandsBeforeTheSentLine) {
                                         "-   Analyse file send to one@example.org for location Harbour"}));
     EXPECT_FALSE(tc.ctx.report.MailSentOk);
     EXPECT_EQ(tc.ctx.report.MailErrors, std::vector<std::string>{"E-mail: [7] Couldn't connect to server"});
+}
+
+// A queue that sends nothing until the test says what became of each mail.
+class HeldMailQueue : public MailQueue {
+public:
+    std::shared_ptr<const MailTicket> submit(MailMessage mail) override {
+        mails.push_back(std::move(mail));
+        tickets.push_back(std::make_shared<MailTicket>());
+        return tickets.back();
+    }
+    void stop() override {}
+    bool stopped() const override { return false; }
+    void beginRun() override {}
+
+    std::vector<MailMessage> mails;
+    std::vector<std::shared_ptr<MailTicket>> tickets;
+};
+
+TEST_F(AnalyseMail, AReportOnItsWayIsLoggedWhenTheRunTakesItsOutcomeInTheOrderPosted) {
+    HeldMailQueue held;
+    tc.ctx.platform.mails = &held;
+    loc().MTYPE2 = "1";
+    FailedAttempt();
+    ASSERT_EQ(held.mails.size(), 2u);
+    EXPECT_TRUE(LoggedTexts(tc.ctx).empty()) << "the attempt goes on before the mails are out";
+
+    held.tickets[1]->finish(MailFailure{28, "server response timeout", MailFailure::Kind::TimedOut});
+    TakeMailOutcomes(tc.ctx);
+    EXPECT_TRUE(LoggedTexts(tc.ctx).empty()) << "the second waits for the first";
+    held.tickets[0]->finish(NotSentFailure());
+    TakeMailOutcomes(tc.ctx);
+    EXPECT_EQ(
+        LoggedTexts(tc.ctx),
+        (std::vector<std::string>{
+            "E-mail: [42] Not sent, the run was stopped: analysis report of location Harbour to one@example.org",
+            "-   Analyse file send to one@example.org for location Harbour", "E-mail: [28] server response timeout",
+            "-   Analyse file send to two@example.org for location Harbour"}));
+    EXPECT_EQ(tc.ctx.report.MailErrors.size(), 2u);
+    EXPECT_TRUE(tc.ctx.report.postedMails.empty());
+}
+
+TEST_F(AnalyseMail, AwaitingTheOutcomesLetsEventsRunUntilTheLastMailIsOut) {
+    HeldMailQueue held;
+    tc.ctx.platform.mails = &held;
+    FailedAttempt();
+    ASSERT_EQ(held.tickets.size(), 1u);
+    tc.events.hook = [&] { held.tickets[0]->finish(std::nullopt); };
+    AwaitMailOutcomes(tc.ctx);
+    EXPECT_GE(tc.events.count, 1);
+    EXPECT_EQ(LoggedTexts(tc.ctx),
+              std::vector<std::string>{"-   Analyse file send to one@example.org for location Harbour"});
+    EXPECT_TRUE(tc.ctx.report.postedMails.empty());
 }
 
 TEST_F(AnalyseMail, CopyAddressOfADataFileMailIsNotReused) {
