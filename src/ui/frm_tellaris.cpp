@@ -75,6 +75,8 @@ FrmTellaris::FrmTellaris(Program& ctx, QWidget* parent) : QWidget(parent), ctx_(
     LsvLokatie->setUniformRowHeights(true);
     LsvLokatie->setAllColumnsShowFocus(true);
     LsvLokatie->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A long name keeps the [CODE] at its end in sight.
+    LsvLokatie->setTextElideMode(Qt::ElideMiddle);
     LsvLokatie->setSortingEnabled(false);
     QHeaderView* header = LsvLokatie->header();
     header->setSectionsMovable(true);  // as the tree view's own header lets them

@@ -34,6 +34,11 @@ RowStateLook LookOf(RowState state) {
     return {};
 }
 
+RowStateLook LateLook() {
+    const QColor orange(0xE6, 0x9F, 0x00);
+    return {orange, Soft(orange, 0.35), QColor(0, 0, 0), false};
+}
+
 QPixmap StateSymbol(RowState state, int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);

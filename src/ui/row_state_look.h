@@ -19,6 +19,10 @@ struct RowStateLook {
 
 RowStateLook LookOf(RowState state);
 
+// The state cell of a late location before a run calls it: orange, as a row called again, which no row
+// is before the run.
+RowStateLook LateLook();
+
 // The size in pixels the list and the legend show a state's symbol at.
 constexpr int StateSymbolSize = 14;
 

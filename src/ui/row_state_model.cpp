@@ -15,6 +15,7 @@ RowStateModel::RowStateModel(const Program& ctx, QObject* parent) : QIdentityPro
     connect(&runWatch_, &QTimer::timeout, this, [this] {
         if (ctx_.run.Running == runGoing_) return;
         runGoing_ = ctx_.run.Running;
+        if (!runGoing_) deliveries_.rescan(ctx_);
         restyleRows(0, rowCount() - 1);
     });
     runWatch_.start();
@@ -28,6 +29,28 @@ void RowStateModel::setSourceModel(QAbstractItemModel* source) {
     if (!source) return;
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& first, const QModelIndex& last) { restyleRows(first.row(), last.row()); });
+    // A list filled anew: its locations' folders.
+    connect(source, &QAbstractItemModel::modelReset, this, &RowStateModel::rescanDeliveries);
+    connect(source, &QAbstractItemModel::rowsInserted, this, &RowStateModel::rescanDeliveries);
+    rescanDeliveries();
+}
+
+void RowStateModel::rescanDeliveries() {
+    deliveries_.rescan(ctx_);
+    restyleRows(0, rowCount() - 1);
+}
+
+bool RowStateModel::isProblem(int row) const {
+    switch (stateOf(row)) {
+        case RowState::Failed:
+        case RowState::CalledAgain:
+        case RowState::Stopped: return true;
+        case RowState::None: {
+            const DeliveryBoard::Entry* entry = deliveries_.at(row + 1);
+            return entry && entry->late;
+        }
+        default: return false;
+    }
 }
 
 int RowStateModel::columnCount(const QModelIndex& parent) const {
@@ -85,6 +108,7 @@ std::string RowStateModel::reasonOf(int row) const {
 
 QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
     if (!idx.isValid()) return {};
+    if (role == ProblemRole) return isProblem(idx.row()) ? QStringLiteral("1") : QStringLiteral("0");
     const bool own = idx.column() == stateColumn();
     switch (role) {
         case Qt::BackgroundRole:
@@ -93,8 +117,14 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
         case Qt::DecorationRole:
         case Qt::ToolTipRole: break;
         case Qt::DisplayRole:
-            if (own) return DisplayText(ReasonText(reasonOf(idx.row()), language()));
-            return QIdentityProxyModel::data(idx, role);
+            if (!own) return QIdentityProxyModel::data(idx, role);
+            if (stateOf(idx.row()) == RowState::None) {
+                const DeliveryBoard::Entry* entry = deliveries_.at(idx.row() + 1);
+                if (!entry) return {};
+                return DisplayText(DeliveryStateText(entry->late, entry->history.newest.has_value(),
+                                                     entry->history.ageNights, language()));
+            }
+            return DisplayText(ReasonText(reasonOf(idx.row()), language()));
         case Qt::TextAlignmentRole:
             if (own) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
             return QIdentityProxyModel::data(idx, role);
@@ -102,7 +132,12 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
     }
     const RowState state = stateOf(idx.row());
     const RowStateLook look = LookOf(state);
-    if (!look.hue.isValid()) return own ? QVariant() : QIdentityProxyModel::data(idx, role);
+    if (!look.hue.isValid()) {
+        const DeliveryBoard::Entry* entry = deliveries_.at(idx.row() + 1);
+        if (own && entry && entry->late && role == Qt::BackgroundRole) return LateLook().background;
+        if (own && entry && entry->late && role == Qt::ForegroundRole) return LateLook().text;
+        return own ? QVariant() : QIdentityProxyModel::data(idx, role);
+    }
     switch (role) {
         case Qt::BackgroundRole: return look.background;
         case Qt::ForegroundRole: return look.text;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "session/row_state.h"
+#include "ui/delivery_board.h"
 
 namespace tellaris {
 
@@ -13,11 +14,14 @@ struct Program;
 
 // Gives the main window's rows the look of their state, leaving every text as the list holds it, and
 // adds the window's own state column after the list's columns: the state's symbol and, for a failed
-// row, why it failed. A row is restyled as a whole when any of its texts changes, and every row when
-// a run starts or ends.
+// row, why it failed; for a row no run has called, its deliveries (fresh, or late in the late colour).
+// A row is restyled as a whole when any of its texts changes, and every row when a run starts or ends.
 class RowStateModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
+    // "1" in every column of a row isProblem gives, "0" otherwise: what the filter of the view keeps.
+    static constexpr int ProblemRole = Qt::UserRole + 1;
+
     RowStateModel(const Program& ctx, QObject* parent = nullptr);
 
     // The state column, after the list's columns.
@@ -36,12 +40,17 @@ public:
     void setBaseFont(const QFont& font) { baseFont_ = font; }
     RowState stateOf(int row) const;  // model row r is Location r + 1
     std::string reasonOf(int row) const;
+    // Late (before a run calls it), failed, called again or stopped: a row the morning looks at.
+    bool isProblem(int row) const;
+    // The backup folders as they are now, for rows no run has called.
+    void rescanDeliveries();
 
 private:
     void restyleRows(int first, int last);
     std::string language() const;
 
     const Program& ctx_;
+    DeliveryBoard deliveries_;
     QFont baseFont_;
     QTimer runWatch_;
     bool runGoing_ = false;

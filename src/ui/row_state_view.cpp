@@ -1,19 +1,21 @@
 #include "ui/row_state_view.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
+#include "session/program.h"
 #include "ui/frm_tellaris.h"
 #include "ui/row_state_model.h"
 #include "ui/run_status_strip.h"
-#include "ui/state_column_fitter.h"
 #include "ui/twips.h"
 
 namespace tellaris {
 
-RunStatusStrip* ShowRowStates(FrmTellaris& window, const Program& ctx, QSortFilterProxyModel& sortedList) {
+RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, QSortFilterProxyModel& sortedList) {
     auto* states = new RowStateModel(ctx, &window);
     states->setObjectName(QStringLiteral("RowStateModel"));
     states->setSourceModel(sortedList.sourceModel());
@@ -23,9 +25,19 @@ RunStatusStrip* ShowRowStates(FrmTellaris& window, const Program& ctx, QSortFilt
     // The state column stands first.
     QHeaderView* header = window.LsvLokatie->header();
     header->moveSection(header->visualIndex(states->stateColumn()), 0);
-    new StateColumnFitter(*window.LsvLokatie, *states, TwipScale(window).px(3900));
+    // As wide from the start as a reason needs, so that no column moves when the first one comes.
+    header->resizeSection(states->stateColumn(), TwipScale(window).px(3900));
 
-    return new RunStatusStrip(ctx, window.Frame1);
+    auto* strip = new RunStatusStrip(ctx, window.Frame1);
+    sortedList.setFilterRole(RowStateModel::ProblemRole);
+    sortedList.setFilterKeyColumn(0);
+    QObject::connect(strip->problemsOnly(), &QCheckBox::toggled, &sortedList, [&sortedList](bool only) {
+        sortedList.setFilterFixedString(only ? QStringLiteral("1") : QString());
+    });
+    QObject::connect(strip->checkProblems(), &QPushButton::clicked, &sortedList, [&ctx, states] {
+        for (int k = 1; k <= ctx.list.rowCount(); ++k) ctx.list.setChecked(k, states->isProblem(k - 1));
+    });
+    return strip;
 }
 
 }  // namespace tellaris

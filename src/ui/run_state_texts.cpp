@@ -17,7 +17,14 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                        "round %1 of %2",
                                        "mailing the data files…",
                                        "%1 to call:",
-                                       "%1 not called"};
+                                       "%1 not called",
+                                       "fresh",
+                                       "late, %1 nights",
+                                       "late, nothing on file",
+                                       "%1 nights",
+                                       "nothing on file",
+                                       "show problems only",
+                                       "Check late and failed"};
     static const RunStateTexts dutch{{"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                      "Status",
                                      "%1 gebeld:",
@@ -29,7 +36,14 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                      "ronde %1 van %2",
                                      "de databestanden worden gemaild…",
                                      "%1 te bellen:",
-                                     "%1 niet gebeld"};
+                                     "%1 niet gebeld",
+                                     "actueel",
+                                     "te laat, %1 nachten",
+                                     "te laat, niets aanwezig",
+                                     "%1 nachten",
+                                     "niets aanwezig",
+                                     "alleen problemen tonen",
+                                     "Te laat en mislukt aanvinken"};
     static const RunStateTexts german{{"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                       "Status",
                                       "%1 angerufen:",
@@ -41,7 +55,14 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "Runde %1 von %2",
                                       "die Datendateien werden gemailt…",
                                       "%1 anzurufen:",
-                                      "%1 nicht angerufen"};
+                                      "%1 nicht angerufen",
+                                      "aktuell",
+                                      "verspätet, %1 Nächte",
+                                      "verspätet, nichts vorhanden",
+                                      "%1 Nächte",
+                                      "nichts vorhanden",
+                                      "nur Probleme zeigen",
+                                      "Verspätete und fehlgeschlagene ankreuzen"};
     static const RunStateTexts french{{"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                       "État",
                                       "%1 appelés :",
@@ -53,11 +74,25 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "tour %1 sur %2",
                                       "envoi des fichiers de données…",
                                       "%1 à appeler :",
-                                      "%1 non appelés"};
+                                      "%1 non appelés",
+                                      "à jour",
+                                      "en retard, %1 nuits",
+                                      "en retard, rien de présent",
+                                      "%1 nuits",
+                                      "rien de présent",
+                                      "problèmes seulement",
+                                      "Cocher en retard et en échec"};
     if (language == "D") return german;
     if (language == "NL") return dutch;
     if (language == "FR") return french;
     return english;
+}
+
+std::string DeliveryStateText(bool late, bool anyDay, int ageNights, const std::string& language) {
+    const RunStateTexts& t = RunStateTextsFor(language);
+    if (!anyDay) return late ? t.lateNone : t.none;
+    if (late) return QString::fromUtf8(t.late).arg(ageNights).toStdString();
+    return ageNights <= 1 ? t.fresh : QString::fromUtf8(t.old).arg(ageNights).toStdString();
 }
 
 std::string RowStateName(RowState state, const std::string& language) {

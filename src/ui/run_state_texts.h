@@ -23,9 +23,20 @@ struct RunStateTexts {
     const char* mailing;  // after the last session, while the data files are mailed
     const char* toCall;   // %1 locations marked, instead of `called` when the run ended before calling some
     const char* notReached;
+    // A row's deliveries while no run has called it: late (AUTOSTART 1, nothing since yesterday) or not.
+    const char* fresh;
+    const char* late;           // %1 nights since the newest day on file
+    const char* lateNone;       // nothing on file at all
+    const char* old;            // %1 nights, a row a night's run does not call
+    const char* none;           // nothing on file, a row a night's run does not call
+    const char* problemsOnly;   // the filter
+    const char* checkProblems;  // the button that checks the late and failed rows
 };
 
 const RunStateTexts& RunStateTextsFor(const std::string& language);
+
+// The state cell of a row no run has called yet, from its delivery history; late says whether it is late.
+std::string DeliveryStateText(bool late, bool anyDay, int ageNights, const std::string& language);
 
 // The state's name in the legend and in a row's tooltip.
 std::string RowStateName(RowState state, const std::string& language);

@@ -1,6 +1,9 @@
 #include "ui/run_status_strip.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPushButton>
+#include <algorithm>
 #include <QLabel>
 
 #include "session/program.h"
@@ -57,17 +60,23 @@ int WidestSummary(const QFontMetrics& metrics, const std::string& language) {
 
 RunStatusStrip::RunStatusStrip(const Program& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("RunStatusStrip"));
+    problemsOnly_ = new QCheckBox(this);
+    problemsOnly_->setObjectName(QStringLiteral("ProblemsOnly"));
+    checkProblems_ = new QPushButton(this);
+    checkProblems_->setObjectName(QStringLiteral("CmdCheckProblems"));
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("RunSummary"));
-    legend_ = new RowStateLegend(ctx_.settings.LANGUAGE, this);
     // The run lets events run between its passes; the summary follows at that pace.
     refresher_.setInterval(250);
     connect(&refresher_, &QTimer::timeout, this, &RunStatusStrip::refresh);
     refresher_.start();
-    refresh();
+    retranslate();
 }
 
 void RunStatusStrip::retranslate() {
+    const RunStateTexts& texts = RunStateTextsFor(ctx_.settings.LANGUAGE);
+    problemsOnly_->setText(DisplayText(texts.problemsOnly));
+    checkProblems_->setText(DisplayText(texts.checkProblems));
     delete legend_;
     legend_ = new RowStateLegend(ctx_.settings.LANGUAGE, this);
     legend_->show();
@@ -80,10 +89,16 @@ void RunStatusStrip::refresh() {
     if (summary_->text() != text) summary_->setText(text);
 }
 
+int RunStatusStrip::controlsWidth() const {
+    return problemsOnly_->sizeHint().width() + Gap + checkProblems_->sizeHint().width() + Gap;
+}
+
 int RunStatusStrip::heightForWidth(int width) const {
-    const int line = std::max(summary_->sizeHint().height(), legend_->sizeHint().height());
-    const bool oneLine =
-        WidestSummary(summary_->fontMetrics(), ctx_.settings.LANGUAGE) + Gap + legend_->sizeHint().width() <= width;
+    const int line =
+        std::max({summary_->sizeHint().height(), legend_->sizeHint().height(), checkProblems_->sizeHint().height()});
+    const bool oneLine = controlsWidth() + WidestSummary(summary_->fontMetrics(), ctx_.settings.LANGUAGE) + Gap +
+                             legend_->sizeHint().width() <=
+                         width;
     return oneLine ? line + 4 : 2 * line + 6;
 }
 
@@ -94,12 +109,15 @@ void RunStatusStrip::resizeEvent(QResizeEvent* event) {
 
 void RunStatusStrip::arrange() {
     const QSize legend = legend_->sizeHint();
-    const int line = std::max(summary_->sizeHint().height(), legend.height());
+    const int line = std::max({summary_->sizeHint().height(), legend.height(), checkProblems_->sizeHint().height()});
+    problemsOnly_->setGeometry(0, 2, problemsOnly_->sizeHint().width(), line);
+    checkProblems_->setGeometry(problemsOnly_->sizeHint().width() + Gap, 2, checkProblems_->sizeHint().width(), line);
+    const int left = controlsWidth();
     if (height() < 2 * line) {
-        summary_->setGeometry(0, 2, std::max(0, width() - legend.width() - Gap), line);
+        summary_->setGeometry(left, 2, std::max(0, width() - left - legend.width() - Gap), line);
         legend_->setGeometry(width() - legend.width(), 2, legend.width(), line);
     } else {
-        summary_->setGeometry(0, 2, width(), line);
+        summary_->setGeometry(left, 2, std::max(0, width() - left), line);
         legend_->setGeometry(0, line + 4, legend.width(), line);
     }
 }

@@ -4,7 +4,9 @@
 #include <QWidget>
 #include <string>
 
+class QCheckBox;
 class QLabel;
+class QPushButton;
 
 namespace tellaris {
 
@@ -17,8 +19,8 @@ public:
     explicit RowStateLegend(const std::string& language, QWidget* parent = nullptr);
 };
 
-// The line below the list: the run's summary at the left, the legend at the right, or the two on
-// lines of their own where the list is too narrow for both.
+// The line below the list: the filter of problem rows and the button that checks them, then the run's
+// summary, and the legend at the right, or on a line of its own where the list is too narrow for all.
 class RunStatusStrip : public QWidget {
     Q_OBJECT
 public:
@@ -28,16 +30,21 @@ public:
     int heightForWidth(int width) const override;
     // The summary as it stands; the strip also refreshes it a few times a second.
     void refresh();
-    // The legend and the summary in the window's language as the settings now give it.
+    // The legend, the summary, the filter and the button in the window's language as the settings now give it.
     void retranslate();
+    QCheckBox* problemsOnly() const { return problemsOnly_; }
+    QPushButton* checkProblems() const { return checkProblems_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void arrange();
+    int controlsWidth() const;
 
     const Program& ctx_;
+    QCheckBox* problemsOnly_ = nullptr;
+    QPushButton* checkProblems_ = nullptr;
     QLabel* summary_ = nullptr;
     RowStateLegend* legend_ = nullptr;
     QTimer refresher_;

@@ -81,7 +81,9 @@ protected:
 };
 
 TEST_F(RowStateViewTest, EachStateHasItsColourWeightSymbolAndNameAndTheTextsStay) {
-    const QString reasons[] = {"", "", "", "", "Receiving date/time failed!", "Port number 'x' is not a number"};
+    // A row no run has called shows its deliveries instead.
+    const QString reasons[] = {
+        "nothing on file", "", "", "", "Receiving date/time failed!", "Port number 'x' is not a number"};
     for (int r = 0; r < 6; ++r) {
         const RowState state = States[r];
         SCOPED_TRACE(RowStateName(state, ""));
@@ -155,7 +157,7 @@ TEST_F(RowStateViewTest, ColoursAndSymbolsDifferFromStateToStateAndThePaintedRow
     }
 }
 
-TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnNarrowAndFirstAndWidensForAReason) {
+TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnAndFirstAndKeepsItsWidthFromTheStart) {
     QAbstractItemModel* shown = window->LsvLokatie->model();
     EXPECT_EQ(shown->columnCount(), ColumnCount + 1);
     EXPECT_EQ(shown->headerData(StateColumn, Qt::Horizontal).toString(), QStringLiteral("State"));
@@ -165,15 +167,14 @@ TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnNarrowAndFirstAndWidensFor
     QHeaderView* header = window->LsvLokatie->header();
     EXPECT_EQ(header->visualIndex(StateColumn), 0);
     EXPECT_EQ(header->visualIndex(0), 1) << "Name follows it";
-    // Row 5 says why it failed: the column widens for its reason, within a limit.
-    for (int i = 0; i < 40 && header->sectionSize(StateColumn) < 60; ++i) QTest::qWait(50);
+    // Wide enough for a reason from the start, and no wider or narrower when reasons come and go, so
+    // that no column moves under the mouse.
     const int wide = header->sectionSize(StateColumn);
-    EXPECT_GT(wide, 60);
+    EXPECT_GT(wide, 120);
     EXPECT_LE(wide, 270);
-    // A new run empties the reasons, and the column is narrow again.
     for (int k : {5, 6}) SetOutcome(t.ctx, k, Outcome::None);
-    for (int i = 0; i < 40 && header->sectionSize(StateColumn) == wide; ++i) QTest::qWait(50);
-    EXPECT_LT(header->sectionSize(StateColumn), 40);
+    QTest::qWait(400);
+    EXPECT_EQ(header->sectionSize(StateColumn), wide);
     // A sorted view keeps each row's state with its row.
     window->LsvLokatieColumnClick(1);
     window->LsvLokatieColumnClick(1);  // Row6 first

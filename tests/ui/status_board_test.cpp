@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include "fakes/fake_platform.h"
+#include "core/list_cell.h"
+#include "session/session_steps.h"
+#include "ui/frm_tellaris.h"
+#include "ui/qt_widgets_app.h"
+#include "ui/row_state_look.h"
+
+namespace tellaris {
+namespace {
+
+constexpr int StateColumn = ColumnCount;
+
+// The morning before a run: Fresh delivered yesterday, Late four nights ago, Empty never, and Spare,
+// which no night's run calls, five nights ago. The test context's clock stands on 18-12-2026.
+class StatusBoardTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        test::EnsureWidgetsApp();
+        t.ctx.settings.LANGUAGE = GetParam();
+        t.ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
+        std::string book = "BREVANT\n";
+        for (const char* name : {"Fresh", "Late", "Empty", "Spare"})
+            book += std::string("[LOCATION]\nLOCATIONCODE=") + name + "\nNAME=" + name +
+                    "\nAUTOSTART=" + (std::string(name) == "Spare" ? "0" : "1") + "\n";
+        t.home.write("Orvelle.ini", book);
+        day("Fresh", "261217");
+        day("Late", "261214");
+        day("Spare", "261213");
+        window = std::make_unique<FrmTellaris>(t.ctx);
+        window->Load();
+        window->show();
+    }
+    void day(const std::string& code, const std::string& date) {
+        t.home.write("backup/" + code + "/DF" + date + "." + code, "\"" + code + "\"\r\n");
+    }
+    QAbstractItemModel* shown() const { return window->LsvLokatie->model(); }
+    QString stateText(int row) const { return shown()->index(row, StateColumn).data().toString(); }
+    QStringList shownNames() const {
+        QStringList names;
+        for (int r = 0; r < shown()->rowCount(); ++r) names << shown()->index(r, 0).data().toString();
+        return names;
+    }
+    QCheckBox* problemsOnly() const { return window->findChild<QCheckBox*>(QStringLiteral("ProblemsOnly")); }
+    QPushButton* checkProblems() const { return window->findChild<QPushButton*>(QStringLiteral("CmdCheckProblems")); }
+
+    test::TestContext t;
+    std::unique_ptr<FrmTellaris> window;
+};
+
+TEST_P(StatusBoardTest, BeforeARunEachStateCellShowsItsDeliveriesAndTheLateOnesInTheLateColour) {
+    const bool english = std::string(GetParam()).empty();
+    if (english) {
+        EXPECT_EQ(stateText(0), QStringLiteral("fresh"));
+        EXPECT_EQ(stateText(1), QStringLiteral("late, 4 nights"));
+        EXPECT_EQ(stateText(2), QStringLiteral("late, nothing on file"));
+        EXPECT_EQ(stateText(3), QStringLiteral("5 nights")) << "not late: no night's run calls it";
+    } else {
+        EXPECT_EQ(stateText(0), QStringLiteral("actueel"));
+        EXPECT_EQ(stateText(1), QStringLiteral("te laat, 4 nachten"));
+    }
+    for (int r : {1, 2})
+        EXPECT_EQ(shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>(), LateLook().background) << r;
+    for (int r : {0, 3}) EXPECT_FALSE(shown()->index(r, StateColumn).data(Qt::BackgroundRole).isValid()) << r;
+    EXPECT_FALSE(shown()->index(1, 0).data(Qt::BackgroundRole).isValid()) << "the row keeps its look";
+    EXPECT_EQ(window->LsvLokatie->textElideMode(), Qt::ElideMiddle) << "a long name keeps its [CODE] in sight";
+}
+
+TEST_P(StatusBoardTest, TheFilterShowsTheProblemsAndTheButtonChecksThemAndOnlyThem) {
+    for (int k = 1; k <= 4; ++k) t.ctx.list.setChecked(k, true);
+    t.ctx.run.session(4).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+    SetOutcome(t.ctx, 4, Outcome::Failed);  // a row the last run called and failed
+
+    problemsOnly()->setChecked(true);
+    EXPECT_EQ(shownNames(), (QStringList{"Late  [Late]", "Empty  [Empty]", "Spare  [Spare]"}));
+    problemsOnly()->setChecked(false);
+    EXPECT_EQ(shown()->rowCount(), 4);
+
+    checkProblems()->click();
+    EXPECT_FALSE(t.ctx.list.checked(1));
+    EXPECT_TRUE(t.ctx.list.checked(2));
+    EXPECT_TRUE(t.ctx.list.checked(3));
+    EXPECT_TRUE(t.ctx.list.checked(4));
+}
+
+// The board reads the folders again when a run ends: what the run saved shows at once.
+TEST_P(StatusBoardTest, TheEndOfARunReadsTheFoldersAgain) {
+    t.ctx.run.Running = true;
+    QTest::qWait(300);
+    day("Late", "261218");
+    t.ctx.run.Running = false;
+    const QString before = stateText(1);
+    for (int i = 0; i < 40 && stateText(1) == before; ++i) QTest::qWait(50);
+    EXPECT_NE(stateText(1), before);
+    EXPECT_FALSE(shown()->index(1, StateColumn).data(Qt::BackgroundRole).isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StatusBoardTest, ::testing::Values("", "NL"),
+                         [](const ::testing::TestParamInfo<const char*>& tested) {
+                             return std::string(*tested.param ? tested.param : "English");
+                         });
+
+}  // namespace
+}  // namespace tellaris
