@@ -135,12 +135,14 @@ echo
 # In the background, so that a signal to this script reaches the cleanup at once.
 if [ -n "${DISPLAY:-}" ] && timeout 5 xdpyinfo >/dev/null 2>&1; then
   front=window
-  echo "Running the window: tellaris /A /E (it closes itself when the run is over)"
-  TELLARIS_HOME="$demo" build/bin/tellaris /A /E &
+  echo "Running the window: tellaris /A /E --stay-open (it stays open after the run: hover a failed"
+  echo "row for its reason, open the log and, with a double-click, a location's counts; close it to end)"
+  TELLARIS_HOME="$demo" build/bin/tellaris /A /E --stay-open &
 else
   front=console
   echo "No usable display; running tellaris-cli /A /E"
-  TELLARIS_HOME="$demo" build/bin/tellaris-cli /A /E &
+  # Its output is kept too, for the locations that did not end OK at the end of the demo.
+  TELLARIS_HOME="$demo" build/bin/tellaris-cli /A /E > >(tee "$demo/cli.out") &
 fi
 front_pid=$!
 status=0
@@ -166,5 +168,22 @@ if [ -n "$subjects" ]; then
 fi
 echo "  the simulator's report:   $demo/sim.out"
 echo
-echo "The end of the session log:"
-tail -n 12 "$demo/Quillon.log" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
+summary_line='^[0-9]* locations\{0,1\} \(called\|to call\):'
+if [ "$front" = console ]; then
+  # tee writes the last lines just after the program ends.
+  for ((i = 0; i < 20; i++)); do
+    grep -q "$summary_line" "$demo/cli.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  # The lines after tellaris-cli's summary: each location that failed or was not finished, with why.
+  failed=$(sed -n "/$summary_line/,\$p" "$demo/cli.out" 2>/dev/null | tail -n +2)
+  if [ -n "$failed" ]; then
+    echo "The locations that did not end OK, with their reasons:"
+    echo "$failed" | sed 's/^/  /'
+  else
+    echo "Every location ended OK."
+  fi
+else
+  echo "The end of the session log:"
+  tail -n 12 "$demo/Quillon.log" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
+fi

@@ -21,7 +21,10 @@ constexpr int ExitStartUpStopped = 2;  // as tellaris-cli
 
 int RunWindowProgram(int argc, char** argv) {
     QApplication app(argc, argv);
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Ours, for a first look such as the demo's: with the A switch the window stays open after the run,
+    // until the user closes it. It is no switch of the specified rule and takes no token place there.
+    const bool stayOpen = std::erase(arguments, std::string("--stay-open")) > 0;
 
     WindowPlatform platform;
     auto ctx = std::make_unique<Program>();
@@ -57,7 +60,7 @@ int RunWindowProgram(int argc, char** argv) {
         QCoreApplication::processEvents();  // the window paints before the wait, which lets no events run
         ctx->platform.clock->sleepMs(1000);
         window.CmdStartClick();
-        return 0;
+        if (!stayOpen) return 0;
     }
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -37,6 +38,31 @@ TEST(WindowProgram, AutoStartRunsTheFleetAndEndsTheProgram) {
     for (const auto& entry : fs::directory_iterator(home.path() / "backup" / "101"))
         dayFiles += entry.path().filename().string().rfind("DF", 0) == 0;
     EXPECT_GE(dayFiles, 1);
+}
+
+// Ours for the demo: the run goes as with the A switch alone, and the window then waits for the user.
+TEST(WindowProgram, StayOpenKeepsTheWindowAfterTheAutoStartRun) {
+    test::TempDir home;
+    test::TempDir output;
+    test::SimProcess sim({"--loggers", "1", "--days", "2", "--date", test::IsoDate(test::FleetToday()), "--time",
+                          "12:00", "--write-config", home.path().string()});
+    ASSERT_TRUE(sim.ready()) << sim.failure();
+
+    int polls = 0;
+    bool openAfterTheRun = false;
+    const auto r = test::RunProgram(
+        TELLARIS_GUI, {"/A", "--stay-open"}, {{"TELLARIS_HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}},
+        output.path().string(), 60, [&](pid_t pid) {
+            if (home.read("Quillon.log").find("\r\nTotal access time: ") == std::string::npos) return;
+            // A second after the log closed the program still runs; then the user closes it.
+            if (++polls < 100) return;
+            openAfterTheRun = true;
+            kill(pid, SIGTERM);
+        });
+    EXPECT_TRUE(openAfterTheRun) << r.err;
+    EXPECT_NE(r.exitCode, 0) << "ended by the signal, not by itself";
+    EXPECT_NE(home.read("Quillon.log").find("-   AutoStart = ON\r\n"), std::string::npos);
+    EXPECT_NE(sim.stop().find("logger 1: 1 connections"), std::string::npos);
 }
 
 }  // namespace
