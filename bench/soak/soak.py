@@ -10,7 +10,12 @@
    every logger can succeed). A second run started on the same folder meanwhile names the run that
    holds it and ends with status 2, calling nobody.
 3. Runs killed (SIGKILL) at random moments over a folder that holds the reference files: every
-   earlier file must still be intact, and a last run to the end must leave the reference files.
+   earlier file must still be intact, and a last run to the end must leave the reference files and
+   remove every temporary name the killed runs left.
+4. The fault run stopped by Ctrl-C (SIGINT) and by SIGTERM at random moments, with the full-disk
+   loggers' backup folders taking no file: the run ends by itself, every file saved in the data folder
+   of such a logger has the SaveError line of its lost backup copy before the run's last line and that
+   logger is not "OK", every other file is the clean run's, and no temporary file is left.
 
 Standard library only. Run from anywhere:  bench/soak/soak.py --build build
 """
@@ -260,6 +265,16 @@ class FullDisk:
 
     def remove(self):
         subprocess.run(["umount", str(self.folder)], check=False)
+
+
+class BlockedFolder:
+    """Backup folders below a regular file: no copy can be saved there, for root as for any user."""
+
+    def __init__(self, file):
+        self.file = file
+
+    def backup_folder(self, code):
+        return self.file / str(code)
 
 
 def write_config(home, fleet, ports, smtp_port, full_disk=None):
@@ -528,6 +543,43 @@ def check_stalled_mail(report, fleet, reference, code, err, out, files, log, con
             report.fail(f"stalled mail run: {connections} connections to the stalled server, expected 1")
 
 
+def check_stopped(report, what, fleet, reference, code, out, err, files, home, log, blocked):
+    """A run stopped by a signal: what it saved is sound, and every copy it lost is in the log."""
+    report.status(what, code, err)
+    closed = log.rfind("Session closed!")
+    if closed < 0:
+        report.fail(f"{what}: the session log has no closing line")
+        return 0
+    got = outcomes(out, fleet)
+    lost = 0
+    for k in range(1, fleet.count + 1):
+        c = fleet.codes[k]
+        mine, ref = files_of(files, c), files_of(reference, c)
+        if k in fleet.full_disk:
+            saved = sorted(p for p in mine if p.startswith("data/"))
+            for path in saved:
+                line = f"{blocked}/{c}/{Path(path).name} SaveError: Not a directory\r\n"
+                at = log.find(line)
+                if at < 0 or at > closed:
+                    report.fail(f"{what}: logger {k}: {line.strip()!r} not in the session log before its last line")
+                    break
+                lost += 1
+            if saved and got.get(k) == "OK":
+                report.fail(f"{what}: logger {k} lost its backup copies yet ended OK")
+        for p, data in mine.items():
+            if p in ref and data != ref[p]:
+                report.fail(f"{what}: {p} differs from the clean run")
+        if fleet.expected(k) == "ok" and k not in fleet.full_disk and got.get(k) == "OK" and mine != ref:
+            report.fail(f"{what}: logger {k} ended OK but its files differ from the clean run")
+    for path, data in files.items():
+        problem = parse_problem(Path(path).name, data)
+        if problem:
+            report.fail(f"{what}: {path} {problem}")
+    if leftovers(home):
+        report.fail(f"{what} left temporary files: {leftovers(home)[:5]}")
+    return lost
+
+
 def seed_folder(home, reference):
     for path, data in reference.items():
         target = home / path
@@ -672,8 +724,6 @@ def main():
             report.fail(f"kill {i + 1}: earlier files damaged or missing: {damaged[:5]}")
         if extra:
             report.fail(f"kill {i + 1}: files not in the clean run: {extra[:5]}")
-        for f in kill_home.rglob("*.tmp-*"):
-            f.unlink()  # what a kill leaves behind; not counted against the next kill
     sim = Sim(sim_bin, fleet.scenario(False), work)
     try:
         write_config(kill_home, fleet, sim.ports, None)
@@ -685,6 +735,44 @@ def main():
         report.fail("the run after the kills ended with status 1")
     if count_files(kill_home) != reference:
         report.fail("the run after the kills did not leave the clean files")
+    if leftovers(kill_home):
+        report.fail(f"the run after the kills left what the killed runs left: {leftovers(kill_home)[:5]}")
+
+    # 4. The fault run stopped by Ctrl-C and by SIGTERM; the full-disk loggers' backup folders lie below
+    # a regular file, so that no copy can be saved there, with or without a mount namespace.
+    stops = {}
+    for name, sig in (("Ctrl-C", signal.SIGINT), ("SIGTERM", signal.SIGTERM)):
+        stop_home = work / f"stop-{name}"
+        stop_home.mkdir(parents=True, exist_ok=True)
+        blocked = stop_home / "blocked"
+        blocked.write_text("not a folder")
+        sink = MailSink(work / f"mail-{name}")
+        sim = Sim(sim_bin, fleet.scenario(True), work)
+        try:
+            write_config(stop_home, fleet, sim.ports, sink.port, BlockedFolder(blocked))
+            proc = start_cli(cli, stop_home, fleet.switches)
+            moment = rng.uniform(0.5, max(1.0, fault_seconds * 0.9))
+            try:
+                proc.wait(moment)
+            except subprocess.TimeoutExpired:
+                proc.send_signal(sig)
+                try:
+                    proc.wait(args.timeout)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+                    report.fail(f"{name}: the run did not end after the signal")
+        finally:
+            sim.stop()
+            sink.stop()
+        out, err = cli_output(stop_home)
+        log = (stop_home / "Quillon.log").read_bytes().decode("latin-1") if (stop_home / "Quillon.log").exists() else ""
+        files = count_files(stop_home)
+        lost = check_stopped(report, f"{name} at {moment:.1f} s", fleet, reference, proc.returncode, out, err, files,
+                             stop_home, log, blocked)
+        stops[name] = (moment, lost)
+        print(f"{name} at {moment:.1f} s: status {proc.returncode}, {len(files)} files, "
+              f"{lost} lost backup copies reported", flush=True)
 
     checked = len(reference) + len(files) + args.kills * len(reference)
     print()
@@ -692,7 +780,9 @@ def main():
           f"{injected - fatal} recoverable, {len(fleet.full_disk)} of them full disk), rounds {REDIAL}, runs 2 + {args.kills} killed + 1, "
           f"files checked {checked}, temporary files left by kills {killed_tmp}, "
           f"clean run {clean_seconds:.0f} s, fault run {fault_seconds:.0f} s, failures marked in the list only "
-          f"{report.quiet}, crashes {report.crashes}, problems {len(report.problems)}")
+          f"{report.quiet}, crashes {report.crashes}, runs stopped "
+          f"{', '.join(f'{n} at {m:.0f} s ({lost} lost copies reported)' for n, (m, lost) in stops.items())}, "
+          f"problems {len(report.problems)}")
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if report.problems else 0
