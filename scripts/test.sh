@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every test: once in a
 # normal build, then once more with AddressSanitizer and UndefinedBehaviorSanitizer, each as on a
-# machine just booted.
+# machine just booted; then the tests of the code that runs on two threads (platform, session, end to
+# end) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -43,6 +44,16 @@ suite() {
   as_just_booted ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
+# Only the tests of the code that runs on two threads, and the programs the end-to-end tests start.
+thread_suite() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELLARIS_WARNINGS_AS_ERRORS=ON -DTELLARIS_SANITIZE=thread "$@"
+  cmake --build "$dir" -j "$jobs" --target test_platform test_session test_e2e tellaris tellaris-cli tellaris-sim
+  as_just_booted ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 \
+    -L '^(test_platform|test_session|test_e2e)$'
+}
+
 suite "$build" "$@"
 
 # The programs the end-to-end tests start inherit these options, so a fault in tellaris-cli or
@@ -55,3 +66,9 @@ suite "$build-asan" -DTELLARIS_SANITIZE=ON "$@"
 if command -v clang++-14 >/dev/null 2>&1; then
   as_just_booted scripts/fuzz-smoke.sh
 fi
+
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+# A report of a data race ends the program that has it, so that its test fails.
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+thread_suite "$build-tsan" "$@"
