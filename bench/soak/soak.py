@@ -363,7 +363,8 @@ def outcomes(stdout, fleet):
     by_code = {code: k for k, code in fleet.codes.items()}
     for line in stdout.splitlines():
         m = re.match(r"^.* \[(\d+)\]: (\S+)", line)
-        if m and int(m.group(1)) in by_code:
+        # The lines after the summary ("failed: reason", "stopped: ...") repeat an outcome already printed.
+        if m and int(m.group(1)) in by_code and not m.group(2).endswith(":"):
             result[by_code[int(m.group(1))]] = m.group(2)
     return result
 
