@@ -69,6 +69,7 @@ fi
 
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-# A report of a data race ends the program that has it, so that its test fails.
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+# A report of a data race ends the program that has it, so that its test fails; what Qt does on its
+# own threads is left out (scripts/tsan.supp).
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp
 thread_suite "$build-tsan" "$@"
