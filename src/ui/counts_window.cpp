@@ -23,6 +23,7 @@
 #include "datafiles/ma_file_text.h"
 #include "datafiles/read_day_file.h"
 #include "ui/counts_window_texts.h"
+#include "ui/day_strip.h"
 #include "ui/display_text.h"
 #include "ui/frm_tellaris.h"
 #include "ui/window_texts.h"
@@ -89,6 +90,9 @@ CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
     lblMessage->setWordWrap(true);
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMessage->hide();
+    folder_ = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
+    files_ = DayFilesInFolder(folder_, loc.LOCATIONCODE);
+    StripDays = new DayStrip(files_, ctx.platform.clock->now(), texts_, this);
 
     auto* days = new QHBoxLayout;
     days->addWidget(CmdEarlier);
@@ -99,6 +103,7 @@ CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
     bottom->addWidget(CmdClose, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(days);
+    layout->addWidget(StripDays);
     // The chart, or in its place a message in the middle of the window.
     layout->addWidget(ChartCounts, 1);
     layout->addWidget(lblMessage, 1);
@@ -108,8 +113,10 @@ CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
     connect(CmdLater, &QPushButton::clicked, this, &CountsWindow::CmdLaterClick);
     connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
 
-    folder_ = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
-    files_ = DayFilesInFolder(folder_, loc.LOCATIONCODE);
+    connect(StripDays, &DayStrip::dayClicked, this, [this](const std::string& name) {
+        const auto at = std::find(files_.begin(), files_.end(), name);
+        if (at != files_.end()) ShowDay(static_cast<int>(at - files_.begin()));
+    });
     if (files_.empty()) {
         CmdEarlier->setEnabled(false);
         CmdLater->setEnabled(false);

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace tellaris {
 
+class DayStrip;
 struct Program;
 struct CountsWindowTexts;
 struct DayFile;
@@ -19,7 +20,8 @@ class FrmTellaris;
 // The counts of one location's days as its DF files in the backup folder hold them: one day at a time,
 // a line per output column named by the file's channel names and directions, the interval stamps along
 // the time axis and the day's totals below. A file that cannot be read is named with its fault, and a
-// location without files says so, each in the middle of the window. Close or Escape closes it.
+// location without files says so, each in the middle of the window. Above the chart a strip of the last
+// 60 days shows which are on file; a click on one shows it. Close or Escape closes it.
 class CountsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,7 @@ public:
     QChartView* ChartCounts = nullptr;
     QLabel* lblTotals = nullptr;
     QLabel* lblMessage = nullptr;
+    DayStrip* StripDays = nullptr;  // the last 60 days: which are on file
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

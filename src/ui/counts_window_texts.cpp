@@ -14,7 +14,10 @@ const CountsWindowTexts& CountsTextsFor(const std::string& language) {
                                            "interval",
                                            "end of interval",
                                            "count",
-                                           "Counts..."};
+                                           "Counts...",
+                                           "The last %1 days:",
+                                           "%1: on file",
+                                           "%1: missing"};
     static const CountsWindowTexts dutch{"Tellingen - %1 [%2]",
                                          "< Vorige dag",
                                          "Volgende dag >",
@@ -26,7 +29,10 @@ const CountsWindowTexts& CountsTextsFor(const std::string& language) {
                                          "interval",
                                          "einde van het interval",
                                          "aantal",
-                                         "Tellingen..."};
+                                         "Tellingen...",
+                                         "De laatste %1 dagen:",
+                                         "%1: aanwezig",
+                                         "%1: ontbreekt"};
     static const CountsWindowTexts german{"Zählungen - %1 [%2]",
                                           "< Voriger Tag",
                                           "Nächster Tag >",
@@ -38,7 +44,10 @@ const CountsWindowTexts& CountsTextsFor(const std::string& language) {
                                           "Intervall",
                                           "Ende des Intervalls",
                                           "Anzahl",
-                                          "Zählungen..."};
+                                          "Zählungen...",
+                                          "Die letzten %1 Tage:",
+                                          "%1: vorhanden",
+                                          "%1: fehlt"};
     static const CountsWindowTexts french{"Comptages - %1 [%2]",
                                           "< Jour précédent",
                                           "Jour suivant >",
@@ -50,7 +59,10 @@ const CountsWindowTexts& CountsTextsFor(const std::string& language) {
                                           "intervalle",
                                           "fin de l'intervalle",
                                           "nombre",
-                                          "Comptages..."};
+                                          "Comptages...",
+                                          "Les %1 derniers jours :",
+                                          "%1 : présent",
+                                          "%1 : manquant"};
     if (language == "D") return german;
     if (language == "FR") return french;
     if (language == "NL") return dutch;

@@ -15,6 +15,7 @@
 #include "session/writer_reports.h"
 #include "fakes/fake_platform.h"
 #include "ui/counts_window.h"
+#include "ui/day_strip.h"
 #include "ui/frm_tellaris.h"
 #include "ui/qt_widgets_app.h"
 
@@ -108,6 +109,30 @@ TEST_F(CountsWindowTest, ShowsTheLatestDayWithALinePerColumnItsLegendStampsAndTo
     EXPECT_TRUE(window.CmdLater->isEnabled());
     EXPECT_EQ(window.chart()->series().size(), 4);
     EXPECT_EQ(qobject_cast<QLineSeries*>(window.chart()->series()[0])->at(0).y(), 27);
+}
+
+// The gaps of the last 60 days at a glance; a day on file is one click away.
+TEST_F(CountsWindowTest, TheStripOfTheLast60DaysShowsWhichAreOnFileAndAClickShowsOne) {
+    writeDay(16);
+    writeDay(17);
+    const std::string day16 = test::ReadFile(backup() + "DF261216.007");
+    for (const char* name : {"DF261101.007", "DF261010.007", "DF270105.007"}) test::WriteFile(backup() + name, day16);
+    t.clock.setWall({2026, 12, 18, 8, 0, 0, 0, 5});
+    CountsWindow window(t.ctx, 1);
+    window.show();
+    const std::vector<std::string>& cells = window.StripDays->cells();
+    ASSERT_EQ(cells.size(), 60u);
+    // Cell 59 is today, 18-12-2026; cell 0 is 20-10-2026, so 10-10 and the day after today are outside.
+    std::vector<std::string> expected(60);
+    expected[57] = "DF261216.007";
+    expected[58] = "DF261217.007";
+    expected[12] = "DF261101.007";
+    EXPECT_EQ(cells, expected);
+
+    QTest::mouseClick(window.StripDays, Qt::LeftButton, {}, window.StripDays->cellRect(12).center());
+    EXPECT_EQ(window.files()[static_cast<std::size_t>(window.dayIndex())], "DF261101.007");
+    QTest::mouseClick(window.StripDays, Qt::LeftButton, {}, window.StripDays->cellRect(59).center());
+    EXPECT_EQ(window.files()[static_cast<std::size_t>(window.dayIndex())], "DF261101.007") << "a missing day";
 }
 
 TEST_F(CountsWindowTest, ADamagedFileIsNamedWithItsFaultAndTheOtherDaysStillShow) {

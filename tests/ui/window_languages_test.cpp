@@ -12,6 +12,7 @@
 #include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "ui/counts_window.h"
+#include "ui/counts_window_texts.h"
 #include "ui/frm_tellaris.h"
 #include "ui/qt_widgets_app.h"
 #include "ui/reason_texts.h"
@@ -87,6 +88,10 @@ protected:
         for (const QLabel* label : counts.findChildren<QLabel*>()) texts << label->text();
         for (const QAbstractButton* button : counts.findChildren<QAbstractButton*>())
             if (button->objectName() != QStringLiteral("CmdClose")) texts << button->text();
+        // The strip of days paints its caption and names its days in tooltips.
+        const CountsWindowTexts& strip = CountsTextsFor(GetParam());
+        texts << QString::fromUtf8(strip.lastDays) << QString::fromUtf8(strip.onFile)
+              << QString::fromUtf8(strip.missing);
         return texts;
     }
 
