@@ -54,9 +54,11 @@ void InterruptStop::waitForEventsUntil(double until) {
 }
 
 void InterruptStop::stopOnInterrupt() {
-    // Every round that begins after the interrupt is stopped as well, and so are the mails of the run.
-    const bool mailsGoOn = ctx_.run.Mailing && !ctx_.platform.mails->stopped();
-    if (interrupted && ctx_.run.Running && (!ctx_.run.StopRequested || mailsGoOn)) PressStartStop(ctx_);
+    if (!interrupted || !ctx_.run.Running) return;
+    // Nobody waits for a mail server the program is told to leave: the run's mails end as not sent.
+    ctx_.platform.mails->stop();
+    // Every round that begins after the interrupt is stopped as well.
+    if (!ctx_.run.StopRequested) PressStartStop(ctx_);
 }
 
 void KeepRunningWhenOutputCloses() { SetHandler(SIGPIPE, SIG_IGN); }

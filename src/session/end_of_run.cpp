@@ -21,13 +21,6 @@ void GiveBackStart(const RunContext& ctx) {
     ctx.platform.runView->setLogButtonEnabled(true);
 }
 
-// The analysis reports still on their way are taken before the run's last lines; Stop ends the wait.
-void AwaitReportMails(const RunContext& ctx) {
-    ctx.run.Mailing = true;
-    AwaitMailOutcomes(ctx);
-    ctx.run.Mailing = false;
-}
-
 }  // namespace
 
 std::int32_t RunElapsedMs(const RunContext& ctx) {
@@ -39,7 +32,8 @@ void EndOfRun(const RunContext& ctx) {
     // and what could not be saved is reported.
     ctx.platform.saves->drain();
     TakeLeftSaveOutcomes(ctx);
-    AwaitReportMails(ctx);
+    // The analysis reports still on their way are taken before the run's last lines; Stop ends the wait.
+    AwaitMailOutcomes(ctx);
     if (ctx.settings.SwitchE) {
         ctx.run.Mailing = true;
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
@@ -57,7 +51,8 @@ void EndOfRun(const RunContext& ctx) {
 void ErrorExit(const RunContext& ctx, int current, const std::string& error) {
     ctx.platform.saves->drain();
     TakeLeftSaveOutcomes(ctx);
-    AwaitReportMails(ctx);
+    // The analysis reports still on their way are taken before the run's last lines; Stop ends the wait.
+    AwaitMailOutcomes(ctx);
     ctx.run.ErrorText = error;
     WriteLog(ctx, "Session closed with errors!", LogKind::Stamped);
     WriteLog(ctx, "", LogKind::Closing);

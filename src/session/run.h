@@ -22,7 +22,7 @@ struct Run {
     bool NoFailure = true;
     double RunStart = 0;
     bool Running = false;
-    // The run mails the data files after its last session (E switch); Stop cannot end that.
+    // The run mails the data files after its last session (E switch).
     bool Mailing = false;
     // The text of the error that ended the last run through its error exit; empty otherwise.
     std::string ErrorText;

@@ -40,8 +40,9 @@ void PressStartStop(const RunContext& ctx) {
         StartConnect(ctx);
         return;
     }
-    // While the run mails, Stop ends the mails: the one being sent and the rest are reported as not sent.
-    if (ctx.run.Mailing) ctx.platform.mails->stop();
+    // Once the run ends (its sessions stopped or done), Stop ends its mails: the one being sent and the
+    // rest are reported as not sent.
+    if (ctx.run.StopRequested) ctx.platform.mails->stop();
     ctx.run.StopRequested = true;
     WriteLog(ctx, "Application stopped by hand", LogKind::Stamped);
 }

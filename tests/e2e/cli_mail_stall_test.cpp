@@ -134,5 +134,31 @@ TEST_F(MailStall, AnInterruptEndsARunThatWaitsForAStalledMailServer) {
     }
 }
 
+// An interrupt while a failed location's report waits for a server that never answers, and a sound
+// logger is still in its session: the run ends within seconds, the report named as not sent.
+TEST_F(MailStall, AnInterruptWhileAReportIsOnItsWayEndsTheRunAndNamesIt) {
+    StallingSmtp server("greeting");
+    startFleet(2, R"({"loggers": [{"refuse": true}, {"delay_ms": 1000, "close_after": "ReadClock"}]})");
+    setting("REDIAL", "2");
+    setting("RXTIMEOUT", "5");
+    mailTo(1, server.server(), false);
+    environment["TELLARIS_MAIL_TIMEOUTS"] = "600,600,600";
+    bool interrupted = false;
+    const ProgramResult r = runCli({}, [&](pid_t pid) {
+        if (interrupted || server.connections() == 0) return;
+        interrupted = true;
+        kill(pid, SIGTERM);
+    });
+    ASSERT_TRUE(interrupted);
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    const std::string text = log();
+    const std::string line =
+        "E-mail: [42] Not sent, the run was stopped: analysis report of location Simulated "
+        "logger 1 to watch1@example.org";
+    EXPECT_EQ(Count(text, line + "\r\n"), 1) << text;
+    EXPECT_EQ(Count(r.err, line + "\n"), 1) << r.err;
+    EXPECT_LT(text.find(line), text.find("Session closed!")) << text;
+}
+
 }  // namespace
 }  // namespace tellaris::test
