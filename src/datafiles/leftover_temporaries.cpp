@@ -38,8 +38,10 @@ void RemoveLeftoverTemporaries(FileSystem& files, const Settings& settings, cons
             if (!folder.empty()) codesByFolder[folder].insert(loc->LOCATIONCODE);
         }
     }
-    for (const auto& [folder, codes] : codesByFolder) {
-        files.removeLeftovers(folder, [&codes](const std::string& name) { return CountFileOf(name, codes); });
+    // A pair, not a structured binding: clang 14, which builds the fuzz targets, cannot capture a binding.
+    for (const auto& entry : codesByFolder) {
+        const auto& codes = entry.second;
+        files.removeLeftovers(entry.first, [&codes](const std::string& name) { return CountFileOf(name, codes); });
     }
 }
 
