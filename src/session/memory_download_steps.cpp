@@ -246,13 +246,18 @@ void TakeLeftSaveOutcomes(const RunContext& ctx) {
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         StepScope s(ctx, j);
         if (s.ses.saving && s.ses.saving->done()) TakeSaveOutcome(s);
+        if (!s.ses.Active || !s.ses.SaveFailed) continue;
         // A session stopped after a file of it was lost fails, as its own end would have failed it; one
-        // stopped with every file saved so far stays stopped.
+        // stopped with every file saved so far stays stopped. One whose lost files had failed it already
+        // is finished as its next visit would have.
         const Step step = s.ses.step;
-        const bool going = s.ses.Active && step != Step::Waiting && step != Step::Failed && step != Step::Succeeded &&
+        const bool going = step != Step::Waiting && step != Step::Failed && step != Step::Succeeded &&
                            step != Step::Finished && !InCoolDown(step);
-        if (!going || !s.ses.SaveFailed) continue;
-        s.fail({" Saving files failed! (", " Saving files failed! "});
+        if (going) {
+            s.fail({" Saving files failed! (", " Saving files failed! "});
+        } else if (step != Step::Failed) {
+            continue;
+        }
         SessionFailed(ctx, j);
     }
 }

@@ -115,11 +115,12 @@ TEST_F(SaveWaitTest, ARunStoppedWhileFilesAreSavedKeepsThemAndTheNextRunSavesIts
     EXPECT_TRUE(fs::exists(backupFile("DF261217", "101")));
 }
 
-// However the run ends while a step's files are being saved, their outcome is taken before the log's
-// last line: every file lost has its SaveError line, and the session fails.
+// However the run ends while a step's files are being saved, or once their loss has failed the session
+// but before it is finished, their outcome is taken before the log's last line: every file lost has its
+// SaveError line, and the session fails.
 TEST(SaveWait, EveryWayOfEndingReportsTheFilesBeingSaved) {
-    enum class End { Stop, Close, ErrorExit };
-    for (const End end : {End::Stop, End::Close, End::ErrorExit}) {
+    enum class End { Stop, Close, ErrorExit, StopOnceFailed };
+    for (const End end : {End::Stop, End::Close, End::ErrorExit, End::StopOnceFailed}) {
         SCOPED_TRACE(static_cast<int>(end));
         SessionHarness h;
         HeldBackSaves held(h.t.files);
@@ -131,7 +132,13 @@ TEST(SaveWait, EveryWayOfEndingReportsTheFilesBeingSaved) {
         WriteFile(backup, "not a folder");
         h.t.events.hook = [&] {
             h.sockets.pump();
-            if (!held.holding() || h.ctx.run.StopRequested) return;
+            if (h.ctx.run.StopRequested) return;
+            if (end == End::StopOnceFailed) {
+                held.saveFirst();
+                if (h.session(1).step == Step::Failed) PressStartStop(h.ctx);
+                return;
+            }
+            if (!held.holding()) return;
             if (end == End::ErrorExit) throw std::runtime_error("a fault of the run");
             PressStartStop(h.ctx);
             // The window's Close stops the run as Stop does, and ends every round after it.
