@@ -1,5 +1,6 @@
 #include "console/console_progress.h"
 
+#include <algorithm>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -110,7 +111,9 @@ void ConsoleProgress::redraw() {
         ++done;
         ok += outcome.kind == Cell::Kind::Ok;
     }
-    lines.push_back("Round " + std::to_string(ctx_.run.Round) + ", " + std::to_string(ctx_.run.ActiveCount) + " of " +
+    // The loop's mark of its last pass is no round to show.
+    const int round = std::min<int>(ctx_.run.Round, std::max<int>(1, ctx_.run.Rounds));
+    lines.push_back("Round " + std::to_string(round) + ", " + std::to_string(ctx_.run.ActiveCount) + " of " +
                     std::to_string(ctx_.settings.MAXCONNECTIONS) + " slots busy, " + std::to_string(done) +
                     " finished, " + std::to_string(ok) + " OK");
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -2,6 +2,7 @@
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
+#include "session/session_steps.h"
 
 namespace tellaris {
 
@@ -27,6 +28,7 @@ void AdmissionPass(const RunContext& ctx, int& current) {
                 ses.step = Step::TakeSocket;
                 ses.Deadline = now + ctx.settings.RXTIMEOUT;
                 ctx.list.set(j, Column::Connect, Cell::of(Cell::Kind::Try));
+                ctx.platform.runView->sessionChanged(j);
             }
         } else if (ses.outcome == Outcome::CalledAgain && ses.AdmittedRound < run.Round && run.ActiveCount < max &&
                    ctx.list.checked(j)) {
@@ -34,7 +36,7 @@ void AdmissionPass(const RunContext& ctx, int& current) {
             ses.AdmittedRound = run.Round;
             ctx.list.set(j, Column::Connect, Cell::of(Cell::Kind::Try));
             ctx.list.clearColumns(j, Column::LocCode, Column::Response);
-            ses.outcome = Outcome::None;  // column 12 was emptied with the others
+            SetOutcome(ctx, j, Outcome::None);
             // A row readmitted during its cool-down keeps the slot it holds rather than taking a second one.
             if (!HoldsSlot(ses)) run.ActiveCount += 1;
             ses.Active = true;
@@ -43,6 +45,7 @@ void AdmissionPass(const RunContext& ctx, int& current) {
             ses.Retries = 0;
             ses.SaveFailed = false;  // a file lost in an earlier round is not this attempt's
             ses.step = Step::TakeSocket;
+            ctx.platform.runView->sessionChanged(j);
         }
         if (run.ActiveCount == max) break;
     }

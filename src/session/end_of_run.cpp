@@ -19,6 +19,7 @@ void GiveBackStart(const RunContext& ctx) {
     ctx.run.Mailing = false;
     ctx.platform.runView->setStartButton("Start", false);
     ctx.platform.runView->setLogButtonEnabled(true);
+    ctx.platform.runView->runEnded();
 }
 
 }  // namespace
@@ -36,10 +37,12 @@ void EndOfRun(const RunContext& ctx) {
     AwaitMailOutcomes(ctx);
     if (ctx.settings.SwitchE) {
         ctx.run.Mailing = true;
+        ctx.platform.runView->phaseChanged();
         for (int j = 1; j <= ctx.table.LocationCount; ++j) {
             if (ctx.list.checked(j) && ctx.run.session(j).outcome == Outcome::Ok) SendMailToClient(ctx, j);
         }
         ctx.run.Mailing = false;
+        ctx.platform.runView->phaseChanged();
     }
     WriteLog(ctx, "Session closed!", LogKind::Stamped);
     WriteLog(ctx, "", LogKind::Closing);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,18 @@ namespace tellaris {
 // one Start to the next; sessions lie apart from the long Location records, since every pass of the run
 // loop reads the session of every location, and a thousand of them then stay in the processor's cache.
 struct Run {
+    // The round the loop marks its last pass with: past every real one (REDIAL is at most 255), so the
+    // run ends when the pass closes.
+    static constexpr std::uint8_t LastRound = std::numeric_limits<std::uint8_t>::max();
+
+    // Ends this round at the close of the pass going on; a later round is still owed to failed rows.
+    void stopRound() { StopRequested = true; }
+    // Ends the run at the close of the pass going on: this round is the last.
+    void endAfterThisPass() {
+        StopRequested = true;
+        Round = LastRound;
+    }
+
     bool StopRequested = false;
     std::uint8_t Round = 0;
     std::uint8_t Rounds = 1;  // the rounds the run may take: REDIAL, at least 1

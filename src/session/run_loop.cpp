@@ -22,6 +22,7 @@ bool CloseRound(const RunContext& ctx) {
     run.Round += 1;
     run.StopRequested = false;
     run.SchedulingDone = false;
+    ctx.platform.runView->phaseChanged();
     return false;
 }
 
@@ -55,8 +56,7 @@ void RunPasses(const RunContext& ctx, int& current) {
         if (run.SchedulingDone && run.ActiveCount < 1) {
             run.StopRequested = true;
         } else if (!pass.metActive) {
-            run.StopRequested = true;
-            run.Round = 100;
+            run.endAfterThisPass();
         }
         ctx.platform.runView->setTotalTime(MsToClockText(RunElapsedMs(ctx), false));
     }
@@ -74,15 +74,18 @@ void Connect1(const RunContext& ctx) {
         run.RunStart = ctx.platform.clock->runSeconds();
         run.ErrorText.clear();
         ctx.platform.mails->beginRun();
+        // Set before the run is running: a front end that ends the run while the header is written
+        // makes this round the last, and nothing here undoes it.
+        run.SchedulingDone = false;
+        run.NoFailure = true;
+        run.Round = 1;
         run.Running = true;
         RunView& view = *ctx.platform.runView;
         view.setTotalTime("");
         view.setStartButton("Stop", true);
         view.setLogButtonEnabled(false);
+        view.runStarted();
         WriteRunHeader(ctx);
-        run.SchedulingDone = false;
-        run.NoFailure = true;
-        run.Round = 1;
         RunPasses(ctx, current);
         EndOfRun(ctx);
     } catch (const std::exception& e) {

@@ -10,6 +10,12 @@ struct RunContext;
 // The Start/Stop button: Start runs the checked locations; during a run it asks the run to stop.
 void PressStartStop(const RunContext& ctx);
 
+// What a front end asks of a run going on, logged as a stop by hand: ThisRound as the Stop button (the
+// round closes, and a later round is still owed to failed rows), ForGood as a window that closes (the
+// run ends when the pass closes).
+enum class RunStop { ThisRound, ForGood };
+void StopRun(const RunContext& ctx, RunStop how);
+
 // Marks the checked locations and runs the loop; returns when the run has ended.
 void StartConnect(const RunContext& ctx);
 

@@ -35,6 +35,7 @@ Cell OutcomeCell(Outcome outcome, const std::string& language) {
 void SetOutcome(const RunContext& ctx, int location, Outcome outcome) {
     ctx.run.session(location).outcome = outcome;
     ctx.list.set(location, Column::TotalOK, OutcomeCell(outcome, ctx.settings.LANGUAGE));
+    ctx.platform.runView->sessionChanged(location);
 }
 
 void SessionSucceeded(const RunContext& ctx, int location) {

@@ -4,6 +4,7 @@
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
+#include "session/session_steps.h"
 #include "datafiles/leftover_temporaries.h"
 #include "startup/location_code.h"
 #include "startup/port_number.h"
@@ -40,10 +41,18 @@ void PressStartStop(const RunContext& ctx) {
         StartConnect(ctx);
         return;
     }
-    // Once the run ends (its sessions stopped or done), Stop ends its mails: the one being sent and the
+    StopRun(ctx, RunStop::ThisRound);
+}
+
+void StopRun(const RunContext& ctx, RunStop how) {
+    // Once the run ends (its sessions stopped or done), a stop ends its mails: the one being sent and the
     // rest are reported as not sent.
     if (ctx.run.StopRequested) ctx.platform.mails->stop();
-    ctx.run.StopRequested = true;
+    if (how == RunStop::ForGood) {
+        ctx.run.endAfterThisPass();
+    } else {
+        ctx.run.stopRound();
+    }
     WriteLog(ctx, "Application stopped by hand", LogKind::Stamped);
 }
 
@@ -61,7 +70,7 @@ void StartConnect(const RunContext& ctx) {
                          PortNumberUsable(loc.PORTNUMBER);
             if (ses.Active) ++marked;
             ctx.list.clearColumns(j, Column::Connect, Column::Response);
-            ses.outcome = Outcome::None;  // column 12 was emptied with the others
+            SetOutcome(ctx, j, Outcome::None);
             ReleaseConnection(ctx, ses);
             ses.step = Step::Waiting;
             ses.Deadline = now + ctx.settings.RXTIMEOUT;

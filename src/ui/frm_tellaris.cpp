@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
-#include <limits>
 
 #include "session/program.h"
 #include "session/run_loop.h"
@@ -124,18 +123,8 @@ FrmTellaris::FrmTellaris(Program& ctx, QWidget* parent) : QWidget(parent), ctx_(
     connect(CmdLog, &QPushButton::clicked, this, &FrmTellaris::CmdLogClick);
     connect(CmdClose, &QPushButton::clicked, this, &FrmTellaris::CmdCloseClick);
 
-    runEnder_.setInterval(0);
-    connect(&runEnder_, &QTimer::timeout, this, [this] {
-        if (!ctx_.run.Running) {
-            runEnder_.stop();
-            return;
-        }
-        ctx_.run.StopRequested = true;
-        ctx_.run.Round = std::numeric_limits<decltype(ctx_.run.Round)>::max();
-    });
-
     AddCountsWindowOpeners(*this, ctx_);
-    runStatus_ = ShowRowStates(*this, ctx_, *proxy_);
+    runStatus_ = ShowRowStates(*this, ctx_, *runView_, *proxy_);
     ShowDeliveryHistory(ctx_, *proxy_);
 
     resize(tw.size(NormalClientWidth, NormalClientHeight));
@@ -237,8 +226,7 @@ void FrmTellaris::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (closeWhenRunEnds_) return;
     closeWhenRunEnds_ = true;
-    PressStartStop(ctx_);
-    runEnder_.start();
+    StopRun(ctx_, RunStop::ForGood);
 }
 
 void FrmTellaris::ApplyLayout() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -71,8 +70,7 @@ private:
     std::optional<ScopedService<RunView>> showRuns_;  // the run's controls are this window's while it lives
     // The run's summary and the legend of the row states, in the list's frame below the list.
     RunStatusStrip* runStatus_ = nullptr;
-    // While the window waits for a run to end before it closes, every round is made the last one.
-    QTimer runEnder_;
+    // The window closes when the run it asked to end has returned.
     bool closeWhenRunEnds_ = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include "platform/run_view.h"
 
 class QLineEdit;
@@ -7,14 +9,26 @@ class QPushButton;
 
 namespace tellaris {
 
-// The run's view of the main window's buttons and total-time box.
-class QtRunView : public RunView {
+// The run's view of the main window's buttons and total-time box; what the run tells its views it
+// passes on as signals, to the rows, the summary and the state column.
+class QtRunView : public QObject, public RunView {
+    Q_OBJECT
 public:
     QtRunView(QPushButton& start, QPushButton& reviewLog, QLineEdit& totalTime);
 
     void setStartButton(const std::string& caption, bool running) override;
     void setLogButtonEnabled(bool enabled) override;
     void setTotalTime(const std::string& text) override;
+    void runStarted() override { emit started(); }
+    void runEnded() override { emit ended(); }
+    void sessionChanged(int location) override { emit sessionStateChanged(location); }
+    void phaseChanged() override { emit phaseBegan(); }
+
+signals:
+    void started();
+    void ended();
+    void sessionStateChanged(int location);
+    void phaseBegan();
 
 private:
     QPushButton& start_;

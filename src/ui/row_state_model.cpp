@@ -2,23 +2,21 @@
 
 #include "session/program.h"
 #include "ui/display_text.h"
+#include "ui/qt_run_view.h"
 #include "ui/reason_texts.h"
 #include "ui/row_state_look.h"
 #include "ui/run_state_texts.h"
 
 namespace tellaris {
 
-RowStateModel::RowStateModel(const Program& ctx, QObject* parent) : QIdentityProxyModel(parent), ctx_(ctx) {
-    runGoing_ = ctx_.run.Running;
+RowStateModel::RowStateModel(const Program& ctx, const QtRunView& runs, QObject* parent)
+    : QIdentityProxyModel(parent), ctx_(ctx) {
     // The end of a run writes no text of the rows it abandoned; their look changes all the same.
-    runWatch_.setInterval(200);
-    connect(&runWatch_, &QTimer::timeout, this, [this] {
-        if (ctx_.run.Running == runGoing_) return;
-        runGoing_ = ctx_.run.Running;
-        if (!runGoing_) deliveries_.rescan(ctx_);
+    connect(&runs, &QtRunView::started, this, [this] { restyleRows(0, rowCount() - 1); });
+    connect(&runs, &QtRunView::ended, this, [this] {
+        deliveries_.rescan(ctx_);
         restyleRows(0, rowCount() - 1);
     });
-    runWatch_.start();
 }
 
 int RowStateModel::stateColumn() const { return sourceModel() ? sourceModel()->columnCount() : 0; }

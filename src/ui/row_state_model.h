@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QIdentityProxyModel>
-#include <QTimer>
 #include <string>
 
 #include "session/row_state.h"
@@ -11,6 +10,7 @@
 namespace tellaris {
 
 struct Program;
+class QtRunView;
 
 // Gives the main window's rows the look of their state, leaving every text as the list holds it, and
 // adds the window's own state column after the list's columns: the state's symbol and, for a failed
@@ -22,7 +22,8 @@ public:
     // "1" in every column of a row isProblem gives, "0" otherwise: what the filter of the view keeps.
     static constexpr int ProblemRole = Qt::UserRole + 1;
 
-    RowStateModel(const Program& ctx, QObject* parent = nullptr);
+    // Follows the run's start and end as runs tells them.
+    RowStateModel(const Program& ctx, const QtRunView& runs, QObject* parent = nullptr);
 
     // The state column, after the list's columns.
     int stateColumn() const;
@@ -52,8 +53,6 @@ private:
     const Program& ctx_;
     DeliveryBoard deliveries_;
     QFont baseFont_;
-    QTimer runWatch_;
-    bool runGoing_ = false;
 };
 
 }  // namespace tellaris

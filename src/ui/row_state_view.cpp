@@ -15,8 +15,9 @@
 
 namespace tellaris {
 
-RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, QSortFilterProxyModel& sortedList) {
-    auto* states = new RowStateModel(ctx, &window);
+RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, const QtRunView& runs,
+                              QSortFilterProxyModel& sortedList) {
+    auto* states = new RowStateModel(ctx, runs, &window);
     states->setObjectName(QStringLiteral("RowStateModel"));
     states->setSourceModel(sortedList.sourceModel());
     states->setBaseFont(window.LsvLokatie->font());
@@ -28,7 +29,7 @@ RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, QSortFilterProx
     // As wide from the start as a reason needs, so that no column moves when the first one comes.
     header->resizeSection(states->stateColumn(), TwipScale(window).px(3900));
 
-    auto* strip = new RunStatusStrip(ctx, window.Frame1);
+    auto* strip = new RunStatusStrip(ctx, runs, window.Frame1);
     sortedList.setFilterRole(RowStateModel::ProblemRole);
     sortedList.setFilterKeyColumn(0);
     QObject::connect(strip->problemsOnly(), &QCheckBox::toggled, &sortedList, [&sortedList](bool only) {

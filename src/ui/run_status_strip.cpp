@@ -9,6 +9,7 @@
 #include "session/program.h"
 #include "session/run_summary.h"
 #include "ui/display_text.h"
+#include "ui/qt_run_view.h"
 #include "ui/row_state_look.h"
 #include "ui/run_state_texts.h"
 
@@ -58,7 +59,8 @@ int WidestSummary(const QFontMetrics& metrics, const std::string& language) {
 
 }  // namespace
 
-RunStatusStrip::RunStatusStrip(const Program& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+RunStatusStrip::RunStatusStrip(const Program& ctx, const QtRunView& runs, QWidget* parent)
+    : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("RunStatusStrip"));
     problemsOnly_ = new QCheckBox(this);
     problemsOnly_->setObjectName(QStringLiteral("ProblemsOnly"));
@@ -66,10 +68,10 @@ RunStatusStrip::RunStatusStrip(const Program& ctx, QWidget* parent) : QWidget(pa
     checkProblems_->setObjectName(QStringLiteral("CmdCheckProblems"));
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("RunSummary"));
-    // The run lets events run between its passes; the summary follows at that pace.
-    refresher_.setInterval(250);
-    connect(&refresher_, &QTimer::timeout, this, &RunStatusStrip::refresh);
-    refresher_.start();
+    connect(&runs, &QtRunView::started, this, &RunStatusStrip::refresh);
+    connect(&runs, &QtRunView::ended, this, &RunStatusStrip::refresh);
+    connect(&runs, &QtRunView::sessionStateChanged, this, &RunStatusStrip::refresh);
+    connect(&runs, &QtRunView::phaseBegan, this, &RunStatusStrip::refresh);
     retranslate();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 #include <string>
 
@@ -11,6 +10,7 @@ class QPushButton;
 namespace tellaris {
 
 struct Program;
+class QtRunView;
 
 // The legend of the states: each state's symbol on its colour, and its name in the window's language.
 class RowStateLegend : public QWidget {
@@ -24,11 +24,12 @@ public:
 class RunStatusStrip : public QWidget {
     Q_OBJECT
 public:
-    RunStatusStrip(const Program& ctx, QWidget* parent = nullptr);
+    // Follows every change of the run's state that runs tells.
+    RunStatusStrip(const Program& ctx, const QtRunView& runs, QWidget* parent = nullptr);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    // The summary as it stands; the strip also refreshes it a few times a second.
+    // The summary as it stands now.
     void refresh();
     // The legend, the summary, the filter and the button in the window's language as the settings now give it.
     void retranslate();
@@ -47,7 +48,6 @@ private:
     QPushButton* checkProblems_ = nullptr;
     QLabel* summary_ = nullptr;
     RowStateLegend* legend_ = nullptr;
-    QTimer refresher_;
 };
 
 }  // namespace tellaris

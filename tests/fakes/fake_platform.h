@@ -50,11 +50,16 @@ public:
     }
     void setLogButtonEnabled(bool enabled) override { logEnabled = enabled; }
     void setTotalTime(const std::string& text) override { totalTime = text; }
+    void runStarted() override { told.push_back("started"); }
+    void runEnded() override { told.push_back("ended"); }
+    void sessionChanged(int location) override { told.push_back("session " + std::to_string(location)); }
+    void phaseChanged() override { told.push_back("phase"); }
 
     std::string startCaption = "Start";
     bool running = false;
     bool logEnabled = true;
     std::string totalTime;
+    std::vector<std::string> told;  // what the run told its views, in order
 };
 
 // A fresh temporary folder, removed with its contents at the end of the test.

@@ -125,6 +125,44 @@ TEST_F(RoundsTest, StopAfterAFailureStartsTheNextRoundAndASecondStopEndsIt) {
     EXPECT_EQ(logCount("   Application stopped by hand\r\n"), 2);
 }
 
+// The window that closes during a run stops it for good: the failed row is owed no later round.
+TEST_F(RoundsTest, AStopForGoodEndsTheRunWithoutTheRoundsStillOwed) {
+    ctx.settings.REDIAL = 3;
+    ctx.settings.SwitchTDO = true;
+    addLocation("Down").acceptsConnections = false;
+    SetTodayCounts(addLocation("Up"), 10, 0, 15);
+    t.events.hook = [&] {
+        sockets.pump();
+        if (column(1, Column::TotalOK) == "-" && !ctx.run.StopRequested) StopRun(ctx, RunStop::ForGood);
+    };
+    run();
+    EXPECT_EQ(session(1).FailCount, 1);
+    EXPECT_EQ(sockets.sockets[0]->connects + sockets.sockets[1]->connects, 2);  // each once
+    EXPECT_EQ(logCount("   Application stopped by hand\r\n"), 1);
+    EXPECT_EQ(t.runView.startCaption, "Start");
+}
+
+// The views follow the run from what it tells them: its start first, each session admitted and ended,
+// the second round, its end last.
+TEST_F(RoundsTest, TheRunTellsItsViewsEveryChangeOfItsState) {
+    ctx.settings.REDIAL = 2;
+    ctx.settings.SwitchTDO = true;
+    addLocation("Down").acceptsConnections = false;
+    SetTodayCounts(addLocation("Up"), 10, 0, 15);
+    run();
+    const std::vector<std::string>& told = t.runView.told;
+    ASSERT_GE(told.size(), 2u);
+    // The reset of the two rows comes before the start.
+    EXPECT_EQ(std::vector<std::string>(told.begin(), told.begin() + 3),
+              (std::vector<std::string>{"session 1", "session 2", "started"}));
+    EXPECT_EQ(told.back(), "ended");
+    EXPECT_EQ(std::count(told.begin(), told.end(), "started"), 1);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "phase"), 1) << "round 2";
+    // Down: admitted and ended in each round, and reset as it is admitted again; Up: admitted and ended once.
+    EXPECT_EQ(std::count(told.begin(), told.end(), "session 1"), 1 + 2 + 1 + 2);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "session 2"), 1 + 2);
+}
+
 TEST_F(RoundsTest, RowReadmittedDuringItsCoolDownKeepsItsOneSlot) {
     ctx.settings.REDIAL = 2;
     ctx.settings.MAXCONNECTIONS = 2;

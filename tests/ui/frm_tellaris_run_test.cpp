@@ -82,10 +82,8 @@ protected:
     }
 
     QColor startColour() const { return window->CmdStart->grab().toImage().pixelColor(6, 4); }
-    QString summary() const {
-        window->findChild<RunStatusStrip*>()->refresh();
-        return window->findChild<QLabel*>(QStringLiteral("RunSummary"))->text();
-    }
+    // The summary as the strip shows it: it follows the run by itself.
+    QString summary() const { return window->findChild<QLabel*>(QStringLiteral("RunSummary"))->text(); }
     RowStateModel* states() const { return window->findChild<RowStateModel*>(QStringLiteral("RowStateModel")); }
 
     test::TestContext t;

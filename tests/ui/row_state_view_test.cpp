@@ -173,7 +173,8 @@ TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnAndFirstAndKeepsItsWidthFr
     EXPECT_GT(wide, 120);
     EXPECT_LE(wide, 270);
     for (int k : {5, 6}) SetOutcome(t.ctx, k, Outcome::None);
-    QTest::qWait(400);
+    t.ctx.platform.runView->runStarted();
+    t.ctx.platform.runView->runEnded();
     EXPECT_EQ(header->sectionSize(StateColumn), wide);
     // A sorted view keeps each row's state with its row.
     window->LsvLokatieColumnClick(1);
@@ -221,12 +222,8 @@ TEST_F(RowStateViewTest, TheEndOfARunShowsItsEndStates) {
     auto* states = window->findChild<RowStateModel*>(QStringLiteral("RowStateModel"));
     ASSERT_NE(states, nullptr);
     QSignalSpy restyled(states, &QAbstractItemModel::dataChanged);
-    // Lets events run until the model restyles, for at most five seconds.
-    const auto restyledOnce = [&restyled] {
-        for (int i = 0; i < 100 && restyled.isEmpty(); ++i) QTest::qWait(50);
-        return !restyled.isEmpty();
-    };
-    ASSERT_TRUE(restyledOnce()) << "the start of the run";
+    t.ctx.platform.runView->runStarted();
+    ASSERT_FALSE(restyled.isEmpty()) << "the start of the run";
     EXPECT_EQ(states->stateOf(2), RowState::Running);
     EXPECT_EQ(states->stateOf(4), RowState::CalledAgain);
     restyled.clear();
@@ -238,7 +235,8 @@ TEST_F(RowStateViewTest, TheEndOfARunShowsItsEndStates) {
     EXPECT_EQ(states->reasonOf(4), "Receiving date/time failed!");
     EXPECT_EQ(states->stateOf(5), RowState::Failed);
     EXPECT_EQ(states->stateOf(0), RowState::None);
-    ASSERT_TRUE(restyledOnce()) << "the end of the run";
+    t.ctx.platform.runView->runEnded();
+    ASSERT_FALSE(restyled.isEmpty()) << "the end of the run";
     EXPECT_EQ(restyled.last().at(0).toModelIndex().row(), 0);
     EXPECT_EQ(restyled.last().at(1).toModelIndex().row(), 5);
     // A text change restyles its whole row, the state column too.
