@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTreeView>
 
 #include "fakes/fake_platform.h"
@@ -92,11 +91,11 @@ TEST_P(StatusBoardTest, TheFilterShowsTheProblemsAndTheButtonChecksThemAndOnlyTh
 // The board reads the folders again when a run ends: what the run saved shows at once.
 TEST_P(StatusBoardTest, TheEndOfARunReadsTheFoldersAgain) {
     t.ctx.run.Running = true;
-    QTest::qWait(300);
+    t.ctx.platform.runView->runStarted();
     day("Late", "261218");
     t.ctx.run.Running = false;
     const QString before = stateText(1);
-    for (int i = 0; i < 40 && stateText(1) == before; ++i) QTest::qWait(50);
+    t.ctx.platform.runView->runEnded();
     EXPECT_NE(stateText(1), before);
     EXPECT_FALSE(shown()->index(1, StateColumn).data(Qt::BackgroundRole).isValid());
 }
