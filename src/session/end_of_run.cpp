@@ -5,6 +5,7 @@
 #include "report/data_file_mail.h"
 #include "report/mail_error.h"
 #include "report/session_log.h"
+#include "session/last_call_record.h"
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
@@ -64,6 +65,7 @@ void ErrorExit(const RunContext& ctx, int current, const std::string& error) {
     GiveBackStart(ctx);
     if (current >= 1 && current <= ctx.list.rowCount()) {
         SetOutcome(ctx, current, Outcome::ErrorExit);
+        RecordLastCall(ctx, current);
     }
     ReportError(ctx, error);
 }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "datafiles/last_calls.h"
 #include "datafiles/scan_state.h"
 #include "platform/save_queue.h"
 #include "session/connection.h"
@@ -60,6 +62,8 @@ struct LocationSession {
     // The files of step 34 or 35 while they are being saved, and how many days that step wrote.
     std::shared_ptr<const SaveTicket> saving;
     std::int16_t FilesWritten = 0;
+    // What the memory held, once this session has downloaded it; taken by the record of its last calls.
+    std::optional<MemoryDays> downloaded;
 
     // The index of the socket the session holds, -1 for none.
     int SocketIndex() const { return connection ? connection->index : -1; }

@@ -5,6 +5,7 @@
 #include "datafiles/count_writers.h"
 #include "datafiles/ma_file_text.h"
 #include "datafiles/newest_days.h"
+#include "datafiles/memory_days.h"
 #include "datafiles/save_count_file.h"
 #include "session/writer_reports.h"
 #include "report/analyse.h"
@@ -212,7 +213,10 @@ void StepReceivePointer(const RunContext& ctx, int location) {
 
 void StepDayFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
-    if (!s.ses.saving) s.ses.SaveFailed = false;
+    if (!s.ses.saving) {
+        s.ses.SaveFailed = false;
+        s.ses.downloaded = DaysInMemory(BytesOf(MemoryOf(s)), s.ses.scan, ctx.platform.clock->now());
+    }
     const bool saved = FilesFromMemorySaved(s, WriteDayFileFromMemory, 100, Column::DF,
                                             [&](const ColumnTotals& totals, const std::string& dateText) {
                                                 if (const auto day = DayOfDateText(dateText))

@@ -1,6 +1,7 @@
 #include "report/analyse.h"
 #include "session/link.h"
 #include "core/list_cell.h"
+#include "session/last_call_record.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -42,6 +43,7 @@ void SessionSucceeded(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     CloseSessionSocket(s.ses);
     SetOutcome(ctx, location, Outcome::Ok);
+    RecordLastCall(ctx, location);
     IntoCoolDown(s);
     WriteAnalyse(ctx, "", AnalyseKind::FinishAndMail, location, Counted::No);
 }
@@ -55,6 +57,7 @@ void SessionFailed(const RunContext& ctx, int location) {
         SetOutcome(ctx, location, Outcome::CalledAgain);
         s.ses.FailCount += 1;
     }
+    RecordLastCall(ctx, location);
     CloseSessionSocket(s.ses);
     IntoCoolDown(s);
     // The report of a failed attempt is finished and mailed once.

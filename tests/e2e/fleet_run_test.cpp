@@ -228,9 +228,10 @@ TEST_F(FleetRun, ALocationWhoseCodeCannotNameAFolderIsLeftOutAndNothingIsMadeOut
     EXPECT_EQ(table[0]["Total OK"], "OK");
     EXPECT_EQ(table[2]["Total OK"], "OK");
     EXPECT_TRUE(Contains(sim->stop(), "served 2 connections")) << "location 2 is never called";
-    EXPECT_EQ(files(""), (std::vector<std::string>{"Orvelle.ini", "Quillon.log", "Tellaris.ini", "Tellaris.lock",
-                                                   "backup", "data"}));
+    EXPECT_EQ(files(""), (std::vector<std::string>{"LastCalls", "Orvelle.ini", "Quillon.log", "Tellaris.ini",
+                                                   "Tellaris.lock", "backup", "data"}));
     EXPECT_EQ(files("backup"), (std::vector<std::string>{"101", "103"}));
+    EXPECT_EQ(files("LastCalls"), (std::vector<std::string>{"calls.101", "calls.103"}));
     for (const std::string& name : files("data")) EXPECT_NE(name.find('.'), std::string::npos) << name;
     EXPECT_EQ(files("data").size(), 12u);  // DF and MA files of three days for two loggers
 }

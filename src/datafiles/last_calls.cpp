@@ -1,0 +1,195 @@
+#include "datafiles/last_calls.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "core/file_io.h"
+#include "core/text.h"
+#include "platform/save_batch.h"
+
+namespace tellaris {
+
+namespace {
+
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+std::string Digits(int value, std::size_t width) {
+    std::string text = std::to_string(value);
+    return std::string(text.size() < width ? width - text.size() : 0, '0') + text;
+}
+
+std::string IsoDay(const year_month_day& d) {
+    return Digits(static_cast<int>(d.year()), 4) + "-" + TwoDigits(static_cast<int>(static_cast<unsigned>(d.month()))) +
+           "-" + TwoDigits(static_cast<int>(static_cast<unsigned>(d.day())));
+}
+
+year_month_day DayOf(const LocalDateTime& t) {
+    return year_month_day{std::chrono::year{t.year}, std::chrono::month{static_cast<unsigned>(t.month)},
+                          std::chrono::day{static_cast<unsigned>(t.day)}};
+}
+
+// Exactly `width` digits at text[at...]; none otherwise.
+std::optional<int> NumberAt(const std::string& text, std::size_t at, std::size_t width) {
+    if (at + width > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = at; i < at + width; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// "YYYY-MM-DD", a calendar day.
+std::optional<year_month_day> ParseDay(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto y = NumberAt(text, 0, 4), m = NumberAt(text, 5, 2), d = NumberAt(text, 8, 2);
+    if (!y || !m || !d) return std::nullopt;
+    const year_month_day day{std::chrono::year{*y}, std::chrono::month{static_cast<unsigned>(*m)},
+                             std::chrono::day{static_cast<unsigned>(*d)}};
+    if (!day.ok()) return std::nullopt;
+    return day;
+}
+
+// "YYYY-MM-DD hh:mm:ss", a calendar day and a time of day.
+std::optional<LocalDateTime> ParseMoment(const std::string& text) {
+    if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return std::nullopt;
+    const auto day = ParseDay(text.substr(0, 10));
+    const auto h = NumberAt(text, 11, 2), mi = NumberAt(text, 14, 2), s = NumberAt(text, 17, 2);
+    if (!day || !h || !mi || !s || *h > 23 || *mi > 59 || *s > 59) return std::nullopt;
+    LocalDateTime t;
+    t.year = static_cast<int>(day->year());
+    t.month = static_cast<int>(static_cast<unsigned>(day->month()));
+    t.day = static_cast<int>(static_cast<unsigned>(day->day()));
+    t.hour = *h;
+    t.minute = *mi;
+    t.second = *s;
+    t.weekday = static_cast<int>(std::chrono::weekday{sys_days{*day}}.c_encoding()) + 1;
+    return t;
+}
+
+// A reason on one line, whatever the words it came with.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return Trim(text);
+}
+
+}  // namespace
+
+std::string RecordTimeText(const LocalDateTime& t) {
+    return Digits(t.year, 4) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + " " + TwoDigits(t.hour) + ":" +
+           TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+}
+
+std::string LastCallsFolder(const std::string& programFolder) { return programFolder + "LastCalls/"; }
+
+std::string LastCallsPath(const std::string& programFolder, const std::string& locationCode) {
+    return LastCallsFolder(programFolder) + "calls." + locationCode;
+}
+
+std::string LastCallsBytes(const LastCalls& r) {
+    std::string text = "# The last calls of one location; rewritten at the end of each of its sessions.\n";
+    text += "attempt " + RecordTimeText(r.attemptAt) + "\n";
+    text += std::string("outcome ") + (r.attemptOk ? "OK" : "FAILED") + "\n";
+    if (!r.attemptOk) text += "reason " + OneLine(r.reason) + "\n";
+    if (r.successAt) text += "success " + RecordTimeText(*r.successAt) + "\n";
+    if (r.memory) {
+        text += "download " + RecordTimeText(r.memory->downloadedAt) + "\n";
+        if (r.memory->oldest && r.memory->newest) {
+            text += "oldest " + IsoDay(*r.memory->oldest) + "\n";
+            text += "newest " + IsoDay(*r.memory->newest) + "\n";
+        }
+    }
+    return text;
+}
+
+LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) {
+    const auto damaged = [&](const std::string& why) {
+        return LastCallsRead{std::nullopt, "the record of the last calls " + path + " is damaged: " + why};
+    };
+    std::map<std::string, std::string> values;
+    const std::vector<std::string> lines = TextLines(bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (Trim(line).empty() || line[0] == '#') continue;
+        const std::size_t space = line.find(' ');
+        const std::string key = line.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        const std::string where = "line " + std::to_string(i + 1) + " \"" + line + "\"";
+        static const char* const Keys[] = {"attempt", "outcome", "reason", "success", "download", "oldest", "newest"};
+        if (std::find(std::begin(Keys), std::end(Keys), key) == std::end(Keys)) return damaged(where + " is unknown");
+        if (!values.emplace(key, value).second) return damaged(where + " repeats \"" + key + "\"");
+        const bool moment = key == "attempt" || key == "success" || key == "download";
+        if (moment && !ParseMoment(value)) return damaged(where + ": no time \"YYYY-MM-DD hh:mm:ss\"");
+        if ((key == "oldest" || key == "newest") && !ParseDay(value)) return damaged(where + ": no day \"YYYY-MM-DD\"");
+        if (key == "outcome" && value != "OK" && value != "FAILED") return damaged(where + ": not OK or FAILED");
+    }
+    if (!values.count("attempt") || !values.count("outcome"))
+        return damaged("the lines \"attempt\" and \"outcome\" are needed");
+    if (values.count("oldest") != values.count("newest") || (values.count("oldest") && !values.count("download")))
+        return damaged("\"oldest\" and \"newest\" come together, with \"download\"");
+
+    LastCalls r;
+    r.attemptAt = *ParseMoment(values["attempt"]);
+    r.attemptOk = values["outcome"] == "OK";
+    if (!r.attemptOk) r.reason = values["reason"];
+    if (values.count("success")) r.successAt = ParseMoment(values["success"]);
+    if (values.count("download")) {
+        r.memory = MemoryDays{*ParseMoment(values["download"]), std::nullopt, std::nullopt};
+        if (values.count("oldest")) {
+            r.memory->oldest = ParseDay(values["oldest"]);
+            r.memory->newest = ParseDay(values["newest"]);
+            if (sys_days{*r.memory->oldest} > sys_days{*r.memory->newest})
+                return damaged("\"oldest\" " + values["oldest"] + " comes after \"newest\" " + values["newest"]);
+        }
+    }
+    return {r, ""};
+}
+
+LastCallsRead ReadLastCalls(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return {std::nullopt, "no calls on record yet (" + path + ")"};
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) return {std::nullopt, "the record of the last calls " + path + " cannot be read"};
+    return ParseLastCalls(*bytes, path);
+}
+
+std::optional<std::string> WriteLastCalls(FileSystem& files, const std::string& programFolder,
+                                          const std::string& locationCode, const LastCalls& record) {
+    std::error_code ec;
+    std::filesystem::create_directory(LastCallsFolder(programFolder), ec);
+    return ReplaceFile(files, LastCallsPath(programFolder, locationCode), LastCallsBytes(record));
+}
+
+LastCalls AfterSession(std::optional<LastCalls> before, const LocalDateTime& at, bool ok, const std::string& reason,
+                       const std::optional<MemoryDays>& download) {
+    LastCalls r = before.value_or(LastCalls{});
+    r.attemptAt = at;
+    r.attemptOk = ok;
+    r.reason = ok ? "" : OneLine(reason);
+    if (ok) r.successAt = at;
+    if (download) r.memory = download;
+    return r;
+}
+
+MissingDayFate FateOfMissingDay(const LastCalls* record, const year_month_day& day) {
+    if (!record || !record->memory) return MissingDayFate::Unknown;
+    const MemoryDays& m = *record->memory;
+    const sys_days oldest = m.oldest ? sys_days{*m.oldest} : sys_days{DayOf(m.downloadedAt)};
+    return sys_days{day} < oldest ? MissingDayFate::Lost : MissingDayFate::StillInLogger;
+}
+
+std::string MissingDayFateText(MissingDayFate fate) {
+    switch (fate) {
+        case MissingDayFate::StillInLogger: return "still in the logger";
+        case MissingDayFate::Lost: return "lost";
+        case MissingDayFate::Unknown: break;
+    }
+    return "";
+}
+
+}  // namespace tellaris

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "datafiles/count_fixtures.h"
+#include "datafiles/last_calls.h"
+#include "datafiles/memory_days.h"
+#include "fakes/fake_platform.h"
+#include "fakes/more/recording_file_system.h"
+
+namespace tellaris::test {
+namespace {
+
+using std::chrono::year_month_day;
+
+year_month_day Day(int y, unsigned m, unsigned d) {
+    return year_month_day{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+}
+
+const LocalDateTime Night{2026, 12, 18, 2, 0, 13, 0, 6};
+
+LastCalls FailedAfterADownload() {
+    LastCalls r;
+    r.attemptAt = Night;
+    r.attemptOk = false;
+    r.reason = "No connection!";
+    r.successAt = LocalDateTime{2026, 12, 16, 2, 1, 5, 0, 4};
+    r.memory = MemoryDays{LocalDateTime{2026, 12, 16, 2, 0, 59, 0, 4}, Day(2026, 9, 11), Day(2026, 12, 15)};
+    return r;
+}
+
+TEST(LastCallsTest, ARecordWrittenIsReadBackAsItWas) {
+    TempDir home;
+    PosixFileSystem files;
+    const LastCalls written = FailedAfterADownload();
+    ASSERT_EQ(WriteLastCalls(files, home.folder(), "007", written), std::nullopt);
+    const std::string path = LastCallsPath(home.folder(), "007");
+    EXPECT_EQ(path, home.folder() + "LastCalls/calls.007");
+    EXPECT_EQ(ReadFile(path),
+              "# The last calls of one location; rewritten at the end of each of its sessions.\n"
+              "attempt 2026-12-18 02:00:13\noutcome FAILED\nreason No connection!\nsuccess 2026-12-16 02:01:05\n"
+              "download 2026-12-16 02:00:59\noldest 2026-09-11\nnewest 2026-12-15\n");
+    const LastCallsRead read = ReadLastCalls(path);
+    ASSERT_TRUE(read.record) << read.problem;
+    EXPECT_EQ(LastCallsBytes(*read.record), LastCallsBytes(written));
+    EXPECT_EQ(read.record->attemptAt.weekday, 6);  // a Friday
+    EXPECT_EQ(read.record->reason, "No connection!");
+    ASSERT_TRUE(read.record->memory);
+    EXPECT_EQ(*read.record->memory->oldest, Day(2026, 9, 11));
+}
+
+TEST(LastCallsTest, AMissingRecordIsAMessageNamingTheFile) {
+    TempDir home;
+    const LastCallsRead read = ReadLastCalls(LastCallsPath(home.folder(), "007"));
+    EXPECT_FALSE(read.record);
+    EXPECT_EQ(read.problem, "no calls on record yet (" + home.folder() + "LastCalls/calls.007)");
+}
+
+struct DamageCase {
+    const char* name;
+    std::string bytes;
+    std::string problem;  // after "the record of the last calls FILE is damaged: "
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedLastCallsTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedLastCallsTest, IsNamedWithItsLineAndValue) {
+    const LastCallsRead read = ParseLastCalls(GetParam().bytes, "/prog/LastCalls/calls.007");
+    EXPECT_FALSE(read.record);
+    EXPECT_EQ(read.problem, "the record of the last calls /prog/LastCalls/calls.007 is damaged: " + GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedLastCallsTest,
+    ::testing::Values(
+        DamageCase{"Empty", "", "the lines \"attempt\" and \"outcome\" are needed"},
+        DamageCase{"CutShort", "attempt 2026-12-18 02:00:1",
+                   "line 1 \"attempt 2026-12-18 02:00:1\": no time \"YYYY-MM-DD hh:mm:ss\""},
+        DamageCase{"NoCalendarDay", "attempt 2026-02-30 02:00:13\noutcome OK\n",
+                   "line 1 \"attempt 2026-02-30 02:00:13\": no time \"YYYY-MM-DD hh:mm:ss\""},
+        DamageCase{"BadOutcome", "attempt 2026-12-18 02:00:13\noutcome maybe\n",
+                   "line 2 \"outcome maybe\": not OK or FAILED"},
+        DamageCase{"UnknownKey", "attempt 2026-12-18 02:00:13\r\noutcome OK\r\ncolour red\r\n",
+                   "line 3 \"colour red\" is unknown"},
+        DamageCase{"Repeated", "attempt 2026-12-18 02:00:13\noutcome OK\noutcome FAILED\n",
+                   "line 3 \"outcome FAILED\" repeats \"outcome\""},
+        DamageCase{"BinaryJunk", std::string("\x00\xff\x13", 3),
+                   "line 1 \"" + std::string("\x00\xff\x13", 3) + "\" is unknown"},
+        DamageCase{"DaysWithoutDownload",
+                   "attempt 2026-12-18 02:00:13\noutcome OK\noldest 2026-09-11\nnewest 2026-12-17\n",
+                   "\"oldest\" and \"newest\" come together, with \"download\""},
+        DamageCase{"DaysTheWrongWayRound",
+                   "attempt 2026-12-18 02:00:13\noutcome OK\ndownload 2026-12-18 02:00:10\noldest 2026-12-17\nnewest "
+                   "2026-09-11\n",
+                   "\"oldest\" 2026-12-17 comes after \"newest\" 2026-09-11"}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(LastCallsTest, TheRecordIsFlushedBeforeItReplacesTheEarlierOneAndAFailedFlushReplacesNothing) {
+    TempDir home;
+    const std::string path = LastCallsPath(home.folder(), "007");
+    for (const std::string failAt : {"", "flush"}) {
+        RecordingFileSystem files;
+        files.failAt = failAt;
+        files.error = "No space left on device";
+        const std::optional<std::string> error = WriteLastCalls(files, home.folder(), "007", FailedAfterADownload());
+        if (failAt.empty()) {
+            EXPECT_EQ(error, std::nullopt);
+            EXPECT_EQ(files.calls, (std::vector<std::string>{"create " + path, "write " + path, "flush " + path,
+                                                             "place " + path, "flush names " + path}));
+        } else {
+            EXPECT_EQ(error, "No space left on device");
+            EXPECT_EQ(files.calls,
+                      (std::vector<std::string>{"create " + path, "write " + path, "flush " + path, "drop " + path}));
+        }
+    }
+}
+
+TEST(LastCallsTest, ASessionUpdatesTheAttemptAndKeepsWhatItDidNotReach) {
+    const LocalDateTime next{2026, 12, 19, 4, 30, 2};
+    // A failure before the download keeps the last success and the memory's days.
+    const LastCalls failed = AfterSession(FailedAfterADownload(), next, false, "No\r\nanswer", std::nullopt);
+    EXPECT_EQ(RecordTimeText(failed.attemptAt), "2026-12-19 04:30:02");
+    EXPECT_EQ(failed.reason, "No  answer");
+    EXPECT_EQ(RecordTimeText(*failed.successAt), "2026-12-16 02:01:05");
+    EXPECT_EQ(*failed.memory->newest, Day(2026, 12, 15));
+    // A success with a download takes its days and clears the reason; the first record starts from nothing.
+    const MemoryDays held{next, Day(2026, 9, 14), Day(2026, 12, 18)};
+    for (const std::optional<LastCalls>& before :
+         {std::optional<LastCalls>(FailedAfterADownload()), std::optional<LastCalls>()}) {
+        const LastCalls ok = AfterSession(before, next, true, "", held);
+        EXPECT_TRUE(ok.attemptOk);
+        EXPECT_EQ(ok.reason, "");
+        EXPECT_EQ(RecordTimeText(*ok.successAt), "2026-12-19 04:30:02");
+        EXPECT_EQ(*ok.memory->oldest, Day(2026, 9, 14));
+    }
+}
+
+TEST(LastCallsTest, AMissingDayOlderThanTheMemoryHeldIsLost) {
+    const LastCalls r = FailedAfterADownload();  // the memory held 11-09-2026 to 15-12-2026 on 16-12-2026
+    EXPECT_EQ(FateOfMissingDay(&r, Day(2026, 9, 10)), MissingDayFate::Lost);
+    EXPECT_EQ(FateOfMissingDay(&r, Day(2026, 9, 11)), MissingDayFate::StillInLogger);
+    EXPECT_EQ(FateOfMissingDay(&r, Day(2026, 12, 17)), MissingDayFate::StillInLogger);
+    EXPECT_EQ(FateOfMissingDay(nullptr, Day(2026, 12, 17)), MissingDayFate::Unknown);
+    LastCalls neverDownloaded = r;
+    neverDownloaded.memory.reset();
+    EXPECT_EQ(FateOfMissingDay(&neverDownloaded, Day(2026, 12, 17)), MissingDayFate::Unknown);
+    // A memory that held no day: what came before its download is gone.
+    LastCalls empty = r;
+    empty.memory->oldest.reset();
+    empty.memory->newest.reset();
+    EXPECT_EQ(FateOfMissingDay(&empty, Day(2026, 12, 15)), MissingDayFate::Lost);
+    EXPECT_EQ(FateOfMissingDay(&empty, Day(2026, 12, 16)), MissingDayFate::StillInLogger);
+    EXPECT_EQ(MissingDayFateText(MissingDayFate::Lost), "lost");
+    EXPECT_EQ(MissingDayFateText(MissingDayFate::StillInLogger), "still in the logger");
+}
+
+TEST(LastCallsTest, TheMemoryDaysAreTheOldestAndNewestRecordAroundThePointer) {
+    const auto ignore = [](int, int) { return 1; };
+    // Newest behind the pointer's place at the start, the oldest after it: the memory has gone round.
+    const std::string image = MemoryImage(16384)
+                                  .put(101, DayRecord(FullDay(26, 12, 17), ignore))
+                                  .put(2001, DayRecord(FullDay(26, 12, 18), ignore))
+                                  .put(6001, DayRecord(FullDay(26, 9, 30), ignore))
+                                  .put(9001, DayRecord(FullDay(26, 10, 1), ignore))
+                                  .bytes;
+    const MemoryDays days = DaysInMemory(BytesOf(image), ScanState{3601, 3601, false, 0}, Night);
+    ASSERT_TRUE(days.oldest && days.newest);
+    EXPECT_EQ(*days.oldest, Day(2026, 9, 30));
+    EXPECT_EQ(*days.newest, Day(2026, 12, 18));
+    EXPECT_EQ(RecordTimeText(days.downloadedAt), "2026-12-18 02:00:13");
+    const MemoryDays none = DaysInMemory(BytesOf(MemoryImage(4096).bytes), ScanState{101, 101, false, 0}, Night);
+    EXPECT_FALSE(none.oldest || none.newest);
+}
+
+}  // namespace
+}  // namespace tellaris::test

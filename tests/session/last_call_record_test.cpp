@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "datafiles/last_calls.h"
+#include "session_fixture.h"
+
+namespace tellaris::test {
+namespace {
+
+class LastCallRecordTest : public SessionTest {
+protected:
+    std::string path(int row) { return LastCallsPath(t.home.folder(), location(row).LOCATIONCODE); }
+    LastCalls record(int row) {
+        const LastCallsRead read = ReadLastCalls(path(row));
+        EXPECT_TRUE(read.record) << read.problem;
+        return read.record.value_or(LastCalls{});
+    }
+};
+
+TEST_F(LastCallRecordTest, EachSessionEndRecordsItsAttemptAndWhatTheMemoryHeld) {
+    StoreDays(addLocation("North"), {DayRecord(26, 12, 15, 0, 0, 23, 59, 60), DayRecord(26, 12, 17, 0, 0, 23, 59, 60),
+                                     DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+    addLocation("Empty");  // no day in its memory: "Saving DF files failed" in both rounds
+    addLocation("Away").acceptsConnections = false;
+    run();
+
+    const LastCalls north = record(1);
+    EXPECT_TRUE(north.attemptOk);
+    EXPECT_EQ(RecordTimeText(north.attemptAt).substr(0, 10), "2026-12-18");
+    ASSERT_TRUE(north.successAt);
+    ASSERT_TRUE(north.memory && north.memory->oldest);
+    EXPECT_EQ(LastCallsBytes(north).substr(LastCallsBytes(north).find("oldest")),
+              "oldest 2026-12-15\nnewest 2026-12-18\n");
+
+    const LastCalls empty = record(2);
+    EXPECT_FALSE(empty.attemptOk);
+    EXPECT_EQ(empty.reason, "Saving DF files failed");
+    EXPECT_FALSE(empty.successAt);
+    ASSERT_TRUE(empty.memory);
+    EXPECT_FALSE(empty.memory->oldest);
+
+    const LastCalls away = record(3);
+    EXPECT_FALSE(away.attemptOk);
+    EXPECT_EQ(away.reason, "Connection with corvexlogger failed (IP)!");
+    EXPECT_FALSE(away.memory);
+}
+
+TEST_F(LastCallRecordTest, ACallThatFailsBeforeTheDownloadKeepsTheLastSuccessAndTheMemoryDays) {
+    StoreDays(addLocation("North"), {DayRecord(26, 12, 16, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+    run();
+    const LastCalls first = record(1);
+    logger(1).acceptsConnections = false;
+    t.clock.advance(3600);
+    run();
+    const LastCalls second = record(1);
+    EXPECT_FALSE(second.attemptOk);
+    EXPECT_NE(RecordTimeText(second.attemptAt), RecordTimeText(first.attemptAt));
+    EXPECT_EQ(RecordTimeText(*second.successAt), RecordTimeText(*first.successAt));
+    EXPECT_EQ(LastCallsBytes(second).substr(LastCallsBytes(second).find("download")),
+              LastCallsBytes(first).substr(LastCallsBytes(first).find("download")));
+}
+
+TEST_F(LastCallRecordTest, ADamagedRecordIsReplacedAndARecordThatCannotBeSavedIsALogLine) {
+    StoreDays(addLocation("North"), {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+    StoreDays(addLocation("South"), {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+    t.home.write("LastCalls/calls.101", std::string("attempt \x01\x02 garbage", 19));
+    std::filesystem::create_directories(path(2));  // a folder where the record belongs
+    run();
+    EXPECT_TRUE(record(1).attemptOk);
+    EXPECT_EQ(column(1, Column::TotalOK), "OK");
+    EXPECT_EQ(column(2, Column::TotalOK), "OK");
+    EXPECT_EQ(logCount("South - 102 the record of the last calls " + path(2) + " could not be saved: Is a directory"),
+              1)
+        << log();
+}
+
+}  // namespace
+}  // namespace tellaris::test
