@@ -20,6 +20,7 @@ std::size_t NightStatus::lateCount() const {
 NightStatus NightStatusOf(const Program& ctx) {
     NightStatus status;
     status.today = ctx.platform.clock->now();
+    status.todayOnly = ctx.settings.SwitchTDO;
     for (int k = 1; k <= ctx.table.LocationCount; ++k) {
         const Location& loc = ctx.table.location(k);
         LocationStatus l;
@@ -28,8 +29,9 @@ NightStatus NightStatusOf(const Program& ctx) {
         l.name = loc.NAME;
         l.folder = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
         l.history = DeliveryHistoryOf(DayFilesInFolder(l.folder, loc.LOCATIONCODE), status.today);
+        l.calls = ReadLastCalls(LastCallsPath(ctx.platform.program.programFolder, loc.LOCATIONCODE));
         l.autostart = ParseNumber(loc.AUTOSTART) == 1.0;
-        l.late = l.autostart && !l.history.deliveredSinceYesterday();
+        l.late = l.autostart && IsLate(l.history, ctx.settings.SwitchTDO);
         status.locations.push_back(std::move(l));
     }
     return status;

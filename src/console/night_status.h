@@ -6,6 +6,7 @@
 
 #include "core/local_date_time.h"
 #include "datafiles/delivery_history.h"
+#include "datafiles/last_calls.h"
 #include "session/program.h"
 
 namespace tellaris {
@@ -17,14 +18,16 @@ struct LocationStatus {
     std::string name;
     std::string folder;      // the backup folder read
     bool autostart = false;  // AUTOSTART 1: an unattended run calls it
-    bool late = false;       // called, and nothing on file from yesterday or later
+    bool late = false;       // called, and IsLate (nothing from yesterday or later; with TDO, from today)
     DeliveryHistory history;
+    LastCallsRead calls;  // its record of the last calls, or why there is none
 };
 
 // What every location's backup folder shows today: the one model of --status, its JSON, the metrics
 // file and the status mail.
 struct NightStatus {
     LocalDateTime today;
+    bool todayOnly = false;                 // the TDO switch: late is nothing from today
     std::vector<LocationStatus> locations;  // in book order
 
     std::size_t autostartCount() const;

@@ -28,7 +28,7 @@ void WriteStatusText(const NightStatus& status, bool lateOnly, std::ostream& out
             if (l.late != lateOnes) continue;
             if (l.late) late.push_back(LocationName(l));
             out << LocationName(l) << (l.late ? ", late" : "") << (l.autostart ? "" : " without AUTOSTART 1") << ": "
-                << DeliveryHistoryText(l.history, l.folder) << std::endl;
+                << DeliveryHistoryText(l.history, l.folder, "; ", &l.calls) << std::endl;
         }
     }
     const std::size_t autostart = status.autostartCount();
@@ -37,7 +37,8 @@ void WriteStatusText(const NightStatus& status, bool lateOnly, std::ostream& out
         return;
     }
     out << late.size() << " of " << Plural(autostart, "location") << " with AUTOSTART 1 "
-        << (late.size() == 1 ? "is" : "are") << " late, with nothing from yesterday or later: ";
+        << (late.size() == 1 ? "is" : "are") << " late, with nothing from "
+        << (status.todayOnly ? "today" : "yesterday or later") << ": ";
     for (std::size_t i = 0; i < late.size(); ++i) out << (i ? ", " : "") << late[i];
     out << std::endl;
 }

@@ -62,31 +62,63 @@ DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, cons
     return history;
 }
 
-std::string DayRanges(const std::vector<year_month_day>& days, const std::string& to) {
+bool IsLate(const DeliveryHistory& h, bool todayOnly) {
+    if (todayOnly) return !(h.newest && h.ageNights == 0);
+    return !h.deliveredSinceYesterday();
+}
+
+std::string DayRanges(const std::vector<year_month_day>& days, const std::string& to, const LastCalls* record,
+                      const FateWords& words) {
+    const auto fate = [&](std::size_t i) {
+        return record ? FateOfMissingDay(record, days[i]) : MissingDayFate::Unknown;
+    };
     std::string text;
     for (std::size_t i = 0; i < days.size();) {
         std::size_t last = i;
-        while (last + 1 < days.size() && sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1})
+        while (last + 1 < days.size() && sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1} &&
+               fate(last + 1) == fate(i))
             ++last;
         if (!text.empty()) text += ", ";
         text += DayText(days[i]);
         if (last > i) text += to + DayText(days[last]);
+        if (fate(i) == MissingDayFate::StillInLogger) text += " (" + words.stillInLogger + ")";
+        if (fate(i) == MissingDayFate::Lost) text += " (" + words.lost + ")";
         i = last + 1;
     }
     return text;
 }
 
-std::string DeliveryHistoryText(const DeliveryHistory& h, const std::string& folder, const std::string& separator) {
+std::string DeliveryHistoryText(const DeliveryHistory& h, const std::string& folder, const std::string& separator,
+                                const LastCallsRead* calls) {
     const std::string age =
         h.ageNights == 0 ? std::string("today") : Plural(static_cast<std::size_t>(h.ageNights), "night") + " old";
     std::string text = h.newest ? "newest day " + DayText(*h.newest) + ", " + age : "no day on file in " + folder;
     const std::string last = "of the last " + std::to_string(HistoryDays) + " days missing";
-    text +=
-        separator + (h.missing.empty() ? "none " + last
-                                       : std::to_string(h.missing.size()) + " " + last + ": " + DayRanges(h.missing));
+    text += separator + (h.missing.empty()
+                             ? "none " + last
+                             : std::to_string(h.missing.size()) + " " + last + ": " +
+                                   DayRanges(h.missing, " to ", calls && calls->record ? &*calls->record : nullptr));
     if (h.laterDays > 0) {
         text += separator + Plural(static_cast<std::size_t>(h.laterDays), "day") + " dated after today, up to " +
                 DayText(*h.latest);
+    }
+    if (calls) text += separator + LastCallsText(*calls, separator);
+    return text;
+}
+
+std::string LastCallsText(const LastCallsRead& calls, const std::string& separator) {
+    if (!calls.record) return calls.problem;
+    const LastCalls& r = *calls.record;
+    const auto moment = [](const LocalDateTime& t) { return DateText(t) + " " + TimeText(t); };
+    std::string text = "last attempt " + moment(r.attemptAt) + (r.attemptOk ? " OK" : " FAILED");
+    if (!r.attemptOk && !r.reason.empty()) text += " (" + r.reason + ")";
+    if (!r.attemptOk)
+        text += separator + (r.successAt ? "last success " + moment(*r.successAt) : "no success on record");
+    if (r.memory) {
+        const MemoryDays& m = *r.memory;
+        text += separator + "the logger held " +
+                (m.oldest ? DayText(*m.oldest) + " to " + DayText(*m.newest) : std::string("no day")) + " on " +
+                DateText(m.downloadedAt);
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/last_calls.h"
 #include "platform/clock.h"
 
 namespace tellaris {
@@ -28,6 +29,10 @@ struct DeliveryHistory {
     bool deliveredSinceYesterday() const { return newest && ageNights <= 1; }
 };
 
+// Whether a location is late: nothing on file from yesterday or later, or, for a run of the counts of
+// today only (the TDO switch), nothing from today. --status and the late call both go by it.
+bool IsLate(const DeliveryHistory& history, bool todayOnly);
+
 // The history of one folder given its DF file names (as DayFilesInFolder lists them) and today. Names
 // whose six digits are no calendar day are passed over.
 DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today);
@@ -38,13 +43,28 @@ std::optional<std::chrono::year_month_day> DayOfDayFile(const std::string& fileN
 // "DD-MM-YYYY", as the logs write dates.
 std::string DayText(const std::chrono::year_month_day& day);
 
-// "06-12-2026, 09-12-2026 to 12-12-2026": runs of following days as one range, to between its ends.
-std::string DayRanges(const std::vector<std::chrono::year_month_day>& days, const std::string& to = " to ");
+// What is said of missing days the logger still holds and of those it no longer holds.
+struct FateWords {
+    std::string stillInLogger = MissingDayFateText(MissingDayFate::StillInLogger);
+    std::string lost = MissingDayFateText(MissingDayFate::Lost);
+};
+
+// "06-12-2026, 09-12-2026 to 12-12-2026": runs of following days as one range, to between its ends. With
+// the location's record of its last calls a range holds days of one fate only, and its words follow it:
+// "06-12-2026 (lost), 09-12-2026 to 12-12-2026 (still in the logger)".
+std::string DayRanges(const std::vector<std::chrono::year_month_day>& days, const std::string& to = " to ",
+                      const LastCalls* record = nullptr, const FateWords& words = {});
 
 // The history in words, its parts joined by separator: "newest day 17-12-2026, 1 night old" (or "no day
 // on file in " and the folder), "3 of the last 14 days missing: 06-12-2026, 10-12-2026 to 11-12-2026",
-// and, when there are any, the days dated after today.
+// and, when there are any, the days dated after today. With the location's record of its last calls the
+// missing days say whether the logger still holds them, and LastCallsText follows.
 std::string DeliveryHistoryText(const DeliveryHistory& history, const std::string& folder,
-                                const std::string& separator = "; ");
+                                const std::string& separator = "; ", const LastCallsRead* calls = nullptr);
+
+// The record in words: "last attempt 18-12-2026 02:00:13 FAILED (No connection!)", "last success ..."
+// (or "no success on record"), "the logger held 11-09-2026 to 15-12-2026 on 16-12-2026", joined by
+// separator; or the record's problem when there is none.
+std::string LastCallsText(const LastCallsRead& calls, const std::string& separator = "; ");
 
 }  // namespace tellaris

@@ -109,7 +109,7 @@ std::string LastCallsBytes(const LastCalls& r) {
 
 LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) {
     const auto damaged = [&](const std::string& why) {
-        return LastCallsRead{std::nullopt, "the record of the last calls " + path + " is damaged: " + why};
+        return LastCallsRead{std::nullopt, "the record of the last calls " + path + " is damaged: " + why, false, path};
     };
     std::map<std::string, std::string> values;
     const std::vector<std::string> lines = TextLines(bytes);
@@ -147,14 +147,15 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
                 return damaged("\"oldest\" " + values["oldest"] + " comes after \"newest\" " + values["newest"]);
         }
     }
-    return {r, ""};
+    return {r, "", false, path};
 }
 
 LastCallsRead ReadLastCalls(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) return {std::nullopt, "no calls on record yet (" + path + ")"};
+    if (!std::filesystem::exists(path, ec) && !ec)
+        return {std::nullopt, "no calls on record yet (" + path + ")", true, path};
     const std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes) return {std::nullopt, "the record of the last calls " + path + " cannot be read"};
+    if (!bytes) return {std::nullopt, "the record of the last calls " + path + " cannot be read", false, path};
     return ParseLastCalls(*bytes, path);
 }
 

@@ -35,6 +35,8 @@ struct LastCalls {
 struct LastCallsRead {
     std::optional<LastCalls> record;
     std::string problem;
+    bool missing = false;  // no record yet, as against one that cannot be read or is damaged
+    std::string path;      // the record's file
 };
 
 // A location's record: the folder LastCalls in the program folder, file "calls." + LOCATIONCODE.

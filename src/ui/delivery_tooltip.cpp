@@ -21,7 +21,8 @@ QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
     const std::string folder = BackupFolderToRead(ctx_.settings, ctx_.platform.program.programFolder, loc);
     const DeliveryHistory history =
         DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), ctx_.platform.clock->now());
-    const QString text = DisplayText(DeliveryText(history, folder, ctx_.settings.LANGUAGE, "\n"));
+    const LastCallsRead calls = ReadLastCalls(LastCallsPath(ctx_.platform.program.programFolder, loc.LOCATIONCODE));
+    const QString text = DisplayText(DeliveryText(history, folder, ctx_.settings.LANGUAGE, "\n", &calls));
     const QString before = shown.toString();
     return before.isEmpty() ? text : before + QLatin1Char('\n') + text;
 }

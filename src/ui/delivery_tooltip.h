@@ -8,9 +8,10 @@ namespace tellaris {
 
 struct Program;
 
-// Adds each row's delivery history (newest day on file, its age, the missing days) below whatever the
-// row's tooltip already says. The history is read from the DF files each time a tooltip is asked for,
-// so it is as new as the files.
+// Adds each row's delivery history (newest day on file, its age, the missing days and whether the logger
+// still holds them, the last attempt and its reason) below whatever the row's tooltip already says. The
+// history is read from the DF files and the record of the last calls each time a tooltip is asked for,
+// so it is as new as they are.
 class DeliveryTooltipModel : public QIdentityProxyModel {
     Q_OBJECT
 public:

@@ -42,18 +42,25 @@ protected:
 
 TEST_F(StatusCommandTest, ListsEveryLocationsNewestDayAgeAndGapsAndExitsOneForALateOne) {
     EXPECT_EQ(status(), ExitCode::NotAllOk);
+    const std::string none = "; no calls on record yet (" + t.home.folder() + "LastCalls/calls.";
     EXPECT_EQ(
         out.str(),
         "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
         "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
-        "15-12-2026 to 17-12-2026\n"
-        "location 1 (Hall [007]): newest day 17-12-2026, 1 night old; 3 of the last 14 days missing: 06-12-2026, "
-        "10-12-2026 to 11-12-2026\n"
-        "location 3 (Kiosk [009]) without AUTOSTART 1: no day on file in " +
-            t.home.folder() +
-            "backup/009/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026\n"
+        "15-12-2026 to 17-12-2026" +
+            none +
+            "008)\n"
+            "location 1 (Hall [007]): newest day 17-12-2026, 1 night old; 3 of the last 14 days missing: 06-12-2026, "
+            "10-12-2026 to 11-12-2026" +
+            none +
+            "007)\n"
+            "location 3 (Kiosk [009]) without AUTOSTART 1: no day on file in " +
+            t.home.folder() + "backup/009/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026" + none +
+            "009)\n"
             "location 4 (Depot [010]): newest day 17-12-2026, 1 night old; 13 of the last 14 days missing: 04-12-2026 "
-            "to 16-12-2026\n"
+            "to 16-12-2026" +
+            none +
+            "010)\n"
             "1 of 3 locations with AUTOSTART 1 is late, with nothing from yesterday or later: location 2 (Shop "
             "[008])\n");
     EXPECT_TRUE(t.messages.shown.empty());
@@ -65,19 +72,50 @@ TEST_F(StatusCommandTest, LateOnlyListsTheLateLocationsInBookOrderAndTheClosingL
     EXPECT_EQ(out.str(),
               "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
               "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
-              "15-12-2026 to 17-12-2026\n"
-              "location 5 (Gate [011]), late: no day on file in " +
+              "15-12-2026 to 17-12-2026; no calls on record yet (" +
                   t.home.folder() +
-                  "backup/011/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026\n"
+                  "LastCalls/calls.008)\n"
+                  "location 5 (Gate [011]), late: no day on file in " +
+                  t.home.folder() +
+                  "backup/011/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026; no calls on record yet (" +
+                  t.home.folder() +
+                  "LastCalls/calls.011)\n"
                   "2 of 4 locations with AUTOSTART 1 are late, with nothing from yesterday or later: location 2 "
                   "(Shop [008]), location 5 (Gate [011])\n");
+}
+
+// What the last calls left on record: which missing days the logger still holds, the last attempt and why
+// it failed; a damaged record is named and the other locations are shown all the same.
+TEST_F(StatusCommandTest, MarksTheMissingDaysTheLoggerStillHoldsAndShowsTheLastAttempt) {
+    t.home.write("LastCalls/calls.007",
+                 "attempt 2026-12-18 02:00:13\noutcome OK\nsuccess 2026-12-18 02:00:13\n"
+                 "download 2026-12-18 02:00:10\noldest 2026-12-08\nnewest 2026-12-18\n");
+    t.home.write("LastCalls/calls.008",
+                 "attempt 2026-12-18 02:00:40\noutcome FAILED\nreason Connection with corvexlogger failed (IP)!\n"
+                 "success 2026-12-14 02:00:31\ndownload 2026-12-14 02:00:29\noldest 2026-09-01\nnewest "
+                 "2026-12-14\n");
+    t.home.write("LastCalls/calls.010", "attempt yesterday\n");
+    EXPECT_EQ(status(), ExitCode::NotAllOk);
+    for (const std::string& line : std::vector<std::string>{
+             "location 1 (Hall [007]): newest day 17-12-2026, 1 night old; 3 of the last 14 days missing: 06-12-2026 "
+             "(lost), 10-12-2026 to 11-12-2026 (still in the logger); last attempt 18-12-2026 02:00:13 OK; the logger "
+             "held 08-12-2026 to 18-12-2026 on 18-12-2026\n",
+             "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
+             "15-12-2026 to 17-12-2026 (still in the logger); last attempt 18-12-2026 02:00:40 FAILED (Connection with "
+             "corvexlogger failed (IP)!); last success 14-12-2026 02:00:31; the logger held 01-09-2026 to 14-12-2026 "
+             "on "
+             "14-12-2026\n",
+             "13 of the last 14 days missing: 04-12-2026 to 16-12-2026; the record of the last calls " +
+                 t.home.folder() +
+                 "LastCalls/calls.010 is damaged: line 1 \"attempt yesterday\": no time \"YYYY-MM-DD hh:mm:ss\"\n"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
 }
 
 TEST_F(StatusCommandTest, ExitsZeroWhenEveryAutostartLocationHasYesterdayOrToday) {
     dayFile("backup/008/", 18, "008");
     EXPECT_EQ(status(), ExitCode::Done);
     EXPECT_NE(out.str().find("location 2 (Shop [008]): newest day 18-12-2026, today; 3 of the last 14 days missing: "
-                             "15-12-2026 to 17-12-2026\n"),
+                             "15-12-2026 to 17-12-2026; no calls on record yet"),
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("\nNone of 3 locations with AUTOSTART 1 is late\n"), std::string::npos) << out.str();
@@ -87,8 +125,9 @@ TEST_F(StatusCommandTest, ADayAfterTodayIsNamedButDoesNotCountAsDelivered) {
     t.home.write("backup/008/DF270105.008", "x");
     EXPECT_EQ(status(), ExitCode::NotAllOk);
     EXPECT_NE(
-        out.str().find("location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days "
-                       "missing: 15-12-2026 to 17-12-2026; 1 day dated after today, up to 05-01-2027\n"),
+        out.str().find(
+            "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days "
+            "missing: 15-12-2026 to 17-12-2026; 1 day dated after today, up to 05-01-2027; no calls on record yet"),
         std::string::npos)
         << out.str();
 }

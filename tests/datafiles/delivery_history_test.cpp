@@ -139,5 +139,35 @@ TEST(DeliveryHistoryTest, NamesTheNewestFileTheLatestDayAfterTodayAndPutsItAllIn
     EXPECT_FALSE(DayOfDayFile("DF26"));
 }
 
+// The record of the last calls splits the missing days by what the memory held, and says how the last
+// attempt went; without a record its message stands in its place.
+TEST(DeliveryHistoryTest, MissingDaysOlderThanTheMemoryHeldAreLostAndTheLastAttemptFollows) {
+    const DeliveryHistory h = DeliveryHistoryOf(December({4, 5, 8, 9, 12, 13, 14, 15, 16}), Dec18);
+    LastCalls r;
+    r.attemptAt = LocalDateTime{2026, 12, 18, 2, 0, 13};
+    r.reason = "No connection!";
+    r.successAt = LocalDateTime{2026, 12, 16, 2, 1, 5};
+    r.memory =
+        MemoryDays{LocalDateTime{2026, 12, 16, 2, 0, 59},
+                   std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{7}},
+                   std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{15}}};
+    const LastCallsRead read{r, "", false, "/p/LastCalls/calls.007"};
+    EXPECT_EQ(DeliveryHistoryText(h, "/b/", "\n", &read),
+              "newest day 16-12-2026, 2 nights old\n5 of the last 14 days missing: 06-12-2026 (lost), 07-12-2026 "
+              "(still in the logger), 10-12-2026 to 11-12-2026 (still in the logger), 17-12-2026 (still in the "
+              "logger)\nlast attempt 18-12-2026 02:00:13 FAILED (No connection!)\nlast success 16-12-2026 "
+              "02:01:05\nthe logger held 07-12-2026 to 15-12-2026 on 16-12-2026");
+    r.attemptOk = true;
+    r.memory->oldest.reset();
+    r.memory->newest.reset();
+    EXPECT_EQ(LastCallsText({r, "", false, ""}),
+              "last attempt 18-12-2026 02:00:13 OK; the logger held no day on 16-12-2026");
+    const LastCallsRead missing{std::nullopt, "no calls on record yet (/p/LastCalls/calls.007)", true,
+                                "/p/LastCalls/calls.007"};
+    EXPECT_EQ(DeliveryHistoryText(h, "/b/", "; ", &missing),
+              "newest day 16-12-2026, 2 nights old; 5 of the last 14 days missing: 06-12-2026 to 07-12-2026, "
+              "10-12-2026 to 11-12-2026, 17-12-2026; no calls on record yet (/p/LastCalls/calls.007)");
+}
+
 }  // namespace
 }  // namespace tellaris::test

@@ -72,12 +72,12 @@ TEST_F(CliStatus, ShowsTheGapsOfEachLocationAndExitsOneForTheLateOne) {
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("location 1 (North Gate [101]): newest day " + day(1) +
                          ", 1 night old; 4 of the last 14 days missing: " + day(11) + " to " + day(10) + ", " + day(4) +
-                         " to " + day(3) + "\n"),
+                         " to " + day(3) + "; no calls on record yet"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("location 2 (East Bridge [102]), late: newest day " + day(3) +
                          ", 3 nights old; 11 of the last 14 days missing: " + day(13) + " to " + day(5) + ", " +
-                         day(2) + " to " + day(1) + "\n"),
+                         day(2) + " to " + day(1) + "; no calls on record yet"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\n1 of 2 locations with AUTOSTART 1 is late, with nothing from yesterday or later: "

@@ -16,8 +16,8 @@
 namespace tellaris {
 namespace {
 
-// Two locations: Hall with gaps and a file dated after today, Shop with nothing on file. The test
-// context's clock stands on 18-12-2026.
+// Two locations: Hall with gaps, a file dated after today and a record of its last calls, Shop with
+// nothing on file or on record. The test context's clock stands on 18-12-2026.
 class DeliveryHistoryWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,6 +30,9 @@ protected:
         for (const char* day : {"261210", "261212", "261213", "261214", "261216", "270105"}) {
             t.home.write(std::string("backup/007/DF") + day + ".007", "\"007\"\r\n");
         }
+        t.home.write("LastCalls/calls.007",
+                     "attempt 2026-12-18 02:00:13\noutcome FAILED\nreason No connection!\nsuccess 2026-12-16 "
+                     "02:01:05\ndownload 2026-12-16 02:01:00\noldest 2026-12-08\nnewest 2026-12-16\n");
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
     }
@@ -45,13 +48,18 @@ protected:
 TEST_F(DeliveryHistoryWindowTest, EachRowsTooltipNamesItsNewestDayAndGapsAsTheFilesAreNow) {
     const QString hall = QStringLiteral(
         "newest day 16-12-2026, 2 nights old\n"
-        "9 of the last 14 days missing: 04-12-2026 to 09-12-2026, 11-12-2026, 15-12-2026, 17-12-2026\n"
-        "1 day dated after today, up to 05-01-2027");
+        "9 of the last 14 days missing: 04-12-2026 to 07-12-2026 (lost), 08-12-2026 to 09-12-2026 (still in the "
+        "logger), 11-12-2026 (still in the logger), 15-12-2026 (still in the logger), 17-12-2026 (still in the "
+        "logger)\n1 day dated after today, up to 05-01-2027\n"
+        "last attempt 18-12-2026 02:00:13 FAILED (No connection!)\nlast success 16-12-2026 02:01:05\n"
+        "the logger held 08-12-2026 to 16-12-2026 on 16-12-2026");
     EXPECT_EQ(tooltip(0), hall);
     EXPECT_EQ(tooltip(0, 12), hall) << "every cell of the row";
     EXPECT_EQ(tooltip(1),
               QString::fromStdString("no day on file in " + t.home.folder() +
-                                     "backup/008/\n14 of the last 14 days missing: 04-12-2026 to 17-12-2026"));
+                                     "backup/008/\n14 of the last 14 days missing: 04-12-2026 to 17-12-2026\n"
+                                     "no calls on record yet (" +
+                                     t.home.folder() + "LastCalls/calls.008)"));
 
     // The row's state stays first; the history follows.
     SetOutcome(t.ctx, 1, Outcome::Ok);
@@ -63,10 +71,11 @@ TEST_F(DeliveryHistoryWindowTest, EachRowsTooltipNamesItsNewestDayAndGapsAsTheFi
     window->LsvLokatieColumnClick(1);
     ASSERT_EQ(window->LocationAtViewRow(0), 2);
     EXPECT_TRUE(tooltip(0).startsWith(QStringLiteral("no day on file in ")));
-    EXPECT_TRUE(tooltip(1).endsWith(
+    EXPECT_TRUE(tooltip(1).contains(
         QStringLiteral("newest day 17-12-2026, 1 night old\n"
-                       "8 of the last 14 days missing: 04-12-2026 to 09-12-2026, 11-12-2026, 15-12-2026\n"
-                       "1 day dated after today, up to 05-01-2027")))
+                       "8 of the last 14 days missing: 04-12-2026 to 07-12-2026 (lost), 08-12-2026 to 09-12-2026 "
+                       "(still in the logger), 11-12-2026 (still in the logger), 15-12-2026 (still in the logger)\n"
+                       "1 day dated after today, up to 05-01-2027\nlast attempt 18-12-2026 02:00:13 FAILED")))
         << tooltip(1).toStdString();
 }
 

@@ -33,8 +33,8 @@ const QSet<QString> SpecifiedCaptions = {"CmdSelectAll", "CmdSelectNone", "CmdLo
 
 class WindowLanguageTest : public ::testing::TestWithParam<const char*> {
 protected:
-    // Hall with gaps and a day after today, Shop with nothing; then a run that failed Hall, called
-    // Shop again, stopped Kiosk, never reached Depot, and failed Gate through each kind of reason.
+    // Hall with gaps and a day after today, Shop with nothing; records of the last calls; then a run that failed Hall,
+    // called Shop again, stopped Kiosk, never reached Depot, and failed Gate through each kind of reason.
     void SetUp() override {
         test::EnsureWidgetsApp();
         t.ctx.settings.LANGUAGE = GetParam();
@@ -46,6 +46,12 @@ protected:
         t.home.write("Orvelle.ini", book);
         for (const char* day : {"261210", "261216", "270105"})
             t.home.write(std::string("backup/Hall/DF") + day + ".Hall", "\"Hall\"\r\n");
+        // Hall's last calls on record, Kiosk's damaged, the others' none yet.
+        t.home.write("LastCalls/calls.Hall",
+                     "attempt 2026-12-18 02:00:13\noutcome FAILED\nreason Receiving date/time failed!\nsuccess "
+                     "2026-12-16 02:01:05\ndownload 2026-12-16 02:01:00\noldest 2026-12-08\nnewest 2026-12-16\n");
+        t.home.write("LastCalls/calls.Shop", "attempt 2026-12-18 02:00:13\noutcome OK\ndownload 2026-12-18 02:00:10\n");
+        t.home.write("LastCalls/calls.Kiosk", "outcome maybe\n");
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
         window->resize(1400, 600);
