@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Screenshots of the windows, for people (CI does not run this): the splash, the main window during
-# and after a run against a simulated fleet (with a failed row's tooltip) and after a stopped run, the
-# log viewer and the counts window. It runs the real program under Xvfb
+# Screenshots of the windows, for people (CI does not run this): the splash, the main window as the
+# morning's status board before a run, during and after a run against a simulated fleet (with a
+# failed row's tooltip) and after a stopped run, the log viewer, the counts window, and a failed run
+# in Dutch. It runs the real program under Xvfb
 # and writes PNG files into the folder given (default docs/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,9 @@ if [ "${1:-}" = "--inside-x" ]; then
   xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 1250 560
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$main")"
+  # Before Start: the deliveries of last night's run, one location two nights late, three with
+  # nothing on file.
+  import -window "$main" "$out/status-board.png"
   # The buttons stand where the window's resize rules put them (a 190 × 450 twip frame is assumed).
   w=$(( WIDTH * 15 + 190 )) h=$(( HEIGHT * 15 + 450 ))
   button_y=$(( Y + $(px $(( h - 900 + 217 ))) ))
@@ -70,6 +74,21 @@ if [ "${1:-}" = "--inside-x" ]; then
   xdotool windowmove --sync "$counts" 0 0 windowsize --sync "$counts" 960 560
   sleep 1
   import -window "$counts" "$out/counts-window.png"
+
+  # The same fleet in Dutch, as an unattended run that stays open afterwards: the failed rows say why
+  # in the window's language.
+  kill "$program" 2>/dev/null || true
+  wait "$program" 2>/dev/null || true
+  sed -i 's/^LANGUAGE=.*$//' "$TELLARIS_HOME/Tellaris.ini"
+  echo "LANGUAGE=NL" >> "$TELLARIS_HOME/Tellaris.ini"
+  "$build/bin/tellaris" /A --stay-open & program=$!
+  main=$(xdotool search --sync --name '^Tellaris - ')
+  xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 1250 560
+  run_over 3
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove "$(( X + 10 ))" "$(( Y + $(px 180) + header_height + 7 * row_height + row_height / 2 ))"
+  sleep 2.5
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/main-window-nl.png"
   exit 0
 fi
 
@@ -117,6 +136,12 @@ grep -qx ready "$home/sim.out" || { echo "tellaris-sim did not start" >&2; exit 
 sed -i 's/^MAXCONNECTIONS=.*/MAXCONNECTIONS=4/' "$home/Tellaris.ini"
 # Channel names for the legend of the counts window.
 sed -i 's/^\[LOCATION\]$/&\nCHANNEL1=Entrance\nCHANNEL3=Shop/' "$home/Orvelle.ini"
+
+# Last night's run, so that the status board has deliveries to show; logger 2 then lost its newest
+# day (today's counts are no DF file), so it is two nights late.
+TELLARIS_HOME=$home "$build/bin/tellaris-cli" /A >/dev/null 2>&1 || true
+find "$home/backup/102" -name 'DF*' | sort | tail -n 1 | xargs -r rm -f
+rm -f "$home/Quillon.log"
 
 width=1280 height=800
 TELLARIS_HOME=$home xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$0" --inside-x "$out" "$width" "$height"
