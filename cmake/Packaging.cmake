@@ -21,6 +21,7 @@ install(FILES README.md DESTINATION ${tellaris_docdir})
 install(FILES examples/Tellaris.ini examples/Orvelle.ini DESTINATION ${tellaris_docdir}/examples)
 
 install(FILES packaging/systemd/tellaris-cli@.service packaging/systemd/tellaris-cli@.timer
+  packaging/systemd/tellaris-cli-late@.service packaging/systemd/tellaris-cli-late@.timer
   DESTINATION lib/systemd/system)
 install(FILES packaging/debian/tellaris.sysusers DESTINATION lib/sysusers.d RENAME tellaris.conf)
 

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-utils       # windows without a screen; xdpyinfo tells the demo whether a display works
   dpkg-dev file groff-base   # the Debian package and its man pages
   time                       # /usr/bin/time -v in the fleet benchmark
+  systemd                    # systemd-analyze checks the package's timers
   clang-14 libclang-rt-14-dev
 )
 

@@ -34,6 +34,10 @@ constexpr CliOption Options[] = {
      "folder, how many nights old it is and the days missing of the last 14; a location with AUTOSTART 1 and "
      "nothing from yesterday or later is late, and the late ones come first."},
     {"late-only", "", Kind::Option, "status", "list only the late locations, then the closing line."},
+    {"late", "", Kind::Option, "",
+     "Call only those of the locations to call that are late, by the rule of --status: nothing on file from "
+     "yesterday or later, with /TDO nothing from today. Meant for a second call some hours after the nightly run; "
+     "when none is late nobody is called and the exit status is 0."},
     {"json", "", Kind::Option, "",
      "End the output with one JSON document of every location's deliveries and, after a run, the run's figures; "
      "with --status, print only that document. The man page lists its fields."},

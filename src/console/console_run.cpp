@@ -11,6 +11,7 @@
 #include "startup/startup.h"
 #include "console/console_progress.h"
 #include "console/interrupt_stop.h"
+#include "console/late_call.h"
 #include "console/metrics_file.h"
 #include "console/night_status.h"
 #include "console/status_json.h"
@@ -55,6 +56,11 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         const Location& loc = ctx.table.location(k);
         ctx.platform.messages->warn(LocationFaultMessage(k, loc, UnusablePortNumberMessage(loc.PORTNUMBER)));
     }
+
+    // The late call: nobody late is a good night, not a run without locations.
+    if (arguments.has("late") && !RowsToCall(ctx).empty() && KeepOnlyLateLocations(ctx, out) == 0)
+        return ExitCode::Done;
+
     const std::vector<int> called = RowsToCall(ctx);
     const LocalDateTime start = ctx.platform.clock->now();
     const double startRun = ctx.platform.clock->runSeconds();

@@ -50,7 +50,8 @@ TEST(Installation, HoldsTheProgramsManPagesExamplesAndNightlyUnits) {
             << example;
     }
     for (const char* unit : {"lib/systemd/system/tellaris-cli@.service", "lib/systemd/system/tellaris-cli@.timer",
-                             "lib/sysusers.d/tellaris.conf"}) {
+                             "lib/systemd/system/tellaris-cli-late@.service",
+                             "lib/systemd/system/tellaris-cli-late@.timer", "lib/sysusers.d/tellaris.conf"}) {
         EXPECT_TRUE(fs::exists(prefix.path() / unit)) << unit;
     }
 }

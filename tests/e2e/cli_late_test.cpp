@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "datafiles/count_file_names.h"
+#include "datafiles/last_calls.h"
+#include "fleet_fixture.h"
+#include "platform/qt/system_clock.h"
+
+namespace tellaris::test {
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The late call and the record of the last calls, with the real programs; the backup folders are laid
+// out around the computer's date, as tellaris-cli reads it.
+class LateCall : public FleetRun, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        startFleet(2);
+        if (!GetParam().empty()) setting("STEPPAUSE", GetParam());
+    }
+    // A DF file of location code, nights before the computer's today.
+    void dayFile(const std::string& code, int nights) {
+        const LocalDateTime now = SystemClock().now();
+        const std::chrono::year_month_day day{std::chrono::sys_days{std::chrono::year{now.year} / now.month / now.day} -
+                                              std::chrono::days{nights}};
+        home.write("backup/" + code + "/" +
+                       CountFileName("DF",
+                                     FileDateOf(static_cast<int>(day.year()) % 100,
+                                                static_cast<int>(static_cast<unsigned>(day.month())),
+                                                static_cast<int>(static_cast<unsigned>(day.day()))),
+                                     code),
+                   "\"x\"\r\n");
+    }
+    LastCallsRead record(const std::string& code) const { return ReadLastCalls(LastCallsPath(home.folder(), code)); }
+};
+
+TEST_P(LateCall, CallsOnlyTheLocationsWithNothingFromYesterdayOrLater) {
+    dayFile("101", 1);
+    dayFile("101", 0);  // a run across midnight still finds yesterday
+    const ProgramResult r = runCli({"/A", "--late"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out,
+                         "Late call: 1 of 2 locations to call is late, with nothing from yesterday or later: "
+                         "location 2 ("))
+        << r.out;
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 2u) << r.out;
+    EXPECT_FALSE(table[0].checked);
+    EXPECT_EQ(table[0]["Total OK"], "");
+    EXPECT_EQ(table[1]["Total OK"], "OK");
+    EXPECT_TRUE(Contains(sim->stop(), "served 1 connections,")) << "location 1 is not called";
+    EXPECT_TRUE(Contains(log(), "Session closed!"));
+    EXPECT_FALSE(record("101").record);
+    ASSERT_TRUE(record("102").record) << record("102").problem;
+    EXPECT_TRUE(record("102").record->attemptOk);
+}
+
+TEST_P(LateCall, NobodyLateCallsNobodyAndIsAGoodNight) {
+    for (const char* code : {"101", "102"}) dayFile(code, 1);
+    const ProgramResult r = runCli({"/A", "--late"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "Late call: none of 2 locations to call is late, with nothing from yesterday or later"))
+        << r.out;
+    EXPECT_TRUE(Contains(sim->stop(), "served 0 connections,"));
+    EXPECT_EQ(log(), "");
+}
+
+TEST_P(LateCall, WithTheCountsOfTodayOnlyYesterdayIsLate) {
+    dayFile("101", 1);
+    const ProgramResult r = runCli({"/A", "/TDO", "--late"});
+    EXPECT_TRUE(Contains(r.out, "Late call: 2 of 2 locations to call are late, with nothing from today: location 1 ("))
+        << r.out;
+    EXPECT_TRUE(Contains(sim->stop(), "served 2 connections,"));
+}
+
+// kill -9 in the middle of a run: every record is the one before or a whole new one, never part of one,
+// and a damaged record is a message of --status, then replaced by the next run.
+TEST_P(LateCall, ARunKilledAnywhereLeavesWholeRecordsAndADamagedOneIsReplaced) {
+    sim->stop();
+    startFleet(2, R"({"loggers": [{}, {"delay_ms": 200}]})");
+    if (!GetParam().empty()) setting("STEPPAUSE", GetParam());
+    const std::string before = "attempt 2026-01-02 02:00:00\noutcome FAILED\nreason No connection!\n";
+    home.write("LastCalls/calls.102", before);
+    bool killed = false;
+    const ProgramResult r = runCli({"/A"}, [&](pid_t pid) {
+        if (!killed && std::filesystem::exists(LastCallsPath(home.folder(), "101"))) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+    });
+    ASSERT_TRUE(killed) << r.out;
+    ASSERT_TRUE(record("101").record) << record("101").problem;
+    EXPECT_TRUE(record("101").record->attemptOk);
+    const LastCallsRead slow = record("102");
+    ASSERT_TRUE(slow.record) << slow.problem;
+    if (!slow.record->attemptOk) {
+        EXPECT_EQ(home.read("LastCalls/calls.102"), before);
+    }
+
+    home.write("LastCalls/calls.101", std::string("\x7f\x45garbage\0", 10));
+    const ProgramResult status =
+        RunProgram(TELLARIS_CLI, {"--status"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string());
+    EXPECT_TRUE(Contains(
+        status.out, "; the record of the last calls " + LastCallsPath(home.folder(), "101") + " is damaged: line 1 "))
+        << status.out;
+    EXPECT_TRUE(Contains(status.out, "; last attempt ")) << status.out;
+    const ProgramResult again = runCli({"/A"});
+    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+    ASSERT_TRUE(record("101").record) << record("101").problem;
+    ASSERT_TRUE(record("101").record->memory && record("101").record->memory->oldest);
+}
+
+INSTANTIATE_TEST_SUITE_P(StepPause, LateCall, ::testing::Values("", "0"),
+                         [](const ::testing::TestParamInfo<std::string>& tested) {
+                             return tested.param.empty() ? std::string("Default") : "StepPause" + tested.param;
+                         });
+
+}  // namespace
+}  // namespace tellaris::test
