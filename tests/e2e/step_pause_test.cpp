@@ -29,9 +29,11 @@ public:
     void TestBody() override {}
 
     RunRecord run(const std::string& stepPause) {
+        // A logger that never acknowledges is left out: its real time-outs would hold the run for half a
+        // minute, and both step pauses of that path are shown on the fake clock and by the fleet's faults.
         startFleet(Loggers, R"({"loggers": [)"
                             R"({"damage_check": ["ReadMemory", "ReadClock"], "damage_times": 2},)"
-                            R"({"no_ack": true},)"
+                            R"({"refuse": true},)"
                             R"({"silent": ["ReadClock"]},)"
                             R"({"split": 4, "split_gap_ms": 5},)"
                             R"({}]})");
@@ -48,8 +50,6 @@ public:
                 cells[caption] = row[caption];
             record.rows.push_back(cells);
         }
-        // Its clock was set to the computer's in round 1 and is read again in round 2, at another minute.
-        if (record.rows.size() == Loggers) record.rows[1].erase("Date/Time");
         for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
             const std::string path = std::filesystem::relative(entry.path(), home.path()).string();
             if (entry.is_regular_file() && (path.rfind("data/", 0) == 0 || path.rfind("backup/", 0) == 0))
@@ -83,7 +83,7 @@ private:
 // outcomes in both rounds, the same failure lines, the same files byte for byte.
 TEST(StepPauseRun, WithoutPausesAFleetWithFaultsEndsAsWithThem) {
     FaultyFleetRun pacedFleet, unpacedFleet;
-    // Side by side: a logger that never acknowledges keeps a run going for half a minute.
+    // Side by side, each in its own folders.
     auto pacedRun = std::async(std::launch::async, [&] { return pacedFleet.run(""); });
     const RunRecord unpaced = unpacedFleet.run("0");
     const RunRecord paced = pacedRun.get();
@@ -92,7 +92,7 @@ TEST(StepPauseRun, WithoutPausesAFleetWithFaultsEndsAsWithThem) {
     const std::vector<std::string> outcomes = {"OK", "-", "-", "OK", "OK"};
     for (std::size_t k = 0; k < Loggers; ++k)
         EXPECT_EQ(paced.rows[k].at("Total OK"), outcomes[k]) << "logger " << k + 1;
-    EXPECT_EQ(paced.rows[1].at("MemSize"), "-");     // never acknowledged
+    EXPECT_EQ(paced.rows[1].at("Connect"), "-");     // refused
     EXPECT_EQ(paced.rows[2].at("Date/Time"), "??");  // silent
     EXPECT_EQ(paced.exitCode, 1);
     EXPECT_EQ(paced.files.size(), 3u * 2 * 3 * 2) << "three loggers, DF and MA, three days, data and backup";
