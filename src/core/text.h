@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,5 +35,8 @@ std::string Plural(std::size_t n, const std::string& word);
 
 std::string DateText(const LocalDateTime& t);  // DD-MM-YYYY
 std::string TimeText(const LocalDateTime& t);  // hh:mm:ss
+
+// The number of single characters to insert, delete or replace to turn a into b (Levenshtein).
+std::size_t EditDistance(const std::string& a, const std::string& b);
 
 }  // namespace tellaris

@@ -31,21 +31,6 @@ bool IsNote(const std::string& text) {
     return trimmed.empty() || trimmed.front() == '{';
 }
 
-std::size_t EditDistance(const std::string& a, const std::string& b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 // A misspelling of a known key: one letter off, or two in a longer key.
 bool IsNearMiss(std::size_t distance, const std::string& known) { return distance <= (known.size() >= 6 ? 2u : 1u); }
 
@@ -196,8 +181,10 @@ private:
     // The settings as start-up leaves them: the fix-ups of the time-out and the connections, the folders.
     void checkSettings() {
         Settings& s = check_.settings;
-        if (const std::size_t line = settingLine("RXTIMEOUT"); line > 0 && (s.RXTIMEOUT < 2 || s.RXTIMEOUT > 60)) {
-            add(SettingsFile, line, "RXTIMEOUT", std::to_string(s.RXTIMEOUT), "outside 2 to 60: a run uses 2");
+        if (const std::size_t line = settingLine("RXTIMEOUT"); line > 0 && !RxTimeoutInRange(s.RXTIMEOUT)) {
+            add(SettingsFile, line, "RXTIMEOUT", std::to_string(s.RXTIMEOUT),
+                "outside " + std::to_string(MinRxTimeout) + " to " + std::to_string(MaxRxTimeout) + ": a run uses " +
+                    std::to_string(FallbackRxTimeout));
         }
         if (s.STEPPAUSE < 0 || s.STEPPAUSE > MaxStepPause) {
             add(SettingsFile, settingLine("STEPPAUSE"), "STEPPAUSE", std::to_string(s.STEPPAUSE),
@@ -205,7 +192,7 @@ private:
         }
         if (s.MAXCONNECTIONS < 0) {
             add(SettingsFile, settingLine("MAXCONNECTIONS"), "MAXCONNECTIONS", std::to_string(s.MAXCONNECTIONS),
-                "below 0: a run uses 5");
+                "below 0: a run uses " + std::to_string(FallbackConnections));
         }
         TakeTimingsInRange(s);
         TakeConnectionsInRange(s);

@@ -5,12 +5,12 @@
 namespace tellaris {
 
 void TakeTimingsInRange(Settings& s) {
-    if (s.RXTIMEOUT < 2 || s.RXTIMEOUT > 60) s.RXTIMEOUT = 2;
+    if (!RxTimeoutInRange(s.RXTIMEOUT)) s.RXTIMEOUT = FallbackRxTimeout;
     if (s.STEPPAUSE < 0 || s.STEPPAUSE > MaxStepPause) s.STEPPAUSE = DefaultStepPause;
 }
 
 void TakeConnectionsInRange(Settings& s) {
-    if (s.MAXCONNECTIONS < 1) s.MAXCONNECTIONS = 5;
+    if (s.MAXCONNECTIONS < 1) s.MAXCONNECTIONS = FallbackConnections;
 }
 
 std::optional<std::string> TakeConnectionsTheFilesServe(Settings& s, const OpenFileRoom& room) {

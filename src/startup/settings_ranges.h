@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,12 +9,21 @@
 
 namespace tellaris {
 
-// As the settings are read: an RXTIMEOUT outside 2 to 60 becomes 2, a STEPPAUSE outside 0 to MaxStepPause
-// becomes DefaultStepPause.
+// The RXTIMEOUT a run takes, in seconds: MinRxTimeout to MaxRxTimeout, and FallbackRxTimeout for any other.
+constexpr std::int32_t MinRxTimeout = 2;
+constexpr std::int32_t MaxRxTimeout = 60;
+constexpr std::int32_t FallbackRxTimeout = 2;
+// The MAXCONNECTIONS a run takes for one below 1, with which no location would ever be admitted.
+constexpr std::int16_t FallbackConnections = 5;
+
+// Whether a run takes the RXTIMEOUT as it is.
+constexpr bool RxTimeoutInRange(std::int32_t seconds) { return seconds >= MinRxTimeout && seconds <= MaxRxTimeout; }
+
+// As the settings are read: an RXTIMEOUT out of range becomes FallbackRxTimeout, a STEPPAUSE outside 0 to
+// MaxStepPause becomes DefaultStepPause.
 void TakeTimingsInRange(Settings& settings);
 
-// As start-up leaves the settings: a MAXCONNECTIONS below 1 becomes 5, since below 1 no location would
-// ever be admitted.
+// As start-up leaves the settings: a MAXCONNECTIONS below 1 becomes FallbackConnections.
 void TakeConnectionsInRange(Settings& settings);
 
 // What a run opens beside the sockets of its connections: the log, a batch of saves with its folders,

@@ -30,7 +30,8 @@ public:
     QtEventPump qtEvents{clock};
     // What the core lets run: Qt's events, within a pass at most once per 20 ms (often enough for the
     // window and Ctrl-C), and after every pass. With a hundred connections each poll looks at a hundred
-    // sockets, and a pass of theirs lasts 200 ms; a reply is looked for only a pass later.
+    // sockets, and a pass of theirs lasts 200 ms. With a step pause a visit whose socket holds bytes
+    // takes them in first; without one the pass is short and events run after it.
     ThrottledEventPump events{clock, qtEvents, std::chrono::milliseconds(20)};
     QtSocketFactory sockets;
     PosixFileSystem files;

@@ -10,8 +10,9 @@ namespace tellaris {
 
 // Lets events run through the inner pump, but not again within interval of the last time; only
 // processEventsNow runs them always. A pass lets events run after every location, also after the many
-// that only wait for a slot; each time would poll every socket, costing more than the run's own work,
-// while a reply is looked for only at the session's next visit, a pass later.
+// that only wait for a slot; each time would poll every socket, costing more than the run's own work.
+// With a step pause a visit whose socket the system holds bytes for lets them in first
+// (processEventsNow), so that no reply waits for the next pass.
 class ThrottledEventPump : public EventPump {
 public:
     ThrottledEventPump(Clock& clock, EventPump& inner, std::chrono::microseconds interval)
