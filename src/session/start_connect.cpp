@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "session/run_context.h"
 #include "platform/error_rule.h"
 #include "report/session_log.h"
@@ -5,6 +7,7 @@
 #include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session/session_steps.h"
+#include "datafiles/last_calls.h"
 #include "datafiles/leftover_temporaries.h"
 #include "startup/location_code.h"
 #include "startup/port_number.h"
@@ -32,6 +35,11 @@ void RemoveLeftovers(const RunContext& ctx) {
     RemoveLeftoverTemporaries(files, ctx.settings, programFolder, called);
     const std::string logName = LogFilePath(ctx).substr(programFolder.size());
     files.removeLeftovers(programFolder, [&](const std::string& name) { return name == logName; });
+    files.removeLeftovers(LastCallsFolder(programFolder), [&](const std::string& name) {
+        return std::any_of(called.begin(), called.end(), [&](const Location* loc) {
+            return LastCallsPath(programFolder, loc->LOCATIONCODE) == LastCallsFolder(programFolder) + name;
+        });
+    });
 }
 
 }  // namespace

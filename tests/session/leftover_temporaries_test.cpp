@@ -27,8 +27,10 @@ TEST_F(SessionTest, ARunRemovesWhatAKilledRunLeftBesideItsFiles) {
     const fs::path backup = ctx.settings.BACKUPDATAPATH + "101";
     const fs::path data = ctx.settings.DATAPATH;
     const std::vector<fs::path> left{backup / ("DF261201.101" + tmp), data / ("MA261130.101" + tmp + "-4"),
-                                     t.home.path() / ("Quillon.log" + tmp)};
-    const std::vector<fs::path> others{backup / ("notes.txt" + tmp), data / ("DF261201.102" + tmp)};
+                                     t.home.path() / ("Quillon.log" + tmp),
+                                     t.home.path() / "LastCalls" / ("calls.101" + tmp)};
+    const std::vector<fs::path> others{backup / ("notes.txt" + tmp), data / ("DF261201.102" + tmp),
+                                       t.home.path() / "LastCalls" / ("calls.102" + tmp)};
     for (const auto& path : left) WriteFile(path, "part of a file");
     for (const auto& path : others) WriteFile(path, "not ours");
     run();
