@@ -1,5 +1,6 @@
 #include "console/metrics_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -49,6 +50,15 @@ private:
     const std::string name_;
 };
 
+const char* FateLabel(MissingDayFate fate) {
+    switch (fate) {
+        case MissingDayFate::StillInLogger: return "still_in_logger";
+        case MissingDayFate::Lost: return "lost";
+        case MissingDayFate::Unknown: break;
+    }
+    return "unknown";
+}
+
 std::string LocationLabels(const LocationStatus& l) {
     return "location=\"" + LabelValue(l.code) + "\",name=\"" + LabelValue(l.name) + "\"";
 }
@@ -80,17 +90,38 @@ std::string MetricsText(const NightStatus& status, const RunFigures& run) {
             age.sample(static_cast<double>(now - UnixSecondsOfDay(*l.history.newest)), LocationLabels(l));
     }
     Family missing(out, "tellaris_location_missing_day_files",
-                   "Days of the last 14 before today without a DF file in the backup folder.");
-    for (const LocationStatus& l : status.locations)
-        missing.sample(static_cast<double>(l.history.missing.size()), LocationLabels(l));
+                   "Days of the last 14 before today without a DF file in the backup folder, by whether the logger "
+                   "still holds them.");
+    for (const LocationStatus& l : status.locations) {
+        for (const MissingDayFate fate :
+             {MissingDayFate::StillInLogger, MissingDayFate::Lost, MissingDayFate::Unknown}) {
+            const auto count = std::count_if(l.history.missing.begin(), l.history.missing.end(),
+                                             [&](const auto& day) { return l.fateOf(day) == fate; });
+            missing.sample(static_cast<double>(count), LocationLabels(l) + ",state=\"" + FateLabel(fate) + "\"");
+        }
+    }
+    Family success(out, "tellaris_location_last_success_timestamp_seconds",
+                   "When the location's last session that ended OK ended, in seconds since 1970.");
+    for (const LocationStatus& l : status.locations) {
+        if (l.record() && l.record()->successAt)
+            success.sample(static_cast<double>(UnixSeconds(*l.record()->successAt)), LocationLabels(l));
+    }
+    Family attempt(out, "tellaris_location_last_attempt_timestamp_seconds",
+                   "When the location's last session ended, in seconds since 1970.");
+    for (const LocationStatus& l : status.locations) {
+        if (l.record()) attempt.sample(static_cast<double>(UnixSeconds(l.record()->attemptAt)), LocationLabels(l));
+    }
     Family outcome(out, "tellaris_location_last_outcome",
-                   "1 for the outcome of the location's session in the last run, 0 for the others.");
+                   "1 for the outcome of the location's last call (in this run, else as its record has it), 0 for "
+                   "the others.");
     for (const LocationStatus& l : status.locations) {
         const CalledLocation* called = run.find(l.row);
-        if (!called) continue;
-        for (const char* word : {"ok", "failed", "stopped"}) {
-            outcome.sample(OutcomeWord(called->state) == word ? 1 : 0, LocationLabels(l) + ",outcome=\"" + word + "\"");
-        }
+        const std::string last = called       ? OutcomeWord(called->state)
+                                 : l.record() ? (l.record()->attemptOk ? "ok" : "failed")
+                                              : "";
+        if (last.empty()) continue;
+        for (const char* word : {"ok", "failed", "stopped"})
+            outcome.sample(last == word ? 1 : 0, LocationLabels(l) + ",outcome=\"" + word + "\"");
     }
     return out.str();
 }

@@ -20,7 +20,12 @@ struct LocationStatus {
     bool autostart = false;  // AUTOSTART 1: an unattended run calls it
     bool late = false;       // called, and IsLate (nothing from yesterday or later; with TDO, from today)
     DeliveryHistory history;
-    LastCallsRead calls;  // its record of the last calls, or why there is none
+    // The record of its last calls, or why there is none (none yet, or damaged).
+    LastCallsRead calls;
+
+    const LastCalls* record() const { return calls.record ? &*calls.record : nullptr; }
+    // Whether a missing day can still be fetched, by the record's last download.
+    MissingDayFate fateOf(const std::chrono::year_month_day& day) const { return FateOfMissingDay(record(), day); }
 };
 
 // What every location's backup folder shows today: the one model of --status, its JSON, the metrics
@@ -34,7 +39,8 @@ struct NightStatus {
     std::size_t lateCount() const;
 };
 
-// Reads the backup folder of every location of the loaded book; today is the context's clock.
+// Reads the backup folder and the record of the last calls of every location of the loaded book; today
+// is the context's clock.
 NightStatus NightStatusOf(const Program& ctx);
 
 }  // namespace tellaris

@@ -16,7 +16,11 @@ Json DayOrNull(const std::optional<std::chrono::year_month_day>& day) { return d
 Json LocationJson(const LocationStatus& l, const RunFigures* run) {
     const DeliveryHistory& h = l.history;
     Json missing = Json::array();
-    for (const auto& day : h.missing) missing.push_back({{"day", IsoDay(day)}, {"state", nullptr}});
+    for (const auto& day : h.missing) {
+        const std::string state = MissingDayFateText(l.fateOf(day));
+        missing.push_back({{"day", IsoDay(day)}, {"state", state.empty() ? Json() : Json(state)}});
+    }
+    const LastCalls* record = l.record();
     Json j = {
         {"row", l.row},
         {"code", Utf8Text(l.code)},
@@ -29,6 +33,12 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
         {"missing_days", missing},
         {"days_after_today", h.laterDays},
         {"latest_day_after_today", DayOrNull(h.latest)},
+        {"last_attempt", record ? Json{{"time", IsoTime(record->attemptAt)},
+                                       {"outcome", record->attemptOk ? "ok" : "failed"},
+                                       {"reason", record->reason.empty() ? Json() : Json(Utf8Text(record->reason))}}
+                                : Json()},
+        {"last_success", record && record->successAt ? Json(IsoTime(*record->successAt)) : Json()},
+        {"record_problem", record ? Json() : Json(Utf8Text(l.calls.problem))},
     };
     if (run) {
         const CalledLocation* called = run->find(l.row);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "datafiles/last_calls.h"
 #include "fakes/fake_platform.h"
 #include "console/run_outcome.h"
 #include "console/cli_arguments.h"
@@ -10,6 +11,8 @@
 
 namespace tellaris::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 const std::string Book =
     "BREVANT\r\n"
@@ -135,6 +138,14 @@ TEST_F(StatusCommandTest, ADayAfterTodayIsNamedButDoesNotCountAsDelivered) {
 // The JSON document says what the text says, of the same folders, and keeps its exit status.
 TEST_F(StatusCommandTest, TheJsonDocumentHoldsEveryLocationsHistoryAndTheCounts) {
     t.home.write("Orvelle.ini", Book + "[LOCATION]\r\nLOCATIONCODE=011\r\nNAME=Caf\xe9 \"Quay\"\r\nAUTOSTART=1\r\n");
+    // The shop's logger failed last night; its last download held the days from 16-12-2026 on.
+    LastCalls shop;
+    shop.attemptAt = {2026, 12, 18, 2, 5, 9};
+    shop.reason = "no connection: refused or broken off";
+    shop.successAt = LocalDateTime{2026, 12, 17, 2, 4, 1};
+    shop.memory = MemoryDays{{2026, 12, 17, 2, 4, 0}, 2026y / 12 / 16, 2026y / 12 / 17};
+    t.home.write("LastCalls/calls.008", LastCallsBytes(shop));
+    t.home.write("LastCalls/calls.010", "damaged\n");
     EXPECT_EQ(status({"--status", "--json"}), ExitCode::NotAllOk);
     const nlohmann::json doc = nlohmann::json::parse(out.str());
     EXPECT_EQ(out.str().back(), '\n');
@@ -160,8 +171,23 @@ TEST_F(StatusCommandTest, TheJsonDocumentHoldsEveryLocationsHistoryAndTheCounts)
     EXPECT_EQ(hall["days_after_today"], 0);
     EXPECT_TRUE(hall["latest_day_after_today"].is_null());
 
-    EXPECT_EQ(locations[1]["late"], true);
-    EXPECT_EQ(locations[1]["nights_old"], 4);
+    EXPECT_TRUE(hall["last_attempt"].is_null());
+    EXPECT_TRUE(hall["last_success"].is_null());
+    EXPECT_FALSE(hall["record_problem"].get<std::string>().empty());
+    for (const auto& day : hall["missing_days"]) EXPECT_TRUE(day["state"].is_null());
+
+    const auto& shopJson = locations[1];
+    EXPECT_EQ(shopJson["late"], true);
+    EXPECT_EQ(shopJson["nights_old"], 4);
+    EXPECT_EQ(shopJson["missing_days"], nlohmann::json::parse(R"([{"day": "2026-12-15", "state": "lost"},
+                                        {"day": "2026-12-16", "state": "still in the logger"},
+                                        {"day": "2026-12-17", "state": "still in the logger"}])"));
+    EXPECT_EQ(shopJson["last_attempt"], nlohmann::json::parse(R"({"time": "2026-12-18T02:05:09", "outcome": "failed",
+                                                               "reason": "no connection: refused or broken off"})"));
+    EXPECT_EQ(shopJson["last_success"], "2026-12-17T02:04:01");
+    EXPECT_TRUE(shopJson["record_problem"].is_null());
+    EXPECT_NE(locations[3]["record_problem"].get<std::string>().find("calls.010"), std::string::npos)
+        << locations[3]["record_problem"];
     EXPECT_EQ(locations[2]["autostart"], false);
     EXPECT_EQ(locations[2]["late"], false);
     // Never delivered: no newest day, every day missing, late. A Latin-1 name arrives as UTF-8.

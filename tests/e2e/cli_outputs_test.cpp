@@ -78,6 +78,16 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     EXPECT_EQ(locations[1]["run_outcome"], "failed");
     EXPECT_FALSE(locations[1]["run_reason"].get<std::string>().empty());
     EXPECT_TRUE(locations[1]["newest_day"].is_null());
+    // Each session's end is on record: the last attempt, its reason, the last success.
+    EXPECT_EQ(locations[0]["last_attempt"]["outcome"], "ok");
+    EXPECT_TRUE(locations[0]["last_attempt"]["reason"].is_null());
+    EXPECT_EQ(locations[0]["last_success"], locations[0]["last_attempt"]["time"]);
+    EXPECT_EQ(locations[1]["last_attempt"]["outcome"], "failed");
+    EXPECT_EQ(locations[1]["last_attempt"]["reason"], locations[1]["run_reason"]);
+    EXPECT_TRUE(locations[1]["last_success"].is_null());
+    EXPECT_TRUE(locations[1]["record_problem"].is_null());
+    // Without a download on record nobody knows whether the logger still holds a missing day.
+    for (const auto& day : locations[1]["missing_days"]) EXPECT_TRUE(day["state"].is_null()) << day;
 
     // Written in one step: no second file beside it, whatever its temporary name was.
     EXPECT_EQ(files("textfile"), std::vector<std::string>{"tellaris.prom"});
@@ -94,7 +104,8 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
              "tellaris_run_locations_failed gauge  1.0\n",
              "tellaris_run_exit_status gauge  1.0\n",
              "tellaris_location_late gauge location=101,name=Simulated logger 1 1.0\n",
-             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\" 14.0\n",
+             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\",state=unknown 14.0\n",
+             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\",state=lost 0.0\n",
              "tellaris_location_last_outcome gauge location=101,name=Simulated logger 1,outcome=ok 1.0\n",
              "tellaris_location_last_outcome gauge location=102,name=East \"Bridge\",outcome=failed 1.0\n",
              "tellaris_location_last_outcome gauge location=102,name=East \"Bridge\",outcome=ok 0.0\n",
@@ -109,6 +120,9 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     EXPECT_GE(seconds, NightsSinceFleetToday() * 86400.0 - 3600);
     EXPECT_LE(seconds, (NightsSinceFleetToday() + 1) * 86400.0 + 3600);
     EXPECT_FALSE(Contains(samples, "tellaris_location_newest_day_age_seconds gauge location=102"));
+    EXPECT_TRUE(Contains(samples, "tellaris_location_last_success_timestamp_seconds gauge location=101,"));
+    EXPECT_FALSE(Contains(samples, "tellaris_location_last_success_timestamp_seconds gauge location=102,"));
+    EXPECT_TRUE(Contains(samples, "tellaris_location_last_attempt_timestamp_seconds gauge location=102,"));
     const std::string start = "tellaris_run_start_timestamp_seconds gauge  ";
     ASSERT_TRUE(Contains(samples, start)) << samples;
     EXPECT_NEAR(std::stod(samples.substr(samples.find(start) + start.size())), static_cast<double>(std::time(nullptr)),
@@ -122,6 +136,7 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     EXPECT_EQ(after["summary"]["late"], 2);
     EXPECT_EQ(after["locations"][0]["newest_day"], IsoDate(FleetToday()));
     EXPECT_FALSE(after["locations"][0].contains("run_outcome"));
+    EXPECT_EQ(after["locations"][1]["last_attempt"], locations[1]["last_attempt"]);
 }
 
 TEST_F(CliOutputs, METRICSFILEWritesTheFileAndARunWithoutTheNewOptionsWritesNone) {
