@@ -38,6 +38,10 @@ constexpr CliOption Options[] = {
      "Call only those of the locations to call that are late, by the rule of --status: nothing on file from "
      "yesterday or later, with /TDO nothing from today. Meant for a second call some hours after the nightly run; "
      "when none is late nobody is called and the exit status is 0."},
+    {"mail", "", Kind::Option, "status",
+     "also mail the late locations (each with its missing days, whether the logger still holds them, and its last "
+     "attempt and reason) to STATUSMAILTO of Tellaris.ini, from STATUSMAILFROM, through SMTPSERVER, when a location "
+     "with AUTOSTART 1 is late; a location is in the mail once a day for as long as it stays late."},
     {"json", "", Kind::Option, "",
      "End the output with one JSON document of every location's deliveries and, after a run, the run's figures; "
      "with --status, print only that document. The man page lists its fields."},

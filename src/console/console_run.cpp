@@ -13,6 +13,7 @@
 #include "console/interrupt_stop.h"
 #include "console/late_call.h"
 #include "console/metrics_file.h"
+#include "platform/save_batch.h"
 #include "console/night_status.h"
 #include "console/status_json.h"
 
@@ -87,7 +88,7 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     const NightStatus status = NightStatusOf(ctx);
     RunFigures figures = RunFiguresOf(ctx, called, start, startRun, exitCode);
     if (!metrics.empty()) {
-        if (const auto error = WriteMetricsFile(*ctx.platform.files, metrics, MetricsText(status, figures))) {
+        if (const auto error = ReplaceFile(*ctx.platform.files, metrics, MetricsText(status, figures))) {
             ctx.platform.messages->show("The metrics file " + metrics + " was not written: " + *error);
             exitCode = figures.exitCode = ExitCode::NotAllOk;
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <sstream>
 
 #include "console/unix_time.h"
@@ -124,16 +123,6 @@ std::string MetricsText(const NightStatus& status, const RunFigures& run) {
             outcome.sample(last == word ? 1 : 0, LocationLabels(l) + ",outcome=\"" + word + "\"");
     }
     return out.str();
-}
-
-std::optional<std::string> WriteMetricsFile(FileSystem& files, const std::string& path, const std::string& text) {
-    std::string error;
-    const std::unique_ptr<PendingFile> file = files.create(path, error);
-    if (!file) return error;
-    if (auto failed = file->write(text)) return failed;
-    if (auto failed = files.flush({file.get()})) return failed;
-    if (auto failed = files.place(*file)) return failed;
-    return files.flushNames({path});
 }
 
 }  // namespace tellaris

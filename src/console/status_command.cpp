@@ -4,10 +4,12 @@
 
 #include "core/text.h"
 #include "datafiles/delivery_history.h"
+#include "startup/mail_addresses.h"
 #include "startup/startup.h"
 #include "console/night_status.h"
 #include "console/run_outcome.h"
 #include "console/status_json.h"
+#include "console/status_mail.h"
 
 namespace tellaris {
 
@@ -50,12 +52,21 @@ int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     // As in the unattended run: AUTOSTART decides which locations are called.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;
+    const bool mail = arguments.has("mail");
+    if (mail && MailAddresses(ctx.settings.STATUSMAILTO).empty()) {
+        ctx.platform.messages->show("tellaris-cli --status --mail: Tellaris.ini sets no STATUSMAILTO to mail to");
+        return ExitCode::StartUpStopped;
+    }
 
     const NightStatus status = NightStatusOf(ctx);
     if (arguments.has("json")) {
         out << StatusJson(status, nullptr) << std::flush;
     } else {
         WriteStatusText(status, arguments.has("late-only"), out);
+    }
+    if (mail) {
+        const StatusMail due = StatusMailOf(status, ctx.platform.program.programFolder);
+        if (!due.due.empty() && !SendStatusMail(ctx, status, due)) return ExitCode::NotAllOk;
     }
     return status.lateCount() == 0 ? ExitCode::Done : ExitCode::NotAllOk;
 }
