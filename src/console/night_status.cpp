@@ -17,6 +17,11 @@ std::size_t NightStatus::lateCount() const {
         std::count_if(locations.begin(), locations.end(), [](const LocationStatus& l) { return l.late; }));
 }
 
+std::string StatusHeading(const NightStatus& status) {
+    return "Delivery history on " + DateText(status.today) + " (the last " + std::to_string(HistoryDays) +
+           " days end yesterday)";
+}
+
 NightStatus NightStatusOf(const Program& ctx) {
     NightStatus status;
     status.today = ctx.platform.clock->now();

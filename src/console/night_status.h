@@ -39,6 +39,9 @@ struct NightStatus {
     std::size_t lateCount() const;
 };
 
+// "Delivery history on 18-12-2026 (the last 14 days end yesterday)": the first line of the status.
+std::string StatusHeading(const NightStatus& status);
+
 // Reads the backup folder and the record of the last calls of every location of the loaded book; today
 // is the context's clock.
 NightStatus NightStatusOf(const Program& ctx);

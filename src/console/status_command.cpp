@@ -21,8 +21,7 @@ std::string LocationName(const LocationStatus& l) {
 
 // The late locations come first, as the morning looks for them; lateOnly leaves out the others.
 void WriteStatusText(const NightStatus& status, bool lateOnly, std::ostream& out) {
-    out << "Delivery history on " << DateText(status.today) << " (the last " << HistoryDays << " days end yesterday)"
-        << std::endl;
+    out << StatusHeading(status) << std::endl;
     std::vector<std::string> late;
     for (const bool lateOnes : {true, false}) {
         if (!lateOnes && lateOnly) break;

@@ -93,9 +93,9 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
     const std::size_t late = status.lateCount();
     mail.subject = "Tellaris " + DateText(status.today) + ": " + Plural(mail.due.size(), "location") + " late";
     std::string& text = mail.text;
-    text = "Delivery history on " + DateText(status.today) + " (the last " + std::to_string(HistoryDays) +
-           " days end yesterday)\r\n" + std::to_string(late) + " of " + Plural(status.autostartCount(), "location") +
-           " with AUTOSTART 1 " + (late == 1 ? "is" : "are") + " late, with nothing from yesterday or later.\r\n";
+    text = StatusHeading(status) + "\r\n" + std::to_string(late) + " of " +
+           Plural(status.autostartCount(), "location") + " with AUTOSTART 1 " + (late == 1 ? "is" : "are") +
+           " late, with nothing from yesterday or later.\r\n";
     if (mailedBefore > 0) {
         text += Plural(mailedBefore, "late location") + " " + (mailedBefore == 1 ? "was" : "were") +
                 " in an earlier mail today and " + (mailedBefore == 1 ? "is" : "are") + " not repeated.\r\n";
