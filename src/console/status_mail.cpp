@@ -125,7 +125,7 @@ bool SendStatusMail(Program& ctx, const NightStatus& status, const StatusMail& d
     ctx.report.MailErrors.clear();
     for (const std::string& address : MailAddresses(ctx.settings.STATUSMAILTO)) {
         mail.sendto = address;
-        SendMail(ctx, mail);
+        SendMail(ctx, mail, "the status mail");
     }
     for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->show(error);
     if (!ctx.report.MailErrors.empty()) return false;
