@@ -17,6 +17,10 @@ std::size_t NightStatus::lateCount() const {
         std::count_if(locations.begin(), locations.end(), [](const LocationStatus& l) { return l.late; }));
 }
 
+std::string LocationTitle(const LocationStatus& l) {
+    return "location " + std::to_string(l.row) + " (" + l.name + " [" + l.code + "])";
+}
+
 std::string StatusHeading(const NightStatus& status) {
     return "Delivery history on " + DateText(status.today) + " (the last " + std::to_string(HistoryDays) +
            " days end yesterday)";

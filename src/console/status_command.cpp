@@ -15,10 +15,6 @@ namespace tellaris {
 
 namespace {
 
-std::string LocationName(const LocationStatus& l) {
-    return "location " + std::to_string(l.row) + " (" + l.name + " [" + l.code + "])";
-}
-
 // The late locations come first, as the morning looks for them; lateOnly leaves out the others.
 void WriteStatusText(const NightStatus& status, bool lateOnly, std::ostream& out) {
     out << StatusHeading(status) << std::endl;
@@ -27,8 +23,8 @@ void WriteStatusText(const NightStatus& status, bool lateOnly, std::ostream& out
         if (!lateOnes && lateOnly) break;
         for (const LocationStatus& l : status.locations) {
             if (l.late != lateOnes) continue;
-            if (l.late) late.push_back(LocationName(l));
-            out << LocationName(l) << (l.late ? ", late" : "") << (l.autostart ? "" : " without AUTOSTART 1") << ": "
+            if (l.late) late.push_back(LocationTitle(l));
+            out << LocationTitle(l) << (l.late ? ", late" : "") << (l.autostart ? "" : " without AUTOSTART 1") << ": "
                 << DeliveryHistoryText(l.history, l.folder, "; ", &l.calls) << std::endl;
         }
     }

@@ -13,62 +13,12 @@ namespace tellaris {
 
 namespace {
 
-std::string LocationName(const LocationStatus& l) {
-    return "location " + std::to_string(l.row) + " (" + l.name + " [" + l.code + "])";
-}
-
-std::string MomentText(const LocalDateTime& t) { return DateText(t) + " " + TimeText(t); }
-
 // The note's one line: "late mailed YYYY-MM-DD".
 std::string NoteText(const LocalDateTime& today) { return "late mailed " + IsoDay(today) + "\n"; }
 
 bool MailedToday(const std::string& programFolder, const LocationStatus& l, const LocalDateTime& today) {
     const auto bytes = ReadWholeFile(StatusMailNotePath(programFolder, l.code));
     return bytes && *bytes == NoteText(today);
-}
-
-// "15-12-2026 lost, 16-12-2026 to 17-12-2026 still in the logger": following days of the same state as one.
-std::string MissingDaysText(const LocationStatus& l) {
-    using std::chrono::sys_days;
-    const auto& days = l.history.missing;
-    std::string text;
-    for (std::size_t i = 0; i < days.size();) {
-        const MissingDayFate fate = l.fateOf(days[i]);
-        std::size_t last = i;
-        while (last + 1 < days.size() && sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1} &&
-               l.fateOf(days[last + 1]) == fate)
-            ++last;
-        if (!text.empty()) text += ", ";
-        text += DayText(days[i]);
-        if (last > i) text += " to " + DayText(days[last]);
-        const std::string state = MissingDayFateText(fate);
-        if (!state.empty()) text += " " + state;
-        i = last + 1;
-    }
-    return text;
-}
-
-void LateLocation(std::string& text, const LocationStatus& l) {
-    const DeliveryHistory& h = l.history;
-    text += LocationName(l) + ": " +
-            (h.newest ? "newest day " + DayText(*h.newest) + ", " +
-                            Plural(static_cast<std::size_t>(h.ageNights), "night") + " old"
-                      : "no day on file in " + l.folder) +
-            "\r\n";
-    if (!h.missing.empty()) {
-        text += "  " + std::to_string(h.missing.size()) + " of the last " + std::to_string(HistoryDays) +
-                " days missing: " + MissingDaysText(l) + "\r\n";
-    }
-    if (const LastCalls* record = l.record()) {
-        text +=
-            "  last attempt " + MomentText(record->attemptAt) + ": " +
-            (record->attemptOk ? std::string("OK") : "failed" + (record->reason.empty() ? "" : ": " + record->reason)) +
-            "\r\n";
-        text += "  last success " +
-                (record->successAt ? MomentText(*record->successAt) : std::string("none on record")) + "\r\n";
-    } else {
-        text += "  " + l.calls.problem + "\r\n";
-    }
 }
 
 }  // namespace
@@ -101,12 +51,15 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
                 " in an earlier mail today and " + (mailedBefore == 1 ? "is" : "are") + " not repeated.\r\n";
     }
     text += "\r\nLate:\r\n";
-    for (const LocationStatus* l : mail.due) LateLocation(text, *l);
+    // Each late location's history and last calls, a part a line, as --status words them.
+    for (const LocationStatus* l : mail.due)
+        text += LocationTitle(*l) + ": " + DeliveryHistoryText(l->history, l->folder, "\r\n  ", &l->calls) + "\r\n";
     std::string fresh;
     std::string other;
     for (const LocationStatus& l : status.locations) {
         if (l.late) continue;
-        (l.autostart ? fresh : other) += LocationName(l) + ": " + DeliveryHistoryText(l.history, l.folder) + "\r\n";
+        (l.autostart ? fresh : other) +=
+            LocationTitle(l) + ": " + DeliveryHistoryText(l.history, l.folder, "; ", &l.calls) + "\r\n";
     }
     if (!fresh.empty()) text += "\r\nUp to date:\r\n" + fresh;
     if (!other.empty()) text += "\r\nWithout AUTOSTART 1:\r\n" + other;
@@ -138,7 +91,7 @@ bool SendStatusMail(Program& ctx, const NightStatus& status, const StatusMail& d
         const std::string path = StatusMailNotePath(folder, l->code);
         if (const auto failed = ReplaceFile(*ctx.platform.files, path, NoteText(status.today))) {
             ctx.platform.messages->show("The status mail was sent, but " + path + " could not be saved: " + *failed +
-                                        "; the next call mails " + LocationName(*l) + " again");
+                                        "; the next call mails " + LocationTitle(*l) + " again");
             noted = false;
         }
     }

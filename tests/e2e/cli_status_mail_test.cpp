@@ -119,14 +119,15 @@ TEST_F(CliStatusMail, MailsTheLateLocationsOnceADayWithTheirMissingDaysAndLastRe
     EXPECT_TRUE(Contains(lateText, "location 2 (East Bridge [102]): newest day " + day(3) +
                                        ", 3 nights old\r\n"
                                        "  13 of the last 14 days missing: " +
-                                       day(14) + " to " + day(6) + " lost, " + day(5) + " to " + day(4) +
-                                       " still in the logger, " + day(2) + " to " + day(1) +
-                                       " still in the logger\r\n"
+                                       day(14) + " to " + day(6) + " (lost), " + day(5) + " to " + day(4) +
+                                       " (still in the logger), " + day(2) + " to " + day(1) +
+                                       " (still in the logger)\r\n"
                                        "  last attempt " +
                                        day(0) +
-                                       " 02:05:09: failed: no connection: refused or broken off\r\n"
+                                       " 02:05:09 FAILED (no connection: refused or broken off)\r\n"
                                        "  last success " +
-                                       day(3) + " 02:05:09\r\n"))
+                                       day(3) + " 02:05:09\r\n  the logger held " + day(5) + " to " + day(3) + " on " +
+                                       day(3) + "\r\n"))
         << lateText;
     EXPECT_TRUE(Contains(lateText, "location 3 (New Quay [103]): no day on file in " + home.folder() +
                                        "backup/103/\r\n  14 of the last 14 days missing: " + day(14) + " to " + day(1) +
