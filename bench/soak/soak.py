@@ -747,6 +747,8 @@ def main():
         stop_home.mkdir(parents=True, exist_ok=True)
         blocked = stop_home / "blocked"
         blocked.write_text("not a folder")
+        # As in the fault run: the trimming at the run's end keeps this run's lines behind earlier ones.
+        (stop_home / "Quillon.log").write_bytes(b"-   a line of an earlier run\r\n" * 250)
         sink = MailSink(work / f"mail-{name}")
         sim = Sim(sim_bin, fleet.scenario(True), work)
         try:
