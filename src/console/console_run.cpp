@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/text.h"
+#include "platform/held_saves.h"
 #include "platform/posix/open_file_limit.h"
 #include "platform/scoped_service.h"
 #include "session/run_loop.h"
@@ -39,8 +40,9 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         return ExitCode::StartUpStopped;
     }
     if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
-    if (const auto fewer = TakeConnectionsTheFilesServe(ctx.settings, RaiseOpenFileLimit()))
-        ctx.platform.messages->show(*fewer);
+    const OpenFileRoom room = RaiseOpenFileLimit();
+    if (const auto fewer = TakeConnectionsTheFilesServe(ctx.settings, room)) ctx.platform.messages->show(*fewer);
+    LimitSaveFilesOpenAtOnce(SaveFilesOpenAtOnce(ctx.settings.MAXCONNECTIONS, room));
     // Nobody is there to click a message away: the console always runs as an auto-start.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;

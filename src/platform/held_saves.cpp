@@ -1,10 +1,21 @@
 #include "platform/held_saves.h"
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
 #include <map>
 #include <set>
 
 namespace tellaris {
+
+namespace {
+
+// Read by the thread that saves, set by the program's start.
+std::atomic<std::size_t> mostOpenAtOnce{std::numeric_limits<std::size_t>::max()};
+
+}  // namespace
+
+void LimitSaveFilesOpenAtOnce(std::size_t most) { mostOpenAtOnce.store(std::max<std::size_t>(most, 1)); }
 
 void HeldSaves::add(const std::string& path, std::shared_ptr<const std::string> bytes, const std::string& guard) {
     // Earlier bytes of the path are never written: they go now.
@@ -40,11 +51,13 @@ void HeldSaves::saveTogether(FileSystem& files, const std::vector<std::size_t>& 
     std::sort(order.begin(), order.end());
 
     std::map<std::string, std::string> failed;
-    {
+    const std::size_t most = mostOpenAtOnce.load();
+    for (std::size_t from = 0; from < order.size();) {
+        const std::size_t to = from + std::min(order.size() - from, most);
         SaveBatch batch(files);
-        for (const std::size_t i : order) {
-            if (auto error = batch.add(adds_[i].path, *adds_[i].bytes))
-                failed.emplace(adds_[i].path, std::move(*error));
+        for (; from < to; ++from) {
+            const Add& a = adds_[order[from]];
+            if (auto error = batch.add(a.path, *a.bytes)) failed.emplace(a.path, std::move(*error));
         }
         for (SaveFailure& f : batch.commit()) failed.emplace(f.path, std::move(f.error));
     }

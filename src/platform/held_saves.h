@@ -12,7 +12,7 @@ namespace tellaris {
 
 // Files to be saved together later, held as bytes: nothing is opened until commit, so code that lets
 // events run between two adds holds no file open. commit saves them as one SaveBatch: one flush of the
-// files, each put under its name, one flush of the names.
+// files, each put under its name, one flush of the names (in parts under a low limit of open files).
 class HeldSaves {
 public:
     // Holds bytes for path; several paths may share the same bytes. A path held again takes the newer
@@ -46,5 +46,10 @@ private:
     std::vector<Add> adds_;
     std::vector<std::string> paths_;  // the path of every add
 };
+
+// At most this many files of a commit are open at once (at least 1): under a low limit of open files a
+// commit saves its files in parts of that many, each part flushed and placed before the next is opened.
+// Set once at start; unlimited until then.
+void LimitSaveFilesOpenAtOnce(std::size_t most);
 
 }  // namespace tellaris

@@ -1,5 +1,8 @@
 #include "startup/settings_ranges.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/text.h"
 
 namespace tellaris {
@@ -24,6 +27,12 @@ std::optional<std::string> TakeConnectionsTheFilesServe(Settings& s, const OpenF
                              std::to_string(served);
     s.MAXCONNECTIONS = served;
     return text;
+}
+
+std::size_t SaveFilesOpenAtOnce(int connections, const OpenFileRoom& room) {
+    if (room.limit <= 0) return std::numeric_limits<std::size_t>::max();
+    const long free = room.limit - room.openNow - connections - FilesBesideSaves;
+    return static_cast<std::size_t>(std::max<long>(free, FewestSaveFiles));
 }
 
 }  // namespace tellaris

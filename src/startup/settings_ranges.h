@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,13 +27,20 @@ void TakeTimingsInRange(Settings& settings);
 // As start-up leaves the settings: a MAXCONNECTIONS below 1 becomes FallbackConnections.
 void TakeConnectionsInRange(Settings& settings);
 
-// What a run opens beside the sockets of its connections: the log, a batch of saves with its folders,
-// today's file, a mail and name lookups.
-constexpr int FilesBesideConnections = 16;
+// What a run opens beside the sockets of its connections and a batch of saves: the log, today's file
+// and its folder, a mail and its archive, name lookups.
+constexpr int FilesBesideSaves = 8;
+// The fewest files a batch of saves is left to open at once.
+constexpr int FewestSaveFiles = 8;
+constexpr int FilesBesideConnections = FilesBesideSaves + FewestSaveFiles;
 
 // Where the limit of open files cannot serve MAXCONNECTIONS sockets beside the files of a run, takes
 // MAXCONNECTIONS down to what it serves (at least 1), so that the run collects everything, only slower,
 // instead of failing every session on "Too many open files". Returns the message that says so.
 std::optional<std::string> TakeConnectionsTheFilesServe(Settings& settings, const OpenFileRoom& room);
+
+// How many files a batch of saves may hold open at once beside the sockets of these connections, so
+// that the saves never take the files a connection or the log needs.
+std::size_t SaveFilesOpenAtOnce(int connections, const OpenFileRoom& room);
 
 }  // namespace tellaris

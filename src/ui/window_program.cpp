@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/held_saves.h"
 #include "platform/posix/open_file_limit.h"
 #include "startup/settings_ranges.h"
 #include "startup/startup.h"
@@ -47,10 +48,12 @@ int RunWindowProgram(int argc, char** argv) {
         if (!ctx->settings.SwitchA) platform.messages.show(*inUse);
         return ExitStartUpStopped;
     }
-    if (const auto fewer = TakeConnectionsTheFilesServe(ctx->settings, RaiseOpenFileLimit())) {
+    const OpenFileRoom room = RaiseOpenFileLimit();
+    if (const auto fewer = TakeConnectionsTheFilesServe(ctx->settings, room)) {
         std::cerr << *fewer << std::endl;
         if (!ctx->settings.SwitchA) platform.messages.show(*fewer);
     }
+    LimitSaveFilesOpenAtOnce(SaveFilesOpenAtOnce(ctx->settings.MAXCONNECTIONS, room));
 
     FrmTellaris window(*ctx);
     platform.messages.setParent(&window);

@@ -56,5 +56,18 @@ INSTANTIATE_TEST_SUITE_P(Limits, OpenFileLimit,
                                            LimitCase{"HardTooLow", "64:64", true}),
                          [](const ::testing::TestParamInfo<LimitCase>& tested) { return tested.param.name; });
 
+// A long memory gives a batch of more files than the limit leaves beside the sockets: it is saved in parts.
+TEST_F(FleetRun, ALongMemoryIsSavedWholeUnderALowHardLimit) {
+    startFleet(5, "", {"--days", "40", "--memsize", "65535"});
+    const ProgramResult r = RunProgram("/usr/bin/prlimit", {"--nofile=64:64", TELLARIS_CLI, "/A"},
+                                       {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 240);
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_EQ(r.err, "");
+    const auto table = FinalTable(r.out);
+    ASSERT_EQ(table.size(), 5u) << r.out;
+    for (const CliRow& row : table) EXPECT_EQ(row["Total OK"], "OK") << r.out;
+    EXPECT_GE(files("backup/101").size(), 80u);
+}
+
 }  // namespace
 }  // namespace tellaris::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,14 @@ TEST(ConnectionsTheFilesServe, AreFewerOnlyWhereTheLimitIsShort) {
         EXPECT_EQ(settings.MAXCONNECTIONS, c.used);
         EXPECT_EQ(message.value_or(""), c.message ? c.message : "");
     }
+}
+
+// The saves get what the sockets and the run's other files leave, never fewer than a few.
+TEST(SaveFilesOpenAtOnce, AreWhatTheLimitLeavesBesideTheConnections) {
+    EXPECT_EQ(SaveFilesOpenAtOnce(5, {64, 7}), 44u);
+    EXPECT_EQ(SaveFilesOpenAtOnce(41, {64, 7}), 8u);
+    EXPECT_EQ(SaveFilesOpenAtOnce(100, {64, 7}), 8u);
+    EXPECT_EQ(SaveFilesOpenAtOnce(100, {0, 7}), std::numeric_limits<std::size_t>::max());
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "fakes/fake_platform.h"
+#include "platform/held_saves.h"
+#include "platform/posix/posix_file_system.h"
+
+namespace tellaris::test {
+namespace {
+
+// The real file system under a process that may hold twelve files open at once, as a low limit allows.
+class TwelveOpenFiles : public FileSystem {
+public:
+    std::optional<std::string> append(const std::string& path, const std::string& bytes) override {
+        return real_.append(path, bytes);
+    }
+    std::unique_ptr<PendingFile> create(const std::string& path, std::string& error) override {
+        if (open_ == 12) {
+            error = "Too many open files";
+            return nullptr;
+        }
+        auto inner = real_.create(path, error);
+        if (!inner) return nullptr;
+        return std::make_unique<Counted>(std::move(inner), open_);
+    }
+    std::optional<std::string> flush(const std::vector<PendingFile*>& files) override {
+        std::vector<PendingFile*> inner;
+        for (PendingFile* f : files) inner.push_back(static_cast<Counted*>(f)->inner.get());
+        return real_.flush(inner);
+    }
+    std::optional<std::string> place(PendingFile& file) override {
+        return real_.place(*static_cast<Counted&>(file).inner);
+    }
+    std::optional<std::string> flushNames(const std::vector<std::string>& paths) override {
+        return real_.flushNames(paths);
+    }
+    void removeLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& own) override {
+        real_.removeLeftovers(folder, own);
+    }
+    bool canEnter(const std::string& folder) override { return real_.canEnter(folder); }
+
+private:
+    struct Counted : PendingFile {
+        Counted(std::unique_ptr<PendingFile> file, int& count) : inner(std::move(file)), open(count) { ++open; }
+        ~Counted() override { --open; }
+        std::optional<std::string> write(const std::string& bytes) override { return inner->write(bytes); }
+        std::unique_ptr<PendingFile> inner;
+        int& open;
+    };
+    PosixFileSystem real_;
+    int open_ = 0;
+};
+
+HeldSaves FortyFiles(const TempDir& dir) {
+    HeldSaves held;
+    for (int k = 0; k < 40; ++k)
+        held.add(dir.folder() + "DF" + std::to_string(k),
+                 std::make_shared<const std::string>("day " + std::to_string(k)));
+    return held;
+}
+
+// Forty files of one memory download where twelve may be open at once: in parts of eight, every one is saved.
+TEST(HeldSavesUnderALowLimit, AreSavedInPartsThatTheLimitHolds) {
+    TempDir dir;
+    TwelveOpenFiles files;
+    const std::vector<SaveFailure> whole = FortyFiles(dir).commit(files);
+    ASSERT_EQ(whole.size(), 28u) << "all forty open at once do not fit";
+    EXPECT_EQ(whole.front().error, "Too many open files");
+
+    LimitSaveFilesOpenAtOnce(8);
+    const std::vector<SaveFailure> parts = FortyFiles(dir).commit(files);
+    LimitSaveFilesOpenAtOnce(std::numeric_limits<std::size_t>::max());
+    EXPECT_TRUE(parts.empty()) << parts.front().path << ": " << parts.front().error;
+    for (int k = 0; k < 40; ++k) EXPECT_EQ(dir.read("DF" + std::to_string(k)), "day " + std::to_string(k));
+}
+
+}  // namespace
+}  // namespace tellaris::test
