@@ -208,7 +208,7 @@ TEST_F(RowStateViewTest, TheSummaryCountsEachStateAndTheRoundThenTheMailingThenT
     t.ctx.run.Rounds = 2;
     t.ctx.run.Round = 2;
     EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · round 2 of 2"));
-    t.ctx.run.Round = 100;  // the loop's mark of its last pass
+    t.ctx.run.endAfterThisPass();  // the loop's mark of its last pass
     EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · round 2 of 2"));
     t.ctx.run.Mailing = true;
     EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · mailing the data files…"));
