@@ -92,7 +92,9 @@ CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
     lblMessage->hide();
     folder_ = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
     files_ = DayFilesInFolder(folder_, loc.LOCATIONCODE);
-    StripDays = new DayStrip(files_, ctx.platform.clock->now(), texts_, this);
+    const LastCallsRead calls = ReadLastCalls(LastCallsPath(ctx.platform.program.programFolder, loc.LOCATIONCODE));
+    StripDays = new DayStrip(files_, ctx.platform.clock->now(), calls.record ? &*calls.record : nullptr,
+                             ctx.settings.LANGUAGE, texts_, this);
 
     auto* days = new QHBoxLayout;
     days->addWidget(CmdEarlier);

@@ -22,7 +22,6 @@ struct CountsWindowTexts {
     const char* menuItem;  // in the main window's row menu
     const char* lastDays;  // %1 days ending today, the strip of days on file
     const char* onFile;    // %1 the day
-    const char* missing;   // %1 the day
 };
 
 const CountsWindowTexts& CountsTextsFor(const std::string& language);

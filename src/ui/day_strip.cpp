@@ -7,6 +7,7 @@
 
 #include "datafiles/delivery_history.h"
 #include "ui/counts_window_texts.h"
+#include "ui/delivery_texts.h"
 #include "ui/display_text.h"
 
 namespace tellaris {
@@ -19,9 +20,13 @@ const QColor OnFile(0x00, 0x72, 0xB2);  // Okabe-Ito blue
 
 }  // namespace
 
-DayStrip::DayStrip(const std::vector<std::string>& dayFiles, const LocalDateTime& today, const CountsWindowTexts& texts,
-                   QWidget* parent)
-    : QWidget(parent), texts_(texts), files_(StripDays) {
+DayStrip::DayStrip(const std::vector<std::string>& dayFiles, const LocalDateTime& today, const LastCalls* record,
+                   const std::string& language, const CountsWindowTexts& texts, QWidget* parent)
+    : QWidget(parent),
+      texts_(texts),
+      files_(StripDays),
+      fates_(StripDays, MissingDayFate::Unknown),
+      language_(language) {
     setObjectName(QStringLiteral("DayStrip"));
     using namespace std::chrono;
     const sys_days now{year_month_day{year{today.year}, month{static_cast<unsigned>(today.month)},
@@ -33,6 +38,9 @@ DayStrip::DayStrip(const std::vector<std::string>& dayFiles, const LocalDateTime
         const auto i = (sys_days{*date} - first_).count();
         if (i >= 0 && i < StripDays) files_[static_cast<std::size_t>(i)] = name;
     }
+    for (int i = 0; i < StripDays; ++i)
+        if (files_[static_cast<std::size_t>(i)].empty())
+            fates_[static_cast<std::size_t>(i)] = FateOfMissingDay(record, year_month_day{first_ + days{i}});
     captionWidth_ = fontMetrics().horizontalAdvance(QString::fromUtf8(texts_.lastDays).arg(StripDays)) + 8;
     setMouseTracking(true);
 }
@@ -61,7 +69,18 @@ void DayStrip::paintEvent(QPaintEvent*) {
         const bool present = !files_[static_cast<std::size_t>(i)].empty();
         p.setPen(QPen(present ? OnFile : palette().color(QPalette::Mid), 1));
         p.setBrush(present ? QBrush(OnFile) : Qt::NoBrush);
-        p.drawRect(cellRect(i).adjusted(0, 0, -1, -1));
+        const QRect cell = cellRect(i).adjusted(0, 0, -1, -1);
+        p.drawRect(cell);
+        if (present) continue;
+        switch (fates_[static_cast<std::size_t>(i)]) {
+            case MissingDayFate::StillInLogger:
+                p.setBrush(OnFile);
+                p.setPen(Qt::NoPen);
+                p.drawEllipse(cell.center() + QPointF(0.5, 0.5), 2.0, 2.0);
+                break;
+            case MissingDayFate::Lost: p.drawLine(cell.bottomLeft(), cell.topRight()); break;
+            case MissingDayFate::Unknown: break;
+        }
     }
 }
 
@@ -77,8 +96,11 @@ bool DayStrip::event(QEvent* event) {
         if (i < 0) {
             QToolTip::hideText();
         } else {
-            const char* text = files_[static_cast<std::size_t>(i)].empty() ? texts_.missing : texts_.onFile;
-            QToolTip::showText(help->globalPos(), QString::fromUtf8(text).arg(DisplayText(dayText(i))), this);
+            const QString text =
+                files_[static_cast<std::size_t>(i)].empty()
+                    ? DisplayText(MissingDayText(dayText(i), fates_[static_cast<std::size_t>(i)], language_))
+                    : QString::fromUtf8(texts_.onFile).arg(DisplayText(dayText(i)));
+            QToolTip::showText(help->globalPos(), text, this);
         }
         return true;
     }

@@ -12,8 +12,10 @@ void DeliveryBoard::rescan(const Program& ctx) {
     for (int k = 1; k <= ctx.table.LocationCount; ++k) {
         const Location& loc = ctx.table.locations.at(static_cast<std::size_t>(k));
         const std::string folder = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
-        Entry entry{DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), today)};
+        Entry entry;
+        entry.history = DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), today);
         entry.late = ParseNumber(loc.AUTOSTART) == 1.0 && !entry.history.deliveredSinceYesterday();
+        entry.lastCalls = ReadLastCalls(LastCallsPath(ctx.platform.program.programFolder, loc.LOCATIONCODE)).record;
         entries_.push_back(std::move(entry));
     }
 }

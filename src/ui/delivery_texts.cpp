@@ -5,6 +5,9 @@
 #include "core/text.h"
 #include "ui/reason_texts.h"
 
+#include "core/text.h"
+#include "ui/reason_texts.h"
+
 namespace tellaris {
 
 namespace {
@@ -100,6 +103,25 @@ const DeliveryTexts* TranslatedDeliveryTexts(const std::string& language) {
     return nullptr;
 }
 
+// A missing day of the counts window's strip of days, UTF-8, %1 the day.
+struct StripDayTexts {
+    const char* missing;
+    const char* inLogger;
+    const char* lost;
+};
+
+const StripDayTexts& StripDayTextsFor(const std::string& language) {
+    static const StripDayTexts english{"%1: missing", "%1: missing, still in the logger", "%1: missing, lost"};
+    static const StripDayTexts dutch{"%1: ontbreekt", "%1: ontbreekt, nog in de logger", "%1: ontbreekt, verloren"};
+    static const StripDayTexts german{"%1: fehlt", "%1: fehlt, noch im Logger", "%1: fehlt, verloren"};
+    static const StripDayTexts french{"%1 : manquant", "%1 : manquant, encore dans l'enregistreur",
+                                      "%1 : manquant, perdu"};
+    if (language == "NL") return dutch;
+    if (language == "D") return german;
+    if (language == "FR") return french;
+    return english;
+}
+
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -124,6 +146,14 @@ QString CallsText(const LastCallsRead& calls, const DeliveryTexts& t, const std:
 }
 
 }  // namespace
+
+std::string MissingDayText(const std::string& day, MissingDayFate fate, const std::string& language) {
+    const StripDayTexts& t = StripDayTextsFor(language);
+    const char* text = fate == MissingDayFate::StillInLogger ? t.inLogger
+                       : fate == MissingDayFate::Lost        ? t.lost
+                                                             : t.missing;
+    return Text(text).arg(Text(day)).toStdString();
+}
 
 std::string DeliveryText(const DeliveryHistory& h, const std::string& folder, const std::string& language,
                          const std::string& separator, const LastCallsRead* calls) {

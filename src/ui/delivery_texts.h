@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datafiles/delivery_history.h"
+#include "datafiles/last_calls.h"
 
 namespace tellaris {
 
@@ -11,5 +12,8 @@ namespace tellaris {
 // whether the logger still holds them, and the record follows.
 std::string DeliveryText(const DeliveryHistory& history, const std::string& folder, const std::string& language,
                          const std::string& separator, const LastCallsRead* calls = nullptr);
+
+// A day of the strip that has no file, and whether the logger still holds it.
+std::string MissingDayText(const std::string& day, MissingDayFate fate, const std::string& language);
 
 }  // namespace tellaris

@@ -119,8 +119,12 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
             if (stateOf(idx.row()) == RowState::None) {
                 const DeliveryBoard::Entry* entry = deliveries_.at(idx.row() + 1);
                 if (!entry) return {};
-                return DisplayText(DeliveryStateText(entry->late, entry->history.newest.has_value(),
-                                                     entry->history.ageNights, language()));
+                std::string text = DeliveryStateText(entry->late, entry->history.newest.has_value(),
+                                                     entry->history.ageNights, language());
+                // Why its last call failed, from the record of the calls.
+                if (entry->lastCalls && !entry->lastCalls->attemptOk)
+                    text += " \xC2\xB7 " + ReasonText(entry->lastCalls->reason, language());
+                return DisplayText(text);
             }
             return DisplayText(ReasonText(reasonOf(idx.row()), language()));
         case Qt::TextAlignmentRole:

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "datafiles/count_writers.h"
+#include "datafiles/last_calls.h"
 #include "session/writer_reports.h"
 #include "fakes/fake_platform.h"
 #include "ui/counts_window.h"
@@ -129,10 +130,30 @@ TEST_F(CountsWindowTest, TheStripOfTheLast60DaysShowsWhichAreOnFileAndAClickShow
     expected[12] = "DF261101.007";
     EXPECT_EQ(cells, expected);
 
+    // Without a record nobody knows whether the logger still holds a missing day.
+    EXPECT_EQ(window.StripDays->fateOf(30), MissingDayFate::Unknown);
+
     QTest::mouseClick(window.StripDays, Qt::LeftButton, {}, window.StripDays->cellRect(12).center());
     EXPECT_EQ(window.files()[static_cast<std::size_t>(window.dayIndex())], "DF261101.007");
     QTest::mouseClick(window.StripDays, Qt::LeftButton, {}, window.StripDays->cellRect(59).center());
     EXPECT_EQ(window.files()[static_cast<std::size_t>(window.dayIndex())], "DF261101.007") << "a missing day";
+}
+
+// The record of the last calls knows which missing days the logger still held at its last download.
+TEST_F(CountsWindowTest, TheStripMarksMissingDaysStillInTheLoggerAndLostOnes) {
+    writeDay(17);
+    t.clock.setWall({2026, 12, 18, 8, 0, 0, 0, 5});
+    const MemoryDays held{
+        {2026, 12, 17, 2, 0, 0, 0, 4}, std::chrono::year{2026} / 12 / 1, std::chrono::year{2026} / 12 / 17};
+    ASSERT_FALSE(WriteLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "007",
+                                AfterSession(std::nullopt, {2026, 12, 17, 2, 0, 0, 0, 4}, true, "", held)));
+    CountsWindow window(t.ctx, 1);
+    // Cell 59 is 18-12-2026, cell 42 is 01-12-2026.
+    EXPECT_EQ(window.StripDays->fateOf(50), MissingDayFate::StillInLogger);
+    EXPECT_EQ(window.StripDays->fateOf(42), MissingDayFate::StillInLogger);
+    EXPECT_EQ(window.StripDays->fateOf(41), MissingDayFate::Lost);
+    EXPECT_EQ(window.StripDays->fateOf(0), MissingDayFate::Lost);
+    EXPECT_EQ(window.StripDays->cells()[58], "DF261217.007");
 }
 
 TEST_F(CountsWindowTest, ADamagedFileIsNamedWithItsFaultAndTheOtherDaysStillShow) {

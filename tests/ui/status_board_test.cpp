@@ -5,6 +5,7 @@
 #include <QTreeView>
 
 #include "fakes/fake_platform.h"
+#include "datafiles/last_calls.h"
 #include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "ui/frm_tellaris.h"
@@ -32,6 +33,12 @@ protected:
         day("Fresh", "261217");
         day("Late", "261214");
         day("Spare", "261213");
+        // Late's last call failed; Fresh's succeeded.
+        const LocalDateTime night{2026, 12, 18, 2, 14, 0, 0, 5};
+        ASSERT_FALSE(WriteLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Late",
+                                    AfterSession(std::nullopt, night, false, "Receiving date/time failed!", {})));
+        ASSERT_FALSE(WriteLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Fresh",
+                                    AfterSession(std::nullopt, night, true, "", {})));
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
         window->show();
@@ -57,12 +64,12 @@ TEST_P(StatusBoardTest, BeforeARunEachStateCellShowsItsDeliveriesAndTheLateOnesI
     const bool english = std::string(GetParam()).empty();
     if (english) {
         EXPECT_EQ(stateText(0), QStringLiteral("fresh"));
-        EXPECT_EQ(stateText(1), QStringLiteral("late, 4 nights"));
+        EXPECT_EQ(stateText(1), QStringLiteral("late, 4 nights · Receiving date/time failed!"));
         EXPECT_EQ(stateText(2), QStringLiteral("late, nothing on file"));
         EXPECT_EQ(stateText(3), QStringLiteral("5 nights")) << "not late: no night's run calls it";
     } else {
         EXPECT_EQ(stateText(0), QStringLiteral("actueel"));
-        EXPECT_EQ(stateText(1), QStringLiteral("te laat, 4 nachten"));
+        EXPECT_EQ(stateText(1), QStringLiteral("te laat, 4 nachten · Ontvangen van datum/tijd mislukt!"));
     }
     for (int r : {1, 2})
         EXPECT_EQ(shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>(), LateLook().background) << r;

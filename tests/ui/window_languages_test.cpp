@@ -9,10 +9,13 @@
 #include <QSet>
 
 #include "fakes/fake_platform.h"
+#include "datafiles/last_calls.h"
 #include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "ui/counts_window.h"
 #include "ui/counts_window_texts.h"
+#include "ui/delivery_texts.h"
+#include "ui/delivery_texts.h"
 #include "ui/frm_tellaris.h"
 #include "ui/qt_widgets_app.h"
 #include "ui/reason_texts.h"
@@ -52,6 +55,11 @@ protected:
                      "2026-12-16 02:01:05\ndownload 2026-12-16 02:01:00\noldest 2026-12-08\nnewest 2026-12-16\n");
         t.home.write("LastCalls/calls.Shop", "attempt 2026-12-18 02:00:13\noutcome OK\ndownload 2026-12-18 02:00:10\n");
         t.home.write("LastCalls/calls.Kiosk", "outcome maybe\n");
+        // Hall's last call failed, and its memory held days from 01-12-2026 on.
+        LastCalls hall =
+            AfterSession(std::nullopt, {2026, 12, 18, 2, 14, 0, 0, 5}, false, "Receiving date/time failed!",
+                         MemoryDays{{}, std::chrono::year{2026} / 12 / 1, {}});
+        ASSERT_FALSE(WriteLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Hall", hall));
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
         window->resize(1400, 600);
@@ -96,8 +104,9 @@ protected:
             if (button->objectName() != QStringLiteral("CmdClose")) texts << button->text();
         // The strip of days paints its caption and names its days in tooltips.
         const CountsWindowTexts& strip = CountsTextsFor(GetParam());
-        texts << QString::fromUtf8(strip.lastDays) << QString::fromUtf8(strip.onFile)
-              << QString::fromUtf8(strip.missing);
+        texts << QString::fromUtf8(strip.lastDays) << QString::fromUtf8(strip.onFile);
+        for (MissingDayFate fate : {MissingDayFate::StillInLogger, MissingDayFate::Lost, MissingDayFate::Unknown})
+            texts << QString::fromStdString(MissingDayText("17-12-2026", fate, GetParam()));
         return texts;
     }
 
