@@ -11,7 +11,6 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The start of a location's outcome line, as tellaris-cli writes it: the Name column's text.
 std::string NameOf(const SimProcess& sim, int logger) {
@@ -80,7 +79,7 @@ TEST_F(FleetRun, AStoppedRunNamesTheLocationsItLeftUnfinished) {
     setting("MAXCONNECTIONS", "1");
     bool interrupted = false;
     const ProgramResult r = runCli({}, [&](pid_t pid) {
-        if (interrupted || !Contains(log(), "Logfile Tellaris")) return;
+        if (interrupted || !ConnectedTo(sim->port(1))) return;
         interrupted = true;
         kill(pid, SIGINT);
     });

@@ -1,9 +1,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "fleet_fixture.h"
@@ -12,23 +9,6 @@ namespace tellaris::test {
 namespace {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// Whether a loopback connection to port is established: the system's own word that a session has begun,
-// however slowly the program under test runs.
-bool ConnectedTo(int port) {
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    std::getline(table, line);  // the caption
-    char remote[16];
-    std::snprintf(remote, sizeof remote, ":%04X", port);
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string slot, local, peer, state;
-        fields >> slot >> local >> peer >> state;
-        if (state == "01" && peer.size() > 5 && peer.substr(peer.size() - 5) == remote) return true;
-    }
-    return false;
-}
 
 // A shell or cron pipe that closes after the first line: the run goes on to its end and writes its log.
 TEST_F(FleetRun, AClosedOutputPipeNeverEndsTheRun) {

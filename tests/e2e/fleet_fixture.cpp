@@ -1,8 +1,10 @@
 #include "fleet_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace tellaris::test {
@@ -76,6 +78,21 @@ std::string FleetFileDay(int daysBefore) {
 }
 
 std::string FleetClockText() { return ListDate(FleetToday()) + "  12:00"; }
+
+bool ConnectedTo(int port) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the caption
+    char remote[16];
+    std::snprintf(remote, sizeof remote, ":%04X", port);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, peer, state;
+        fields >> slot >> local >> peer >> state;
+        if (state == "01" && peer.size() > 5 && peer.substr(peer.size() - 5) == remote) return true;
+    }
+    return false;
+}
 
 const std::string& CliRow::operator[](const std::string& caption) const {
     static const std::string none;

@@ -1,15 +1,15 @@
 #include "platform/real/real_platform.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 
 namespace tellaris {
 
 void RealPlatform::WakeEventLoop() {
-    // A queued call is an event: it ends the wait of the run thread's event loop, and is handled there.
+    // A posted event ends the wait of the run thread's event loop, and the application passes it over. Qt
+    // takes it under its own lock and deletes it there; a queued lambda would be freed by our own code.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [] {}, Qt::QueuedConnection);
+        QCoreApplication::postEvent(app, new QEvent(QEvent::User));
 }
 
 void RealPlatform::attach(Platform& platform) {
