@@ -5,8 +5,6 @@
 namespace tellaris::test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // Two loggers booked under one code: the second is never called, and --check names both and exits 1.
 TEST_F(FleetRun, ALocationWithAnEarlierLocationsCodeIsNeverCalled) {
     startFleet(3);

@@ -7,8 +7,6 @@
 namespace tellaris::test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 TEST_F(FleetRun, CheckOfTheSimulatorsConfigurationFindsNothingAndMakesNothing) {
     startFleet(2);
     std::filesystem::remove_all(home.path() / "backup");

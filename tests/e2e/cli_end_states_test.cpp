@@ -5,13 +5,6 @@
 namespace tellaris::test {
 namespace {
 
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
-
 // The start of a location's outcome line, as tellaris-cli writes it: the Name column's text.
 std::string NameOf(const SimProcess& sim, int logger) {
     return "Simulated logger " + std::to_string(logger) + " 127.0.0.1:" + std::to_string(sim.port(logger)) + " [" +

@@ -13,8 +13,6 @@
 namespace tellaris::test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // The late call and the record of the last calls, with the real programs; the backup folders are laid
 // out around the computer's date, as tellaris-cli reads it.
 class LateCall : public FleetRun, public ::testing::WithParamInterface<std::string> {

@@ -14,12 +14,6 @@
 namespace tellaris::test {
 namespace {
 
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 // The "E-mail: [" lines of the session log, from "E-mail:" to their line ends.
 std::vector<std::string> MailErrorLines(const std::string& log) {
     std::vector<std::string> lines;

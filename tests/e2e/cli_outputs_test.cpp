@@ -26,8 +26,6 @@ std::string LastLine(const std::string& text) {
     return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // The computer's today minus the fleet's today, in days.
 long NightsSinceFleetToday() {
     const std::time_t now = std::time(nullptr);

@@ -8,8 +8,6 @@
 namespace tellaris::test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // A shell or cron pipe that closes after the first line: the run goes on to its end and writes its log.
 TEST_F(FleetRun, AClosedOutputPipeNeverEndsTheRun) {
     startFleet(6);

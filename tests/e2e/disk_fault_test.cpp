@@ -12,12 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 // The day files the fleet's loggers hold: three days before and up to the fleet's today.
 std::vector<std::string> DayFiles(int location) {
     std::vector<std::string> names;

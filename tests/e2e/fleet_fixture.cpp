@@ -79,6 +79,14 @@ std::string FleetFileDay(int daysBefore) {
 
 std::string FleetClockText() { return ListDate(FleetToday()) + "  12:00"; }
 
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
 bool ConnectedTo(int port) {
     std::ifstream table("/proc/net/tcp");
     std::string line;

@@ -39,6 +39,10 @@ std::string FleetFileDay(int daysBefore);
 // The fleet's clock at its start as the list shows it: "DD-MM-YYYY  12:00".
 std::string FleetClockText();
 
+// Whether text holds part, and how many times it holds it without overlap.
+bool Contains(const std::string& text, const std::string& part);
+int Count(const std::string& text, const std::string& part);
+
 // Whether a loopback connection to port is established: the system's own word that a session has begun,
 // however slowly the program under test runs.
 bool ConnectedTo(int port);

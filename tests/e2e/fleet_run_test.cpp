@@ -6,14 +6,6 @@
 namespace tellaris::test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 TEST_F(FleetRun, CleanFleetDownloadsEveryLoggerAndWritesEveryDaysFiles) {
     startFleet(3, "", {"--memsize", "65535"});
     setting("MAXCONNECTIONS", "2");

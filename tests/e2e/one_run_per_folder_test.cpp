@@ -6,12 +6,6 @@
 namespace tellaris::test {
 namespace {
 
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 // A run that is still calling its first logger when the test acts: one slot, and that logger slow.
 class OneRunPerFolder : public FleetRun {
 protected:

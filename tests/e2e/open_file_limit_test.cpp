@@ -3,12 +3,6 @@
 namespace tellaris::test {
 namespace {
 
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 struct LimitCase {
     const char* name;
     const char* nofile;  // prlimit's soft:hard

@@ -50,15 +50,16 @@ TEST(WindowProgram, StayOpenKeepsTheWindowAfterTheAutoStartRun) {
 
     int polls = 0;
     bool openAfterTheRun = false;
-    const auto r = test::RunProgram(
-        TELLARIS_GUI, {"/A", "--stay-open"}, {{"TELLARIS_HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}},
-        output.path().string(), 60, [&](pid_t pid) {
-            if (home.read("Quillon.log").find("\r\nTotal access time: ") == std::string::npos) return;
-            // A second after the log closed the program still runs; then the user closes it.
-            if (++polls < 100) return;
-            openAfterTheRun = true;
-            kill(pid, SIGTERM);
-        });
+    const auto r =
+        test::RunProgram(TELLARIS_GUI, {"/A", "--stay-open"},
+                         {{"TELLARIS_HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}},
+                         output.path().string(), 60, [&](pid_t pid) {
+                             if (home.read("Quillon.log").find("\r\nTotal access time: ") == std::string::npos) return;
+                             // A second after the log closed the program still runs; then the user closes it.
+                             if (++polls < 100) return;
+                             openAfterTheRun = true;
+                             kill(pid, SIGTERM);
+                         });
     EXPECT_TRUE(openAfterTheRun) << r.err;
     EXPECT_NE(r.exitCode, 0) << "ended by the signal, not by itself";
     EXPECT_NE(home.read("Quillon.log").find("-   AutoStart = ON\r\n"), std::string::npos);
