@@ -52,19 +52,19 @@ struct ClockChange {
     year_month_day day;
 };
 
-// The local firings of a calendar spec from noon two days before the change on, over five nights, as
+// The local firings of a calendar expression from noon two days before the change on, over five nights, as
 // systemd-analyze computes them: "YYYY-MM-DD hh:mm:ss" each.
-std::vector<std::string> Firings(const std::string& spec, const ClockChange& change) {
+std::vector<std::string> Firings(const std::string& when, const ClockChange& change) {
     const std::string base = IsoDay(sys_days{change.day} - std::chrono::days{2}) + " 12:00:00";
     const std::string out = Output(std::string("TZ=") + change.zone + " systemd-analyze calendar --iterations=5 " +
-                                   "--base-time='" + base + "' '" + spec + "' 2>&1");
+                                   "--base-time='" + base + "' '" + when + "' 2>&1");
     static const std::regex local(R"((?:Next elapse|Iter\. #\d+): \w+ (\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}))");
     std::vector<std::string> firings;
     for (std::sregex_iterator it(out.begin(), out.end(), local), end; it != end; ++it) firings.push_back((*it)[1]);
     return firings;
 }
 
-// One firing on each of the five nights around the change, each at the time of day the spec names.
+// One firing on each of the five nights around the change, each at the time of day the expression names.
 std::vector<std::string> EveryNight(const std::string& timeOfDay, const ClockChange& change) {
     std::vector<std::string> nights;
     for (int n = -1; n <= 3; ++n)
@@ -90,11 +90,11 @@ TEST(Timers, TheNightlyRunAndTheLateCallFireOnceEveryNightAcrossBothChangesOfThe
     if (!HaveSystemdAnalyze())
         GTEST_SKIP() << "systemd-analyze is missing (Debian package systemd): timers not checked";
     for (const char* timer : {"tellaris-cli@.timer", "tellaris-cli-late@.timer"}) {
-        const std::string spec = OnCalendarOf(timer);
-        ASSERT_EQ(spec.rfind("*-*-* ", 0), 0u) << timer << ": " << spec;
+        const std::string when = OnCalendarOf(timer);
+        ASSERT_EQ(when.rfind("*-*-* ", 0), 0u) << timer << ": " << when;
         for (const ClockChange& change : Changes) {
             SCOPED_TRACE(std::string(timer) + " in " + change.zone + " around " + IsoDay(sys_days{change.day}));
-            EXPECT_EQ(Firings(spec, change), EveryNight(spec.substr(6), change));
+            EXPECT_EQ(Firings(when, change), EveryNight(when.substr(6), change));
         }
     }
     // The late call comes some hours after the nightly run.
