@@ -13,13 +13,15 @@ struct FolderLockResult {
 };
 
 // Keeps a second run off a program folder: two runs on one folder would call every logger twice, rewrite
-// the same files and lose each other's log lines. The lock lasts as long as the object or the process,
-// whichever ends first, so a killed run leaves no stale lock.
+// the same files and lose each other's log lines. The lock lasts until it is released or the object or the
+// process ends, whichever comes first, so a killed run leaves no stale lock.
 class FolderLock {
 public:
     virtual ~FolderLock() = default;
-    // Takes the lock of folder (ending in '/') once.
+    // Takes the lock of folder (ending in '/'); while it is held, taking it again keeps it.
     virtual FolderLockResult take(const std::string& folder) = 0;
+    // Lets the folder go, so that another run can take it; nothing when it is not held.
+    virtual void release() = 0;
 };
 
 }  // namespace tellaris

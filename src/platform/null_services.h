@@ -77,6 +77,7 @@ public:
 class NullFolderLock : public FolderLock {
 public:
     FolderLockResult take(const std::string&) override { return {}; }
+    void release() override {}
 };
 
 class NullRunView : public RunView {

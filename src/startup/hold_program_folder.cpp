@@ -17,4 +17,6 @@ std::optional<std::string> HoldProgramFolder(const Platform& platform) {
            "); this run ends without calling any logger";
 }
 
+void ReleaseProgramFolder(const Platform& platform) { platform.folderLock->release(); }
+
 }  // namespace tellaris

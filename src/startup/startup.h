@@ -39,10 +39,13 @@ enum class StartUpResult { Ready, Stopped };
 StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>& arguments,
                       const StartUpHooks& hooks = {});
 
-// Takes the lock of the program folder for the rest of the program, so that no second run works on it.
-// When another process holds it, or it cannot be taken, returns the message that says so; the program
-// then ends without calling any logger. Without a folder lock in the platform nothing is locked.
+// Takes the lock of the program folder until ReleaseProgramFolder or the end of the program, so that no
+// second run works on it; taking it again while it is held keeps it. When another process holds it, or it
+// cannot be taken, returns the message that says so; the run then ends without calling any logger.
+// Without a folder lock in the platform nothing is locked.
 std::optional<std::string> HoldProgramFolder(const Platform& platform);
+// Lets another run take the program folder.
+void ReleaseProgramFolder(const Platform& platform);
 
 // The main window's load sequence without the window: the book and the list (the run makes the sockets).
 // False when the book was no location book (its messages were shown).

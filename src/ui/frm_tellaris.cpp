@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
+#include <iostream>
 
 #include "session/program.h"
 #include "session/run_loop.h"
@@ -176,8 +177,19 @@ void FrmTellaris::CmdSelectNoneClick() {
 
 void FrmTellaris::CmdStartClick() {
     // A Stop press arrives here too, from inside the run the first press started.
-    PressStartStop(ctx_);
-    if (closeWhenRunEnds_ && !ctx_.run.Running) close();
+    if (ctx_.run.Running) {
+        PressStartStop(ctx_);
+        return;
+    }
+    // The folder is held only while a run works on it, so that a window left open keeps no timed run off.
+    if (const auto inUse = HoldProgramFolder(ctx_.platform)) {
+        std::cerr << *inUse << std::endl;
+        if (!ctx_.settings.SwitchA) ctx_.platform.messages->show(*inUse);
+        return;
+    }
+    PressStartStop(ctx_);  // returns when the run has ended, after its mails and its last log line
+    ReleaseProgramFolder(ctx_.platform);
+    if (closeWhenRunEnds_) close();
 }
 
 void FrmTellaris::CmdLogClick() {

@@ -42,11 +42,13 @@ int RunWindowProgram(int argc, char** argv) {
         if (splash) splash->closeSplash();
     };
     if (StartUp(*ctx, arguments, hooks) == StartUpResult::Stopped) return ExitStartUpStopped;
-    if (const auto inUse = HoldProgramFolder(ctx->platform)) {
-        // Standard error too: an auto-start run shows no message box and would otherwise end without a word.
-        std::cerr << *inUse << std::endl;
-        if (!ctx->settings.SwitchA) platform.messages.show(*inUse);
-        return ExitStartUpStopped;
+    // An auto-start run is a run from the start; without it the window takes the folder at Start.
+    if (ctx->settings.SwitchA) {
+        if (const auto inUse = HoldProgramFolder(ctx->platform)) {
+            // Standard error too: an auto-start run shows no message box and would otherwise end without a word.
+            std::cerr << *inUse << std::endl;
+            return ExitStartUpStopped;
+        }
     }
     const OpenFileRoom room = RaiseOpenFileLimit();
     if (const auto fewer = TakeConnectionsTheFilesServe(ctx->settings, room)) {

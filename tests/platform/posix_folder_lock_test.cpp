@@ -29,6 +29,24 @@ TEST(PosixFolderLock, ASecondTakerIsToldTheHolderAndTakesItWhenTheFirstEnds) {
     EXPECT_EQ(second.take(home.folder()).kind, Kind::Taken);
 }
 
+// A window holds the folder only while it runs: it takes it again for each run and lets it go after.
+TEST(PosixFolderLock, AReleasedLockIsFreeForAnotherAndCanBeTakenAgain) {
+    test::TempDir home;
+    PosixFolderLock window;
+    ASSERT_EQ(window.take(home.folder()).kind, Kind::Taken);
+    EXPECT_EQ(window.take(home.folder()).kind, Kind::Taken) << "taking it again keeps it";
+    PosixFolderLock cli;
+    EXPECT_EQ(cli.take(home.folder()).kind, Kind::HeldByOther);
+
+    window.release();
+    window.release();  // nothing when not held
+    ASSERT_EQ(cli.take(home.folder()).kind, Kind::Taken);
+    EXPECT_EQ(window.take(home.folder()).kind, Kind::HeldByOther);
+    cli.release();
+    EXPECT_EQ(window.take(home.folder()).kind, Kind::Taken);
+    EXPECT_EQ(cli.take(home.folder()).kind, Kind::HeldByOther);
+}
+
 TEST(PosixFolderLock, AFolderThatCannotHoldTheLockFileSaysWhy) {
     test::TempDir home;
     const FolderLockResult result = PosixFolderLock().take(home.folder() + "missing/");

@@ -24,11 +24,16 @@ long HolderOf(int fd) {
 
 }  // namespace
 
-PosixFolderLock::~PosixFolderLock() {
+PosixFolderLock::~PosixFolderLock() { release(); }
+
+void PosixFolderLock::release() {
+    // Closing the only descriptor of the open file drops the flock.
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 FolderLockResult PosixFolderLock::take(const std::string& folder) {
+    if (fd_ >= 0) return {};
     const std::string path = folder + "Tellaris.lock";
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return Failed();

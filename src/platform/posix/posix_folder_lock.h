@@ -14,6 +14,7 @@ public:
     PosixFolderLock& operator=(const PosixFolderLock&) = delete;
 
     FolderLockResult take(const std::string& folder) override;
+    void release() override;
 
 private:
     int fd_ = -1;
