@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <system_error>
 
 #include "core/file_io.h"
 #include "core/text.h"
-#include "platform/save_batch.h"
 
 namespace tellaris {
 
@@ -159,11 +159,11 @@ LastCallsRead ReadLastCalls(const std::string& path) {
     return ParseLastCalls(*bytes, path);
 }
 
-std::optional<std::string> WriteLastCalls(FileSystem& files, const std::string& programFolder,
-                                          const std::string& locationCode, const LastCalls& record) {
+void HoldLastCalls(HeldSaves& held, const std::string& programFolder, const std::string& locationCode,
+                   const LastCalls& record) {
     std::error_code ec;
     std::filesystem::create_directory(LastCallsFolder(programFolder), ec);
-    return ReplaceFile(files, LastCallsPath(programFolder, locationCode), LastCallsBytes(record));
+    held.add(LastCallsPath(programFolder, locationCode), std::make_shared<const std::string>(LastCallsBytes(record)));
 }
 
 LastCalls AfterSession(std::optional<LastCalls> before, const LocalDateTime& at, bool ok, const std::string& reason,

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/local_date_time.h"
-#include "platform/file_system.h"
+#include "platform/held_saves.h"
 
 namespace tellaris {
 
@@ -53,11 +53,11 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path);
 // The bytes of the record's file: one "key value" line each, LF line ends.
 std::string LastCallsBytes(const LastCalls& record);
 
-// Replaces the record in one step through the file system (written in full, flushed, then renamed),
-// making the LastCalls folder when it is missing: a run killed at any moment leaves the old record or
-// the new one. Returns the error when the record could not be saved.
-std::optional<std::string> WriteLastCalls(FileSystem& files, const std::string& programFolder,
-                                          const std::string& locationCode, const LastCalls& record);
+// Holds the record in held, to replace the earlier one in one step when held is saved (written in full,
+// flushed, then renamed), and makes the LastCalls folder when it is missing: a run killed at any moment
+// leaves the old record or the new one.
+void HoldLastCalls(HeldSaves& held, const std::string& programFolder, const std::string& locationCode,
+                   const LastCalls& record);
 
 // The record after a session that ended at `at`, "OK" or with reason; download is what the memory held
 // when this session downloaded it, none for a session that did not get that far.

@@ -34,6 +34,8 @@ void EndOfRun(const RunContext& ctx) {
     // and what could not be saved is reported.
     ctx.platform.saves->drain();
     TakeLeftSaveOutcomes(ctx);
+    // That may have ended sessions, whose records go to the saves as well.
+    AwaitLastCallRecords(ctx);
     // The analysis reports still on their way are taken before the run's last lines; Stop ends the wait.
     AwaitMailOutcomes(ctx);
     if (ctx.settings.SwitchE) {
@@ -55,6 +57,7 @@ void EndOfRun(const RunContext& ctx) {
 void ErrorExit(const RunContext& ctx, int current, const std::string& error) {
     ctx.platform.saves->drain();
     TakeLeftSaveOutcomes(ctx);
+    AwaitLastCallRecords(ctx);
     // The analysis reports still on their way are taken before the run's last lines; Stop ends the wait.
     AwaitMailOutcomes(ctx);
     ctx.run.ErrorText = error;
@@ -66,6 +69,7 @@ void ErrorExit(const RunContext& ctx, int current, const std::string& error) {
     if (current >= 1 && current <= ctx.list.rowCount()) {
         SetOutcome(ctx, current, Outcome::ErrorExit);
         RecordLastCall(ctx, current);
+        AwaitLastCallRecords(ctx);
     }
     ReportError(ctx, error);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "datafiles/last_calls.h"
 #include "datafiles/scan_state.h"
@@ -64,6 +65,10 @@ struct LocationSession {
     std::int16_t FilesWritten = 0;
     // What the memory held, once this session has downloaded it; taken by the record of its last calls.
     std::optional<MemoryDays> downloaded;
+    // The records of its last calls handed to the saves and not yet reported, oldest first, and the
+    // newest record: the next one builds on it while the file may still hold the one before.
+    std::vector<std::shared_ptr<const SaveTicket>> lastCallsSaving;
+    std::optional<LastCalls> lastCallsHeld;
 
     // The index of the socket the session holds, -1 for none.
     int SocketIndex() const { return connection ? connection->index : -1; }

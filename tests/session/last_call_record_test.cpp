@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "datafiles/last_calls.h"
+#include "platform/background_save_queue.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {
@@ -71,6 +72,30 @@ TEST_F(LastCallRecordTest, ADamagedRecordIsReplacedAndARecordThatCannotBeSavedIs
     EXPECT_EQ(logCount("South - 102 the record of the last calls " + path(2) + " could not be saved: Is a directory"),
               1)
         << log();
+}
+
+TEST_F(LastCallRecordTest, RecordsSavedOnTheSaveThreadAreOnDiskAndTheirFailuresLoggedBeforeTheRunEnds) {
+    BackgroundSaveQueue saves{t.files, [] {}};
+    ctx.platform.saves = &saves;
+    StoreDays(addLocation("North"), {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+    addLocation("Away").acceptsConnections = false;
+    std::filesystem::create_directories(path(2));
+    run();
+    EXPECT_TRUE(record(1).attemptOk);
+    const std::string failed =
+        "Away - 102 the record of the last calls " + path(2) + " could not be saved: Is a directory";
+    EXPECT_EQ(logCount(failed), 1) << log();
+    EXPECT_LT(log().rfind(failed), log().rfind("Session closed!"));
+
+    // The next run builds on this one's records, all of them on disk by its end.
+    std::filesystem::remove(path(2));
+    logger(1).acceptsConnections = false;
+    t.clock.advance(3600);
+    run();
+    EXPECT_FALSE(record(1).attemptOk);
+    EXPECT_TRUE(record(1).successAt);
+    EXPECT_EQ(record(2).reason, "Connection with corvexlogger failed (IP)!");
+    ctx.platform.saves = &t.saves;
 }
 
 }  // namespace
