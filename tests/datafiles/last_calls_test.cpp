@@ -5,6 +5,7 @@
 #include "datafiles/memory_days.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/recording_file_system.h"
+#include "fakes/more/saved_last_calls.h"
 
 namespace tellaris::test {
 namespace {
@@ -27,20 +28,11 @@ LastCalls FailedAfterADownload() {
     return r;
 }
 
-// Saves the record as the run's saves do; the error of its file, none once saved.
-std::optional<std::string> SaveRecord(FileSystem& files, const std::string& programFolder, const LastCalls& record) {
-    HeldSaves held;
-    HoldLastCalls(held, programFolder, "007", record);
-    const std::vector<SaveFailure> failures = held.commit(files);
-    if (failures.empty()) return std::nullopt;
-    return failures.front().error;
-}
-
 TEST(LastCallsTest, ARecordWrittenIsReadBackAsItWas) {
     TempDir home;
     PosixFileSystem files;
     const LastCalls written = FailedAfterADownload();
-    ASSERT_EQ(SaveRecord(files, home.folder(), written), std::nullopt);
+    ASSERT_EQ(SaveLastCalls(files, home.folder(), "007", written), std::nullopt);
     const std::string path = LastCallsPath(home.folder(), "007");
     EXPECT_EQ(path, home.folder() + "LastCalls/calls.007");
     EXPECT_EQ(ReadFile(path),
@@ -111,7 +103,7 @@ TEST(LastCallsTest, TheRecordIsFlushedBeforeItReplacesTheEarlierOneAndAFailedFlu
         RecordingFileSystem files;
         files.failAt = failAt;
         files.error = "No space left on device";
-        const std::optional<std::string> error = SaveRecord(files, home.folder(), FailedAfterADownload());
+        const std::optional<std::string> error = SaveLastCalls(files, home.folder(), "007", FailedAfterADownload());
         if (failAt.empty()) {
             EXPECT_EQ(error, std::nullopt);
             EXPECT_EQ(files.calls, (std::vector<std::string>{"create " + path, "write " + path, "flush " + path,

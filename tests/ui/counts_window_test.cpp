@@ -14,6 +14,7 @@
 #include "datafiles/count_writers.h"
 #include "datafiles/last_calls.h"
 #include "session/writer_reports.h"
+#include "fakes/more/saved_last_calls.h"
 #include "fakes/fake_platform.h"
 #include "ui/counts_window.h"
 #include "ui/day_strip.h"
@@ -145,8 +146,8 @@ TEST_F(CountsWindowTest, TheStripMarksMissingDaysStillInTheLoggerAndLostOnes) {
     t.clock.setWall({2026, 12, 18, 8, 0, 0, 0, 5});
     const MemoryDays held{
         {2026, 12, 17, 2, 0, 0, 0, 4}, std::chrono::year{2026} / 12 / 1, std::chrono::year{2026} / 12 / 17};
-    ASSERT_FALSE(WriteLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "007",
-                                AfterSession(std::nullopt, {2026, 12, 17, 2, 0, 0, 0, 4}, true, "", held)));
+    ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "007",
+                               AfterSession(std::nullopt, {2026, 12, 17, 2, 0, 0, 0, 4}, true, "", held)));
     CountsWindow window(t.ctx, 1);
     // Cell 59 is 18-12-2026, cell 42 is 01-12-2026.
     EXPECT_EQ(window.StripDays->fateOf(50), MissingDayFate::StillInLogger);

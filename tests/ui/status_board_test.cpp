@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "fakes/more/saved_last_calls.h"
 #include "fakes/fake_platform.h"
 #include "datafiles/last_calls.h"
 #include "core/list_cell.h"
@@ -35,10 +36,10 @@ protected:
         day("Spare", "261213");
         // Late's last call failed; Fresh's succeeded.
         const LocalDateTime night{2026, 12, 18, 2, 14, 0, 0, 5};
-        ASSERT_FALSE(WriteLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Late",
-                                    AfterSession(std::nullopt, night, false, "Receiving date/time failed!", {})));
-        ASSERT_FALSE(WriteLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Fresh",
-                                    AfterSession(std::nullopt, night, true, "", {})));
+        ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Late",
+                                   AfterSession(std::nullopt, night, false, "Receiving date/time failed!", {})));
+        ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Fresh",
+                                   AfterSession(std::nullopt, night, true, "", {})));
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
         window->show();

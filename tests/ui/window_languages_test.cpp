@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "fakes/more/saved_last_calls.h"
 #include "fakes/fake_platform.h"
 #include "datafiles/last_calls.h"
 #include "core/list_cell.h"
@@ -59,7 +60,7 @@ protected:
         LastCalls hall =
             AfterSession(std::nullopt, {2026, 12, 18, 2, 14, 0, 0, 5}, false, "Receiving date/time failed!",
                          MemoryDays{{}, std::chrono::year{2026} / 12 / 1, {}});
-        ASSERT_FALSE(WriteLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Hall", hall));
+        ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Hall", hall));
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
         window->resize(1400, 600);

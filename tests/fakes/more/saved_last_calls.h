@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datafiles/last_calls.h"
+
+namespace tellaris {
+
+// Saves a location's record at once, as the run's saves do; the error of its file, none once saved.
+inline std::optional<std::string> SaveLastCalls(FileSystem& files, const std::string& programFolder,
+                                                const std::string& locationCode, const LastCalls& record) {
+    HeldSaves held;
+    HoldLastCalls(held, programFolder, locationCode, record);
+    const std::vector<SaveFailure> failures = held.commit(files);
+    if (failures.empty()) return std::nullopt;
+    return failures.front().error;
+}
+
+}  // namespace tellaris
