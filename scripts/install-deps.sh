@@ -15,6 +15,11 @@ packages=(
   time                       # /usr/bin/time -v in the fleet benchmark
   systemd                    # systemd-analyze checks the package's timers
   clang-14 libclang-rt-14-dev
+  faketime                   # runs the real programs at a chosen date
+  lintian adduser            # checks the built Debian package
+  openssl                    # test certificates for the TLS mail server
+  libsqlite3-dev sqlite3     # the archive in SQLite, and its client in the tests
+  libpq-dev postgresql       # the archive in PostgreSQL, and a throw-away server in the tests
 )
 
 missing=()
