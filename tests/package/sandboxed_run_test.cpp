@@ -34,9 +34,8 @@ class SandboxedRun : public FleetRun {};
 
 TEST_F(SandboxedRun, SavesTheCountsAndMailsTheReportOfAFailedLocationWithFilesForOwnerAndGroupOnly) {
     int status = -1;
-    const std::string refusal = Output("/bin/sh " + Quoted(Sandboxed) + " 0027 " + Quoted(output.path()) +
-                                           " -- true 2>&1",
-                                       &status);
+    const std::string refusal =
+        Output("/bin/sh " + Quoted(Sandboxed) + " 0027 " + Quoted(output.path()) + " -- true 2>&1", &status);
     if (status != 0) GTEST_SKIP() << "no mount namespace here, so no read-only system: " << refusal;
 
     // What the script reproduces is what the unit asks for.
@@ -59,8 +58,11 @@ TEST_F(SandboxedRun, SavesTheCountsAndMailsTheReportOfAFailedLocationWithFilesFo
     setting("REDIAL", "2");  // failures are reported in the last round
     SmtpSink sink;
     setting("SMTPSERVER", sink.server());
-    for (const auto& [key, value] : {std::pair{"ANALYSEMAIL", "1"}, {"MFROM", "reports@example.org"},
-                                     {"MTO1", "watch@example.org"}, {"MTYPE1", "1"}, {"MSUBJECT", "Analysis 2"}})
+    for (const auto& [key, value] : {std::pair{"ANALYSEMAIL", "1"},
+                                     {"MFROM", "reports@example.org"},
+                                     {"MTO1", "watch@example.org"},
+                                     {"MTYPE1", "1"},
+                                     {"MSUBJECT", "Analysis 2"}})
         bookValue(2, key, value);
     const std::set<fs::path> before = Tree(home.path());
 

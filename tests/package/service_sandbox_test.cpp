@@ -28,9 +28,9 @@ TEST(Services, AreExposedAtMostThreeOutOfTen) {
         GTEST_SKIP() << "systemd-analyze is missing (Debian package systemd): the sandbox is not rated";
     for (const char* unit : Services) {
         int status = -1;
-        const std::string rating = Output("systemd-analyze security --offline=yes --threshold=30 " +
-                                              Quoted(UnitFile(unit)) + " 2>/dev/null",
-                                          &status);
+        const std::string rating =
+            Output("systemd-analyze security --offline=yes --threshold=30 " + Quoted(UnitFile(unit)) + " 2>/dev/null",
+                   &status);
         EXPECT_EQ(status, 0) << unit << "\n" << rating;
         EXPECT_NE(rating.find("Overall exposure level"), std::string::npos) << rating;
     }
