@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "startup/startup_context.h"
-#include "core/file_io.h"
 #include "core/text.h"
 #include "startup/config_lines.h"
 #include "startup/config_values.h"
@@ -14,6 +13,7 @@
 #include "startup/mail_addresses.h"
 #include "startup/location_code.h"
 #include "startup/settings_ranges.h"
+#include "platform/read_file.h"
 
 namespace tellaris {
 
@@ -29,6 +29,10 @@ bool NamesPassword(const std::string& text) { return AsciiUpper(text).find("PWD"
 bool IsNote(const std::string& text) {
     const std::string trimmed = Trim(text);
     return trimmed.empty() || trimmed.front() == '{';
+}
+
+std::string CannotBeRead(const FileRead& file) {
+    return file.kind == FileRead::Kind::Missing ? "cannot be read" : "cannot be read: " + file.problem;
 }
 
 // A misspelling of a known key: one letter off, or two in a longer key.
@@ -102,13 +106,13 @@ private:
 
     void checkSettingsFile() {
         using Kind = SettingsFileLine::Kind;
-        const auto bytes = ReadWholeFile(folder_ + SettingsFile);
-        if (!bytes) {
-            add(SettingsFile, 0, "", folder_ + SettingsFile, "cannot be read");
+        const FileRead file = ReadFileWithin(folder_ + SettingsFile, SettingsFileLimit);
+        if (!file.read()) {
+            add(SettingsFile, 0, "", folder_ + SettingsFile, CannotBeRead(file));
             return;
         }
         const std::string stops = "; a run stops reading " + SettingsFile + " here";
-        for (const SettingsFileLine& line : SettingsFileLines(*bytes)) {
+        for (const SettingsFileLine& line : SettingsFileLines(file.bytes)) {
             switch (line.kind) {
                 case Kind::Blank:
                 case Kind::Marker: break;
@@ -266,12 +270,12 @@ private:
 
     void checkBookFile() {
         using Kind = BookFileLine::Kind;
-        const auto bytes = ReadWholeFile(folder_ + BookFile);
-        if (!bytes) {
-            add(BookFile, 0, "", folder_ + BookFile, "cannot be read");
+        const FileRead file = ReadFileWithin(folder_ + BookFile, BookFileLimit);
+        if (!file.read()) {
+            add(BookFile, 0, "", folder_ + BookFile, CannotBeRead(file));
             return;
         }
-        const auto lines = BookFileLines(*bytes);
+        const auto lines = BookFileLines(file.bytes);
         const bool marked = !lines.empty() && lines[0].kind != Kind::NotMarker;
         if (!marked) {
             add(BookFile, 1, "", lines.empty() ? std::string() : lines[0].text,
