@@ -7,6 +7,7 @@
 #include "platform/posix/open_file_limit.h"
 #include "platform/scoped_service.h"
 #include "session/run_loop.h"
+#include "startup/metrics_path.h"
 #include "startup/port_number.h"
 #include "startup/settings_ranges.h"
 #include "startup/startup.h"
@@ -40,6 +41,14 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         return ExitCode::StartUpStopped;
     }
     if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    if (const std::string metrics = MetricsPath(ctx, arguments); !metrics.empty()) {
+        if (const auto problem = MetricsPathProblem(metrics, ctx.platform.program.programFolder)) {
+            ctx.platform.messages->show(
+                "The metrics file " + metrics + " " + *problem +
+                ": a run writes only files of its own; this run ends without calling any logger");
+            return ExitCode::StartUpStopped;
+        }
+    }
     const OpenFileRoom room = RaiseOpenFileLimit();
     if (const auto fewer = TakeConnectionsTheFilesServe(ctx.settings, room)) ctx.platform.messages->show(*fewer);
     LimitSaveFilesOpenAtOnce(SaveFilesOpenAtOnce(ctx.settings.MAXCONNECTIONS, room));

@@ -8,6 +8,7 @@
 
 #include "core/text.h"
 #include "platform/read_file.h"
+#include "startup/program_files.h"
 
 namespace tellaris {
 
@@ -90,7 +91,7 @@ std::string RecordTimeText(const LocalDateTime& t) {
            TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
-std::string LastCallsFolder(const std::string& programFolder) { return programFolder + "LastCalls/"; }
+std::string LastCallsFolder(const std::string& programFolder) { return programFolder + LastCallsFolderName + "/"; }
 
 std::string LastCallsPath(const std::string& programFolder, const std::string& locationCode) {
     return LastCallsFolder(programFolder) + "calls." + locationCode;

@@ -7,6 +7,7 @@
 #include "platform/read_file.h"
 #include "platform/save_batch.h"
 #include "core/text.h"
+#include "startup/program_files.h"
 
 namespace tellaris {
 
@@ -44,7 +45,7 @@ void TrimLog(const ReportContext& ctx) {
 
 }  // namespace
 
-std::string LogFilePath(const ReportContext& ctx) { return ctx.platform.program.programFolder + "Quillon.log"; }
+std::string LogFilePath(const ReportContext& ctx) { return ctx.platform.program.programFolder + LogFileName; }
 
 std::int32_t ClockMs(const ReportContext& ctx) {
     const LocalDateTime t = ctx.platform.clock->now();

@@ -11,6 +11,7 @@
 #include "startup/config_values.h"
 #include "startup/folder_problem.h"
 #include "startup/mail_addresses.h"
+#include "startup/metrics_path.h"
 #include "startup/location_code.h"
 #include "startup/settings_ranges.h"
 #include "platform/read_file.h"
@@ -245,6 +246,10 @@ private:
             add(SettingsFile, line, "METRICSFILE", path, "its folder is not there" + none);
         } else if (const auto problem = FolderProblem(folder, folder_)) {
             add(SettingsFile, line, "METRICSFILE", path, "its folder " + *problem + none);
+        }
+        if (const auto problem = MetricsPathProblem(path.front() == '/' ? path : folder_ + path, folder_)) {
+            add(SettingsFile, line, "METRICSFILE", path,
+                *problem + ": a run writes only files of its own, and stops before calling any logger");
         }
         if (!path.ends_with(".prom")) {
             add(SettingsFile, line, "METRICSFILE", path,

@@ -170,6 +170,22 @@ TEST_F(CliOutputs, METRICSFILEWritesTheFileAndARunWithoutTheNewOptionsWritesNone
         << lost.err;
 }
 
+// The metrics file replaces what stands at its path: a device, a FIFO or the program folder's book would be
+// lost. Such a path is one line and exit 2 before anybody is called.
+TEST_F(CliOutputs, AMetricsPathThatIsNoFileOfItsOwnIsRefusedBeforeAnyCall) {
+    ASSERT_EQ(::mkfifo((output.folder() + "fifo.prom").c_str(), 0600), 0);
+    const std::string book = home.read("Orvelle.ini");
+    for (const std::string& path : {output.folder() + "fifo.prom", home.folder() + "Orvelle.ini"}) {
+        const ProgramResult r = runCli({"--metrics", path});
+        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+        EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, "The metrics file " + path + " is ")) << r.err;
+    }
+    EXPECT_EQ(home.read("Orvelle.ini"), book);
+    EXPECT_EQ(fs::status(output.path() / "fifo.prom").type(), fs::file_type::fifo);
+    EXPECT_TRUE(Contains(sim->stop(), "served 0 connections")) << "nobody is called";
+}
+
 // Under systemd standard error is the journal's stream, named by JOURNAL_STREAM: each line carries its
 // priority. The same standard error anywhere else is as it always was.
 TEST(CliJournal, StandardErrorCarriesPrioritiesOnlyOnTheJournalsStream) {

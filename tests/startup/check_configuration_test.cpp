@@ -225,6 +225,14 @@ TEST_F(CheckConfigurationTest, TheStatusMailAndTheMetricsFileAreCheckedAsTheyWil
               "textfile collector passes it over\n"
               "Tellaris.ini line 6: METRICSFIL=x: unknown key, which a run ignores; probably METRICSFILE is meant, "
               "which line 5 sets\n");
+    // The rename of the metrics file would replace the book.
+    const auto own = check(goodSettings + "METRICSFILE=Orvelle.ini\n", book);
+    EXPECT_EQ(
+        Messages(own),
+        "Tellaris.ini line 5: METRICSFILE=Orvelle.ini: is the program folder's own Orvelle.ini: a run writes only "
+        "files of its own, and stops before calling any logger\n"
+        "Tellaris.ini line 5: METRICSFILE=Orvelle.ini: does not end in .prom, so node_exporter's textfile "
+        "collector passes it over\n");
 }
 
 TEST_F(CheckConfigurationTest, ACodeThatCannotNameAFolderIsNamedAndNothingIsProbedOutside) {
