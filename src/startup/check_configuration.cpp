@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -12,6 +13,8 @@
 #include "startup/folder_problem.h"
 #include "startup/mail_addresses.h"
 #include "startup/metrics_path.h"
+#include "startup/port_number.h"
+#include "startup/program_files.h"
 #include "startup/location_code.h"
 #include "startup/settings_ranges.h"
 #include "platform/read_file.h"
@@ -67,6 +70,7 @@ public:
     Checker(std::string programFolder, const OpenFileRoom& room) : folder_(std::move(programFolder)), room_(room) {}
 
     ConfigurationCheck run() {
+        checkProgramFolder();
         checkSettingsFile();
         checkSettings();
         checkBookFile();
@@ -103,6 +107,30 @@ private:
         if (NamesPassword(key) || NamesPassword(value))
             problem.value = key.empty() ? "(a line naming the password)" : "(hidden)";
         check_.problems.push_back(std::move(problem));
+    }
+
+    // A run takes the lock and writes its log before it calls anybody: as a file of the folder, never
+    // through a link. The folder is probed as the data folders are; its two files are opened, not changed.
+    void checkProgramFolder() {
+        const std::string stops = ", and stops with exit status 2 before calling any logger";
+        if (const auto problem = FolderProblem(folder_, folder_)) {
+            add("program folder", 0, "", folder_,
+                *problem + ": a run cannot take the lock " + LockFileName + " or write the log " + LogFileName + stops);
+            return;
+        }
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        const std::string lock = folder_ + LockFileName;
+        if (fs::is_symlink(fs::symlink_status(lock, ignored))) {
+            add(LockFileName, 0, "", lock,
+                "a symbolic link, which a run's lock never follows: a run cannot take it" + stops);
+        } else if (fs::exists(lock, ignored) && !std::fstream(lock, std::ios::in | std::ios::out)) {
+            add(LockFileName, 0, "", lock, "cannot be opened for writing: a run cannot take the lock" + stops);
+        }
+        const std::string log = folder_ + LogFileName;
+        if (fs::exists(log, ignored) && !std::fstream(log, std::ios::in | std::ios::out)) {
+            add(LogFileName, 0, "", log, "cannot be opened for writing: a run's log lines are lost");
+        }
     }
 
     void checkSettingsFile() {
@@ -388,7 +416,7 @@ private:
         if (loc.IPNUMBER.empty()) problem("IPNUMBER", loc.IPNUMBER, "no IP number: a run never calls the location");
         if (loc.PORTNUMBER.empty()) {
             problem("PORTNUMBER", loc.PORTNUMBER, "no port: a run never calls the location");
-        } else if (const auto port = ParseWholeNumber(loc.PORTNUMBER); !port || *port < 1 || *port > 65535) {
+        } else if (!PortNumberUsable(loc.PORTNUMBER)) {
             problem("PORTNUMBER", loc.PORTNUMBER,
                     "not a port 1 to 65535: a run leaves the location unchecked and never calls it");
         }

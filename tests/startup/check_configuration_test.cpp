@@ -196,6 +196,17 @@ TEST_F(CheckConfigurationTest, AStepPauseOutsideItsRangeIsNamedAndReadAsARunUses
         "then not set: every visit of a session pauses 2 ms");
 }
 
+// The check names a port exactly when a run leaves its location out: the run's one rule of the range.
+TEST_F(CheckConfigurationTest, APortIsNamedExactlyWhenARunLeavesItsLocationOut) {
+    for (const auto& [port, named] :
+         {std::pair{"1", false}, std::pair{"65535", false}, std::pair{"0", true}, std::pair{"65536", true}}) {
+        const auto c =
+            check(goodSettings,
+                  "BREVANT\n[LOCATION]\nLOCATIONCODE=1\nIPNUMBER=127.0.0.1\nPORTNUMBER=" + std::string(port) + "\n");
+        EXPECT_EQ(Messages(c).find("not a port 1 to 65535") != std::string::npos, named) << port << "\n" << Messages(c);
+    }
+}
+
 TEST_F(CheckConfigurationTest, TheStatusMailAndTheMetricsFileAreCheckedAsTheyWillBeUsed) {
     std::filesystem::create_directories(home.path() / "textfile");
     const std::string book = "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nIPNUMBER=127.0.0.1\nPORTNUMBER=4001\n";
