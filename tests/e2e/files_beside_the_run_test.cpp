@@ -4,14 +4,15 @@
 #include <sys/stat.h>
 
 #include "datafiles/last_calls.h"
+#include "fakes/more/smtp_sink.h"
 #include "fleet_fixture.h"
 
 namespace tellaris::test {
 namespace {
 
 // Anyone who can write the program folder can put a FIFO or a link to an endless device under the name
-// of a record or a note. Neither hangs or aborts --status or a run: each is named, and the run's own
-// records replace them.
+// of a record or a note. Neither hangs or aborts --status, its mail or a run: each is named, and the
+// program's own records and notes replace them.
 class FilesBesideTheRun : public FleetRun {};
 
 TEST_F(FilesBesideTheRun, AFifoOrADeviceAsARecordNeitherHangsNorStopsTheStatusOrTheRun) {
@@ -30,6 +31,17 @@ TEST_F(FilesBesideTheRun, AFifoOrADeviceAsARecordNeitherHangsNorStopsTheStatusOr
                                              " cannot be read: not a regular file"))
             << status.out << status.err;
     }
+
+    // A note that is no file is no note: the late location is mailed, and its note replaces the FIFO.
+    SmtpSink sink;
+    setting("SMTPSERVER", sink.server());
+    setting("STATUSMAILTO", "office@example.org");
+    setting("STATUSMAILFROM", "tellaris@example.org");
+    const ProgramResult mailed = RunProgram(TELLARIS_CLI, {"--status", "--mail"},
+                                            {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 30);
+    EXPECT_NE(mailed.exitCode, -1) << "ended by itself";
+    EXPECT_EQ(sink.mails().size(), 1u) << mailed.out << mailed.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(LastCallsFolder(folder) + "late-mailed.101"));
 
     const ProgramResult run = runCli({"/A"});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
