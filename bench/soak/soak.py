@@ -8,7 +8,9 @@
    "FAILED" with the failure in the session log and in a mailed analysis report; no temporary file
    is left, every DF and MA file parses, the program ends by itself with status 1 (0 only when
    every logger can succeed). A second run started on the same folder meanwhile names the run that
-   holds it and ends with status 2, calling nobody.
+   holds it and ends with status 2, calling nobody; so does a third, started after Tellaris.lock was
+   deleted mid-run. The records of two sound loggers start as a FIFO and a link to /dev/zero: the run
+   neither hangs nor stops on them, and replaces each with a record of its own.
 3. Runs killed (SIGKILL) at random moments over a folder that holds the reference files: every
    earlier file must still be intact, and a last run to the end must leave the reference files and
    remove every temporary name the killed runs left.
@@ -355,6 +357,36 @@ def overlapping_run(report, cli, home, switches, holder):
     print(f"overlapping run: status {done.returncode}, {done.stderr.strip()}", flush=True)
     if done.returncode != 2 or named not in done.stderr or done.stdout:
         report.fail(f"overlapping run: status {done.returncode}, stderr {done.stderr!r}, stdout {done.stdout[:200]!r}")
+    # An operator who takes the lock file for a stale one lets no run in beside the holder.
+    (home / "Tellaris.lock").unlink(missing_ok=True)
+    done = subprocess.run([str(cli)] + switches, env=env, capture_output=True, text=True, timeout=60)
+    print(f"run after the lock file was deleted: status {done.returncode}, {done.stderr.strip()}", flush=True)
+    if done.returncode != 2 or "is in use by " not in done.stderr or done.stdout:
+        report.fail(f"run after the lock file was deleted: status {done.returncode}, stderr {done.stderr!r}, "
+                    f"stdout {done.stdout[:200]!r}")
+
+
+def odd_records(home, fleet):
+    """The records of the first two sound loggers as a FIFO and a link to /dev/zero; their codes."""
+    sound = [k for k in sorted(fleet.codes) if fleet.expected(k) == "ok"][:2]
+    folder = home / "LastCalls"
+    folder.mkdir(parents=True, exist_ok=True)
+    codes = [fleet.codes[k] for k in sound]
+    if codes:
+        os.mkfifo(folder / f"calls.{codes[0]}")
+    if len(codes) > 1:
+        os.symlink("/dev/zero", folder / f"calls.{codes[1]}")
+    return codes
+
+
+def check_odd_records(report, home, codes):
+    """Each odd record is a regular file of the run's own now, with its attempt."""
+    for code in codes:
+        record = home / "LastCalls" / f"calls.{code}"
+        if record.is_symlink() or not record.is_file():
+            report.fail(f"the record {record} is still no regular file after the run")
+        elif "\nattempt " not in record.read_text(errors="replace"):
+            report.fail(f"the record {record} holds no attempt: {record.read_text(errors='replace')[:200]!r}")
 
 
 def outcomes(stdout, fleet):
@@ -663,6 +695,7 @@ def main():
     sim = Sim(sim_bin, fleet.scenario(True), work)
     try:
         write_config(fault_home, fleet, sim.ports, sink.port, full_disk)
+        odd = odd_records(fault_home, fleet)
         code, out, err, fault_seconds = run_cli(
             cli, fault_home, fleet.switches, args.timeout,
             lambda proc: overlapping_run(report, cli, fault_home, fleet.switches, proc))
@@ -675,6 +708,7 @@ def main():
     log = (fault_home / "Quillon.log").read_bytes().decode("latin-1") if (fault_home / "Quillon.log").exists() else ""
     print(f"fault run: status {code}, {fault_seconds:.1f} s, {len(files)} files, {len(mails)} mails", flush=True)
     check_faulty(report, fleet, reference, code, out, err, files, fault_home, log, mails, full_disk)
+    check_odd_records(report, fault_home, odd)
     if full_disk:
         full_disk.remove()
 

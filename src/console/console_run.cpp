@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "platform/scoped_service.h"
 #include "session/run_loop.h"
+#include "startup/metrics_path.h"
 #include "startup/port_number.h"
 #include "startup/startup.h"
 #include "console/console_progress.h"
@@ -34,6 +35,13 @@ std::string MetricsPath(const Program& ctx, const CliArguments& arguments) {
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     KeepRunningWhenOutputCloses();
     if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    if (const std::string metrics = MetricsPath(ctx, arguments); !metrics.empty()) {
+        if (const auto problem = MetricsPathProblem(metrics, ctx.platform.program.programFolder)) {
+            ctx.platform.messages->show("The metrics file " + metrics + " " + *problem +
+                                        ": a run writes only files of its own; this run ends without calling any logger");
+            return ExitCode::StartUpStopped;
+        }
+    }
     const PreparedRun prepared = PrepareRun(ctx, true);
     if (prepared.folderInUse) {
         ctx.platform.messages->show(*prepared.folderInUse);

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "core/file_io.h"
 #include "core/text.h"
 #include "report/mail_error.h"
 #include "startup/mail_addresses.h"
+#include "platform/read_file.h"
 #include "platform/save_batch.h"
 #include "console/status_titles.h"
 #include "console/unix_time.h"
@@ -17,9 +17,12 @@ namespace {
 // The note's one line: "late mailed YYYY-MM-DD".
 std::string NoteText(const LocalDateTime& today) { return "late mailed " + IsoDay(today) + "\n"; }
 
+// A note that cannot be read (not a file, or far longer than its one line) is no note: the mail goes out
+// and its note replaces it.
 bool MailedToday(const std::string& programFolder, const LocationStatus& l, const LocalDateTime& today) {
-    const auto bytes = ReadWholeFile(StatusMailNotePath(programFolder, l.code));
-    return bytes && *bytes == NoteText(today);
+    constexpr std::size_t NoteLimit = 256;
+    const FileRead note = ReadFileWithin(StatusMailNotePath(programFolder, l.code), NoteLimit);
+    return note.read() && note.bytes == NoteText(today);
 }
 
 }  // namespace

@@ -6,14 +6,20 @@
 #include <memory>
 #include <system_error>
 
-#include "core/file_io.h"
 #include "core/text.h"
+#include "platform/read_file.h"
+#include "startup/program_files.h"
 
 namespace tellaris {
 
 namespace {
 
 using std::chrono::sys_days;
+
+// A record is a few short lines; its longest, the reason, is one message.
+constexpr std::size_t RecordLimit = 64 * 1024;
+// The most of a damaged line a message quotes.
+constexpr std::size_t ShownLine = 60;
 using std::chrono::year_month_day;
 
 std::string Digits(int value, std::size_t width) {
@@ -85,7 +91,7 @@ std::string RecordTimeText(const LocalDateTime& t) {
            TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
-std::string LastCallsFolder(const std::string& programFolder) { return programFolder + "LastCalls/"; }
+std::string LastCallsFolder(const std::string& programFolder) { return programFolder + LastCallsFolderName + "/"; }
 
 std::string LastCallsPath(const std::string& programFolder, const std::string& locationCode) {
     return LastCallsFolder(programFolder) + "calls." + locationCode;
@@ -119,7 +125,7 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
         const std::size_t space = line.find(' ');
         const std::string key = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
-        const std::string where = "line " + std::to_string(i + 1) + " \"" + line + "\"";
+        const std::string where = "line " + std::to_string(i + 1) + " \"" + Excerpt(line, ShownLine) + "\"";
         static const char* const Keys[] = {"attempt", "outcome", "reason", "success", "download", "oldest", "newest"};
         if (std::find(std::begin(Keys), std::end(Keys), key) == std::end(Keys)) return damaged(where + " is unknown");
         if (!values.emplace(key, value).second) return damaged(where + " repeats \"" + key + "\"");
@@ -151,12 +157,13 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
 }
 
 LastCallsRead ReadLastCalls(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec)
+    const FileRead file = ReadFileWithin(path, RecordLimit);
+    if (file.kind == FileRead::Kind::Missing)
         return {std::nullopt, "no calls on record yet (" + path + ")", true, path};
-    const std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes) return {std::nullopt, "the record of the last calls " + path + " cannot be read", false, path};
-    return ParseLastCalls(*bytes, path);
+    if (!file.read()) {
+        return {std::nullopt, "the record of the last calls " + path + " cannot be read: " + file.problem, false, path};
+    }
+    return ParseLastCalls(file.bytes, path);
 }
 
 void HoldLastCalls(HeldSaves& held, const std::string& programFolder, const std::string& locationCode,

@@ -4,9 +4,10 @@
 
 #include "report/report_state.h"
 #include "platform/error_rule.h"
-#include "core/file_io.h"
+#include "platform/read_file.h"
 #include "platform/save_batch.h"
 #include "core/text.h"
+#include "startup/program_files.h"
 
 namespace tellaris {
 
@@ -30,13 +31,13 @@ bool AppendLine(const ReportContext& ctx, const std::string& line) {
 
 void TrimLog(const ReportContext& ctx) {
     const std::string path = LogFilePath(ctx);
-    const auto text = ReadWholeFile(path);
-    if (!text) {
-        ReportError(ctx, path + ": cannot be read for trimming");
+    const FileRead log = ReadFileWithin(path, LogLimit);
+    if (!log.read()) {
+        ReportError(ctx, path + ": cannot be read for trimming: " + log.problem);
         return;
     }
-    if (text->size() <= TrimAbove) return;
-    std::string kept = text->substr(KeepFrom - 1);
+    if (log.bytes.size() <= TrimAbove) return;
+    std::string kept = log.bytes.substr(KeepFrom - 1);
     if (const auto lineEnd = kept.find("\r\n"); lineEnd != std::string::npos) kept.erase(0, lineEnd + 2);
     if (const auto error = ReplaceFile(*ctx.platform.files, path, kept + "\r\n"))
         ReportError(ctx, path + ": " + *error);
@@ -44,7 +45,7 @@ void TrimLog(const ReportContext& ctx) {
 
 }  // namespace
 
-std::string LogFilePath(const ReportContext& ctx) { return ctx.platform.program.programFolder + "Quillon.log"; }
+std::string LogFilePath(const ReportContext& ctx) { return ctx.platform.program.programFolder + LogFileName; }
 
 std::int32_t ClockMs(const ReportContext& ctx) {
     const LocalDateTime t = ctx.platform.clock->now();

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/error_rule.h"
-#include "core/file_io.h"
+#include "platform/read_file.h"
 #include "core/text.h"
 #include "startup/config_lines.h"
 #include "startup/config_values.h"
@@ -121,13 +121,13 @@ bool ReadSettings(const StartupContext& ctx) {
     using Kind = SettingsFileLine::Kind;
     ctx.settings.REDIAL = 0;
     const std::string path = ctx.platform.program.programFolder + "Tellaris.ini";
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        ReportError(ctx, "Tellaris.ini cannot be read: " + path);
+    const FileRead file = ReadFileWithin(path, SettingsFileLimit);
+    if (!file.read()) {
+        ReportError(ctx, "Tellaris.ini cannot be read: " + path + ": " + file.problem);
         return true;
     }
 
-    for (const SettingsFileLine& line : SettingsFileLines(*bytes)) {
+    for (const SettingsFileLine& line : SettingsFileLines(file.bytes)) {
         switch (line.kind) {
             case Kind::Blank:
             case Kind::Marker:

@@ -41,7 +41,8 @@ class CliOutputs : public FleetRun {
 protected:
     void SetUp() override {
         startFleet(2, R"({"loggers": [{}, {"refuse": true}]})");
-        bookValue(2, "NAME", "East \"Bridge\"");
+        // Each character the metrics format escapes in a label: a double quote and a backslash.
+        bookValue(2, "NAME", "East \"Bridge\" \\ 2");
     }
     // A tool's run over a file: promtool reads the metrics on standard input.
     ProgramResult shell(const std::string& command) {
@@ -72,7 +73,7 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     EXPECT_TRUE(locations[0]["run_reason"].is_null());
     EXPECT_EQ(locations[0]["newest_day"], IsoDate(FleetToday()));
     EXPECT_EQ(locations[0]["nights_old"], NightsSinceFleetToday());
-    EXPECT_EQ(locations[1]["name"], "East \"Bridge\"");
+    EXPECT_EQ(locations[1]["name"], "East \"Bridge\" \\ 2");
     EXPECT_EQ(locations[1]["run_outcome"], "failed");
     EXPECT_FALSE(locations[1]["run_reason"].get<std::string>().empty());
     EXPECT_TRUE(locations[1]["newest_day"].is_null());
@@ -102,11 +103,11 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
              "tellaris_run_locations_failed gauge  1.0\n",
              "tellaris_run_exit_status gauge  1.0\n",
              "tellaris_location_late gauge location=101,name=Simulated logger 1 1.0\n",
-             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\",state=unknown 14.0\n",
-             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\",state=lost 0.0\n",
+             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\" \\ 2,state=unknown 14.0\n",
+             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\" \\ 2,state=lost 0.0\n",
              "tellaris_location_last_outcome gauge location=101,name=Simulated logger 1,outcome=ok 1.0\n",
-             "tellaris_location_last_outcome gauge location=102,name=East \"Bridge\",outcome=failed 1.0\n",
-             "tellaris_location_last_outcome gauge location=102,name=East \"Bridge\",outcome=ok 0.0\n",
+             "tellaris_location_last_outcome gauge location=102,name=East \"Bridge\" \\ 2,outcome=failed 1.0\n",
+             "tellaris_location_last_outcome gauge location=102,name=East \"Bridge\" \\ 2,outcome=ok 0.0\n",
          }) {
         EXPECT_TRUE(Contains(samples, line)) << line << samples;
     }
@@ -168,6 +169,22 @@ TEST_F(CliOutputs, METRICSFILEWritesTheFileAndARunWithoutTheNewOptionsWritesNone
     EXPECT_EQ(lost.exitCode, 1);
     EXPECT_TRUE(Contains(lost.err, "The metrics file " + home.folder() + "nowhere/tellaris.prom was not written: "))
         << lost.err;
+}
+
+// The metrics file replaces what stands at its path: a device, a FIFO or the program folder's book would be
+// lost. Such a path is one line and exit 2 before anybody is called.
+TEST_F(CliOutputs, AMetricsPathThatIsNoFileOfItsOwnIsRefusedBeforeAnyCall) {
+    ASSERT_EQ(::mkfifo((output.folder() + "fifo.prom").c_str(), 0600), 0);
+    const std::string book = home.read("Orvelle.ini");
+    for (const std::string& path : {output.folder() + "fifo.prom", home.folder() + "Orvelle.ini"}) {
+        const ProgramResult r = runCli({"--metrics", path});
+        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+        EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, "The metrics file " + path + " is ")) << r.err;
+    }
+    EXPECT_EQ(home.read("Orvelle.ini"), book);
+    EXPECT_EQ(fs::status(output.path() / "fifo.prom").type(), fs::file_type::fifo);
+    EXPECT_TRUE(Contains(sim->stop(), "served 0 connections")) << "nobody is called";
 }
 
 // Under systemd standard error is the journal's stream, named by JOURNAL_STREAM: each line carries its

@@ -1,11 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "datafiles/last_calls.h"
 #include "platform/background_save_queue.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {
 namespace {
+
+// Saves count files at once and holds every record of the last calls until the queue is drained, as a
+// busy save thread would: a record can still be on its way when the run reads or ends.
+class RecordsHeldBack : public SaveQueue {
+public:
+    explicit RecordsHeldBack(FileSystem& files) : files_(files) {}
+    std::shared_ptr<const SaveTicket> submit(HeldSaves held) override {
+        auto ticket = std::make_shared<SaveTicket>(held.addedPaths());
+        const auto paths = held.addedPaths();
+        if (std::any_of(paths.begin(), paths.end(),
+                        [](const std::string& p) { return p.find("/LastCalls/") != std::string::npos; })) {
+            held_.push_back({std::move(held), ticket});
+        } else {
+            SaveInto(held, files_, *ticket);
+        }
+        return ticket;
+    }
+    void drain() override {
+        for (Batch& b : held_) SaveInto(b.held, files_, *b.ticket);
+        held_.clear();
+    }
+    bool holding() const { return !held_.empty(); }
+
+private:
+    struct Batch {
+        HeldSaves held;
+        std::shared_ptr<SaveTicket> ticket;
+    };
+    FileSystem& files_;
+    std::vector<Batch> held_;
+};
 
 class LastCallRecordTest : public SessionTest {
 protected:
@@ -95,6 +128,36 @@ TEST_F(LastCallRecordTest, RecordsSavedOnTheSaveThreadAreOnDiskAndTheirFailuresL
     EXPECT_FALSE(record(1).attemptOk);
     EXPECT_TRUE(record(1).successAt);
     EXPECT_EQ(record(2).reason, "Connection with corvexlogger failed (IP)!");
+    ctx.platform.saves = &t.saves;
+}
+
+// A location called again in the same run while its first record is still being saved builds on that
+// record, not on the older one on disk: the memory its first session downloaded is kept.
+TEST_F(LastCallRecordTest, ASecondSessionBuildsOnTheRecordStillBeingSaved) {
+    RecordsHeldBack saves{t.files};
+    ctx.platform.saves = &saves;
+    ctx.settings.REDIAL = 2;
+    addLocation("Empty");  // downloads a memory without a day, then fails: called again in round 2
+    t.events.hook = [&] {
+        sockets.pump();
+        if (saves.holding()) logger(1).acceptsConnections = false;
+    };
+    run();
+    const LastCalls r = record(1);
+    EXPECT_EQ(r.reason, "Connection with corvexlogger failed (IP)!");
+    EXPECT_TRUE(r.memory) << LastCallsBytes(r);
+    ctx.platform.saves = &t.saves;
+}
+
+// The error exit ends the session it was in and waits for that session's record before the run is over.
+TEST_F(LastCallRecordTest, TheErrorExitWaitsForTheRecordOfTheSessionItEnds) {
+    RecordsHeldBack saves{t.files};
+    ctx.platform.saves = &saves;
+    addLocation("Broken").connectFault = "socket gone";
+    run();
+    EXPECT_EQ(column(1, Column::TotalOK), "FAILED");
+    EXPECT_FALSE(saves.holding());
+    EXPECT_FALSE(record(1).attemptOk);
     ctx.platform.saves = &t.saves;
 }
 
