@@ -1,32 +1,63 @@
 #include "datafiles/newest_days.h"
 
+#include <algorithm>
+
 #include "datafiles/count_file_names.h"
 #include "datafiles/day_record.h"
 #include "datafiles/memory_file_rules.h"
 
 namespace tellaris {
 
-std::vector<ScanState> NewestDayStarts(ImageBytes image, const ScanState& runStart, const Location& loc,
-                                       const LocalDateTime& pcDate) {
-    std::vector<ScanState> written;  // the state before each search that finds a record giving a file
-    bool firstWritten = false;
+namespace {
+
+// A record of the run that gives a file.
+struct Candidate {
+    ScanState before;  // the state before the search that finds it
+    bool atPointer = false;
+    bool written = false;  // the writer writes its file, as against keeping the one on disk
+    bool onFile = false;   // its file is on disk as a whole day
+};
+
+}  // namespace
+
+MemoryDayChoice ChooseMemoryDays(ImageBytes image, const ScanState& runStart, const Location& loc,
+                                 const WriterSetup& setup, const std::string& kind) {
+    const HeldSaves noneHeld;
+    std::vector<Candidate> run;
     ScanState scan = runStart;
     for (bool first = true;; first = false) {
         const ScanState before = scan;
         const DayRecordFound found = NextDayRecord(image, scan);
         if (found.firstBlock == 0) break;
         const DayRecordHeader& h = found.header;
-        const std::string fileDate = FileDateOf(h.Year, h.Month, h.Day);
-        if (SkipsTodaysRecord(loc, CountFileName("DF", fileDate, loc.LOCATIONCODE), pcDate)) continue;
-        written.push_back(before);
-        if (first) firstWritten = true;
+        const std::string name = CountFileName(kind, FileDateOf(h.Year, h.Month, h.Day), loc.LOCATIONCODE);
+        const int intervals = IntervalCount(h);
+        const MemoryFileDecision decision = DecideMemoryFile(setup, loc, name, intervals, noneHeld);
+        if (decision == MemoryFileDecision::SkipToday) continue;
+        const bool written = decision != MemoryFileDecision::KeepExisting;
+        // With OVERWRITE "0" the decision has looked at the file already.
+        const bool onFile = !written || (loc.OVERWRITE != "0" && !IsTodaysFile(name, setup.pcDate) &&
+                                         OnFileWhole(setup, loc, name, intervals));
+        run.push_back({before, first, written, onFile});
     }
-    if (written.size() <= static_cast<std::size_t>(MemoryFileLimit)) return {};
-    std::vector<ScanState> newest;
-    if (firstWritten) newest.push_back(written.front());
-    const std::size_t rest = MemoryFileLimit - newest.size();
-    newest.insert(newest.end(), written.end() - static_cast<std::ptrdiff_t>(rest), written.end());
-    return newest;
+    if (run.size() <= static_cast<std::size_t>(MemoryFileLimit)) return {};
+
+    // The run's positions by preference: written before kept, the pointer's record first, then the newest.
+    std::vector<std::size_t> order(run.size());
+    for (std::size_t i = 0; i < run.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (run[a].written != run[b].written) return run[a].written;
+        if (run[a].atPointer != run[b].atPointer) return run[a].atPointer;
+        return a > b;
+    });
+    std::vector<std::size_t> chosen(order.begin(), order.begin() + MemoryFileLimit);
+    std::sort(chosen.begin(), chosen.end());
+
+    MemoryDayChoice choice;
+    for (std::size_t i : chosen) choice.starts.push_back(run[i].before);
+    for (auto it = order.begin() + MemoryFileLimit; it != order.end(); ++it)
+        if (!run[*it].onFile) ++choice.notOnFile;
+    return choice;
 }
 
 }  // namespace tellaris

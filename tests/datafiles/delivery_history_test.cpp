@@ -133,7 +133,7 @@ TEST(DeliveryHistoryTest, NamesTheNewestFileTheLatestDayAfterTodayAndPutsItAllIn
     EXPECT_EQ(DeliveryHistoryText(
                   DeliveryHistoryOf(December({4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}), Dec18), "/b/"),
               "newest day 17-12-2026, 1 night old; none of the last 14 days missing");
-    EXPECT_EQ(DeliveryHistoryText(DeliveryHistoryOf({}, Dec18), "/b/"),
+    EXPECT_EQ(DeliveryHistoryText(DeliveryHistoryOf(std::vector<std::string>{}, Dec18), "/b/"),
               "no day on file in /b/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026");
     EXPECT_FALSE(DayOfDayFile("DF26121x.007"));
     EXPECT_FALSE(DayOfDayFile("DF26"));
