@@ -14,8 +14,9 @@ int IntervalsInCountFile(const std::string& bytes, int headLines) {
     for (std::size_t at = 0; at < bytes.size(); ++line) {
         std::size_t end = bytes.find('\n', at);
         if (end == std::string::npos) end = bytes.size();
-        const bool empty = std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                       bytes.begin() + static_cast<std::ptrdiff_t>(end), [](char c) { return c == '\r'; });
+        const bool empty =
+            std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(end), [](char c) { return c == '\r'; });
         if (line >= headLines && !empty) ++intervals;
         at = end + 1;
     }

@@ -127,7 +127,7 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
         const std::string key = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         const std::string where = "line " + std::to_string(i + 1) + " \"" + line + "\"";
-        static const char* const Keys[] = {"attempt", "outcome", "reason",   "success",
+        static const char* const Keys[] = {"attempt",  "outcome", "reason", "success",
                                            "download", "oldest",  "newest", "notonfile"};
         if (std::find(std::begin(Keys), std::end(Keys), key) == std::end(Keys)) return damaged(where + " is unknown");
         if (!values.emplace(key, value).second) return damaged(where + " repeats \"" + key + "\"");

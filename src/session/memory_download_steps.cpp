@@ -69,7 +69,8 @@ void WriteFilesFromMemory(StepScope& s, MemoryWriter writer, const std::string& 
     // Each kind of file is a run of searches from the pointer, so the MA files are of the DF files' days.
     s.ses.scan.ScanStart = s.ses.scan.TodayPointer;
     s.ses.scan.ScanBeforePointer = false;
-    const MemoryDayChoice choice = ChooseMemoryDays(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx), kind);
+    const MemoryDayChoice choice =
+        ChooseMemoryDays(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx), kind);
     const std::vector<ScanState>& newest = choice.starts;
     if (kind == "DF" && s.ses.downloaded) s.ses.downloaded->notOnFile = choice.notOnFile;
     const double t0 = s.now();
@@ -241,7 +242,8 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
 
 void StepMaFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
-    if (!FilesFromMemorySaved(s, WriteMaFileFromMemory, "MA", 15, Column::MA, [](const ColumnTotals&, const std::string&) {}))
+    if (!FilesFromMemorySaved(s, WriteMaFileFromMemory, "MA", 15, Column::MA,
+                              [](const ColumnTotals&, const std::string&) {}))
         return;
     if (s.ses.FilesWritten >= 1) {
         s.endAfterSaving();

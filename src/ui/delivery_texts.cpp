@@ -32,8 +32,8 @@ struct DeliveryTexts {
     const char* attemptFailed;  // %1 when, %2 why
     const char* success;        // %1 when
     const char* noSuccess;
-    const char* held;      // %1 to %2 the memory's days, on %3
-    const char* heldNone;  // on %1
+    const char* held;       // %1 to %2 the memory's days, on %3
+    const char* heldNone;   // on %1
     const char* notOnFile;  // %1 days the memory held that are not on file
     const char* partDay;    // a missing day whose file holds a part of it
 };

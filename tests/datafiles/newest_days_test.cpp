@@ -64,11 +64,11 @@ protected:
     // A DF file in the backup folder of the day daysBefore pcDay with this many of its 24 intervals.
     void onFile(int daysBefore, int intervals) {
         const year_month_day d(pcDay - days(daysBefore));
-        const std::string name = CountFileName("DF",
-                                               FileDateOf(static_cast<int>(d.year()) % 100,
-                                                          static_cast<int>(static_cast<unsigned>(d.month())),
-                                                          static_cast<int>(static_cast<unsigned>(d.day()))),
-                                               loc().LOCATIONCODE);
+        const std::string name = CountFileName(
+            "DF",
+            FileDateOf(static_cast<int>(d.year()) % 100, static_cast<int>(static_cast<unsigned>(d.month())),
+                       static_cast<int>(static_cast<unsigned>(d.day()))),
+            loc().LOCATIONCODE);
         std::string text = DfHeadText(loc(), name, TypeDigits(loc()));
         for (int i = 0; i < intervals; ++i) text += "\"01:00\",1,1\r\n";
         WriteFile(backupFolder() + name, text);
