@@ -4,6 +4,7 @@
 
 #include "datafiles/count_file_names.h"
 #include "datafiles/day_record.h"
+#include "datafiles/ma_file_text.h"
 #include "datafiles/memory_file_rules.h"
 
 namespace tellaris {
@@ -12,8 +13,8 @@ namespace {
 
 // A record of the run that gives a file.
 struct Candidate {
-    ScanState before;  // the state before the search that finds it
-    bool atPointer = false;
+    ScanState before;      // the state before the search that finds it
+    int day = 0;           // YYYYMMDD
     bool written = false;  // the writer writes its file, as against keeping the one on disk
     bool onFile = false;   // its file is on disk as a whole day
 };
@@ -25,7 +26,7 @@ MemoryDayChoice ChooseMemoryDays(ImageBytes image, const ScanState& runStart, co
     const HeldSaves noneHeld;
     std::vector<Candidate> run;
     ScanState scan = runStart;
-    for (bool first = true;; first = false) {
+    for (;;) {
         const ScanState before = scan;
         const DayRecordFound found = NextDayRecord(image, scan);
         if (found.firstBlock == 0) break;
@@ -38,16 +39,16 @@ MemoryDayChoice ChooseMemoryDays(ImageBytes image, const ScanState& runStart, co
         // With OVERWRITE "0" the decision has looked at the file already.
         const bool onFile = !written || (loc.OVERWRITE != "0" && !IsTodaysFile(name, setup.pcDate) &&
                                          OnFileWhole(setup, loc, name, intervals));
-        run.push_back({before, first, written, onFile});
+        run.push_back({before, RecordFullYear(h.Year) * 10000 + h.Month * 100 + h.Day, written, onFile});
     }
     if (run.size() <= static_cast<std::size_t>(MemoryFileLimit)) return {};
 
-    // The run's positions by preference: written before kept, the pointer's record first, then the newest.
+    // The run's positions by preference: written before kept, then the newest day; of one day the later.
     std::vector<std::size_t> order(run.size());
     for (std::size_t i = 0; i < run.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (run[a].written != run[b].written) return run[a].written;
-        if (run[a].atPointer != run[b].atPointer) return run[a].atPointer;
+        if (run[a].day != run[b].day) return run[a].day > run[b].day;
         return a > b;
     });
     std::vector<std::size_t> chosen(order.begin(), order.begin() + MemoryFileLimit);

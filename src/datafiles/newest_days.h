@@ -24,12 +24,14 @@ struct MemoryDayChoice {
 };
 
 // A memory can hold more days than one session writes. A run of searches from runStart finds the record
-// at the pointer (the logger's current day) first and then the others from the oldest to the newest. A
-// record that its writer skips (dated the PC's today with TODAY other than "1") takes no place. When more
-// records than the limit would give a file, the limit goes first to the days whose file the writer would
-// write (with OVERWRITE "0" a day on disk as a whole day is kept, so a long memory is caught up over the
-// following nights), the record at the pointer first and then the newest; what is left of the limit goes
-// to the newest of the days kept. kind is "DF" or "MA", the files looked at on disk.
+// at the pointer (the logger's current day, when it has begun one) first and then the others from the
+// oldest to the newest. A record that its writer skips (dated the PC's today with TODAY other than "1")
+// takes no place. When more records than the limit would give a file, the limit goes first to the days
+// whose file the writer would write (with OVERWRITE "0" a day on disk as a whole day is kept, so a long
+// memory is caught up over the following nights), the newest day first (today where TODAY is "1"); what
+// is left of the limit goes to the newest of the days kept. The newest go by their dates, so that a
+// logger that has not begun today's record yet gives its oldest day no place. kind is "DF" or "MA", the
+// files looked at on disk.
 MemoryDayChoice ChooseMemoryDays(ImageBytes image, const ScanState& runStart, const Location& loc,
                                  const WriterSetup& setup, const std::string& kind);
 

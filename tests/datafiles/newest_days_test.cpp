@@ -17,8 +17,9 @@ using namespace std::chrono;
 // Memories written round and round: today's record, at the pointer, is followed in memory by the oldest.
 class NewestDaysTest : public CountFileTest {
 protected:
-    // days records of consecutive dates ending with newest, one hour apart; the newest stands at the pointer.
-    void write(int days, sys_days newest) {
+    // days records of consecutive dates ending with newest, one hour apart; the newest stands at the pointer,
+    // or, when the logger has not begun a record of its current day, the pointer stands behind it.
+    void write(int days, sys_days newest, bool currentDayBegun = true) {
         std::vector<std::string> records;
         for (int before = days - 1; before >= 0; --before) {
             const year_month_day d(newest - std::chrono::days(before));
@@ -32,7 +33,7 @@ protected:
         const std::size_t front = std::min<std::size_t>(20, records.size());
         std::string bytes;
         for (std::size_t i = records.size() - front; i < records.size(); ++i) bytes += records[i];
-        pointer = 101 + static_cast<int>(bytes.size() - records.back().size());
+        pointer = 101 + static_cast<int>(bytes.size() - (currentDayBegun ? records.back().size() : 0));
         for (std::size_t i = 0; i < records.size() - front; ++i) bytes += records[i];
         image = MemoryImage(bytes.size() + 300).put(101, bytes).bytes;
     }
@@ -112,6 +113,14 @@ TEST_F(NewestDaysTest, TheRecordAtThePointerIsTheNewestWhateverItsDate) {
     std::vector<int> expected{1};
     for (int d : daysBefore(50, 2)) expected.push_back(d);
     EXPECT_EQ(plannedDays("0", pcDay), expected);
+}
+
+// Just after midnight a logger of long intervals has no record of its current day yet: the search from the
+// pointer finds the oldest day first, and the newest days are chosen all the same.
+TEST_F(NewestDaysTest, WithoutARecordAtThePointerTheOldestDayTakesNoPlace) {
+    write(60, pcDay - days(1), false);
+    EXPECT_EQ(plannedDays("0", pcDay), daysBefore(50, 1));
+    EXPECT_EQ(notOnFile, 10);
 }
 
 // With OVERWRITE "0" the limit goes to the newest days not yet on file as whole days, so a long memory
