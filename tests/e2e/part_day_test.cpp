@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,12 @@ protected:
     ProgramResult cliAt(int days, const std::string& time, const std::vector<std::string>& args) {
         std::vector<std::string> command{Date(days) + " " + time, TELLARIS_CLI};
         command.insert(command.end(), args.begin(), args.end());
-        return RunProgram("/usr/bin/faketime", command, {{"TELLARIS_HOME", home.path().string()}},
+        // libfaketime comes before the address sanitizer's runtime in a sanitized build's programs.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions =
+            std::string(asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
+        return RunProgram("/usr/bin/faketime", command,
+                          {{"TELLARIS_HOME", home.path().string()}, {"ASAN_OPTIONS", asanOptions}},
                           output.path().string(), 120);
     }
 
