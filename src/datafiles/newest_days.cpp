@@ -13,8 +13,10 @@ namespace {
 
 // A record of the run that gives a file.
 struct Candidate {
-    ScanState before;      // the state before the search that finds it
-    int day = 0;           // YYYYMMDD
+    ScanState before;  // the state before the search that finds it
+    int day = 0;       // YYYYMMDD
+    std::string name;
+    int intervals = 0;
     bool written = false;  // the writer writes its file, as against keeping the one on disk
     bool onFile = false;   // its file is on disk as a whole day
 };
@@ -23,7 +25,6 @@ struct Candidate {
 
 MemoryDayChoice ChooseMemoryDays(ImageBytes image, const ScanState& runStart, const Location& loc,
                                  const WriterSetup& setup, const std::string& kind) {
-    const HeldSaves noneHeld;
     std::vector<Candidate> run;
     ScanState scan = runStart;
     for (;;) {
@@ -32,16 +33,19 @@ MemoryDayChoice ChooseMemoryDays(ImageBytes image, const ScanState& runStart, co
         if (found.firstBlock == 0) break;
         const DayRecordHeader& h = found.header;
         const std::string name = CountFileName(kind, FileDateOf(h.Year, h.Month, h.Day), loc.LOCATIONCODE);
-        const int intervals = IntervalCount(h);
-        const MemoryFileDecision decision = DecideMemoryFile(setup, loc, name, intervals, noneHeld);
-        if (decision == MemoryFileDecision::SkipToday) continue;
-        const bool written = decision != MemoryFileDecision::KeepExisting;
-        // With OVERWRITE "0" the decision has looked at the file already.
-        const bool onFile = !written || (loc.OVERWRITE != "0" && !IsTodaysFile(name, setup.pcDate) &&
-                                         OnFileWhole(setup, loc, name, intervals));
-        run.push_back({before, RecordFullYear(h.Year) * 10000 + h.Month * 100 + h.Day, written, onFile});
+        if (SkipsTodaysRecord(loc, name, setup.pcDate)) continue;
+        run.push_back({before, RecordFullYear(h.Year) * 10000 + h.Month * 100 + h.Day, name, IntervalCount(h)});
     }
     if (run.size() <= static_cast<std::size_t>(MemoryFileLimit)) return {};
+
+    // Only a memory of more days than the limit has its files looked at here.
+    const HeldSaves noneHeld;
+    for (Candidate& c : run) {
+        c.written = DecideMemoryFile(setup, loc, c.name, c.intervals, noneHeld) != MemoryFileDecision::KeepExisting;
+        // With OVERWRITE "0" the decision has looked at the file already.
+        c.onFile = !c.written || (loc.OVERWRITE != "0" && !IsTodaysFile(c.name, setup.pcDate) &&
+                                  OnFileWhole(setup, loc, c.name, c.intervals));
+    }
 
     // The run's positions by preference: written before kept, then the newest day; of one day the later.
     std::vector<std::size_t> order(run.size());

@@ -49,9 +49,10 @@ protected:
     std::vector<std::pair<std::string, std::string>> book;
 };
 
-// TODAY "1" with OVERWRITE "0": the run at 00:30 saves today's first half hour. Until the next night has
-// fetched the whole day, that part day is not delivered: --status calls the location late and names the
-// part; the next night replaces it with the whole day in DF and MA files alike and leaves whole days be.
+// TODAY "1" with OVERWRITE "0": the run at 00:30 saves today's first half hour. Until a later call has
+// fetched the whole day, that part day is not delivered: after a failed nightly call --status calls the
+// location late and names the part, and the late call calls it and replaces the part with the whole day
+// in DF and MA files alike, leaving whole days be.
 TEST_F(NightsRun, APartDaySavedAtHalfPastMidnightGivesWayToTheWholeDayTheNextNight) {
     book = {{"TODAY", "1"}, {"OVERWRITE", "0"}, {"MAFILE", "1"}};
     fleetAt(0);
@@ -72,9 +73,11 @@ TEST_F(NightsRun, APartDaySavedAtHalfPastMidnightGivesWayToTheWholeDayTheNextNig
     EXPECT_TRUE(Contains(r.out, today + " (part day, 00:00-00:30, still in the logger)")) << r.out;
     EXPECT_TRUE(Contains(r.out, "1 of 1 location with AUTOSTART 1 is late")) << r.out;
 
+    // The late call calls it, and the whole day replaces the part.
     fleetAt(1);
-    r = cliAt(1, "00:30:00", {"/A"});
+    r = cliAt(1, "04:30:00", {"--late"});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_EQ(FinalTable(r.out).size(), 1u) << r.out;
     const std::string whole = backup("DF", 0);
     EXPECT_EQ(LineCount(whole), head + 96);
     EXPECT_TRUE(Contains(whole, "\r\n\"23:59\",")) << whole;
