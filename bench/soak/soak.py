@@ -18,11 +18,16 @@
    loggers' backup folders taking no file: the run ends by itself, every file saved in the data folder
    of such a logger has the SaveError line of its lost backup copy before the run's last line and that
    logger is not "OK", every other file is the clean run's, and no temporary file is left.
+5. Nights of locations with TODAY "1" and OVERWRITE "0", each run at 00:30 of its night (under
+   faketime) against loggers whose memory ends there, one of them refusing a night: each night saves
+   today's part day, and at the end every past day is on file whole, DF and MA, and --status calls no
+   location late.
 
 Standard library only. Run from anywhere:  bench/soak/soak.py --build build
 """
 
 import argparse
+import datetime
 import errno
 import json
 import os
@@ -279,7 +284,7 @@ class BlockedFolder:
         return self.file / str(code)
 
 
-def write_config(home, fleet, ports, smtp_port, full_disk=None):
+def write_config(home, fleet, ports, smtp_port, full_disk=None, book_keys=()):
     home.mkdir(parents=True, exist_ok=True)
     (home / "data").mkdir(exist_ok=True)
     (home / "backup").mkdir(exist_ok=True)
@@ -313,6 +318,7 @@ def write_config(home, fleet, ports, smtp_port, full_disk=None):
             "CHANNEL1=North", "CHANNEL2=South", "CHANNEL3=East", "CHANNEL4=West",
         ]
         book += [f"{key}={value}" for key, value in fleet.channels[k].items()]
+        book += list(book_keys)
         if full_disk and k in fleet.full_disk:
             book.append(f"SUBBAKPATH={full_disk.backup_folder(fleet.codes[k])}")
         if smtp_port:
@@ -613,6 +619,73 @@ def check_stopped(report, what, fleet, reference, code, out, err, files, home, l
     return lost
 
 
+NIGHT_INTERVALS = (15, 30, 60)
+
+
+def whole_day_problem(name, data, interval):
+    """None when a DF or MA file holds every interval of its day, else what is wrong."""
+    lines = data[:-2].split(b"\r\n")
+    body = lines[len(lines) - lines[::-1].index(b""):] if name.startswith("DF") else lines
+    expected = (24 * 60 - 1) // interval + 1
+    return None if len(body) == expected else f"{len(body)} of the {expected} intervals of the day"
+
+
+def run_nights(report, cli, sim_bin, work, nights, seed):
+    """Phase 5: returns the number of past days checked whole."""
+    faketime = shutil.which("faketime")
+    if not faketime:
+        print("nights: faketime is not installed; the nights are left out", flush=True)
+        return 0
+    fleet = Fleet(len(NIGHT_INTERVALS), 0, seed, 8192, 4, False, 0)
+    home = work / "nights"
+    first = datetime.date.fromisoformat(SIM_DATE)
+    refusing = (2, nights // 2)  # logger, night
+    for night in range(nights):
+        day = first + datetime.timedelta(days=night)
+        loggers = []
+        for k in range(1, fleet.count + 1):
+            entry = {"code": fleet.codes[k], "seed": 1000 + k, "interval": NIGHT_INTERVALS[k - 1]}
+            if (k, night) == refusing:
+                entry["refuse"] = True
+            loggers.append(entry)
+        scenario = {"defaults": {"date": day.isoformat(), "time": "00:30", "days": 4, "memsize": 8192},
+                    "loggers": loggers}
+        sim = Sim(sim_bin, scenario, work)
+        try:
+            write_config(home, fleet, sim.ports, None, book_keys=("TODAY=1", "OVERWRITE=0"))
+            env = dict(os.environ, TELLARIS_HOME=str(home))
+            done = subprocess.run([faketime, f"{day.isoformat()} 00:30:00", str(cli), "/A"], env=env,
+                                  capture_output=True, text=True, timeout=600)
+        finally:
+            sim.stop()
+        expected = 1 if night == refusing[1] else 0
+        print(f"night {night + 1} ({day.isoformat()} 00:30): status {done.returncode}", flush=True)
+        if done.returncode != expected:
+            report.fail(f"night {night + 1}: status {done.returncode}, not {expected}: {done.stderr.strip()[:300]}")
+    last = first + datetime.timedelta(days=nights - 1)
+    env = dict(os.environ, TELLARIS_HOME=str(home))
+    status = subprocess.run([faketime, f"{last.isoformat()} 08:00:00", str(cli), "--status"], env=env,
+                            capture_output=True, text=True, timeout=120)
+    if status.returncode != 0 or "part day" in status.stdout:
+        report.fail(f"nights: --status after the last night: status {status.returncode}: {status.stdout[:500]}")
+    checked = 0
+    for k in range(1, fleet.count + 1):
+        code, interval = fleet.codes[k], NIGHT_INTERVALS[k - 1]
+        # The first night's memory holds three days before it; every day from then to yesterday is whole.
+        day = first - datetime.timedelta(days=3)
+        while day < last:
+            for kind in ("DF", "MA"):
+                name = f"{kind}{day.strftime('%y%m%d')}.{code}"
+                path = home / "backup" / str(code) / name
+                problem = whole_day_problem(name, path.read_bytes(), interval) if path.exists() else "missing"
+                if problem:
+                    report.fail(f"nights: {name}: {problem}")
+                checked += 1
+            day += datetime.timedelta(days=1)
+    print(f"nights: {nights} nights of TODAY 1 and OVERWRITE 0, {checked} past day files checked whole", flush=True)
+    return checked
+
+
 def seed_folder(home, reference):
     for path, data in reference.items():
         target = home / path
@@ -633,6 +706,7 @@ def main():
     ap.add_argument("--today", action="store_true", help="counts of today only (/TDO) instead of the memory")
     ap.add_argument("--full-disk", type=int, default=10,
                     help="sound loggers whose backup folder is on a full file system in the fault run (0: none)")
+    ap.add_argument("--nights", type=int, default=4, help="nights of TODAY 1 and OVERWRITE 0 locations (0: none)")
     ap.add_argument("--work", help="folder for the runs (default: a temporary folder, removed at the end)")
     args = ap.parse_args()
 
@@ -811,7 +885,10 @@ def main():
         print(f"{name} at {moment:.1f} s: status {proc.returncode}, {len(files)} files, "
               f"{lost} lost backup copies reported", flush=True)
 
-    checked = len(reference) + len(files) + args.kills * len(reference)
+    # 5. Nights of TODAY "1" with OVERWRITE "0": every past day ends up whole.
+    night_files = run_nights(report, cli, sim_bin, work, args.nights, args.seed) if args.nights else 0
+
+    checked = len(reference) + len(files) + args.kills * len(reference) + night_files
     print()
     print(f"loggers {fleet.count}, faults injected {injected} ({fatal} fatal, "
           f"{injected - fatal} recoverable, {len(fleet.full_disk)} of them full disk), rounds {REDIAL}, runs 2 + {args.kills} killed + 1, "

@@ -48,6 +48,12 @@ std::optional<int> NumberAt(const std::string& text, std::size_t at, std::size_t
     return value;
 }
 
+// A number of days: one to five digits.
+std::optional<int> DayCount(const std::string& text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    return NumberAt(text, 0, text.size());
+}
+
 // "YYYY-MM-DD", a calendar day.
 std::optional<year_month_day> ParseDay(const std::string& text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
@@ -109,6 +115,7 @@ std::string LastCallsBytes(const LastCalls& r) {
             text += "oldest " + IsoDay(*r.memory->oldest) + "\n";
             text += "newest " + IsoDay(*r.memory->newest) + "\n";
         }
+        if (r.memory->notOnFile > 0) text += "notonfile " + std::to_string(r.memory->notOnFile) + "\n";
     }
     return text;
 }
@@ -126,18 +133,21 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
         const std::string key = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         const std::string where = "line " + std::to_string(i + 1) + " \"" + Excerpt(line, ShownLine) + "\"";
-        static const char* const Keys[] = {"attempt", "outcome", "reason", "success", "download", "oldest", "newest"};
+        static const char* const Keys[] = {"attempt",  "outcome", "reason", "success",
+                                           "download", "oldest",  "newest", "notonfile"};
         if (std::find(std::begin(Keys), std::end(Keys), key) == std::end(Keys)) return damaged(where + " is unknown");
         if (!values.emplace(key, value).second) return damaged(where + " repeats \"" + key + "\"");
         const bool moment = key == "attempt" || key == "success" || key == "download";
         if (moment && !ParseMoment(value)) return damaged(where + ": no time \"YYYY-MM-DD hh:mm:ss\"");
         if ((key == "oldest" || key == "newest") && !ParseDay(value)) return damaged(where + ": no day \"YYYY-MM-DD\"");
         if (key == "outcome" && value != "OK" && value != "FAILED") return damaged(where + ": not OK or FAILED");
+        if (key == "notonfile" && !DayCount(value)) return damaged(where + ": no number of days");
     }
     if (!values.count("attempt") || !values.count("outcome"))
         return damaged("the lines \"attempt\" and \"outcome\" are needed");
     if (values.count("oldest") != values.count("newest") || (values.count("oldest") && !values.count("download")))
         return damaged("\"oldest\" and \"newest\" come together, with \"download\"");
+    if (values.count("notonfile") && !values.count("download")) return damaged("\"notonfile\" comes with \"download\"");
 
     LastCalls r;
     r.attemptAt = *ParseMoment(values["attempt"]);
@@ -146,6 +156,7 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
     if (values.count("success")) r.successAt = ParseMoment(values["success"]);
     if (values.count("download")) {
         r.memory = MemoryDays{*ParseMoment(values["download"]), std::nullopt, std::nullopt};
+        if (values.count("notonfile")) r.memory->notOnFile = *DayCount(values["notonfile"]);
         if (values.count("oldest")) {
             r.memory->oldest = ParseDay(values["oldest"]);
             r.memory->newest = ParseDay(values["newest"]);

@@ -321,9 +321,6 @@ DayFileRead ParseDayFile(const std::string& fileName, const std::string& bytes) 
     }
 }
 
-// A day file holds one day's rows of counts; 16 MiB is far beyond the most rows and columns it can have.
-constexpr std::size_t DayFileLimit = std::size_t{16} << 20;
-
 DayFileRead ReadDayFile(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -21,4 +21,13 @@ struct FileRead {
 // and then only up to limit bytes: a larger file is TooLarge, as a file of its kind is never that large.
 FileRead ReadFileWithin(const std::string& path, std::size_t limit);
 
+// The first headBytes and the last tailBytes of a regular file, opened as ReadFileWithin opens it: for a
+// look at a file's first and last lines without reading it whole. A file no longer than headBytes is
+// all head, and its tail is empty.
+struct FileEnds {
+    FileRead head;  // its kind says whether the file was read
+    std::string tail;
+};
+FileEnds ReadFileEnds(const std::string& path, std::size_t headBytes, std::size_t tailBytes);
+
 }  // namespace tellaris

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "datafiles/count_fixtures.h"
+#include "datafiles/delivery_history.h"
 #include "datafiles/last_calls.h"
 #include "datafiles/memory_days.h"
 #include "fakes/fake_platform.h"
@@ -51,6 +52,31 @@ TEST(LastCallsTest, ARecordWrittenIsReadBackAsItWas) {
     EXPECT_EQ(*read.record->memory->oldest, Day(2026, 9, 11));
 }
 
+// The days the logger held that are not on file have a line of their own, written only when there are
+// any: the record of a logger whose days are all on file is the one the version before read, and a record
+// of that version reads as one without such days.
+TEST(LastCallsTest, TheDaysNotOnFileAreALineOfTheirOwn) {
+    LastCalls written = FailedAfterADownload();
+    written.memory->notOnFile = 110;
+    const std::string bytes = LastCallsBytes(written);
+    EXPECT_NE(bytes.find("\nnewest 2026-12-15\nnotonfile 110\n"), std::string::npos) << bytes;
+    const LastCallsRead read = ParseLastCalls(bytes, "calls.007");
+    ASSERT_TRUE(read.record) << read.problem;
+    EXPECT_EQ(read.record->memory->notOnFile, 110);
+    EXPECT_EQ(LastCallsText(read),
+              "last attempt 18-12-2026 02:00:13 FAILED (No connection!); last success "
+              "16-12-2026 02:01:05; the logger held 11-09-2026 to 15-12-2026 on 16-12-2026; "
+              "110 days in the logger not on file yet");
+    written.memory->notOnFile = 0;
+    EXPECT_EQ(LastCallsBytes(written).find("notonfile"), std::string::npos);
+    const LastCallsRead before = ParseLastCalls(
+        "attempt 2026-12-18 02:00:13\noutcome OK\ndownload 2026-12-18 02:00:10\noldest 2026-09-11\nnewest "
+        "2026-12-17\n",
+        "calls.007");
+    ASSERT_TRUE(before.record) << before.problem;
+    EXPECT_EQ(before.record->memory->notOnFile, 0);
+}
+
 TEST(LastCallsTest, AMissingRecordIsAMessageNamingTheFile) {
     TempDir home;
     const LastCallsRead read = ReadLastCalls(LastCallsPath(home.folder(), "007"));
@@ -96,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"DaysWithoutDownload",
                    "attempt 2026-12-18 02:00:13\noutcome OK\noldest 2026-09-11\nnewest 2026-12-17\n",
                    "\"oldest\" and \"newest\" come together, with \"download\""},
+        DamageCase{"DaysNotOnFileWithoutANumber",
+                   "attempt 2026-12-18 02:00:13\noutcome OK\ndownload 2026-12-18 02:00:10\nnotonfile many\n",
+                   "line 4 \"notonfile many\": no number of days"},
+        DamageCase{"DaysNotOnFileWithoutDownload", "attempt 2026-12-18 02:00:13\noutcome OK\nnotonfile 3\n",
+                   "\"notonfile\" comes with \"download\""},
         DamageCase{"DaysTheWrongWayRound",
                    "attempt 2026-12-18 02:00:13\noutcome OK\ndownload 2026-12-18 02:00:10\noldest 2026-12-17\nnewest "
                    "2026-09-11\n",

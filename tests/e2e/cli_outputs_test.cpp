@@ -68,11 +68,16 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     EXPECT_GE(run["duration_seconds"].get<double>(), 0.0);
     const auto& locations = doc["locations"];
     ASSERT_EQ(locations.size(), 2u);
+    // The fleet's today, long past for the computer, is on file up to 12:00 only: a part day, not
+    // delivered, so the newest day delivered is the one before it.
+    const std::string newestDay =
+        IsoDate(std::chrono::year_month_day(std::chrono::sys_days(FleetToday()) - std::chrono::days(1)));
+    const long newestNights = NightsSinceFleetToday() + 1;
     EXPECT_EQ(locations[0]["code"], "101");
     EXPECT_EQ(locations[0]["run_outcome"], "ok");
     EXPECT_TRUE(locations[0]["run_reason"].is_null());
-    EXPECT_EQ(locations[0]["newest_day"], IsoDate(FleetToday()));
-    EXPECT_EQ(locations[0]["nights_old"], NightsSinceFleetToday());
+    EXPECT_EQ(locations[0]["newest_day"], newestDay);
+    EXPECT_EQ(locations[0]["nights_old"], newestNights);
     EXPECT_EQ(locations[1]["name"], "East \"Bridge\" \\ 2");
     EXPECT_EQ(locations[1]["run_outcome"], "failed");
     EXPECT_FALSE(locations[1]["run_reason"].get<std::string>().empty());
@@ -111,13 +116,13 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
          }) {
         EXPECT_TRUE(Contains(samples, line)) << line << samples;
     }
-    // The age of the newest day: from the start of the fleet's today to now, give or take a change of the
-    // clock's offset; none for the location that never delivered.
+    // The age of the newest day: from its start to now, give or take a change of the clock's offset; none
+    // for the location that never delivered.
     const std::string age = "tellaris_location_newest_day_age_seconds gauge location=101,name=Simulated logger 1 ";
     ASSERT_TRUE(Contains(samples, age)) << samples;
     const double seconds = std::stod(samples.substr(samples.find(age) + age.size()));
-    EXPECT_GE(seconds, NightsSinceFleetToday() * 86400.0 - 3600);
-    EXPECT_LE(seconds, (NightsSinceFleetToday() + 1) * 86400.0 + 3600);
+    EXPECT_GE(seconds, newestNights * 86400.0 - 3600);
+    EXPECT_LE(seconds, (newestNights + 1) * 86400.0 + 3600);
     EXPECT_FALSE(Contains(samples, "tellaris_location_newest_day_age_seconds gauge location=102"));
     EXPECT_TRUE(Contains(samples, "tellaris_location_last_success_timestamp_seconds gauge location=101,"));
     EXPECT_FALSE(Contains(samples, "tellaris_location_last_success_timestamp_seconds gauge location=102,"));
@@ -133,7 +138,7 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     const nlohmann::json after = nlohmann::json::parse(status.out);
     EXPECT_FALSE(after.contains("run"));
     EXPECT_EQ(after["summary"]["late"], 2);
-    EXPECT_EQ(after["locations"][0]["newest_day"], IsoDate(FleetToday()));
+    EXPECT_EQ(after["locations"][0]["newest_day"], newestDay);
     EXPECT_FALSE(after["locations"][0].contains("run_outcome"));
     EXPECT_EQ(after["locations"][1]["last_attempt"], locations[1]["last_attempt"]);
 }

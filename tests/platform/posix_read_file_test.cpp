@@ -46,5 +46,34 @@ TEST(ReadFileWithin, ReadsOnlyRegularFilesWithinTheBoundAndAnswersAtOnce) {
     }
 }
 
+// The ends of a file are read as the whole of it is: a FIFO or a device under the name is never opened
+// for reading in full, and a file no longer than its head has no tail.
+TEST(ReadFileEnds, ReadsTheHeadAndTailOfRegularFilesOnly) {
+    test::TempDir home;
+    home.write("short", "0123");
+    home.write("long", "0123456789");
+    ASSERT_EQ(::mkfifo((home.folder() + "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", home.path() / "zero");
+
+    const struct {
+        const char* name;
+        Kind kind;
+        std::string head;
+        std::string tail;
+    } cases[] = {
+        {"short", Kind::Read, "0123", ""},
+        {"long", Kind::Read, "0123", "789"},
+        {"fifo", Kind::NotAFile, "", ""},
+        {"zero", Kind::NotAFile, "", ""},
+        {"missing", Kind::Missing, "", ""},
+    };
+    for (const auto& c : cases) {
+        const FileEnds ends = ReadFileEnds(home.folder() + c.name, 4, 3);
+        EXPECT_EQ(ends.head.kind, c.kind) << c.name;
+        EXPECT_EQ(ends.head.bytes, c.head) << c.name;
+        EXPECT_EQ(ends.tail, c.tail) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tellaris

@@ -45,6 +45,19 @@ protected:
     std::unique_ptr<FrmTellaris> window;
 };
 
+// Yesterday's file saved at 00:30 with TODAY "1" holds a part day: no delivery, named with its part.
+TEST_F(DeliveryHistoryWindowTest, APartDayOfYesterdayIsMissingWithItsPart) {
+    t.home.write(
+        "backup/007/DF261217.007",
+        "\"007\"\r\n\r\n\"\",\"Hall\"\r\n\r\n\"\",\"In\"\r\n\"\",\"Out\"\r\n\r\n\"00:15\",1\r\n\"00:30\",2\r\n");
+    EXPECT_TRUE(tooltip(0).startsWith(QStringLiteral(
+        "newest day 16-12-2026, 2 nights old\n"
+        "9 of the last 14 days missing: 04-12-2026 to 07-12-2026 (lost), 08-12-2026 to 09-12-2026 (still in the "
+        "logger), 11-12-2026 (still in the logger), 15-12-2026 (still in the logger), 17-12-2026 (part day, "
+        "00:00-00:30, still in the logger)\n")))
+        << tooltip(0).toStdString();
+}
+
 TEST_F(DeliveryHistoryWindowTest, EachRowsTooltipNamesItsNewestDayAndGapsAsTheFilesAreNow) {
     const QString hall = QStringLiteral(
         "newest day 16-12-2026, 2 nights old\n"

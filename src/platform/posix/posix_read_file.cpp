@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,11 +32,30 @@ struct Descriptor {
     }
 };
 
+// O_NONBLOCK: opening a FIFO for reading waits for a writer otherwise.
+int OpenWithoutBlocking(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// Up to count bytes from offset; fewer where the file ends first.
+std::optional<std::string> ReadAt(int fd, std::size_t count, off_t offset) {
+    std::string bytes(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, count - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
 }  // namespace
 
 FileRead ReadFileWithin(const std::string& path, std::size_t limit) {
-    // O_NONBLOCK: opening a FIFO for reading waits for a writer otherwise.
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    const Descriptor file{OpenWithoutBlocking(path)};
     if (file.fd < 0) return SystemError();
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) return SystemError();
@@ -60,6 +80,26 @@ FileRead ReadFileWithin(const std::string& path, std::size_t limit) {
     if (got > limit) return Refused(FileRead::Kind::TooLarge, TooLarge(limit));
     result.bytes.resize(got);
     return result;
+}
+
+FileEnds ReadFileEnds(const std::string& path, std::size_t headBytes, std::size_t tailBytes) {
+    const Descriptor file{OpenWithoutBlocking(path)};
+    if (file.fd < 0) return {SystemError(), {}};
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) return {SystemError(), {}};
+    if (!S_ISREG(st.st_mode)) return {Refused(FileRead::Kind::NotAFile, "not a regular file"), {}};
+    const auto size = static_cast<std::size_t>(st.st_size);
+    FileEnds ends;
+    const std::optional<std::string> head = ReadAt(file.fd, headBytes, 0);
+    if (!head) return {SystemError(), {}};
+    ends.head.bytes = *head;
+    if (size > headBytes) {
+        const std::size_t tail = std::min(tailBytes, size - headBytes);
+        const std::optional<std::string> bytes = ReadAt(file.fd, tail, static_cast<off_t>(size - tail));
+        if (!bytes) return {SystemError(), {}};
+        ends.tail = *bytes;
+    }
+    return ends;
 }
 
 }  // namespace tellaris
