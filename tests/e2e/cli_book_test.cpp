@@ -10,7 +10,12 @@ TEST_F(FleetRun, ALocationWithAnEarlierLocationsCodeIsNeverCalled) {
     startFleet(3);
     bookValue(3, "LOCATIONCODE", "101");
     const ProgramResult r = runCli({"/A"});
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    const std::string why =
+        "Location code 101 is also the code of location 1 (Simulated logger 1 [101]); this "
+        "location is not called";
+    EXPECT_EQ(r.err, "Orvelle.ini location 3 (Simulated logger 3 [101]): " + why + "\n") << "also with /A";
+    EXPECT_TRUE(Contains(r.out, "[101]: never called: " + why + "\n")) << r.out;
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 3u) << r.out;
     EXPECT_EQ(table[0]["Total OK"], "OK");
