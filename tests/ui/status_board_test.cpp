@@ -13,6 +13,7 @@
 #include "ui/frm_tellaris.h"
 #include "ui/qt_widgets_app.h"
 #include "ui/row_state_look.h"
+#include "ui/row_state_model.h"
 
 namespace tellaris {
 namespace {
@@ -122,6 +123,21 @@ TEST_P(StatusBoardTest, UnderTdoTheBoardMarksLateWhatTheModelDoes) {
             shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>() == LateLook().background;
         EXPECT_EQ(lateLook, model.locations[static_cast<std::size_t>(r)].late) << r;
     }
+}
+
+// A location that shares Fresh's code is never called: the board says so and why, never fresh with
+// Fresh's days.
+TEST_P(StatusBoardTest, ALocationLeftOutIsNeverCalledWithItsReason) {
+    t.home.write("Orvelle.ini",
+                 "BREVANT\n[LOCATION]\nLOCATIONCODE=Fresh\nNAME=Fresh\nAUTOSTART=1\n"
+                 "[LOCATION]\nLOCATIONCODE=Fresh\nNAME=Twin\nAUTOSTART=1\n");
+    window->Load();
+    const std::string never = std::string(GetParam()).empty() ? "never called: " : "nooit gebeld: ";
+    EXPECT_EQ(stateText(1).toStdString(), never +
+                                              "Location code Fresh is also the code of location 1 (Fresh [Fresh]); "
+                                              "this location is not called");
+    EXPECT_EQ(shown()->index(1, StateColumn).data(Qt::BackgroundRole).value<QColor>(), LateLook().background);
+    EXPECT_EQ(shown()->index(1, StateColumn).data(RowStateModel::ProblemRole).toString(), QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusBoardTest, ::testing::Values("", "NL"),
