@@ -1,6 +1,7 @@
 #include "ui/row_state_model.h"
 
 #include "session/program.h"
+#include "status/run_figures.h"
 #include "ui/display_text.h"
 #include "ui/qt_run_view.h"
 #include "ui/reason_texts.h"
@@ -49,10 +50,9 @@ bool RowStateModel::isProblem(int row) const {
 }
 
 bool RowStateModel::stillLate(int row) const {
-    // The board is read again when the run ends: until then it knows nothing of what the run saved.
-    if (ctx_.run.Running || stateOf(row) != RowState::Ok) return false;
+    if (stateOf(row) != RowState::Ok) return false;
     const LocationStatus* entry = deliveries_.at(row + 1);
-    return entry && entry->behind;
+    return entry && EndedOkStillLate(ctx_, *entry);
 }
 
 int RowStateModel::columnCount(const QModelIndex& parent) const {

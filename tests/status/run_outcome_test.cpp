@@ -30,6 +30,7 @@ TEST_P(RunExitCodeTable, TheNightIsGoodOnlyWhenEveryLocationIsCalledAndDelivered
     if (c.mailFailed) t.ctx.report.MailErrors.push_back("E-mail: [550] refused");
     NightStatus status;
     status.locations.resize(3);
+    for (int k = 1; k <= 3; ++k) status.locations[static_cast<std::size_t>(k - 1)].row = k;
     status.locations[1].behind = c.secondBehind;
     status.locations[2].leftOut = c.leftOut;
     status.pastTheBook = c.pastTheBook;
