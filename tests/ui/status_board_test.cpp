@@ -110,6 +110,17 @@ TEST_P(StatusBoardTest, TheEndOfARunReadsTheFoldersAgain) {
     EXPECT_FALSE(shown()->index(1, StateColumn).data(Qt::BackgroundRole).isValid());
 }
 
+// The board is read once the list is filled, not again at every row added: a thousand rows would read
+// every folder a thousand times.
+TEST_P(StatusBoardTest, ARowAddedReadsNoFolder) {
+    const QString before = stateText(1);
+    day("Late", "261218");
+    t.ctx.list.addRow("one more");
+    EXPECT_EQ(stateText(1), before);
+    t.ctx.platform.runView->runEnded();
+    EXPECT_NE(stateText(1), before) << "the end of a run reads the folders";
+}
+
 // With the counts of today only, late is nothing from today, as --status and the late call have it: the
 // board marks late exactly the locations the model does, yesterday's Fresh among them.
 TEST_P(StatusBoardTest, UnderTdoTheBoardMarksLateWhatTheModelDoes) {
