@@ -8,6 +8,9 @@
 #include "session/row_state.h"
 #include "session/run_summary.h"
 #include "console/location_table_text.h"
+#include "status/left_out.h"
+#include "status/run_figures.h"
+#include "status/verdict.h"
 
 namespace tellaris {
 
@@ -34,15 +37,18 @@ std::string OutcomeLine(const Program& ctx, int row) {
     return reason.empty() ? line : line + "; reason: " + reason;
 }
 
-// The line after the summary for a location that failed or that the run left unfinished; empty otherwise.
-std::string ClosingLine(const Program& ctx, int row) {
-    const LocationSession& ses = ctx.run.session(row);
-    const std::string name = ctx.list.text(row, Column::Name);
+// The line after the summary for a location that failed, that the run left unfinished, that ended "OK"
+// still behind, or that no run calls; empty otherwise.
+std::string ClosingLine(const Program& ctx, const LocationStatus& l) {
+    const LocationSession& ses = ctx.run.session(l.row);
+    const std::string name = ctx.list.text(l.row, Column::Name);
     switch (RowStateOf(ses, ctx.run.Running)) {
         case RowState::Failed: return name + ": failed: " + FailureText(ses, ctx.run.ErrorText);
         case RowState::Stopped:
             return name + (ses.AdmittedRound == 0 ? ": not called: the run ended first"
                                                   : ": stopped: the run ended during its session");
+        case RowState::Ok: return EndedOkStillLate(ctx, l) ? name + ": " + VerdictWords(l, Verdict::OkStillLate) : "";
+        case RowState::None: return l.leftOut.empty() ? "" : name + ": " + VerdictWords(l, Verdict::NeverCalled);
         default: return "";
     }
 }
@@ -126,7 +132,7 @@ void ConsoleProgress::redraw() {
     out_ << screen << std::flush;
 }
 
-void ConsoleProgress::finish() {
+void ConsoleProgress::finish(const NightStatus& status) {
     changes_.reset();
     if (terminal_.rows > 0 && linesDrawn_ > 0) {
         // The final table replaces the live one.
@@ -137,11 +143,14 @@ void ConsoleProgress::finish() {
     for (std::size_t i = 0; i < lines.size(); ++i)
         out_ << ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours) << '\n';
     if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << '\n';
-    out_ << SummaryLine(SummaryOf(ctx_)) << '\n';
+    out_ << SummaryLine(SummaryOf(ctx_, status)) << '\n';
     // What did not end "OK" comes last, where a large night's failures are not lost among its rows.
-    for (int row : all) {
-        if (const std::string line = ClosingLine(ctx_, row); !line.empty()) out_ << line << '\n';
+    for (const LocationStatus& l : status.locations) {
+        if (const std::string line = ClosingLine(ctx_, l); !line.empty()) out_ << line << '\n';
     }
+    if (status.pastTheBook > 0)
+        out_ << "Orvelle.ini: " << PastTheBookText(ctx_) << ": never called: a run takes the first " << MaxLocations
+             << '\n';
     out_ << std::flush;
 }
 

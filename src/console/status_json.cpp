@@ -4,6 +4,7 @@
 
 #include "console/unix_time.h"
 #include "console/utf8_text.h"
+#include "status/verdict.h"
 
 namespace tellaris {
 
@@ -27,6 +28,8 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
         {"name", Utf8Text(l.name)},
         {"autostart", l.autostart},
         {"late", l.late},
+        {"state", VerdictKey(VerdictOf(l, run))},
+        {"never_called", l.leftOut.empty() ? Json() : Json(Utf8Text(l.leftOut))},
         {"backup_folder", Utf8Text(l.folder)},
         {"newest_day", DayOrNull(h.newest)},
         {"nights_old", h.newest ? Json(h.ageNights) : Json()},
@@ -55,8 +58,10 @@ Json RunJson(const RunFigures& run) {
         {"duration_seconds", run.durationSeconds},
         {"called", s.called},
         {"ok", s.ok},
+        {"ok_still_late", s.okStillLate},
         {"failed", s.failed + s.calledAgain},
         {"stopped", s.stopped + s.waiting + s.running},
+        {"left_out", run.leftOut},
         {"exit_status", run.exitCode},
     };
 }
@@ -73,7 +78,8 @@ std::string StatusJson(const NightStatus& status, const RunFigures* run) {
         {"summary",
          {{"locations", status.locations.size()},
           {"autostart", status.autostartCount()},
-          {"late", status.lateCount()}}},
+          {"late", status.lateCount()},
+          {"never_called", status.leftOutCount() + static_cast<std::size_t>(status.pastTheBook)}}},
     };
     if (run) document["run"] = RunJson(*run);
     return document.dump() + "\n";

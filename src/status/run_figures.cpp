@@ -9,12 +9,28 @@ const CalledLocation* RunFigures::find(int row) const {
     return nullptr;
 }
 
-RunFigures RunFiguresOf(const Program& ctx, const std::vector<int>& called, const LocalDateTime& start, double startRun,
-                        int exitCode) {
+bool EndedOkStillLate(const Program& ctx, const LocationStatus& l) {
+    return !ctx.run.Running && l.behind && RowStateOf(ctx.run.session(l.row), false) == RowState::Ok;
+}
+
+RunSummary SummaryOf(const Program& ctx, const NightStatus& status) {
+    RunSummary summary = SummaryOf(ctx);
+    for (const LocationStatus& l : status.locations) {
+        if (EndedOkStillLate(ctx, l)) {
+            --summary.ok;
+            ++summary.okStillLate;
+        }
+    }
+    return summary;
+}
+
+RunFigures RunFiguresOf(const Program& ctx, const NightStatus& status, const std::vector<int>& called,
+                        const LocalDateTime& start, double startRun, int exitCode) {
     RunFigures figures;
     figures.start = start;
     figures.durationSeconds = ctx.platform.clock->runSeconds() - startRun;
-    figures.summary = SummaryOf(ctx);
+    figures.summary = SummaryOf(ctx, status);
+    figures.leftOut = static_cast<int>(status.leftOutCount()) + status.pastTheBook;
     figures.exitCode = exitCode;
     for (const int row : called) {
         const LocationSession& session = ctx.run.session(row);

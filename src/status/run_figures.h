@@ -7,6 +7,7 @@
 #include "session/program.h"
 #include "session/row_state.h"
 #include "session/run_summary.h"
+#include "status/night_status.h"
 
 namespace tellaris {
 
@@ -24,14 +25,24 @@ struct RunFigures {
     RunSummary summary;
     int exitCode = 0;
     std::vector<CalledLocation> called;  // in book order
+    int leftOut = 0;                     // locations of the book the run never called (LeftOutReason, past 1000)
 
     const CalledLocation* find(int row) const;
 };
 
+// Whether l's session in the run that has ended on the context ended "OK" with l still behind: the one
+// rule of the closing lines, the summaries, the exit status and the window's rows. Never while a run goes
+// on, as the folders are read at its end.
+bool EndedOkStillLate(const Program& ctx, const LocationStatus& l);
+
+// The run's summary with the locations that ended "OK" still behind (by status, read after the run)
+// counted apart from the OK ones.
+RunSummary SummaryOf(const Program& ctx, const NightStatus& status);
+
 // The figures of the run that just ended on the context: it started at start, startRun on the run clock,
-// called these rows and ends the program with exitCode.
-RunFigures RunFiguresOf(const Program& ctx, const std::vector<int>& called, const LocalDateTime& start, double startRun,
-                        int exitCode);
+// called these rows and ends the program with exitCode; status is read after the run.
+RunFigures RunFiguresOf(const Program& ctx, const NightStatus& status, const std::vector<int>& called,
+                        const LocalDateTime& start, double startRun, int exitCode);
 
 // "ok", "failed", "stopped" (the run ended before the session did), "" for a location not called.
 std::string OutcomeWord(RowState state);

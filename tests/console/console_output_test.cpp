@@ -8,6 +8,7 @@
 #include "console/location_table_text.h"
 #include "session/session_steps.h"
 #include "status/run_outcome.h"
+#include "console/status_of_rows.h"
 
 namespace tellaris::test {
 namespace {
@@ -46,13 +47,14 @@ TEST_F(ConsoleTest, TableAlignsColumnsByDisplayWidth) {
 TEST_F(ConsoleTest, ExitCodeIsZeroOnlyWhenEveryCalledRowEndedOk) {
     const std::vector<int> called = RowsToCall(ctx);
     EXPECT_EQ(called, (std::vector<int>{1, 2}));
-    EXPECT_EQ(RunExitCode(ctx, called), ExitCode::NotAllOk);
+    const NightStatus status = StatusOfRows(3);
+    EXPECT_EQ(RunExitCode(ctx, called, status), ExitCode::NotAllOk);
     SetOutcome(ctx, 1, Outcome::Ok);
     SetOutcome(ctx, 2, Outcome::CalledAgain);
-    EXPECT_EQ(RunExitCode(ctx, called), ExitCode::NotAllOk);
+    EXPECT_EQ(RunExitCode(ctx, called, status), ExitCode::NotAllOk);
     SetOutcome(ctx, 2, Outcome::Ok);
-    EXPECT_EQ(RunExitCode(ctx, called), ExitCode::Done);
-    EXPECT_EQ(RunExitCode(ctx, {}), ExitCode::NotAllOk);
+    EXPECT_EQ(RunExitCode(ctx, called, status), ExitCode::Done);
+    EXPECT_EQ(RunExitCode(ctx, {}, status), ExitCode::NotAllOk);
 }
 
 TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
@@ -79,7 +81,13 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
         // A session the run left unfinished gets its line at the end.
         ctx.run.session(3).Active = true;
         progress.setTotalTime("00:00:03:250");
-        progress.finish();
+        // North ended "OK" but still has nothing from yesterday or later.
+        NightStatus status = StatusOfRows(3);
+        status.locations[0].behind = true;
+        status.locations[0].history.newest =
+            std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December, std::chrono::day{14}};
+        status.locations[0].history.ageNights = 4;
+        progress.finish(status);
     }
     const std::string final = out.str();
     EXPECT_EQ(final.substr(0, 8), "    Name");
@@ -89,7 +97,8 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
     // The summary counts West, never reached, to call; what did not end "OK" follows it.
     EXPECT_EQ(final.substr(final.find("\nTotal time")),
               "\nTotal time: 00:00:03:250\n"
-              "3 locations to call: 1 OK, 1 failed, 1 not called\n"
+              "3 locations to call: 0 OK, 1 OK but still late, 1 failed, 1 not called\n"
+              "North [101]: OK, still late 4 nights\n"
               "Süd [102]: failed: Date/time still wrong after set date/time!\n"
               "West [103]: not called: the run ended first\n");
     ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Dash));  // no longer listened to
@@ -104,7 +113,7 @@ TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
     EXPECT_EQ(first.find("\x1b[2K    Name"), 0u);
     EXPECT_NE(first.find("Round 0, 0 of 0 slots busy, 0 finished, 0 OK\n"), std::string::npos);
     progress.setTotalTime("00:00:01:000");
-    progress.finish();
+    progress.finish(StatusOfRows(3));
     EXPECT_NE(out.str().find("\x1b[5F\x1b[J    Name"), std::string::npos);
 }
 

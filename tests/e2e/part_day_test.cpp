@@ -25,6 +25,7 @@ protected:
     // The fleet as it is at 00:30 of the fleet's today plus days: the loggers' memories end there.
     void fleetAt(int days, std::vector<std::string> extra = {}) {
         sim.reset();
+        fullToday = false;
         extra.insert(extra.end(), {"--date", Date(days), "--time", "00:30"});
         startFleet(1, "", extra);
         for (const auto& [key, value] : book) bookValue(0, key, value);
@@ -69,7 +70,7 @@ TEST_F(NightsRun, APartDaySavedAtHalfPastMidnightGivesWayToTheWholeDayTheNextNig
     const std::string today = ListDate(FleetToday());
     const std::string dayBefore =
         ListDate(std::chrono::year_month_day(std::chrono::sys_days(FleetToday()) - std::chrono::days(1)));
-    EXPECT_TRUE(Contains(r.out, ", late: newest day " + dayBefore + ", 2 nights old")) << r.out;
+    EXPECT_TRUE(Contains(r.out, ", OK, still late 2 nights: newest day " + dayBefore + ", 2 nights old")) << r.out;
     EXPECT_TRUE(Contains(r.out, today + " (part day, 00:00-00:30, still in the logger)")) << r.out;
     EXPECT_TRUE(Contains(r.out, "1 of 1 location with AUTOSTART 1 is late")) << r.out;
 
