@@ -1,5 +1,6 @@
 #include "report/session_log.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "report/report_state.h"
@@ -19,13 +20,29 @@ void LetEventsRun(const ReportContext& ctx) { ctx.platform.events->processEvents
 
 double TimerSeconds(const ReportContext& ctx) { return ctx.platform.clock->now().secondsSinceMidnight(); }
 
+// Noted once for the unattended front ends, which the A switch keeps from the message.
+void LogLost(const ReportContext& ctx, const std::string& error) {
+    ReportError(ctx, LogFilePath(ctx) + ": " + error);
+    if (ctx.report.LogWriteFailed) return;
+    ctx.report.LogWriteFailed = true;
+    ctx.report.LostWrites.push_back("The session log " + LogFilePath(ctx) + " could not be written: " + error);
+}
+
 // Returns false after the error was reported.
 bool AppendLine(const ReportContext& ctx, const std::string& line) {
     if (const auto error = ctx.platform.files->append(LogFilePath(ctx), line + "\r\n")) {
-        ReportError(ctx, LogFilePath(ctx) + ": " + *error);
+        LogLost(ctx, *error);
         return false;
     }
     return true;
+}
+
+// Where the trim cuts: the first line that starts after the 5000th character, but never past the
+// closing run's first line, so that a run longer than the part kept loses none of its own lines.
+std::size_t TrimCut(const std::string& text, std::size_t runStart) {
+    const std::size_t lineEnd = text.find("\r\n", KeepFrom - 1);
+    const std::size_t cut = lineEnd == std::string::npos ? KeepFrom - 1 : lineEnd + 2;
+    return std::min({cut, runStart, text.size()});
 }
 
 void TrimLog(const ReportContext& ctx) {
@@ -36,9 +53,10 @@ void TrimLog(const ReportContext& ctx) {
         return;
     }
     if (text->size() <= TrimAbove) return;
-    std::string kept = text->substr(KeepFrom - 1);
-    if (const auto lineEnd = kept.find("\r\n"); lineEnd != std::string::npos) kept.erase(0, lineEnd + 2);
-    if (const auto error = ReplaceFile(*ctx.platform.files, path, kept + "\r\n"))
+    const std::size_t cut = TrimCut(*text, ctx.report.RunLogStart);
+    if (cut == 0) return;  // the log holds only this run
+    // A rewrite that fails leaves the whole file as it was: nothing of it is lost.
+    if (const auto error = ReplaceFile(*ctx.platform.files, path, text->substr(cut) + "\r\n"))
         ReportError(ctx, path + ": " + *error);
 }
 
@@ -77,6 +95,7 @@ void WriteLog(const ReportContext& ctx, const std::string& text, LogKind kind) {
             ctx.report.ClockBaseMs = ClockMs(ctx);
             ctx.report.ClockBaseSeconds = TimerSeconds(ctx);
             ctx.report.ClockBaseRunSeconds = ctx.platform.clock->runSeconds();
+            ctx.report.RunLogStart = FileLength(LogFilePath(ctx));
             return;
         case LogKind::Stamped:
             AppendLine(ctx, LogStamp(ctx) + "   " + text);
