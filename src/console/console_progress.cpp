@@ -7,6 +7,7 @@
 #include "core/list_cell.h"
 #include "session/row_state.h"
 #include "session/run_summary.h"
+#include "console/journal_priority.h"
 #include "console/location_table_text.h"
 
 namespace tellaris {
@@ -60,7 +61,7 @@ std::string FittedLine(const std::string& line, int columns) {
 }  // namespace
 
 ConsoleProgress::Terminal StdoutTerminal() {
-    if (!isatty(STDOUT_FILENO)) return {};
+    if (!isatty(STDOUT_FILENO)) return {.journal = StdoutIsJournal()};
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
         return {24, 80, StdoutColours()};
@@ -75,7 +76,7 @@ ConsoleProgress::ConsoleProgress(Program& ctx, std::ostream& out, Terminal termi
 void ConsoleProgress::changed(int row, Column column) {
     if (terminal_.rows == 0) {
         if (column == Column::TotalOK && !ctx_.list.cell(row, column).empty())
-            out_ << OutcomeLine(ctx_, row) << std::endl;
+            out_ << rowLine(row, OutcomeLine(ctx_, row)) << std::endl;
         return;
     }
     const double now = ctx_.platform.clock->runSeconds();
@@ -126,6 +127,10 @@ void ConsoleProgress::redraw() {
     out_ << screen << std::flush;
 }
 
+std::string ConsoleProgress::rowLine(int row, const std::string& line) const {
+    return WarningLine(line, terminal_.journal && IsWarningState(RowStateOf(ctx_.run.session(row), ctx_.run.Running)));
+}
+
 void ConsoleProgress::finish() {
     changes_.reset();
     if (terminal_.rows > 0 && linesDrawn_ > 0) {
@@ -134,13 +139,17 @@ void ConsoleProgress::finish() {
     }
     const std::vector<int> all = AllRows(ctx_.list);
     const std::vector<std::string> lines = LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        out_ << ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours) << '\n';
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours);
+        out_ << (i == 0 || i > all.size() ? line : rowLine(all[i - 1], line)) << '\n';
+    }
     if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << '\n';
-    out_ << SummaryLine(SummaryOf(ctx_)) << '\n';
+    const RunSummary summary = SummaryOf(ctx_);
+    out_ << WarningLine(SummaryLine(summary), terminal_.journal && summary.ok < summary.called) << '\n';
     // What did not end "OK" comes last, where a large night's failures are not lost among its rows.
     for (int row : all) {
-        if (const std::string line = ClosingLine(ctx_, row); !line.empty()) out_ << line << '\n';
+        if (const std::string line = ClosingLine(ctx_, row); !line.empty())
+            out_ << WarningLine(line, terminal_.journal) << '\n';
     }
     out_ << std::flush;
 }
