@@ -6,8 +6,9 @@
 #include "datafiles/delivery_history.h"
 #include "startup/mail_addresses.h"
 #include "startup/startup.h"
-#include "console/night_status.h"
-#include "console/run_outcome.h"
+#include "console/status_titles.h"
+#include "status/night_status.h"
+#include "status/run_outcome.h"
 #include "console/status_json.h"
 #include "console/status_mail.h"
 
