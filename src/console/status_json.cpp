@@ -49,14 +49,11 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
 }
 
 Json RunJson(const RunFigures& run) {
-    const RunSummary& s = run.summary;
+    const RunCounts counts = CountsOf(run.summary);
     return {
-        {"start", IsoTime(run.start)},
-        {"duration_seconds", run.durationSeconds},
-        {"called", s.called},
-        {"ok", s.ok},
-        {"failed", s.failed + s.calledAgain},
-        {"stopped", s.stopped + s.waiting + s.running},
+        {"start", IsoTime(run.start)}, {"duration_seconds", run.durationSeconds},
+        {"called", counts.toCall},     {"ok", counts.ok},
+        {"failed", counts.failed},     {"stopped", counts.stopped},
         {"exit_status", run.exitCode},
     };
 }

@@ -23,6 +23,10 @@ RunFigures RunFiguresOf(const Program& ctx, const std::vector<int>& called, cons
     return figures;
 }
 
+RunCounts CountsOf(const RunSummary& s) {
+    return {s.called, s.ok, s.failed + s.calledAgain, s.stopped + s.notReached + s.waiting + s.running};
+}
+
 std::string OutcomeWord(RowState state) {
     switch (state) {
         case RowState::Ok: return "ok";

@@ -28,6 +28,17 @@ struct RunFigures {
     const CalledLocation* find(int row) const;
 };
 
+// The run's locations as the machine-readable outputs count them: each once, by its last session, so
+// that ok, failed and stopped add up to those the run was to call. Failed includes those still to be
+// called again; stopped every location the run ended before its session did, begun or not.
+struct RunCounts {
+    int toCall = 0;
+    int ok = 0;
+    int failed = 0;
+    int stopped = 0;
+};
+RunCounts CountsOf(const RunSummary& summary);
+
 // The figures of the run that just ended on the context: it started at start, startRun on the run clock,
 // called these rows and ends the program with exitCode.
 RunFigures RunFiguresOf(const Program& ctx, const std::vector<int>& called, const LocalDateTime& start, double startRun,

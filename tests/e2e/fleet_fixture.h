@@ -42,6 +42,8 @@ std::string FleetClockText();
 // Whether text holds part, and how many times it holds it without overlap.
 bool Contains(const std::string& text, const std::string& part);
 int Count(const std::string& text, const std::string& part);
+// The text's last line, without its line end.
+std::string LastLine(const std::string& text);
 
 // Whether a loopback connection to port is established: the system's own word that a session has begun,
 // however slowly the program under test runs.
