@@ -45,7 +45,7 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;
     // The A switch keeps the book's own message silent; locations never called must still be named.
     if (ctx.table.LeftOut > 0) {
-        ctx.platform.messages->show("Orvelle.ini: " + Plural(static_cast<std::size_t>(ctx.table.LeftOut), "location") +
+        ctx.platform.messages->warn("Orvelle.ini: " + Plural(static_cast<std::size_t>(ctx.table.LeftOut), "location") +
                                     " after the first " + std::to_string(MaxLocations) +
                                     " left out; a run never calls them");
     }
@@ -77,9 +77,13 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     // The A switch keeps the error exit silent; the console still tells why the run ended early.
     if (!ctx.run.ErrorText.empty()) ctx.platform.messages->show("Session closed with errors: " + ctx.run.ErrorText);
     // A mail that was asked for and not sent is a failure of the night as well.
-    for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->show(error);
-    int exitCode = ctx.report.MailErrors.empty() && ctx.table.LeftOut == 0 && leftOut.empty() ? RunExitCode(ctx, called)
-                                                                                              : ExitCode::NotAllOk;
+    for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->warn(error);
+    // So is what the run could not write: the A switch kept it from a message box.
+    for (const std::string& lost : ctx.report.LostWrites) ctx.platform.messages->show(lost);
+    int exitCode = ctx.report.MailErrors.empty() && ctx.report.LostWrites.empty() && ctx.table.LeftOut == 0 &&
+                           leftOut.empty()
+                       ? RunExitCode(ctx, called)
+                       : ExitCode::NotAllOk;
 
     const bool json = arguments.has("json");
     const std::string metrics = MetricsPath(ctx, arguments);

@@ -9,14 +9,14 @@
 
 namespace tellaris::test {
 
-namespace {
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
+
+namespace {
 
 std::string Trimmed(const std::string& s) {
     const auto a = s.find_first_not_of(' ');

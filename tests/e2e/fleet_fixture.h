@@ -42,6 +42,8 @@ std::string FleetClockText();
 // Whether text holds part, and how many times it holds it without overlap.
 bool Contains(const std::string& text, const std::string& part);
 int Count(const std::string& text, const std::string& part);
+// The text's lines, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 // The text's last line, without its line end.
 std::string LastLine(const std::string& text);
 
