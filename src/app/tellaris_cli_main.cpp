@@ -16,16 +16,17 @@
 int main(int argc, char** argv) {
     const tellaris::CliArguments arguments = tellaris::ReadCliArguments({argv + 1, argv + argc});
     tellaris::StderrMessages standardError;
+    tellaris::StandardOutput standardOutput;
     switch (arguments.action) {
         case tellaris::CliArguments::Action::Refused:
             std::cerr << arguments.refusal << std::endl;
             return tellaris::ExitCode::StartUpStopped;
         case tellaris::CliArguments::Action::Help:
             std::cout << tellaris::CliUsage();
-            return tellaris::WithStandardOutputWritten(tellaris::ExitCode::Done, standardError);
+            return standardOutput.exitCode(tellaris::ExitCode::Done, standardError);
         case tellaris::CliArguments::Action::Version:
             std::cout << "tellaris-cli " << tellaris::VersionText() << std::endl;
-            return tellaris::WithStandardOutputWritten(tellaris::ExitCode::Done, standardError);
+            return standardOutput.exitCode(tellaris::ExitCode::Done, standardError);
         case tellaris::CliArguments::Action::Go: break;
     }
 
@@ -36,5 +37,5 @@ int main(int argc, char** argv) {
     const int exitCode = arguments.has("check")    ? tellaris::RunCheck(*ctx, arguments, std::cout)
                          : arguments.has("status") ? tellaris::RunStatus(*ctx, arguments, std::cout)
                                                    : tellaris::RunConsole(*ctx, arguments, std::cout);
-    return tellaris::WithStandardOutputWritten(exitCode, standardError);
+    return standardOutput.exitCode(exitCode, standardError);
 }

@@ -76,7 +76,7 @@ TEST_F(FleetRun, StandardOutputOnAFullDeviceIsALineOnStandardErrorAndAFailedExit
                                            {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_EQ(r.err,
-                  written.err + "Standard output could not be written: what the program wrote there is incomplete\n");
+                  written.err + "Standard output could not be written: No space left on device\n");
         if (c.arguments.empty()) {
             EXPECT_EQ(files("data").size(), 12u);
         }
