@@ -4,7 +4,6 @@
 #include "platform/error_rule.h"
 #include "report/data_file_mail.h"
 #include "report/session_log.h"
-#include "session/last_call_record.h"
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
@@ -39,7 +38,7 @@ std::int32_t RunElapsedMs(const RunContext& ctx) {
 }
 
 void EndOfRun(const RunContext& ctx) {
-    TakeEveryOutcome(ctx);
+    TakeEveryOutcome(ctx, 0);
     if (ctx.settings.SwitchE) {
         ctx.run.Mailing = true;
         ctx.platform.runView->phaseChanged();
@@ -55,12 +54,7 @@ void EndOfRun(const RunContext& ctx) {
 
 void ErrorExit(const RunContext& ctx, int current, const std::string& error) {
     ctx.run.ErrorText = error;
-    // The location the run failed at has its outcome and record like every other, before the last line.
-    if (current >= 1 && current <= ctx.list.rowCount()) {
-        SetOutcome(ctx, current, Outcome::ErrorExit);
-        RecordLastCall(ctx, current);
-    }
-    TakeEveryOutcome(ctx);
+    TakeEveryOutcome(ctx, current);
     CloseRun(ctx, "Session closed with errors!");
     ReportError(ctx, error);
 }
