@@ -1,7 +1,7 @@
 // What tellaris-cli cannot write is never quiet: a session log on a full device, a record of the last
 // calls with a folder in its place and standard output on a full device each make a line on standard
-// error and exit status 1, while the collection itself goes on. And on the journal's stream the lines
-// of a bad night carry the warning priority.
+// error and exit status 1, while the collection itself goes on. The log's trim keeps every line of the
+// run it closes. And on the journal's stream the lines of a bad night carry the warning priority.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -75,12 +75,35 @@ TEST_F(FleetRun, StandardOutputOnAFullDeviceIsALineOnStandardErrorAndAFailedExit
         const ProgramResult r = RunProgram("/bin/sh", {"-c", "exec \"$0\" $1 >/dev/full", TELLARIS_CLI, c.arguments},
                                            {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_EQ(r.err,
-                  written.err + "Standard output could not be written: No space left on device\n");
+        EXPECT_EQ(r.err, written.err + "Standard output could not be written: No space left on device\n");
         if (c.arguments.empty()) {
             EXPECT_EQ(files("data").size(), 12u);
         }
     }
+}
+
+// A run that writes more than the 5000 characters the log's trim keeps loses none of its own lines:
+// the trim drops only the older lines before it.
+TEST_F(FleetRun, TheLogsTrimAtTheRunsEndKeepsEveryLineOfTheRun) {
+    constexpr int Loggers = 24;
+    std::string scenario = R"({"loggers": [)";
+    for (int k = 1; k <= Loggers; ++k) scenario += std::string(k > 1 ? ", " : "") + R"({"refuse": true})";
+    startFleet(Loggers, scenario + "]}");
+    setting("REDIAL", "2");                       // the failure lines of the last round
+    bookValue(0, "NAME", std::string(400, 'N'));  // long ones
+    const std::string older = "an older run's line" + std::string(79, '.') + "\r\n";
+    std::string before;
+    for (int i = 0; i < 20; ++i) before += older;  // 2000 bytes, well before the 5000th character
+    home.write("Quillon.log", before);
+    const ProgramResult r = runCli();
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+
+    const std::string text = log();
+    ASSERT_GT(before.size() + text.size(), 10001u) << "the trim cut: " << text;
+    EXPECT_TRUE(text.starts_with("-   Logfile Tellaris Date: ")) << text.substr(0, 200);
+    EXPECT_FALSE(Contains(text, older));
+    EXPECT_EQ(Count(text, " Connection with corvexlogger failed (IP)! (2)\r\n"), Loggers) << text;
+    EXPECT_TRUE(text.ends_with("\r\n\r\n\r\n\r\n")) << "the one CR LF the trim adds";
 }
 
 // Both streams go to one file, as systemd gives a service one journal stream; JOURNAL_STREAM names
