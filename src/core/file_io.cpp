@@ -1,8 +1,6 @@
 #include "core/file_io.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace tellaris {
 
@@ -17,12 +15,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::fclose(f);
     if (failed) return std::nullopt;
     return out;
-}
-
-std::size_t FileLength(const std::string& path) {
-    std::error_code error;
-    const auto length = std::filesystem::file_size(path, error);
-    return error ? 0 : static_cast<std::size_t>(length);
 }
 
 }  // namespace tellaris

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "report/report_state.h"
 #include "platform/error_rule.h"
@@ -19,6 +21,13 @@ constexpr std::size_t KeepFrom = 5000;  // 1-based character where the kept text
 void LetEventsRun(const ReportContext& ctx) { ctx.platform.events->processEvents(); }
 
 double TimerSeconds(const ReportContext& ctx) { return ctx.platform.clock->now().secondsSinceMidnight(); }
+
+// The log's length when it is there; 0 when it is not, so that a run that starts it keeps it whole.
+std::size_t LogLength(const std::string& path) {
+    std::error_code error;
+    const auto length = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<std::size_t>(length);
+}
 
 // Noted once for the unattended front ends, which the A switch keeps from the message.
 void LogLost(const ReportContext& ctx, const std::string& error) {
@@ -95,7 +104,7 @@ void WriteLog(const ReportContext& ctx, const std::string& text, LogKind kind) {
             ctx.report.ClockBaseMs = ClockMs(ctx);
             ctx.report.ClockBaseSeconds = TimerSeconds(ctx);
             ctx.report.ClockBaseRunSeconds = ctx.platform.clock->runSeconds();
-            ctx.report.RunLogStart = FileLength(LogFilePath(ctx));
+            ctx.report.RunLogStart = LogLength(LogFilePath(ctx));
             return;
         case LogKind::Stamped:
             AppendLine(ctx, LogStamp(ctx) + "   " + text);
