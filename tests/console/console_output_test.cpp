@@ -96,6 +96,34 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
     EXPECT_EQ(out.str(), final);
 }
 
+// On the journal's stream the lines of a location that did not deliver, and the summary of a run with
+// one, carry the warning priority; the others carry none.
+TEST_F(ConsoleTest, OnTheJournalOnlyTheLinesOfLocationsThatDidNotDeliverCarryTheWarningPriority) {
+    std::ostringstream out;
+    {
+        ConsoleProgress progress(ctx, out, {.journal = true});
+        SetOutcome(ctx, 1, Outcome::Ok);
+        ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        SetOutcome(ctx, 2, Outcome::Failed);
+        ctx.run.session(3).Active = true;  // never reached
+        progress.finish();
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 9u) << out.str();
+    const std::string prefixes[] = {"North",
+                                    "<4>Süd",
+                                    "    Name",
+                                    "[x] North",
+                                    "<4>[x] Süd",
+                                    "<4>[x] West",
+                                    "<4>3 locations to call",
+                                    "<4>Süd [102]: failed",
+                                    "<4>West [103]: not called"};
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with(prefixes[i])) << lines[i];
+}
+
 TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
     std::ostringstream out;
     ConsoleProgress progress(ctx, out, {40, 200});
