@@ -9,6 +9,9 @@
 #include "session/run_summary.h"
 #include "console/journal_priority.h"
 #include "console/location_table_text.h"
+#include "status/left_out.h"
+#include "status/run_figures.h"
+#include "status/verdict.h"
 
 namespace tellaris {
 
@@ -35,15 +38,18 @@ std::string OutcomeLine(const Program& ctx, int row) {
     return reason.empty() ? line : line + "; reason: " + reason;
 }
 
-// The line after the summary for a location that failed or that the run left unfinished; empty otherwise.
-std::string ClosingLine(const Program& ctx, int row) {
-    const LocationSession& ses = ctx.run.session(row);
-    const std::string name = ctx.list.text(row, Column::Name);
+// The line after the summary for a location that failed, that the run left unfinished, that ended "OK"
+// still behind, or that no run calls; empty otherwise.
+std::string ClosingLine(const Program& ctx, const LocationStatus& l) {
+    const LocationSession& ses = ctx.run.session(l.row);
+    const std::string name = ctx.list.text(l.row, Column::Name);
     switch (RowStateOf(ses, ctx.run.Running)) {
         case RowState::Failed: return name + ": failed: " + FailureText(ses, ctx.run.ErrorText);
         case RowState::Stopped:
             return name + (ses.AdmittedRound == 0 ? ": not called: the run ended first"
                                                   : ": stopped: the run ended during its session");
+        case RowState::Ok: return l.behind ? name + ": " + VerdictWords(l, Verdict::OkStillLate) : "";
+        case RowState::None: return l.leftOut.empty() ? "" : name + ": " + VerdictWords(l, Verdict::NeverCalled);
         default: return "";
     }
 }
@@ -131,7 +137,7 @@ std::string ConsoleProgress::rowLine(int row, const std::string& line) const {
     return WarningLine(line, terminal_.journal && IsWarningState(RowStateOf(ctx_.run.session(row), ctx_.run.Running)));
 }
 
-void ConsoleProgress::finish() {
+void ConsoleProgress::finish(const NightStatus& status) {
     changes_.reset();
     if (terminal_.rows > 0 && linesDrawn_ > 0) {
         // The final table replaces the live one.
@@ -139,17 +145,30 @@ void ConsoleProgress::finish() {
     }
     const std::vector<int> all = AllRows(ctx_.list);
     const std::vector<std::string> lines = LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS);
+    // A row warns where its location has a closing line: it did not deliver.
+    std::vector<bool> undelivered(all.size() + 1, false);
+    for (const LocationStatus& l : status.locations) {
+        if (l.row >= 1 && l.row < static_cast<int>(undelivered.size()))
+            undelivered[static_cast<std::size_t>(l.row)] = !ClosingLine(ctx_, l).empty();
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string line = ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours);
-        out_ << (i == 0 || i > all.size() ? line : rowLine(all[i - 1], line)) << '\n';
+        const bool warn = i >= 1 && i <= all.size() && undelivered[static_cast<std::size_t>(all[i - 1])];
+        out_ << WarningLine(line, terminal_.journal && warn) << '\n';
     }
     if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << '\n';
-    const RunSummary summary = SummaryOf(ctx_);
+    const RunSummary summary = SummaryOf(ctx_, status);
     out_ << WarningLine(SummaryLine(summary), terminal_.journal && summary.ok < summary.called) << '\n';
     // What did not end "OK" comes last, where a large night's failures are not lost among its rows.
-    for (int row : all) {
-        if (const std::string line = ClosingLine(ctx_, row); !line.empty())
+    for (const LocationStatus& l : status.locations) {
+        if (const std::string line = ClosingLine(ctx_, l); !line.empty())
             out_ << WarningLine(line, terminal_.journal) << '\n';
+    }
+    if (status.pastTheBook > 0) {
+        out_ << WarningLine("Orvelle.ini: " + PastTheBookText(ctx_) + ": never called: a run takes the first " +
+                                std::to_string(MaxLocations),
+                            terminal_.journal)
+             << '\n';
     }
     out_ << std::flush;
 }

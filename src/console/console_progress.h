@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "session/program.h"
+#include "status/night_status.h"
 #include "platform/run_view.h"
 #include "console/row_colours.h"
 
@@ -34,8 +35,10 @@ public:
     void setLogButtonEnabled(bool) override {}
     void setTotalTime(const std::string& text) override { totalTime_ = text; }
 
-    // The final table and the run's total time; the progress stops listening.
-    void finish();
+    // The final table, the run's total time, its summary and the closing lines of what did not end "OK",
+    // ended "OK" still behind, or was never called, by status read after the run; the progress stops
+    // listening.
+    void finish(const NightStatus& status);
 
 private:
     void changed(int row, Column column);

@@ -20,15 +20,29 @@ namespace {
 void WriteStatusText(const NightStatus& status, bool lateOnly, std::ostream& out) {
     out << StatusHeading(status) << std::endl;
     std::vector<std::string> late;
+    std::vector<std::string> neverCalled;
     for (const bool lateOnes : {true, false}) {
         if (!lateOnes && lateOnly) break;
         for (const LocationStatus& l : status.locations) {
             if (l.late != lateOnes) continue;
             if (l.late) late.push_back(LocationTitle(l));
-            out << LocationTitle(l) << (l.late ? ", late" : "") << (l.autostart ? "" : " without AUTOSTART 1") << ": "
+            if (!l.leftOut.empty()) {
+                neverCalled.push_back(LocationTitle(l));
+                out << LocationHeading(l) << std::endl;
+                continue;
+            }
+            out << LocationHeading(l) << (l.autostart ? "" : " without AUTOSTART 1") << ": "
                 << DeliveryHistoryText(l.history, l.folder, "; ", &l.calls) << std::endl;
         }
     }
+    if (!neverCalled.empty()) {
+        out << Plural(neverCalled.size(), "location") << " never called: ";
+        for (std::size_t i = 0; i < neverCalled.size(); ++i) out << (i ? ", " : "") << neverCalled[i];
+        out << std::endl;
+    }
+    if (status.pastTheBook > 0)
+        out << Plural(static_cast<std::size_t>(status.pastTheBook), "location") << " after the first " << MaxLocations
+            << " never called" << std::endl;
     const std::size_t autostart = status.autostartCount();
     if (late.empty()) {
         out << "None of " << Plural(autostart, "location") << " with AUTOSTART 1 is late" << std::endl;
@@ -64,7 +78,8 @@ int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         const StatusMail due = StatusMailOf(status, ctx.platform.program.programFolder);
         if (!due.due.empty() && !SendStatusMail(ctx, status, due)) return ExitCode::NotAllOk;
     }
-    return status.lateCount() == 0 ? ExitCode::Done : ExitCode::NotAllOk;
+    const bool allCalled = status.leftOutCount() == 0 && status.pastTheBook == 0;
+    return status.lateCount() == 0 && allCalled ? ExitCode::Done : ExitCode::NotAllOk;
 }
 
 }  // namespace tellaris

@@ -8,6 +8,7 @@
 #include "startup/mail_addresses.h"
 #include "platform/save_batch.h"
 #include "console/status_titles.h"
+#include "status/verdict.h"
 #include "console/unix_time.h"
 
 namespace tellaris {
@@ -54,14 +55,21 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
     text += "\r\nLate:\r\n";
     // Each late location's history and last calls, a part a line, as --status words them.
     for (const LocationStatus* l : mail.due)
-        text += LocationTitle(*l) + ": " + DeliveryHistoryText(l->history, l->folder, "\r\n  ", &l->calls) + "\r\n";
+        text += LocationTitle(*l) + (VerdictOf(*l, nullptr) == Verdict::OkStillLate ? ", " + StillLateWords(*l) : "") +
+                ": " + DeliveryHistoryText(l->history, l->folder, "\r\n  ", &l->calls) + "\r\n";
+    std::string neverCalled;
     std::string fresh;
     std::string other;
     for (const LocationStatus& l : status.locations) {
         if (l.late) continue;
+        if (!l.leftOut.empty()) {
+            neverCalled += LocationHeading(l) + "\r\n";
+            continue;
+        }
         (l.autostart ? fresh : other) +=
             LocationTitle(l) + ": " + DeliveryHistoryText(l.history, l.folder, "; ", &l.calls) + "\r\n";
     }
+    if (!neverCalled.empty()) text += "\r\nNever called:\r\n" + neverCalled;
     if (!fresh.empty()) text += "\r\nUp to date:\r\n" + fresh;
     if (!other.empty()) text += "\r\nWithout AUTOSTART 1:\r\n" + other;
     return mail;

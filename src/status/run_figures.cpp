@@ -9,12 +9,24 @@ const CalledLocation* RunFigures::find(int row) const {
     return nullptr;
 }
 
-RunFigures RunFiguresOf(const Program& ctx, const std::vector<int>& called, const LocalDateTime& start, double startRun,
-                        int exitCode) {
+RunSummary SummaryOf(const Program& ctx, const NightStatus& status) {
+    RunSummary summary = SummaryOf(ctx);
+    for (const LocationStatus& l : status.locations) {
+        if (l.behind && RowStateOf(ctx.run.session(l.row), ctx.run.Running) == RowState::Ok) {
+            --summary.ok;
+            ++summary.okStillLate;
+        }
+    }
+    return summary;
+}
+
+RunFigures RunFiguresOf(const Program& ctx, const NightStatus& status, const std::vector<int>& called,
+                        const LocalDateTime& start, double startRun, int exitCode) {
     RunFigures figures;
     figures.start = start;
     figures.durationSeconds = ctx.platform.clock->runSeconds() - startRun;
-    figures.summary = SummaryOf(ctx);
+    figures.summary = SummaryOf(ctx, status);
+    figures.leftOut = static_cast<int>(status.leftOutCount()) + status.pastTheBook;
     figures.exitCode = exitCode;
     for (const int row : called) {
         const LocationSession& session = ctx.run.session(row);
@@ -24,7 +36,7 @@ RunFigures RunFiguresOf(const Program& ctx, const std::vector<int>& called, cons
 }
 
 RunCounts CountsOf(const RunSummary& s) {
-    return {s.called, s.ok, s.failed + s.calledAgain, s.stopped + s.notReached + s.waiting + s.running};
+    return {s.called, s.ok, s.okStillLate, s.failed + s.calledAgain, s.stopped + s.notReached + s.waiting + s.running};
 }
 
 std::string OutcomeWord(RowState state) {

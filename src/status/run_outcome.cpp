@@ -1,8 +1,5 @@
 #include "status/run_outcome.h"
 
-#include "startup/port_number.h"
-#include "status/auto_start.h"
-
 namespace tellaris {
 
 std::vector<int> RowsToCall(const Program& ctx) {
@@ -14,19 +11,12 @@ std::vector<int> RowsToCall(const Program& ctx) {
     return rows;
 }
 
-std::vector<int> RowsLeftOutForTheirPort(const Program& ctx) {
-    std::vector<int> rows;
-    for (int j = 1; j <= ctx.table.LocationCount; ++j) {
-        const Location& loc = ctx.table.locations[j];
-        if (AutoStarts(loc) && !loc.IPNUMBER.empty() && !PortNumberUsable(loc.PORTNUMBER)) rows.push_back(j);
-    }
-    return rows;
-}
-
-int RunExitCode(const Program& ctx, const std::vector<int>& called) {
-    if (called.empty()) return ExitCode::NotAllOk;
+int RunExitCode(const Program& ctx, const std::vector<int>& called, const NightStatus& status) {
+    if (called.empty() || !ctx.report.MailErrors.empty() || !ctx.report.LostWrites.empty()) return ExitCode::NotAllOk;
+    if (status.pastTheBook > 0 || status.leftOutCount() > 0) return ExitCode::NotAllOk;
     for (int j : called) {
         if (ctx.run.session(j).outcome != Outcome::Ok) return ExitCode::NotAllOk;
+        if (status.locations.at(static_cast<std::size_t>(j - 1)).behind) return ExitCode::NotAllOk;
     }
     return ExitCode::Done;
 }

@@ -179,7 +179,7 @@ TEST_F(StatusCommandTest, TheJsonDocumentHoldsEveryLocationsHistoryAndTheCounts)
     EXPECT_EQ(out.str().back(), '\n');
     EXPECT_EQ(doc["date"], "2026-12-18");
     EXPECT_EQ(doc["history_days"], 14);
-    EXPECT_EQ(doc["summary"], nlohmann::json({{"locations", 5}, {"autostart", 4}, {"late", 2}}));
+    EXPECT_EQ(doc["summary"], nlohmann::json({{"locations", 5}, {"autostart", 4}, {"late", 2}, {"never_called", 0}}));
     EXPECT_FALSE(doc.contains("run"));
     const auto& locations = doc["locations"];
     ASSERT_EQ(locations.size(), 5u);

@@ -63,7 +63,7 @@ TEST_F(FleetRun, StandardOutputOnAFullDeviceIsALineOnStandardErrorAndAFailedExit
         {"", 0},  // the run collects all the same
         {"--check", 0},
         {"--version", 0},
-        {"--status", 1},  // late: the fleet's days are long past
+        {"--status", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -73,7 +73,7 @@ TEST_F(FleetRun, StandardOutputOnAFullDeviceIsALineOnStandardErrorAndAFailedExit
         EXPECT_EQ(written.exitCode, c.exitCode) << written.out << written.err;
         fs::remove_all(home.path() / "data");
         const ProgramResult r = RunProgram("/bin/sh", {"-c", "exec \"$0\" $1 >/dev/full", TELLARIS_CLI, c.arguments},
-                                           {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+                                           cliEnvironment(), output.path().string(), 120);
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_EQ(r.err, written.err + "Standard output could not be written: No space left on device\n");
         if (c.arguments.empty()) {
@@ -123,10 +123,10 @@ TEST_F(FleetRun, OnTheJournalsStreamTheLinesOfFailuresCarryTheWarningPriority) {
     const std::string stream = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     for (const bool named : {true, false}) {
         SCOPED_TRACE(named);
-        const ProgramResult r =
-            RunProgram("/bin/sh", {"-c", "exec \"$0\" >\"$1\" 2>&1", TELLARIS_CLI, journal},
-                       {{"TELLARIS_HOME", home.path().string()}, {"JOURNAL_STREAM", named ? stream : "1:1"}},
-                       output.path().string(), 120);
+        std::map<std::string, std::string> variables = cliEnvironment();
+        variables["JOURNAL_STREAM"] = named ? stream : "1:1";
+        const ProgramResult r = RunProgram("/bin/sh", {"-c", "exec \"$0\" >\"$1\" 2>&1", TELLARIS_CLI, journal},
+                                           variables, output.path().string(), 120);
         EXPECT_EQ(r.exitCode, 1) << r.err;
         const std::string text = ReadFile(journal);
         ASSERT_TRUE(Contains(text, "E-mail: [")) << text << log();

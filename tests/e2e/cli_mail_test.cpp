@@ -19,6 +19,13 @@
 namespace tellaris::test {
 namespace {
 
+// The run of the programs on home, on the day after the fleet's today.
+std::map<std::string, std::string> HomeOnTheFleetsNextDay(const TempDir& home) {
+    std::map<std::string, std::string> variables = OnTheFleetsNextDay();
+    variables["TELLARIS_HOME"] = home.path().string();
+    return variables;
+}
+
 namespace fs = std::filesystem;
 
 std::vector<std::string> FilesEndingIn(const fs::path& folder, const std::string& suffix) {
@@ -59,8 +66,7 @@ TEST(CliMail, MailsTheDataFilesOfGoodLocationsAndTheReportsOfFailedOnes) {
     book = book.substr(0, second) + MailKeys(1) + book.substr(second) + MailKeys(2);
     home.write("Orvelle.ini", book);
 
-    const ProgramResult r =
-        RunProgram(TELLARIS_CLI, {"/E"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+    const ProgramResult r = RunProgram(TELLARIS_CLI, {"/E"}, HomeOnTheFleetsNextDay(home), output.path().string(), 120);
     sim.stop();
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;  // logger 2 was never reached, in either of the two rounds
 
@@ -125,7 +131,7 @@ TEST(CliMail, AMailThatFailedFailsTheExitStatus) {
         home.write("Orvelle.ini", home.read("Orvelle.ini") + MailKeys(1));
 
         const ProgramResult r =
-            RunProgram(TELLARIS_CLI, {"/E"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+            RunProgram(TELLARIS_CLI, {"/E"}, HomeOnTheFleetsNextDay(home), output.path().string(), 120);
         sim.stop();
         const auto table = FinalTable(r.out);
         ASSERT_EQ(table.size(), 1u) << r.out;

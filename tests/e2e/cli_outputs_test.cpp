@@ -34,6 +34,9 @@ long NightsSinceFleetToday() {
 class CliOutputs : public FleetRun {
 protected:
     void SetUp() override {
+        // The run reads the folders on the computer's date: the fleet's days are old, and the logger that
+        // delivers is "OK, still late".
+        onTheFleetsNextDay = false;
         startFleet(2, R"({"loggers": [{}, {"refuse": true}]})");
         bookValue(2, "NAME", "East \"Bridge\"");
     }
@@ -54,7 +57,9 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     const nlohmann::json doc = nlohmann::json::parse(LastLine(r.out));
     const nlohmann::json& run = doc["run"];
     EXPECT_EQ(run["called"], 2);
-    EXPECT_EQ(run["ok"], 1);
+    EXPECT_EQ(run["ok"], 0);
+    EXPECT_EQ(run["ok_still_late"], 1);
+    EXPECT_EQ(run["left_out"], 0);
     EXPECT_EQ(run["failed"], 1);
     EXPECT_EQ(run["stopped"], 0);
     EXPECT_EQ(run["exit_status"], 1);
@@ -63,6 +68,8 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     ASSERT_EQ(locations.size(), 2u);
     EXPECT_EQ(locations[0]["code"], "101");
     EXPECT_EQ(locations[0]["run_outcome"], "ok");
+    EXPECT_EQ(locations[0]["state"], "ok_still_late");
+    EXPECT_EQ(locations[1]["state"], "late");
     EXPECT_TRUE(locations[0]["run_reason"].is_null());
     EXPECT_EQ(locations[0]["newest_day"], IsoDate(FleetToday()));
     EXPECT_EQ(locations[0]["nights_old"], NightsSinceFleetToday());
@@ -92,7 +99,9 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     const std::string& samples = parsed.out;
     for (const std::string line : {
              "tellaris_run_locations_called gauge  2.0\n",
-             "tellaris_run_locations_ok gauge  1.0\n",
+             "tellaris_run_locations_ok gauge  0.0\n",
+             "tellaris_run_locations_ok_still_late gauge  1.0\n",
+             "tellaris_location_ok_still_late gauge location=101,name=Simulated logger 1 1.0\n",
              "tellaris_run_locations_failed gauge  1.0\n",
              "tellaris_run_exit_status gauge  1.0\n",
              "tellaris_location_late gauge location=101,name=Simulated logger 1 1.0\n",
@@ -142,7 +151,8 @@ TEST_F(CliOutputs, METRICSFILEWritesTheFileAndARunWithoutTheNewOptionsWritesNone
     const ProgramResult r = runCli();
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_FALSE(Contains(r.out, "{"));
-    EXPECT_TRUE(Contains(home.read("tellaris.prom"), "\ntellaris_run_locations_ok 1\n")) << home.read("tellaris.prom");
+    EXPECT_TRUE(Contains(home.read("tellaris.prom"), "\ntellaris_run_locations_ok_still_late 1\n"))
+        << home.read("tellaris.prom");
     // The final table is the same either way, but for the logger's clock, which the first run set.
     const auto table = FinalTable(r.out);
     const auto plainTable = FinalTable(plain.out);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -193,10 +194,37 @@ void FleetRun::bookValue(int location, const std::string& key, const std::string
     home.write("Orvelle.ini", text);
 }
 
-ProgramResult FleetRun::runCli(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning) {
+namespace {
+
+constexpr const char* FakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+// The variable's value in this process with option added.
+std::string AppendedOption(const char* variable, const std::string& option) {
+    const char* now = std::getenv(variable);  // NOLINT(concurrency-mt-unsafe): read before any program starts
+    return now && *now ? std::string(now) + ":" + option : option;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> OnTheFleetsNextDay() {
+    // The wall clock only: the run's own clock (the steady one) stays the system's.
+    const auto day = std::chrono::sys_days(FleetToday()) + std::chrono::days(1);
+    return {{"LD_PRELOAD", FakeTimeLibrary},
+            {"FAKETIME", "@" + IsoDate(std::chrono::year_month_day(day)) + " 12:00:00"},
+            {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+            // A sanitizer's runtime would otherwise refuse to start after the preloaded library.
+            {"ASAN_OPTIONS", AppendedOption("ASAN_OPTIONS", "verify_asan_link_order=0")}};
+}
+
+std::map<std::string, std::string> FleetRun::cliEnvironment() const {
     std::map<std::string, std::string> variables = environment;
     variables["TELLARIS_HOME"] = home.path().string();
-    return RunProgram(TELLARIS_CLI, args, variables, output.path().string(), 120, whileRunning);
+    if (onTheFleetsNextDay) variables.merge(OnTheFleetsNextDay());
+    return variables;
+}
+
+ProgramResult FleetRun::runCli(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning) {
+    return RunProgram(TELLARIS_CLI, args, cliEnvironment(), output.path().string(), 120, whileRunning);
 }
 
 std::vector<std::string> FleetRun::files(const std::string& folder) const {

@@ -212,7 +212,9 @@ TEST_F(FleetRun, ALocationWhoseCodeCannotNameAFolderIsLeftOutAndNothingIsMadeOut
     startFleet(3);
     bookValue(2, "LOCATIONCODE", "../ESCAPE2");
     const ProgramResult r = runCli();
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "[../ESCAPE2]: never called: Location code not usable as a folder name: ../ESCAPE2\n"))
+        << r.out;
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 3u) << r.out;
     EXPECT_FALSE(table[1].checked);
