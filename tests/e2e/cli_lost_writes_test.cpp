@@ -107,11 +107,12 @@ TEST_F(FleetRun, TheLogsTrimAtTheRunsEndKeepsEveryLineOfTheRun) {
 }
 
 // Both streams go to one file, as systemd gives a service one journal stream; JOURNAL_STREAM names
-// that file, or another. A refused logger, whose analysis report cannot be mailed, beside a sound one.
+// that file, or another. A refused logger, whose analysis report cannot be mailed, beside a sound one;
+// then the status the next morning.
 TEST_F(FleetRun, OnTheJournalsStreamTheLinesOfFailuresCarryTheWarningPriority) {
     startFleet(2, R"({"loggers": [{}, {"refuse": true}]})");
     setting("RXTIMEOUT", "2");
-    setting("REDIAL", "2");                // the report counts the failure of the last round
+    setting("REDIAL", "2");                // the report counts the failure of the last round, not of the first
     setting("SMTPSERVER", "127.0.0.1:1");  // nothing listens: the mail fails at once
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"ANALYSEMAIL", "1"}, {"MFROM", "reports@example.org"}, {"MTO1", "watch@example.org"}, {"MTYPE1", "1"}})
@@ -141,6 +142,19 @@ TEST_F(FleetRun, OnTheJournalsStreamTheLinesOfFailuresCarryTheWarningPriority) {
         }
         // Its outcome line in each of the two rounds, its table row, the summary, its closing line and the mail's.
         EXPECT_EQ(warnings, named ? 6 : 0) << text;
+
+        // The morning's status: the late location's line and the count of the late ones.
+        const ProgramResult status =
+            RunProgram("/bin/sh", {"-c", "exec \"$0\" --status >\"$1\" 2>&1", TELLARIS_CLI, journal}, variables,
+                       output.path().string(), 120);
+        EXPECT_EQ(status.exitCode, 1);
+        const std::vector<std::string> lines = Lines(ReadFile(journal));
+        ASSERT_EQ(lines.size(), 4u) << ReadFile(journal);
+        const std::string mark = named ? "<4>" : "";
+        EXPECT_TRUE(lines[0].starts_with("Delivery history on ")) << lines[0];
+        EXPECT_TRUE(lines[1].starts_with(mark + "location 2 (")) << lines[1];
+        EXPECT_TRUE(lines[2].starts_with("location 1 (")) << lines[2];
+        EXPECT_TRUE(lines[3].starts_with(mark + "1 of 2 locations with AUTOSTART 1 is late")) << lines[3];
     }
 }
 
