@@ -48,7 +48,7 @@ std::string ClosingLine(const Program& ctx, const LocationStatus& l) {
         case RowState::Stopped:
             return name + (ses.AdmittedRound == 0 ? ": not called: the run ended first"
                                                   : ": stopped: the run ended during its session");
-        case RowState::Ok: return l.behind ? name + ": " + VerdictWords(l, Verdict::OkStillLate) : "";
+        case RowState::Ok: return EndedOkStillLate(ctx, l) ? name + ": " + VerdictWords(l, Verdict::OkStillLate) : "";
         case RowState::None: return l.leftOut.empty() ? "" : name + ": " + VerdictWords(l, Verdict::NeverCalled);
         default: return "";
     }

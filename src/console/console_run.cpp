@@ -44,10 +44,8 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;
     // The A switch keeps the book's and the list's messages silent; every location never called is named.
-    if (const std::string past = PastTheBookText(ctx); !past.empty())
-        ctx.platform.messages->warn("Orvelle.ini: " + past + "; a run never calls them");
-    for (int k : RowsLeftOut(ctx))
-        ctx.platform.messages->warn(LocationFaultMessage(k, ctx.table.location(k), LeftOutReason(ctx, k)));
+    if (const std::string past = PastTheBookMessage(ctx); !past.empty()) ctx.platform.messages->warn(past);
+    for (int k : RowsLeftOut(ctx)) ctx.platform.messages->warn(LeftOutMessage(ctx, k));
 
     // The late call: nobody late is a good night, not a run without locations, unless one is left out.
     if (arguments.has("late") && !RowsToCall(ctx).empty() && KeepOnlyLateLocations(ctx, out) == 0)

@@ -1,6 +1,7 @@
 #include "status/left_out.h"
 
 #include "core/text.h"
+#include "startup/startup.h"
 #include "status/auto_start.h"
 
 namespace tellaris {
@@ -24,6 +25,15 @@ std::string PastTheBookText(const Program& ctx) {
     if (ctx.table.LeftOut <= 0) return "";
     return Plural(static_cast<std::size_t>(ctx.table.LeftOut), "location") + " after the first " +
            std::to_string(MaxLocations) + " left out";
+}
+
+std::string PastTheBookMessage(const Program& ctx) {
+    const std::string past = PastTheBookText(ctx);
+    return past.empty() ? "" : "Orvelle.ini: " + past + "; a run never calls them";
+}
+
+std::string LeftOutMessage(const Program& ctx, int k) {
+    return LocationFaultMessage(k, ctx.table.location(k), LeftOutReason(ctx, k));
 }
 
 }  // namespace tellaris

@@ -18,4 +18,9 @@ std::vector<int> RowsLeftOut(const Program& ctx);
 // "N locations after the first 1000 left out", the book's locations that no run reads; empty for none.
 std::string PastTheBookText(const Program& ctx);
 
+// The lines that name them on standard error, also with the A switch, which keeps the window's messages
+// silent: "Orvelle.ini: " and PastTheBookText (empty for none), and location k with its LeftOutReason.
+std::string PastTheBookMessage(const Program& ctx);
+std::string LeftOutMessage(const Program& ctx, int k);
+
 }  // namespace tellaris

@@ -9,10 +9,14 @@ const CalledLocation* RunFigures::find(int row) const {
     return nullptr;
 }
 
+bool EndedOkStillLate(const Program& ctx, const LocationStatus& l) {
+    return !ctx.run.Running && l.behind && RowStateOf(ctx.run.session(l.row), false) == RowState::Ok;
+}
+
 RunSummary SummaryOf(const Program& ctx, const NightStatus& status) {
     RunSummary summary = SummaryOf(ctx);
     for (const LocationStatus& l : status.locations) {
-        if (l.behind && RowStateOf(ctx.run.session(l.row), ctx.run.Running) == RowState::Ok) {
+        if (EndedOkStillLate(ctx, l)) {
             --summary.ok;
             ++summary.okStillLate;
         }

@@ -42,6 +42,11 @@ struct RunCounts {
 };
 RunCounts CountsOf(const RunSummary& summary);
 
+// Whether l's session in the run that has ended on the context ended "OK" with l still behind: the one
+// rule of the closing lines, the summaries, the exit status and the window's rows. Never while a run goes
+// on, as the folders are read at its end.
+bool EndedOkStillLate(const Program& ctx, const LocationStatus& l);
+
 // The run's summary with the locations that ended "OK" still behind (by status, read after the run)
 // counted apart from the OK ones.
 RunSummary SummaryOf(const Program& ctx, const NightStatus& status);

@@ -1,5 +1,7 @@
 #include "status/run_outcome.h"
 
+#include "status/run_figures.h"
+
 namespace tellaris {
 
 std::vector<int> RowsToCall(const Program& ctx) {
@@ -16,7 +18,7 @@ int RunExitCode(const Program& ctx, const std::vector<int>& called, const NightS
     if (status.pastTheBook > 0 || status.leftOutCount() > 0) return ExitCode::NotAllOk;
     for (int j : called) {
         if (ctx.run.session(j).outcome != Outcome::Ok) return ExitCode::NotAllOk;
-        if (status.locations.at(static_cast<std::size_t>(j - 1)).behind) return ExitCode::NotAllOk;
+        if (EndedOkStillLate(ctx, status.locations.at(static_cast<std::size_t>(j - 1)))) return ExitCode::NotAllOk;
     }
     return ExitCode::Done;
 }

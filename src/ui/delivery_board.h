@@ -14,6 +14,7 @@ public:
     void rescan(const Program& ctx);
     // Location k's status; none before the first scan or past the list.
     const LocationStatus* at(int location) const;
+    const NightStatus& status() const { return status_; }
 
 private:
     NightStatus status_;

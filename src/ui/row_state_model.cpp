@@ -1,6 +1,7 @@
 #include "ui/row_state_model.h"
 
 #include "session/program.h"
+#include "status/run_figures.h"
 #include "ui/display_text.h"
 #include "ui/qt_run_view.h"
 #include "ui/reason_texts.h"
@@ -41,10 +42,17 @@ bool RowStateModel::isProblem(int row) const {
         case RowState::Stopped: return true;
         case RowState::None: {
             const LocationStatus* entry = deliveries_.at(row + 1);
-            return entry && entry->late;
+            return entry && (entry->late || !entry->leftOut.empty());
         }
+        case RowState::Ok: return stillLate(row);
         default: return false;
     }
+}
+
+bool RowStateModel::stillLate(int row) const {
+    if (stateOf(row) != RowState::Ok) return false;
+    const LocationStatus* entry = deliveries_.at(row + 1);
+    return entry && EndedOkStillLate(ctx_, *entry);
 }
 
 int RowStateModel::columnCount(const QModelIndex& parent) const {
@@ -87,6 +95,11 @@ void RowStateModel::restyleRows(int first, int last) {
         {Qt::DisplayRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole, Qt::ToolTipRole});
 }
 
+std::string RowStateModel::stillLateText(int row) const {
+    const LocationStatus* entry = deliveries_.at(row + 1);
+    return entry ? StillLateText(entry->history.newest.has_value(), entry->history.ageNights, language()) : "";
+}
+
 std::string RowStateModel::language() const { return ctx_.settings.LANGUAGE; }
 
 RowState RowStateModel::stateOf(int row) const {
@@ -115,6 +128,8 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
             if (stateOf(idx.row()) == RowState::None) {
                 const LocationStatus* entry = deliveries_.at(idx.row() + 1);
                 if (!entry) return {};
+                if (!entry->leftOut.empty())
+                    return DisplayText(std::string(RunStateTextsFor(language()).neverCalled) + ": " + entry->leftOut);
                 std::string text = DeliveryStateText(entry->late, entry->history.newest.has_value(),
                                                      entry->history.ageNights, language());
                 // Why its last call failed, from the record of the calls.
@@ -122,6 +137,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
                     text += " \xC2\xB7 " + ReasonText(entry->record()->reason, language());
                 return DisplayText(text);
             }
+            if (stillLate(idx.row())) return DisplayText(stillLateText(idx.row()));
             return DisplayText(ReasonText(reasonOf(idx.row()), language()));
         case Qt::TextAlignmentRole:
             if (own) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -129,11 +145,13 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
         default: return own ? QVariant() : QIdentityProxyModel::data(idx, role);
     }
     const RowState state = stateOf(idx.row());
-    const RowStateLook look = LookOf(state);
+    const bool behind = stillLate(idx.row());
+    const RowStateLook look = behind ? StillLateLook() : LookOf(state);
     if (!look.hue.isValid()) {
         const LocationStatus* entry = deliveries_.at(idx.row() + 1);
-        if (own && entry && entry->late && role == Qt::BackgroundRole) return LateLook().background;
-        if (own && entry && entry->late && role == Qt::ForegroundRole) return LateLook().text;
+        const bool marked = entry && (entry->late || !entry->leftOut.empty());
+        if (own && marked && role == Qt::BackgroundRole) return LateLook().background;
+        if (own && marked && role == Qt::ForegroundRole) return LateLook().text;
         return own ? QVariant() : QIdentityProxyModel::data(idx, role);
     }
     switch (role) {
@@ -149,6 +167,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
             if (!own) return {};
             return StateSymbol(state, StateSymbolSize);
         default: {
+            if (behind) return DisplayText(stillLateText(idx.row()));
             const std::string reason = ReasonText(reasonOf(idx.row()), language());
             const std::string name = RowStateName(state, language());
             return DisplayText(reason.empty() ? name : name + "\n" + reason);

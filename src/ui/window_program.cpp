@@ -8,6 +8,7 @@
 
 #include "startup/startup.h"
 #include "status/exit_code.h"
+#include "status/left_out.h"
 #include "status/prepare_run.h"
 #include "ui/frm_splash.h"
 #include "ui/frm_tellaris.h"
@@ -54,6 +55,9 @@ int RunWindowProgram(int argc, char** argv) {
     window.Load();
     window.showMaximized();
     if (ctx->settings.SwitchA) {
+        // The A switch keeps the book's and the list's messages silent; every location never called is named.
+        if (const std::string past = PastTheBookMessage(*ctx); !past.empty()) std::cerr << past << std::endl;
+        for (int k : RowsLeftOut(*ctx)) std::cerr << LeftOutMessage(*ctx, k) << std::endl;
         QCoreApplication::processEvents();  // the window paints before the wait, which lets no events run
         ctx->platform.clock->sleepMs(1000);
         window.CmdStartClick();

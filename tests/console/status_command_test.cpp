@@ -9,6 +9,7 @@
 #include "console/cli_arguments.h"
 #include "console/late_call.h"
 #include "console/status_command.h"
+#include "console/status_mail.h"
 #include "console/status_titles.h"
 #include "status/night_status.h"
 
@@ -88,6 +89,30 @@ TEST_F(StatusCommandTest, LateOnlyListsTheLateLocationsInBookOrderAndTheClosingL
                   "LastCalls/calls.011)\n"
                   "2 of 4 locations with AUTOSTART 1 are late, with nothing from yesterday or later: location 2 "
                   "(Shop [008]), location 5 (Gate [011])\n");
+}
+
+// The shop's last call ended "OK" and it is still late; a location with the hall's code is never called
+// and never shown with the hall's days. The text and the status mail say so in their own words.
+TEST_F(StatusCommandTest, AnOkThatLeftAGapAndALocationLeftOutAreSaidInTheirOwnWords) {
+    t.home.write("Orvelle.ini", Book + "[LOCATION]\r\nLOCATIONCODE=007\r\nNAME=Twin\r\nAUTOSTART=1\r\n");
+    t.home.write("LastCalls/calls.008", "attempt 2026-12-18 02:00:40\noutcome OK\nsuccess 2026-12-18 02:00:40\n");
+    EXPECT_EQ(status(), ExitCode::NotAllOk);
+    const std::string never =
+        "location 5 (Twin [007]), never called: Location code 007 is also the code of location 1 (Hall [007]); "
+        "this location is not called\n";
+    EXPECT_NE(out.str().find("\nlocation 2 (Shop [008]), OK, still late 4 nights: newest day 14-12-2026"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\n" + never), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\n1 location never called: location 5 (Twin [007])\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\n1 of 4 locations with AUTOSTART 1 is late"), std::string::npos) << out.str();
+
+    const StatusMail mail = StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder);
+    EXPECT_NE(mail.text.find("\r\nLate:\r\nlocation 2 (Shop [008]), OK, still late 4 nights: newest day"),
+              std::string::npos)
+        << mail.text;
+    EXPECT_NE(mail.text.find("\r\nNever called:\r\n" + never.substr(0, never.size() - 1) + "\r\n"), std::string::npos)
+        << mail.text;
 }
 
 // What the last calls left on record: which missing days the logger still holds, the last attempt and why

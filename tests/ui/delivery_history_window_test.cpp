@@ -61,9 +61,9 @@ TEST_F(DeliveryHistoryWindowTest, EachRowsTooltipNamesItsNewestDayAndGapsAsTheFi
                                      "no calls on record yet (" +
                                      t.home.folder() + "LastCalls/calls.008)"));
 
-    // The row's state stays first; the history follows.
+    // The row's state stays first; the history follows. "OK" with nothing since yesterday is still late.
     SetOutcome(t.ctx, 1, Outcome::Ok);
-    EXPECT_EQ(tooltip(0), QString::fromStdString(RowStateName(RowState::Ok, "")) + QLatin1Char('\n') + hall);
+    EXPECT_EQ(tooltip(0), QStringLiteral("OK, still late 2 nights\n") + hall);
 
     // A file that arrives is in the next tooltip, and sorting keeps each history with its row.
     t.home.write("backup/007/DF261217.007", "\"007\"\r\n");
