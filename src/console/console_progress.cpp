@@ -7,6 +7,7 @@
 #include "core/list_cell.h"
 #include "session/row_state.h"
 #include "session/run_summary.h"
+#include "console/journal_priority.h"
 #include "console/location_table_text.h"
 #include "status/left_out.h"
 #include "status/run_figures.h"
@@ -66,7 +67,7 @@ std::string FittedLine(const std::string& line, int columns) {
 }  // namespace
 
 ConsoleProgress::Terminal StdoutTerminal() {
-    if (!isatty(STDOUT_FILENO)) return {};
+    if (!isatty(STDOUT_FILENO)) return {.journal = StdoutIsJournal()};
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
         return {24, 80, StdoutColours()};
@@ -81,7 +82,7 @@ ConsoleProgress::ConsoleProgress(Program& ctx, std::ostream& out, Terminal termi
 void ConsoleProgress::changed(int row, Column column) {
     if (terminal_.rows == 0) {
         if (column == Column::TotalOK && !ctx_.list.cell(row, column).empty())
-            out_ << OutcomeLine(ctx_, row) << std::endl;
+            out_ << rowLine(row, OutcomeLine(ctx_, row)) << std::endl;
         return;
     }
     const double now = ctx_.platform.clock->runSeconds();
@@ -132,6 +133,10 @@ void ConsoleProgress::redraw() {
     out_ << screen << std::flush;
 }
 
+std::string ConsoleProgress::rowLine(int row, const std::string& line) const {
+    return WarningLine(line, terminal_.journal && IsWarningState(RowStateOf(ctx_.run.session(row), ctx_.run.Running)));
+}
+
 void ConsoleProgress::finish(const NightStatus& status) {
     changes_.reset();
     if (terminal_.rows > 0 && linesDrawn_ > 0) {
@@ -140,17 +145,31 @@ void ConsoleProgress::finish(const NightStatus& status) {
     }
     const std::vector<int> all = AllRows(ctx_.list);
     const std::vector<std::string> lines = LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        out_ << ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours) << '\n';
+    // A row warns where its location has a closing line: it did not deliver.
+    std::vector<bool> undelivered(all.size() + 1, false);
+    for (const LocationStatus& l : status.locations) {
+        if (l.row >= 1 && l.row < static_cast<int>(undelivered.size()))
+            undelivered[static_cast<std::size_t>(l.row)] = !ClosingLine(ctx_, l).empty();
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours);
+        const bool warn = i >= 1 && i <= all.size() && undelivered[static_cast<std::size_t>(all[i - 1])];
+        out_ << WarningLine(line, terminal_.journal && warn) << '\n';
+    }
     if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << '\n';
-    out_ << SummaryLine(SummaryOf(ctx_, status)) << '\n';
+    const RunSummary summary = SummaryOf(ctx_, status);
+    out_ << WarningLine(SummaryLine(summary), terminal_.journal && summary.ok < summary.called) << '\n';
     // What did not end "OK" comes last, where a large night's failures are not lost among its rows.
     for (const LocationStatus& l : status.locations) {
-        if (const std::string line = ClosingLine(ctx_, l); !line.empty()) out_ << line << '\n';
+        if (const std::string line = ClosingLine(ctx_, l); !line.empty())
+            out_ << WarningLine(line, terminal_.journal) << '\n';
     }
-    if (status.pastTheBook > 0)
-        out_ << "Orvelle.ini: " << PastTheBookText(ctx_) << ": never called: a run takes the first " << MaxLocations
+    if (status.pastTheBook > 0) {
+        out_ << WarningLine("Orvelle.ini: " + PastTheBookText(ctx_) + ": never called: a run takes the first " +
+                                std::to_string(MaxLocations),
+                            terminal_.journal)
              << '\n';
+    }
     out_ << std::flush;
 }
 

@@ -23,6 +23,7 @@ public:
         int rows = 0;
         int columns = 80;
         TerminalColours colours = TerminalColours::None;  // the rows in their states' colours
+        bool journal = false;  // the output is the journal's stream: a failure's line carries its priority
     };
 
     ConsoleProgress(Program& ctx, std::ostream& out, Terminal terminal);
@@ -43,6 +44,8 @@ private:
     void changed(int row, Column column);
     void redraw();
     std::vector<int> rowsToShow() const;
+    // A line about the row, with the warning priority on the journal when the row did not deliver.
+    std::string rowLine(int row, const std::string& line) const;
 
     Program& ctx_;
     std::ostream& out_;
@@ -54,7 +57,7 @@ private:
     Subscription changes_;  // ends with the progress, or at finish()
 };
 
-// The size of the terminal on standard output; rows 0 when it is no terminal.
+// The size of the terminal on standard output; rows 0 when it is no terminal, such as the journal.
 ConsoleProgress::Terminal StdoutTerminal();
 
 }  // namespace tellaris

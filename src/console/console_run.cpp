@@ -52,7 +52,7 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;
     // The A switch keeps the book's and the list's messages silent; every location never called is named.
-    if (const std::string past = PastTheBookMessage(ctx); !past.empty()) ctx.platform.messages->show(past);
+    if (const std::string past = PastTheBookMessage(ctx); !past.empty()) ctx.platform.messages->warn(past);
     for (int k : RowsLeftOut(ctx)) ctx.platform.messages->warn(LeftOutMessage(ctx, k));
 
     // The late call: nobody late is a good night, not a run without locations, unless one is left out.
@@ -78,7 +78,9 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     // The A switch keeps the error exit silent; the console still tells why the run ended early.
     if (!ctx.run.ErrorText.empty()) ctx.platform.messages->show("Session closed with errors: " + ctx.run.ErrorText);
     // A mail that was asked for and not sent is a failure of the night as well.
-    for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->show(error);
+    for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->warn(error);
+    // So is what the run could not write: the A switch kept it from a message box.
+    for (const std::string& lost : ctx.report.LostWrites) ctx.platform.messages->show(lost);
     int exitCode = RunExitCode(ctx, called, status);
 
     const bool json = arguments.has("json");

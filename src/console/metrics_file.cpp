@@ -67,21 +67,22 @@ std::string LocationLabels(const LocationStatus& l) {
 
 std::string MetricsText(const NightStatus& status, const RunFigures& run) {
     std::ostringstream out;
-    const RunSummary& s = run.summary;
+    const RunCounts counts = CountsOf(run.summary);
     Family(out, "tellaris_run_start_timestamp_seconds", "When the last run started, in seconds since 1970.")
         .sample(static_cast<double>(UnixSeconds(run.start)));
     Family(out, "tellaris_run_duration_seconds", "How long the last run took.").sample(run.durationSeconds);
-    Family(out, "tellaris_run_locations_called", "Locations the last run called.").sample(s.called);
-    Family(out, "tellaris_run_locations_ok", "Locations of the last run that ended OK.").sample(s.ok);
+    Family(out, "tellaris_run_locations_called", "Locations the last run was to call.").sample(counts.toCall);
+    Family(out, "tellaris_run_locations_ok", "Locations of the last run that ended OK.").sample(counts.ok);
     Family(out, "tellaris_run_locations_ok_still_late",
            "Locations of the last run that ended OK but still have nothing from yesterday or later.")
-        .sample(s.okStillLate);
+        .sample(counts.okStillLate);
     Family(out, "tellaris_run_locations_left_out", "Locations of the book the last run never called.")
         .sample(run.leftOut);
     Family(out, "tellaris_run_locations_failed", "Locations of the last run whose last session failed.")
-        .sample(s.failed + s.calledAgain);
-    Family(out, "tellaris_run_locations_stopped", "Locations of the last run that it ended before their session.")
-        .sample(s.stopped + s.waiting + s.running);
+        .sample(counts.failed);
+    Family(out, "tellaris_run_locations_stopped",
+           "Locations of the last run that it ended before their session ended or began.")
+        .sample(counts.stopped);
     Family(out, "tellaris_run_exit_status", "The exit status of the last run of tellaris-cli.").sample(run.exitCode);
 
     const std::int64_t now = UnixSeconds(status.today);

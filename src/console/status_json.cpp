@@ -52,15 +52,15 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
 }
 
 Json RunJson(const RunFigures& run) {
-    const RunSummary& s = run.summary;
+    const RunCounts counts = CountsOf(run.summary);
     return {
         {"start", IsoTime(run.start)},
         {"duration_seconds", run.durationSeconds},
-        {"called", s.called},
-        {"ok", s.ok},
-        {"ok_still_late", s.okStillLate},
-        {"failed", s.failed + s.calledAgain},
-        {"stopped", s.stopped + s.waiting + s.running},
+        {"called", counts.toCall},
+        {"ok", counts.ok},
+        {"ok_still_late", counts.okStillLate},
+        {"failed", counts.failed},
+        {"stopped", counts.stopped},
         {"left_out", run.leftOut},
         {"exit_status", run.exitCode},
     };

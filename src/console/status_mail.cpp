@@ -92,7 +92,7 @@ bool SendStatusMail(Program& ctx, const NightStatus& status, const StatusMail& d
         mail.sendto = address;
         SendMail(ctx, mail, "the status mail");
     }
-    for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->show(error);
+    for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->warn(error);
     if (!ctx.report.MailErrors.empty()) return false;
 
     const std::string& folder = ctx.platform.program.programFolder;

@@ -39,6 +39,10 @@ RunFigures RunFiguresOf(const Program& ctx, const NightStatus& status, const std
     return figures;
 }
 
+RunCounts CountsOf(const RunSummary& s) {
+    return {s.called, s.ok, s.okStillLate, s.failed + s.calledAgain, s.stopped + s.notReached + s.waiting + s.running};
+}
+
 std::string OutcomeWord(RowState state) {
     switch (state) {
         case RowState::Ok: return "ok";

@@ -30,6 +30,18 @@ struct RunFigures {
     const CalledLocation* find(int row) const;
 };
 
+// The run's locations as the machine-readable outputs count them: each once, by its last session, so
+// that ok, okStillLate, failed and stopped add up to those the run was to call. Failed includes those
+// still to be called again; stopped every location the run ended before its session did, begun or not.
+struct RunCounts {
+    int toCall = 0;
+    int ok = 0;
+    int okStillLate = 0;
+    int failed = 0;
+    int stopped = 0;
+};
+RunCounts CountsOf(const RunSummary& summary);
+
 // Whether l's session in the run that has ended on the context ended "OK" with l still behind: the one
 // rule of the closing lines, the summaries, the exit status and the window's rows. Never while a run goes
 // on, as the folders are read at its end.

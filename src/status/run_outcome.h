@@ -12,8 +12,9 @@ namespace tellaris {
 std::vector<int> RowsToCall(const Program& ctx);
 
 // The exit code after a run that called these rows, status read after it: 1 when a called location did
-// not end "OK" or ended "OK" still behind, none could be called, a mail failed, or the run left out a
-// location (LeftOutReason, or past the first 1000 of the book).
+// not end "OK" or ended "OK" still behind, none could be called, a mail failed, the run could not write
+// its log or a record of the last calls, or it left out a location (LeftOutReason, or past the first
+// 1000 of the book).
 int RunExitCode(const Program& ctx, const std::vector<int>& called, const NightStatus& status);
 
 }  // namespace tellaris

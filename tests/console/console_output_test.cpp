@@ -105,6 +105,38 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
     EXPECT_EQ(out.str(), final);
 }
 
+// On the journal's stream the lines of a location that did not deliver, and the summary of a run with
+// one, carry the warning priority; the others carry none.
+TEST_F(ConsoleTest, OnTheJournalOnlyTheLinesOfLocationsThatDidNotDeliverCarryTheWarningPriority) {
+    std::ostringstream out;
+    {
+        ConsoleProgress progress(ctx, out, {.journal = true});
+        SetOutcome(ctx, 1, Outcome::Ok);
+        ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        SetOutcome(ctx, 2, Outcome::Failed);
+        ctx.run.session(3).Active = true;  // never reached
+        // North ended "OK" but is still late: known once the run is over.
+        NightStatus status = StatusOfRows(3);
+        status.locations[0].behind = true;
+        progress.finish(status);
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 10u) << out.str();
+    const std::string prefixes[] = {"North [101]: OK",
+                                    "<4>Süd",
+                                    "    Name",
+                                    "<4>[x] North",
+                                    "<4>[x] Süd",
+                                    "<4>[x] West",
+                                    "<4>3 locations to call",
+                                    "<4>North [101]: OK, still late",
+                                    "<4>Süd [102]: failed",
+                                    "<4>West [103]: not called"};
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with(prefixes[i])) << lines[i];
+}
+
 TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
     std::ostringstream out;
     ConsoleProgress progress(ctx, out, {40, 200});

@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string LastLine(const std::string& text) {
-    const std::size_t end = text.size() - (text.ends_with('\n') ? 1 : 0);
-    const std::size_t start = text.rfind('\n', end - 1);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
-}
-
 // The computer's today minus the fleet's today, in days.
 long NightsSinceFleetToday() {
     const std::time_t now = std::time(nullptr);

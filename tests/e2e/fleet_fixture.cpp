@@ -10,14 +10,14 @@
 
 namespace tellaris::test {
 
-namespace {
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
+
+namespace {
 
 std::string Trimmed(const std::string& s) {
     const auto a = s.find_first_not_of(' ');
@@ -81,6 +81,12 @@ std::string FleetFileDay(int daysBefore) {
 std::string FleetClockText() { return ListDate(FleetToday()) + "  12:00"; }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string LastLine(const std::string& text) {
+    const std::size_t end = text.size() - (text.ends_with('\n') ? 1 : 0);
+    const std::size_t start = text.rfind('\n', end - 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;

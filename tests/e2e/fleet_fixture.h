@@ -46,6 +46,10 @@ std::map<std::string, std::string> OnTheFleetsNextDay();
 // Whether text holds part, and how many times it holds it without overlap.
 bool Contains(const std::string& text, const std::string& part);
 int Count(const std::string& text, const std::string& part);
+// The text's lines, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+// The text's last line, without its line end.
+std::string LastLine(const std::string& text);
 
 // Whether a loopback connection to port is established: the system's own word that a session has begun,
 // however slowly the program under test runs.

@@ -102,9 +102,43 @@ TEST_F(LastCallRecordTest, ADamagedRecordIsReplacedAndARecordThatCannotBeSavedIs
     EXPECT_TRUE(record(1).attemptOk);
     EXPECT_EQ(column(1, Column::TotalOK), "OK");
     EXPECT_EQ(column(2, Column::TotalOK), "OK");
-    EXPECT_EQ(logCount("South - 102 the record of the last calls " + path(2) + " could not be saved: Is a directory"),
-              1)
-        << log();
+    const std::string lost =
+        "South - 102 the record of the last calls " + path(2) + " could not be saved: Is a directory";
+    EXPECT_EQ(logCount(lost), 1) << log();
+    // The A switch keeps the message silent; an unattended front end still learns of it.
+    EXPECT_EQ(ctx.report.LostWrites, std::vector<std::string>{lost});
+}
+
+// The error exit takes its location's outcome as every other end does: the record says why the run
+// ended there, and it (or the line that it could not be saved) stands before the run's last line.
+TEST_F(LastCallRecordTest, TheErrorExitRecordsItsLocationBeforeTheRunsLastLine) {
+    for (const bool folderInItsPlace : {false, true}) {
+        SCOPED_TRACE(folderInItsPlace);
+        SessionHarness h;
+        StoreDays(h.addLocation("North"),
+                  {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+        h.addLocation("Broken").connectFault = "socket gone";
+        const std::string broken = LastCallsPath(h.t.home.folder(), h.location(2).LOCATIONCODE);
+        if (folderInItsPlace) std::filesystem::create_directories(broken);
+        h.run();
+
+        const std::string text = h.log();
+        const std::size_t lastLine = text.rfind("Session closed with errors!");
+        ASSERT_NE(lastLine, std::string::npos) << text;
+        const std::string closing = "Session closed with errors!\r\n\r\nTotal access time: ";
+        EXPECT_EQ(text.substr(lastLine, closing.size()), closing) << text;
+        EXPECT_EQ(text.size(), lastLine + closing.size() + std::string("00:00:00:000\r\n\r\n\r\n").size()) << text;
+        const std::string lost = "Broken - 102 the record of the last calls " + broken + " could not be saved: ";
+        if (folderInItsPlace) {
+            EXPECT_LT(text.rfind(lost), lastLine) << text;
+            continue;
+        }
+        EXPECT_EQ(text.find(lost), std::string::npos) << text;
+        const LastCallsRead read = ReadLastCalls(broken);
+        ASSERT_TRUE(read.record) << read.problem;
+        EXPECT_FALSE(read.record->attemptOk);
+        EXPECT_EQ(read.record->reason, "socket gone");
+    }
 }
 
 TEST_F(LastCallRecordTest, RecordsSavedOnTheSaveThreadAreOnDiskAndTheirFailuresLoggedBeforeTheRunEnds) {
