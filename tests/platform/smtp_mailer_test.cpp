@@ -180,28 +180,92 @@ TEST(SmtpMailer, EveryFailureIsReturnedBySend) {
     EXPECT_TRUE(refusing.mails().empty());
 }
 
-// Where a server can stall: before its greeting, after DATA, after the mail's final ".", and by
-// answering EHLO with "250-" lines without end.
-const char* const Stalls[] = {"greeting", "data", "end", "trickle"};
+// Where a server can stall, and the stage the failure names: before its greeting, after MAIL FROM,
+// after RCPT TO, after DATA, after the mail's final ".", and by answering EHLO with "250-" lines without end.
+struct Stall {
+    const char* where;
+    const char* stage;
+};
+const Stall Stalls[] = {{"greeting", "at greeting"}, {"sender", "at sender"}, {"recipient", "at recipient"},
+                        {"data", "at text"},         {"end", "at end"},       {"trickle", "at greeting"}};
 
-TEST(SmtpMailer, AServerThatStallsFailsTheMailAsATimeOut) {
-    for (const char* stall : Stalls) {
-        SCOPED_TRACE(stall);
-        StallingSmtp server(stall);
+TEST(SmtpMailer, AServerThatStallsFailsTheMailAsATimeOutNamingTheStage) {
+    for (const Stall& stall : Stalls) {
+        SCOPED_TRACE(stall.where);
+        StallingSmtp server(stall.where);
         Mailer m({.connectSeconds = 2, .replySeconds = 1, .wholeSeconds = 3});
         m.mail.server = server.server();
         m.send();
         ASSERT_EQ(m.failures.size(), 1u);
         EXPECT_EQ(m.failures[0].kind, MailFailure::Kind::TimedOut);
         EXPECT_EQ(m.failures[0].number, 28) << m.failures[0].text;
+        EXPECT_NE(m.failures[0].text.find(stall.stage), std::string::npos) << m.failures[0].text;
         EXPECT_EQ(server.connections(), 1);
+        EXPECT_TRUE(server.delivered().empty());
+    }
+}
+
+// Time-outs far beyond the test's bound: only ending the goodbye without its answer lets these mails
+// return, each handed over.
+TEST(SmtpMailer, AServerThatStallsOnlyAtGoodbyeHasTheMailAndIsNotWaitedFor) {
+    StallingSmtp server("quit");
+    Mailer m({.connectSeconds = 600, .replySeconds = 600, .wholeSeconds = 600});
+    m.mail.server = server.server();
+    m.send();
+    m.send();
+    EXPECT_TRUE(m.failures.empty()) << m.failures[0].text;
+    EXPECT_EQ(server.delivered(), (std::vector<std::string>{"client@example.org", "client@example.org"}));
+}
+
+// A server that takes a large text slowly but steadily, for longer than a reply may take: the text's
+// stall is timed from its last move, not from its start.
+TEST(SmtpMailer, ALargeTextTakenSlowlyButSteadilyIsHandedOver) {
+    StallingSmtp server("slow");
+    TempDir files;
+    files.write("DF261218.417", std::string(3 * 1024 * 1024, 'x'));
+    Mailer m({.connectSeconds = 10, .replySeconds = 2, .wholeSeconds = 120});
+    m.mail.server = server.server();
+    m.mail.addAttachment(files.folder() + "DF261218.417");
+    m.send();
+    EXPECT_TRUE(m.failures.empty()) << m.failures[0].text;
+    EXPECT_EQ(server.delivered(), std::vector<std::string>{"client@example.org"});
+}
+
+// A server that refuses one recipient: the others get the mail, and the failure names the refused one
+// with the server's reply.
+TEST(SmtpMailer, ARefusedRecipientFailsOnlyForItself) {
+    struct Case {
+        std::string sendto, cc;
+        std::vector<std::string> delivered;
+    };
+    const Case cases[] = {
+        {"client@example.org", "gone@example.org", {"client@example.org"}},
+        {"gone@example.org", "copy@example.org", {"copy@example.org"}},
+        {"gone@example.org", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sendto + " " + c.cc);
+        StallingSmtp server("none", "gone@example.org");
+        Mailer m;
+        m.mail.server = server.server();
+        m.mail.sendto = c.sendto;
+        m.mail.cc = c.cc;
+        m.send();
+        ASSERT_EQ(m.failures.size(), 1u);
+        const MailFailure& f = m.failures[0];
+        EXPECT_EQ(f.kind, MailFailure::Kind::Refused);
+        EXPECT_EQ(f.delivered, c.delivered);
+        EXPECT_NE(f.text.find("at recipient, gone@example.org server reply \"550 5.1.1 No such user\""),
+                  std::string::npos)
+            << f.text;
+        EXPECT_EQ(server.delivered(), c.delivered);
     }
 }
 
 TEST(SmtpMailer, AStopEndsAMailThatWaitsForItsServer) {
-    for (const char* stall : Stalls) {
-        SCOPED_TRACE(stall);
-        StallingSmtp server(stall);
+    for (const Stall& stall : Stalls) {
+        SCOPED_TRACE(stall.where);
+        StallingSmtp server(stall.where);
         // Time-outs far beyond the test's bound: only the stop can end these mails.
         Mailer m({.connectSeconds = 600, .replySeconds = 600, .wholeSeconds = 600});
         m.mail.server = server.server();

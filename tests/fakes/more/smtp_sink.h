@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,21 +144,31 @@ private:
     ScriptServer server_;
 };
 
-// A mail server that stalls where it is told (tests/data/stalling_smtp.py), counting its connections.
+// A mail server that stalls where it is told and refuses one recipient (tests/data/stalling_smtp.py),
+// counting its connections and the recipients of the mails it accepted.
 class StallingSmtp {
 public:
-    explicit StallingSmtp(const std::string& stall)
-        : server_("stalling_smtp.py", {"--stall", stall, "--connections", dir_.folder() + "connections"},
+    explicit StallingSmtp(const std::string& stall, const std::string& refuseRecipient = "")
+        : server_("stalling_smtp.py",
+                  {"--stall", stall, "--refuse-recipient", refuseRecipient, "--connections", dir_.folder() + "connections"},
                   dir_.folder() + "server.err") {}
 
     std::string server() const { return server_.server(); }
     // Connections accepted so far.
-    int connections() const {
-        const std::string lines = ReadFile(dir_.path() / "connections");
-        return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
-    }
+    int connections() const { return static_cast<int>(lines("connection").size()); }
+    // The recipient of each mail accepted so far, a mail to two recipients twice.
+    std::vector<std::string> delivered() const { return lines("mail to "); }
 
 private:
+    std::vector<std::string> lines(const std::string& start) const {
+        std::vector<std::string> found;
+        std::istringstream in(ReadFile(dir_.path() / "connections"));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(start, 0) == 0) found.push_back(line.substr(start.size()));
+        }
+        return found;
+    }
+
     TempDir dir_;
     ScriptServer server_;
 };
