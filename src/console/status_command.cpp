@@ -60,8 +60,7 @@ int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         WriteStatusText(status, arguments.has("late-only"), out);
     }
     if (mail) {
-        const StatusMail due = StatusMailOf(status, ctx.platform.program.programFolder);
-        if (!due.due.empty() && !SendStatusMail(ctx, status, due)) return ExitCode::NotAllOk;
+        if (!SendStatusMail(ctx, status)) return ExitCode::NotAllOk;
     }
     return status.lateCount() == 0 ? ExitCode::Done : ExitCode::NotAllOk;
 }

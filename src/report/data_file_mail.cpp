@@ -76,10 +76,7 @@ void SetAddresses(const ReportContext& ctx, MailComponent& mail, const Location&
     mail.messagetext = loc.EDESCRIPTION;
 }
 
-void SetLogin(const ReportContext& ctx, MailComponent& mail) {
-    mail.username = ctx.settings.SMTPUID;
-    mail.password = ctx.settings.SMTPPWD;
-}
+void SetLogin(const ReportContext& ctx, MailComponent& mail) { SetMailLogin(ctx, mail); }
 
 std::string DataFilesWhat(const Location& loc) { return "data files of location " + loc.NAME; }
 
@@ -106,14 +103,10 @@ void FileListForm(const ReportContext& ctx, const Location& loc) {
     for (const std::string& file : files) attached.add(file);
     SetAddresses(ctx, mail, loc);
     SetLogin(ctx, mail);
-    SendMail(ctx, mail, DataFilesWhat(loc));
-    if (ctx.report.MailSentOk) {
-        const std::string n = std::to_string(files.size());
-        WriteLog(ctx, n + " File send to " + loc.ETO + " from " + loc.DEPNUMBER, LogKind::Stamped);
-        if (!Trim(loc.ECC).empty()) {
-            WriteLog(ctx, n + " File send to " + loc.ECC + " from " + loc.DEPNUMBER, LogKind::Stamped);
-        }
-    }
+    const Recipients got = SendMail(ctx, mail, DataFilesWhat(loc));
+    const std::string n = std::to_string(files.size());
+    if (got.sendto) WriteLog(ctx, n + " File send to " + loc.ETO + " from " + loc.DEPNUMBER, LogKind::Stamped);
+    if (got.cc) WriteLog(ctx, n + " File send to " + loc.ECC + " from " + loc.DEPNUMBER, LogKind::Stamped);
     attached.removeAll();
     if (loc.DELETEFILE == 1 && ctx.report.MailSentOk) DeleteFiles(files);
 }
@@ -192,11 +185,9 @@ void FinishArchive(const ReportContext& ctx, const Location& loc, const ArchiveJ
     SetAddresses(ctx, mail, loc);
     attached.add(job.path);
     SetLogin(ctx, mail);
-    SendMail(ctx, mail, DataFilesWhat(loc));
-    if (ctx.report.MailSentOk) {
-        WriteLog(ctx, "File send to " + loc.ETO, LogKind::Stamped);
-        if (!Trim(loc.ECC).empty()) WriteLog(ctx, "File send to " + loc.ECC, LogKind::Stamped);
-    }
+    const Recipients got = SendMail(ctx, mail, DataFilesWhat(loc));
+    if (got.sendto) WriteLog(ctx, "File send to " + loc.ETO, LogKind::Stamped);
+    if (got.cc) WriteLog(ctx, "File send to " + loc.ECC, LogKind::Stamped);
     attached.removeAll();
     if (loc.DELETEFILE == 1 && ctx.report.MailSentOk) DeleteFiles(job.files);
 }

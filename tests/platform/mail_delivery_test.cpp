@@ -122,7 +122,9 @@ TEST_F(MailDelivery, DeletesAfterAGoodMailOnly) {
     loc().EFROM = "blocked@example.org";
     SendMailToClient(tc.ctx, 1);
     EXPECT_TRUE(dataFilesStand());
-    EXPECT_EQ(log(), std::vector<std::string>{"E-mail: [55] MAIL failed: 550"});
+    EXPECT_EQ(log(), std::vector<std::string>{"E-mail: [55] Refused at sender, server reply \"550 5.7.1 Sender "
+                                              "refused\": data files of location Harbour to client@example.org, "
+                                              "copy@example.org"});
 
     loc().EFROM = "tellaris@example.org";
     SendMailToClient(tc.ctx, 1);

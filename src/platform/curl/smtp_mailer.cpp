@@ -254,9 +254,15 @@ private:
     MailFailure refusedRecipients(CURLcode code) const {
         std::string text = "Refused at recipient";
         for (const auto& r : transcript_.refused()) text += ", " + r.address + " server reply " + Quoted(r.reply);
-        MailFailure failure{static_cast<int>(code), text, MailFailure::Kind::Refused, transcript_.accepted()};
-        if (!failure.delivered.empty()) failure.text += "; sent to " + Joined(failure.delivered);
-        return failure;
+        // The addresses as the mail names them, so that the caller knows which of its fields got it.
+        std::vector<std::string> delivered;
+        for (const std::string* field : {&mail_.sendto, &mail_.cc}) {
+            for (const std::string& accepted : transcript_.accepted()) {
+                if (!field->empty() && EnvelopeAddress(*field) == "<" + accepted + ">") delivered.push_back(*field);
+            }
+        }
+        if (!delivered.empty()) text += "; sent to " + Joined(delivered);
+        return {static_cast<int>(code), text, MailFailure::Kind::Refused, delivered};
     }
 
     MailFailure failureOf(CURLcode result) const {

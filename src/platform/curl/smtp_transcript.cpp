@@ -48,6 +48,10 @@ void SmtpTranscript::textSent() {
 
 void SmtpTranscript::sent(const std::string& command) {
     connected();
+    if (StartsWithWord(command, "QUIT")) {
+        quitting_ = true;  // where the dialogue stood, and the reply there, stay what they were
+        return;
+    }
     answered_ = false;
     if (StartsWithWord(command, "EHLO") || StartsWithWord(command, "HELO") || StartsWithWord(command, "STARTTLS")) {
         stage_ = SmtpStage::Greeting;
@@ -63,8 +67,6 @@ void SmtpTranscript::sent(const std::string& command) {
         if (recipient_.size() >= 2 && recipient_.front() == '<') recipient_ = recipient_.substr(1, recipient_.size() - 2);
     } else if (StartsWithWord(command, "DATA")) {
         stage_ = SmtpStage::Text;
-    } else if (StartsWithWord(command, "QUIT")) {
-        quitting_ = true;
     }
     // Anything else (the lines of a login) changes nothing and is not kept.
 }
