@@ -278,10 +278,26 @@ TEST(SmtpMailer, AStopEndsAMailThatWaitsForItsServer) {
     }
 }
 
+// A server that offers no STARTTLS gets no mail and no login where the mail requires TLS.
+TEST(SmtpMailer, RequiredTlsSendsNothingToAServerWithoutIt) {
+    SmtpSink sink({.user = "counter", .password = "pa55-w0rd"});
+    Mailer m;
+    m.mail.server = sink.server();
+    m.mail.username = "counter";
+    m.mail.password = "pa55-w0rd";
+    m.mail.requireTls = true;
+    m.send();
+    ASSERT_EQ(m.failures.size(), 1u);
+    EXPECT_EQ(m.failures[0].number, 64) << m.failures[0].text;
+    EXPECT_NE(m.failures[0].text.find("at greeting"), std::string::npos) << m.failures[0].text;
+    EXPECT_TRUE(sink.mails().empty());
+}
+
 TEST(SmtpMailer, ServerTextAndAddresses) {
     EXPECT_EQ(SmtpUrl("mail.example"), "smtp://mail.example:25");
     EXPECT_EQ(SmtpUrl("10.0.0.5:2525"), "smtp://10.0.0.5:2525");
     EXPECT_EQ(SmtpUrl("[::1]:587"), "smtp://[::1]:587");
+    EXPECT_EQ(SmtpUrl("SMTPS://MAIL.EXAMPLE"), "smtps://MAIL.EXAMPLE:465");
     for (const std::string bad : {"", "host:", "host:0", "user@host", "host/path", "host?x", "a b", "[::1", ":25"}) {
         EXPECT_FALSE(SmtpUrl(bad)) << bad;
     }
