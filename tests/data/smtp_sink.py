@@ -3,6 +3,9 @@
 Run with the system interpreter (/usr/bin/python3), where python3-aiosmtpd lives:
 
     smtp_sink.py --dir FOLDER [--port N] [--auth USER:PASSWORD] [--refuse-sender ADDRESS]
+                 [--tls-cert FILE --tls-key FILE]
+
+With --tls-cert and --tls-key the server offers STARTTLS with that certificate.
 
 Prints "PORT <n>" once it accepts connections, then serves until killed.
 Each accepted mail becomes FOLDER/NNNN/ holding
@@ -20,6 +23,7 @@ import logging
 import os
 import signal
 import socket
+import ssl
 import sys
 import threading
 import warnings
@@ -57,6 +61,8 @@ class Sink:
             f.write(data)
         lines = ["from " + envelope.mail_from]
         lines += ["to " + r for r in envelope.rcpt_tos]
+        if session.ssl:
+            lines.append("tls")
         auth = getattr(session, "auth_data", None)
         if isinstance(auth, LoginPassword):
             lines.append("login " + auth.login.decode("utf-8", "replace"))
@@ -104,6 +110,8 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--auth", default="")
     parser.add_argument("--refuse-sender", default="")
+    parser.add_argument("--tls-cert", default="")
+    parser.add_argument("--tls-key", default="")
     args = parser.parse_args()
 
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -121,6 +129,11 @@ def main():
             return AuthResult(success=ok, handled=False, auth_data=auth_data if ok else None)
 
         kwargs = dict(authenticator=authenticator, auth_required=True, auth_require_tls=False)
+
+    if args.tls_cert:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        kwargs["tls_context"] = context
 
     os.makedirs(args.dir, exist_ok=True)
     controller = BoundController(Sink(args.dir, args.refuse_sender), sock, **kwargs)

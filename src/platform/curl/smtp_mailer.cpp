@@ -292,6 +292,9 @@ private:
         if (stage() == SmtpStage::Recipient && transcript_.accepted().empty() && !transcript_.refused().empty()) {
             return refusedRecipients(result);
         }
+        if (result == CURLE_USE_SSL_FAILED) {
+            return {number, where("TLS is required and the server offers no STARTTLS: nothing was sent")};
+        }
         const std::string& reply = transcript_.lastReply();
         if (transcript_.answered() && (reply[0] == '4' || reply[0] == '5')) return {number, where("Refused")};
         if (ConnectionLost(result)) return {number, where("The server closed the connection")};

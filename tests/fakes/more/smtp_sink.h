@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fakes/fake_platform.h"
+#include "fakes/more/run_program.h"
 #include "fakes/more/script_server.h"
 
 namespace tellaris::test {
@@ -24,6 +25,7 @@ struct ReceivedMail {
     std::string mailFrom;                                    // envelope MAIL FROM
     std::vector<std::string> rcptTo;                         // envelope RCPT TO, in order
     std::string login;                                       // the user id of AUTH, empty without
+    bool tls = false;                                        // the mail came over TLS
     std::string raw;                                         // the message as received
     std::string subject;                                     // decoded, UTF-8
     std::string body;                                        // the decoded text part
@@ -71,7 +73,20 @@ struct SmtpSinkOptions {
     std::string user{};  // with a user, AUTH is required and must match user and password
     std::string password{};
     std::string refuseSender{};  // MAIL FROM this address is refused with 550
+    std::string tlsCert{};       // with a certificate and its key the server offers STARTTLS
+    std::string tlsKey{};
 };
+
+// A self-signed certificate for 127.0.0.1 and its key, made by openssl in folder: cert.pem, key.pem.
+inline bool MakeTestCertificate(const std::string& folder) {
+    const ProgramResult r = RunProgram("/usr/bin/openssl",
+                                       {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                        "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                                        "subjectAltName=IP:127.0.0.1", "-keyout", folder + "key.pem", "-out",
+                                        folder + "cert.pem"},
+                                       {}, folder);
+    return r.exitCode == 0;
+}
 
 class SmtpSink {
 public:
@@ -104,6 +119,7 @@ private:
         std::vector<std::string> args = {"--dir", folder};
         if (!options.user.empty()) args.insert(args.end(), {"--auth", options.user + ":" + options.password});
         if (!options.refuseSender.empty()) args.insert(args.end(), {"--refuse-sender", options.refuseSender});
+        if (!options.tlsCert.empty()) args.insert(args.end(), {"--tls-cert", options.tlsCert, "--tls-key", options.tlsKey});
         return args;
     }
 
@@ -118,6 +134,7 @@ private:
             if (line.rfind("from ", 0) == 0) mail.mailFrom = line.substr(5);
             if (line.rfind("to ", 0) == 0) mail.rcptTo.push_back(line.substr(3));
             if (line.rfind("login ", 0) == 0) mail.login = line.substr(6);
+            if (line == "tls") mail.tls = true;
             start = end + 1;
         }
         mail.raw = ReadFile(folder / "message.eml");
