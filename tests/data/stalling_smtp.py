@@ -11,6 +11,8 @@ WHERE is one of
     quit       takes and accepts the whole mail, then never answers QUIT
     trickle    answers EHLO with "250-" lines, one every half second, without end
     slow       takes the mail's text slowly but steadily (64 KiB every 50 ms), then accepts it
+    close      answers up to EHLO, then closes the connection at MAIL FROM without a word
+    reject     takes the whole mail, then refuses it: "554 5.6.0 Message rejected"
     (none)     stalls nowhere
 RCPT TO the refused address is answered "550 5.1.1 No such user". Prints "PORT <n>" once it accepts
 connections, then serves until killed. With --connections, a line is appended to FILE for every
@@ -77,6 +79,8 @@ async def serve(reader, writer, args):
             elif command.startswith(b"MAIL"):
                 if stall == "sender":
                     await never()
+                if stall == "close":
+                    return
                 recipients = []
                 writer.write(b"250 OK\r\n")
             elif command.startswith(b"RCPT"):
@@ -97,6 +101,10 @@ async def serve(reader, writer, args):
                     return
                 if stall == "end":
                     await never()
+                if stall == "reject":
+                    writer.write(b"554 5.6.0 Message rejected\r\n")
+                    await writer.drain()
+                    continue
                 for r in recipients:
                     note(args.connections, "mail to " + r)
                 writer.write(b"250 OK\r\n")
@@ -118,7 +126,8 @@ async def serve(reader, writer, args):
 async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--stall", default="none",
-                        choices=["none", "greeting", "sender", "recipient", "data", "end", "quit", "trickle", "slow"])
+                        choices=["none", "greeting", "sender", "recipient", "data", "end", "quit", "trickle", "slow",
+                                 "close", "reject"])
     parser.add_argument("--refuse-recipient", default="")
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--connections", default="")

@@ -231,6 +231,26 @@ TEST(SmtpMailer, ALargeTextTakenSlowlyButSteadilyIsHandedOver) {
     EXPECT_EQ(server.delivered(), std::vector<std::string>{"client@example.org"});
 }
 
+// A server that closes the connection, or refuses the mail after its text: the failure says where, and
+// what the server said there.
+TEST(SmtpMailer, AFailureNamesItsStageAndTheServersReply) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"close", "The server closed the connection at sender"},
+        {"reject", "Refused at end, server reply \"554 5.6.0 Message rejected\""},
+    };
+    for (const auto& [where, text] : cases) {
+        SCOPED_TRACE(where);
+        StallingSmtp server(where);
+        Mailer m;
+        m.mail.server = server.server();
+        m.send();
+        ASSERT_EQ(m.failures.size(), 1u);
+        EXPECT_EQ(m.failures[0].text, text);
+        EXPECT_EQ(m.failures[0].kind, MailFailure::Kind::Refused);
+        EXPECT_TRUE(server.delivered().empty());
+    }
+}
+
 // A server that refuses one recipient: the others get the mail, and the failure names the refused one
 // with the server's reply.
 TEST(SmtpMailer, ARefusedRecipientFailsOnlyForItself) {
