@@ -314,39 +314,39 @@ TEST(SmtpMailer, RequiredTlsSendsNothingToAServerWithoutIt) {
     EXPECT_TRUE(sink.mails().empty());
 }
 
-// A server that offers STARTTLS with a certificate made here: with TLS required the mail and the login go
-// only over TLS and only where the certificate checks out (against the test's own, not the system's).
-TEST(SmtpMailer, RequiredTlsSendsOverStartTlsWhereTheCertificateChecksOut) {
+// A server that offers STARTTLS, or speaks SMTPS, with a certificate made here: with TLS required the mail
+// and the login go only over TLS and only where the certificate checks out (against the test's own
+// certificate, not the system's).
+TEST(SmtpMailer, RequiredTlsSendsOverTlsWhereTheCertificateChecksOut) {
     TempDir certificate;
     ASSERT_TRUE(MakeTestCertificate(certificate.folder()));
-    SmtpSink sink({.user = "counter",
-                   .password = "pa55-w0rd",
-                   .tlsCert = certificate.folder() + "cert.pem",
-                   .tlsKey = certificate.folder() + "key.pem"});
-    struct Case {
-        std::string caFile;
-        bool delivered;
-    };
-    const Case cases[] = {{certificate.folder() + "cert.pem", true}, {"", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.caFile);
-        Mailer m({}, c.caFile);
-        m.mail.server = sink.server();
-        m.mail.username = "counter";
-        m.mail.password = "pa55-w0rd";
-        m.mail.requireTls = true;
-        m.send();
-        EXPECT_EQ(m.failures.empty(), c.delivered) << (m.failures.empty() ? "" : m.failures[0].text);
-        if (!c.delivered) {
-            ASSERT_EQ(m.failures.size(), 1u);
-            EXPECT_EQ(m.failures[0].number, 60) << m.failures[0].text;
-            EXPECT_NE(m.failures[0].text.find("certificate"), std::string::npos) << m.failures[0].text;
+    for (const bool smtps : {false, true}) {
+        SCOPED_TRACE(smtps ? "SMTPS" : "STARTTLS");
+        SmtpSink sink({.user = "counter",
+                       .password = "pa55-w0rd",
+                       .tlsCert = certificate.folder() + "cert.pem",
+                       .tlsKey = certificate.folder() + "key.pem",
+                       .smtps = smtps});
+        for (const std::string& caFile : {certificate.folder() + "cert.pem", std::string()}) {
+            SCOPED_TRACE(caFile);
+            Mailer m({}, caFile);
+            m.mail.server = (smtps ? "smtps://" : "") + sink.server();
+            m.mail.username = "counter";
+            m.mail.password = "pa55-w0rd";
+            m.mail.requireTls = true;
+            m.send();
+            EXPECT_EQ(m.failures.empty(), !caFile.empty()) << (m.failures.empty() ? "" : m.failures[0].text);
+            if (caFile.empty()) {
+                ASSERT_EQ(m.failures.size(), 1u);
+                EXPECT_EQ(m.failures[0].number, 60) << m.failures[0].text;
+                EXPECT_NE(m.failures[0].text.find("certificate"), std::string::npos) << m.failures[0].text;
+            }
         }
+        const auto mails = sink.mails();
+        ASSERT_EQ(mails.size(), 1u);
+        EXPECT_TRUE(mails[0].tls);
+        EXPECT_EQ(mails[0].login, "counter");
     }
-    const auto mails = sink.mails();
-    ASSERT_EQ(mails.size(), 1u);
-    EXPECT_TRUE(mails[0].tls);
-    EXPECT_EQ(mails[0].login, "counter");
 }
 
 TEST(SmtpMailer, ServerTextAndAddresses) {

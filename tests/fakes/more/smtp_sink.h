@@ -75,6 +75,7 @@ struct SmtpSinkOptions {
     std::string refuseSender{};  // MAIL FROM this address is refused with 550
     std::string tlsCert{};       // with a certificate and its key the server offers STARTTLS
     std::string tlsKey{};
+    bool smtps = false;  // with the certificate: TLS from the first byte instead of STARTTLS
 };
 
 // A self-signed certificate for 127.0.0.1 and its key, made by openssl in folder: cert.pem, key.pem.
@@ -120,6 +121,7 @@ private:
         if (!options.user.empty()) args.insert(args.end(), {"--auth", options.user + ":" + options.password});
         if (!options.refuseSender.empty()) args.insert(args.end(), {"--refuse-sender", options.refuseSender});
         if (!options.tlsCert.empty()) args.insert(args.end(), {"--tls-cert", options.tlsCert, "--tls-key", options.tlsKey});
+        if (options.smtps) args.push_back("--smtps");
         return args;
     }
 
