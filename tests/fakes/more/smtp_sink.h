@@ -192,7 +192,8 @@ private:
     ScriptServer server_;
 };
 
-// A loopback port on which nothing listens (taken from the system, then let go).
+// A loopback port on which nothing listens: bound for the rest of the test program and never listened on,
+// so that a connection to it is refused and no server of a test running beside it can take it.
 inline int UnusedLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -202,7 +203,6 @@ inline int UnusedLoopbackPort() {
     bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
     return ntohs(address.sin_port);
 }
 
