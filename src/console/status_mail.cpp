@@ -110,8 +110,8 @@ bool SendStatusMail(Program& ctx, const NightStatus& status) {
         std::filesystem::create_directory(LastCallsFolder(folder), ignored);
         for (const LocationStatus* l : due.due) {
             const std::string path = StatusMailNotePath(folder, l->code);
-            if (const auto failed =
-                    ReplaceFile(*ctx.platform.files, path, NoteText(NoteLines(folder, l->code), status.today, address))) {
+            if (const auto failed = ReplaceFile(*ctx.platform.files, path,
+                                                NoteText(NoteLines(folder, l->code), status.today, address))) {
                 ctx.platform.messages->show("The status mail was sent to " + address + ", but " + path +
                                             " could not be saved: " + *failed + "; the next call mails " +
                                             LocationTitle(*l) + " to it again");

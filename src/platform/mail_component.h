@@ -56,8 +56,8 @@ public:
 
     // The mail as the properties and attachments stand now.
     MailMessage message() const {
-        return {server,   mailfrom, sendto,       cc,        messagesubject, messagetext,
-                username, password, attachments_, requireTls};
+        return {server,      mailfrom, sendto,   cc,           messagesubject,
+                messagetext, username, password, attachments_, requireTls};
     }
 
 private:

@@ -1,8 +1,8 @@
 #include "report/mail_error.h"
 
-#include "report/report_state.h"
-
 #include <algorithm>
+
+#include "report/report_state.h"
 
 namespace tellaris {
 
@@ -24,7 +24,9 @@ void WaitFor(const ReportContext& ctx, const MailTicket& ticket) {
     }
 }
 
-std::string Addresses(const MailComponent& mail) { return mail.cc.empty() ? mail.sendto : mail.sendto + ", " + mail.cc; }
+std::string Addresses(const MailComponent& mail) {
+    return mail.cc.empty() ? mail.sendto : mail.sendto + ", " + mail.cc;
+}
 
 // Each failure line says which mail it was and to whom: a run may fail several.
 void ReportOutcome(const ReportContext& ctx, const MailTicket& ticket, const std::string& what,

@@ -193,8 +193,9 @@ TEST(CliMail, TheCredentialsPasswordLogsInAsWrittenAndRequiredTlsSendsNothingInT
         if (c.sent) {
             EXPECT_EQ(mails[0].login, "COUNTER");
         } else {
-            const auto line = log.find("E-mail: [64] TLS is required and the server offers no STARTTLS: nothing was "
-                                       "sent at greeting, server reply ");
+            const auto line = log.find(
+                "E-mail: [64] TLS is required and the server offers no STARTTLS: nothing was "
+                "sent at greeting, server reply ");
             ASSERT_NE(line, std::string::npos) << log;
             EXPECT_EQ(log.substr(log.find("\": ", line), log.find("\r\n", line) - log.find("\": ", line)),
                       "\": data files of location Simulated logger 1 to client1@example.org, copy1@example.org")

@@ -221,11 +221,13 @@ TEST_F(CliStatusMail, ANoteOfAnEarlierDayIsNoMailOfToday) {
 // with the server's reply and tried again at the next call.
 TEST_F(CliStatusMail, ARefusedAddressIsNamedAndOnlyItIsTriedAgain) {
     test::StallingSmtp server("none", "Night.Watch@example.org");
-    home.write("Tellaris.ini", "[TELLARIS]\nDATAPATH = data/\nBACKUPDATAPATH = backup/\nSMTPSERVER = " + server.server() +
-                                   "\nSTATUSMAILTO = office@example.org; Night.Watch@example.org\n"
-                                   "STATUSMAILFROM = Tellaris@example.org\n");
-    const std::string line = "E-mail: [55] Refused at recipient, Night.Watch@example.org server reply \"550 5.1.1 No "
-                             "such user\": the status mail to Night.Watch@example.org\n";
+    home.write("Tellaris.ini",
+               "[TELLARIS]\nDATAPATH = data/\nBACKUPDATAPATH = backup/\nSMTPSERVER = " + server.server() +
+                   "\nSTATUSMAILTO = office@example.org; Night.Watch@example.org\n"
+                   "STATUSMAILFROM = Tellaris@example.org\n");
+    const std::string line =
+        "E-mail: [55] Refused at recipient, Night.Watch@example.org server reply \"550 5.1.1 No "
+        "such user\": the status mail to Night.Watch@example.org\n";
     for (int call = 1; call <= 2; ++call) {
         SCOPED_TRACE(call);
         const test::ProgramResult r = statusMail();

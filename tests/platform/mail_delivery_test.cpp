@@ -129,9 +129,10 @@ TEST_F(MailDelivery, ARefusedCopyAddressFailsOnlyForItself) {
         SendMailToClient(tc.ctx, 1);
         EXPECT_EQ(server.delivered(), std::vector<std::string>{"client@example.org"});
         const std::string sent = zip ? "File send to client@example.org" : "3 File send to client@example.org from D-9";
-        const std::string refused = "E-mail: [55] Refused at recipient, copy@example.org server reply \"550 5.1.1 No "
-                                    "such user\"; sent to client@example.org: data files of location Harbour to "
-                                    "client@example.org, copy@example.org";
+        const std::string refused =
+            "E-mail: [55] Refused at recipient, copy@example.org server reply \"550 5.1.1 No "
+            "such user\"; sent to client@example.org: data files of location Harbour to "
+            "client@example.org, copy@example.org";
         const auto lines = log();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), 1) << ::testing::PrintToString(lines);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), sent), 1) << ::testing::PrintToString(lines);

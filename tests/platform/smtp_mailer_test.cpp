@@ -309,7 +309,8 @@ TEST(SmtpMailer, RequiredTlsSendsNothingToAServerWithoutIt) {
     m.send();
     ASSERT_EQ(m.failures.size(), 1u);
     EXPECT_EQ(m.failures[0].number, 64) << m.failures[0].text;
-    EXPECT_EQ(m.failures[0].text.rfind("TLS is required and the server offers no STARTTLS", 0), 0u) << m.failures[0].text;
+    EXPECT_EQ(m.failures[0].text.rfind("TLS is required and the server offers no STARTTLS", 0), 0u)
+        << m.failures[0].text;
     EXPECT_NE(m.failures[0].text.find(" at greeting"), std::string::npos) << m.failures[0].text;
     EXPECT_TRUE(sink.mails().empty());
 }

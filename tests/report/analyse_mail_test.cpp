@@ -164,12 +164,12 @@ TEST_F(AnalyseMail, AReportOnItsWayIsLoggedWhenTheRunTakesItsOutcomeInTheOrderPo
     EXPECT_TRUE(LoggedTexts(tc.ctx).empty()) << "the second waits for the first";
     held.tickets[0]->finish(NotSentFailure());
     TakeMailOutcomes(tc.ctx);
-    EXPECT_EQ(
-        LoggedTexts(tc.ctx),
-        (std::vector<std::string>{
-            "E-mail: [42] Not sent, the run was stopped: analysis report of location Harbour to one@example.org",
-            "-   Analyse file send to one@example.org for location Harbour", "E-mail: [28] server response timeout: analysis report of location Harbour to two@example.org",
-            "-   Analyse file send to two@example.org for location Harbour"}));
+    EXPECT_EQ(LoggedTexts(tc.ctx),
+              (std::vector<std::string>{
+                  "E-mail: [42] Not sent, the run was stopped: analysis report of location Harbour to one@example.org",
+                  "-   Analyse file send to one@example.org for location Harbour",
+                  "E-mail: [28] server response timeout: analysis report of location Harbour to two@example.org",
+                  "-   Analyse file send to two@example.org for location Harbour"}));
     EXPECT_EQ(tc.ctx.report.MailErrors.size(), 2u);
     EXPECT_TRUE(tc.ctx.report.postedMails.empty());
 }

@@ -121,9 +121,9 @@ public:
         Check(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L), "Mail set-up");
         // Without "require" a server that offers no STARTTLS gets the mail in the clear; with it the
         // dialogue ends before the login unless the connection is encrypted and its certificate checks out.
-        Check(curl_easy_setopt(c, CURLOPT_USE_SSL,
-                               static_cast<long>(mail_.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY)),
-              "Mail set-up");
+        Check(
+            curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(mail_.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY)),
+            "Mail set-up");
         if (!caFile_.empty()) Check(curl_easy_setopt(c, CURLOPT_CAINFO, caFile_.c_str()), "Mail set-up");
         setTimeOuts(c);
         followDialogue(c);
@@ -161,8 +161,8 @@ public:
 private:
     // The connection (up to the answer to EHLO) by libcurl's own time-out, the whole mail by libcurl's
     // too. The progress callback, called at least once a second in every phase, ends what
-    // libcurl would let run on or cannot see: a reply that does not come, a text the server stopped taking, the goodbye (libcurl waits a reply
-    // time-out more for the answer to QUIT, also after a failure), a stop.
+    // libcurl would let run on or cannot see: a reply that does not come, a text the server stopped taking, the goodbye
+    // (libcurl waits a reply time-out more for the answer to QUIT, also after a failure), a stop.
     void setTimeOuts(CURL* c) {
         Check(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeOuts_.connectSeconds)), "Mail set-up");
         // Each reply is timed below, from the command or from the server taking the text's last byte;

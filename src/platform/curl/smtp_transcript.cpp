@@ -64,7 +64,8 @@ void SmtpTranscript::sent(const std::string& command) {
         const std::string line = WithoutLineEnd(command);
         const auto colon = line.find(':');
         recipient_ = colon == std::string::npos ? line : EnvelopeAddress(line.substr(colon + 1));
-        if (recipient_.size() >= 2 && recipient_.front() == '<') recipient_ = recipient_.substr(1, recipient_.size() - 2);
+        if (recipient_.size() >= 2 && recipient_.front() == '<')
+            recipient_ = recipient_.substr(1, recipient_.size() - 2);
     } else if (StartsWithWord(command, "DATA")) {
         stage_ = SmtpStage::Text;
     }

@@ -80,12 +80,12 @@ struct SmtpSinkOptions {
 
 // A self-signed certificate for 127.0.0.1 and its key, made by openssl in folder: cert.pem, key.pem.
 inline bool MakeTestCertificate(const std::string& folder) {
-    const ProgramResult r = RunProgram("/usr/bin/openssl",
-                                       {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                                        "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                                        "subjectAltName=IP:127.0.0.1", "-keyout", folder + "key.pem", "-out",
-                                        folder + "cert.pem"},
-                                       {}, folder);
+    const ProgramResult r =
+        RunProgram("/usr/bin/openssl",
+                   {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", folder + "key.pem",
+                    "-out", folder + "cert.pem"},
+                   {}, folder);
     return r.exitCode == 0;
 }
 
@@ -120,7 +120,8 @@ private:
         std::vector<std::string> args = {"--dir", folder};
         if (!options.user.empty()) args.insert(args.end(), {"--auth", options.user + ":" + options.password});
         if (!options.refuseSender.empty()) args.insert(args.end(), {"--refuse-sender", options.refuseSender});
-        if (!options.tlsCert.empty()) args.insert(args.end(), {"--tls-cert", options.tlsCert, "--tls-key", options.tlsKey});
+        if (!options.tlsCert.empty())
+            args.insert(args.end(), {"--tls-cert", options.tlsCert, "--tls-key", options.tlsKey});
         if (options.smtps) args.push_back("--smtps");
         return args;
     }
@@ -168,9 +169,10 @@ private:
 class StallingSmtp {
 public:
     explicit StallingSmtp(const std::string& stall, const std::string& refuseRecipient = "")
-        : server_("stalling_smtp.py",
-                  {"--stall", stall, "--refuse-recipient", refuseRecipient, "--connections", dir_.folder() + "connections"},
-                  dir_.folder() + "server.err") {}
+        : server_(
+              "stalling_smtp.py",
+              {"--stall", stall, "--refuse-recipient", refuseRecipient, "--connections", dir_.folder() + "connections"},
+              dir_.folder() + "server.err") {}
 
     std::string server() const { return server_.server(); }
     // Connections accepted so far.
