@@ -38,14 +38,16 @@ def note(connections, line):
 
 
 async def read_text(reader, stall):
+    tail = b""
     while True:
         if stall == "slow":
             await asyncio.sleep(0.05)
             chunk = await reader.read(65536)
             if not chunk:
                 return False
-            # The text ends with the line "."; a chunk may end anywhere in it.
-            if chunk.endswith(b"\r\n.\r\n"):
+            # The text ends with the line "."; a chunk may end anywhere, also within it.
+            tail = (tail + chunk)[-5:]
+            if tail == b"\r\n.\r\n":
                 return True
             continue
         text = await reader.readline()
