@@ -4,6 +4,7 @@
 #ifdef __linux__
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -75,16 +76,12 @@ std::string Joined(const std::vector<std::string>& items) {
 }
 
 // Bytes handed to the system that the server has not yet taken (where the system says).
-curl_off_t Unacknowledged(CURL* c) {
+curl_off_t Unacknowledged(curl_socket_t socket) {
 #ifdef __linux__
-    curl_socket_t socket = CURL_SOCKET_BAD;
     int queued = 0;
-    if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD &&
-        ioctl(socket, SIOCOUTQ, &queued) == 0) {
-        return queued;
-    }
+    if (socket != CURL_SOCKET_BAD && ioctl(socket, SIOCOUTQ, &queued) == 0) return queued;
 #else
-    static_cast<void>(c);
+    static_cast<void>(socket);
 #endif
     return 0;
 }
@@ -126,6 +123,7 @@ public:
             "Mail set-up");
         if (!caFile_.empty()) Check(curl_easy_setopt(c, CURLOPT_CAINFO, caFile_.c_str()), "Mail set-up");
         setTimeOuts(c);
+        followSocket(c);
         followDialogue(c);
         if (!mail_.username.empty()) {
             Check(curl_easy_setopt(c, CURLOPT_USERNAME, mail_.username.c_str()), "Mail set-up");
@@ -179,6 +177,30 @@ private:
         moved_ = started_;
     }
 
+    // libcurl tells its socket to no one during the transfer: it is taken as it is made, and let go as
+    // libcurl closes it. Only where the system says what the server has not yet taken.
+    void followSocket([[maybe_unused]] CURL* c) {
+#ifdef __linux__
+        Check(curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &Dialogue::OnSocket), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, this), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &Dialogue::OnClose), "Mail set-up");
+        Check(curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this), "Mail set-up");
+#endif
+    }
+
+#ifdef __linux__
+    static int OnSocket(void* self, curl_socket_t socket, curlsocktype) {
+        static_cast<Dialogue*>(self)->socket_ = socket;
+        return CURL_SOCKOPT_OK;
+    }
+
+    static int OnClose(void* self, curl_socket_t socket) {
+        auto& d = *static_cast<Dialogue*>(self);
+        if (d.socket_ == socket) d.socket_ = CURL_SOCKET_BAD;
+        return close(socket);
+    }
+#endif
+
     // libcurl hands its commands and the server's replies to the debug callback (never to a log).
     void followDialogue(CURL* c) {
         Check(curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &Dialogue::OnDebug), "Mail set-up");
@@ -219,7 +241,7 @@ private:
         if (transcript_.answered() && stage() == SmtpStage::End) return Abort::None;
         // The text moves while libcurl hands it on and while the server takes what the system still holds
         // of it; its end is answered within a reply's bound of the server taking its last byte.
-        const curl_off_t taken = uploaded - Unacknowledged(easy_.get());
+        const curl_off_t taken = uploaded - Unacknowledged(socket_);
         if (taken != taken_) {
             taken_ = taken;
             moved_ = now;
@@ -339,6 +361,7 @@ private:
     Clock::time_point commandAt_;  // when the last command went out
     curl_off_t uploaded_ = 0;
     curl_off_t taken_ = 0;  // of the text, by the server
+    curl_socket_t socket_ = CURL_SOCKET_BAD;
     Abort abort_ = Abort::None;
     std::unique_ptr<CURL, EasyDeleter> easy_;
     std::unique_ptr<curl_mime, MimeDeleter> mime_;
