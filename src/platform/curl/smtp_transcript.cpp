@@ -48,6 +48,11 @@ void SmtpTranscript::textSent() {
 
 void SmtpTranscript::sent(const std::string& command) {
     connected();
+    // What answers the server's "334" challenge is a part of the login, whatever word it may spell.
+    if (stage_ == SmtpStage::Login && answered_ && lastReply_.rfind("334", 0) == 0) {
+        answered_ = false;
+        return;
+    }
     if (StartsWithWord(command, "QUIT")) {
         quitting_ = true;  // where the dialogue stood, and the reply there, stay what they were
         return;
