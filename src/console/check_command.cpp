@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/mail_password_check.h"
 #include "core/text.h"
 #include "platform/mail_time_outs.h"
 #include "platform/posix/open_file_limit.h"
@@ -98,6 +99,7 @@ int RunCheck(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         out << Plural(check.problems.size(), "problem") << " in " << files << std::endl;
     }
     const bool timeOutsGood = ShowMailTimeOuts(out);
+    ShowMailPassword(check.settings, ctx.platform.program.programFolder, out);
     bool allReached = true;
     if (arguments.has("reach")) allReached = Reach(ctx, check, out);
     return check.problems.empty() && timeOutsGood && allReached ? 0 : 1;

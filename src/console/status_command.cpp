@@ -78,8 +78,7 @@ int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         WriteStatusText(status, arguments.has("late-only"), &out == &std::cout && StdoutIsJournal(), out);
     }
     if (mail) {
-        const StatusMail due = StatusMailOf(status, ctx.platform.program.programFolder);
-        if (!due.due.empty() && !SendStatusMail(ctx, status, due)) return ExitCode::NotAllOk;
+        if (!SendStatusMail(ctx, status)) return ExitCode::NotAllOk;
     }
     const bool allCalled = status.leftOutCount() == 0 && status.pastTheBook == 0;
     return status.lateCount() == 0 && allCalled ? ExitCode::Done : ExitCode::NotAllOk;

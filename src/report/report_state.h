@@ -25,8 +25,8 @@ struct AnalyseReport {
 // A mail handed to the queue whose outcome the run has not taken yet, and what is logged then.
 struct PostedMail {
     std::shared_ptr<const MailTicket> ticket;
-    std::string what;  // names the mail when a stop keeps it back
-    std::string sendto;
+    std::string what;    // names the mail in its failure line
+    std::string sendto;  // and its addresses
     std::string afterText;
     LogKind afterKind;
 };

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "startup/config_lines.h"
 #include "startup/config_values.h"
+#include "startup/mail_password.h"
 #include "startup/settings_ranges.h"
 #include "startup/startup.h"
 
@@ -94,6 +95,15 @@ const std::map<std::string, SettingRule>& SettingRules() {
         {"SMTPPWD",
          [](Settings& s, const std::string&, const std::string& v) {
              s.SMTPPWD = AsciiUpper(v);
+             s.passwordHadLowerCase = s.SMTPPWD != v;
+             return StoreOutcome{};
+         }},
+        {"SMTPTLS",
+         [](Settings& s, const std::string& k, const std::string& v) {
+             const std::string rule = AsciiUpper(Trim(v));
+             if (rule != "" && rule != "TRY" && rule != "REQUIRE")
+                 return StoreOutcome{StoreOutcome::Kind::Fault, k + " value '" + v + "' is not try or require"};
+             s.SMTPTLS = rule == "REQUIRE" ? MailTls::Require : MailTls::Try;
              return StoreOutcome{};
          }},
     };
@@ -151,6 +161,7 @@ bool ReadSettings(const StartupContext& ctx) {
     }
 
     TakeTimingsInRange(ctx.settings);
+    TakePassword(ctx.settings);
     return true;
 }
 

@@ -107,7 +107,7 @@ TEST_F(StatusCommandTest, AnOkThatLeftAGapAndALocationLeftOutAreSaidInTheirOwnWo
     EXPECT_NE(out.str().find("\n1 location never called: location 5 (Twin [007])\n"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("\n1 of 4 locations with AUTOSTART 1 is late"), std::string::npos) << out.str();
 
-    const StatusMail mail = StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder);
+    const StatusMail mail = StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");
     EXPECT_NE(mail.text.find("\r\nLate:\r\nlocation 2 (Shop [008]), OK, still late 4 nights: newest day"),
               std::string::npos)
         << mail.text;
