@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/version.h"
+#include "platform/posix/stop_signals.h"
 #include "console/check_command.h"
 #include "console/cli_arguments.h"
 #include "console/console_platform.h"
@@ -13,6 +14,8 @@
 #include "console/status_command.h"
 
 int main(int argc, char** argv) {
+    // Before anything is locked or read: a stop signal at any moment ends the program at a safe point.
+    tellaris::CatchStopSignals();
     const tellaris::CliArguments arguments = tellaris::ReadCliArguments({argv + 1, argv + argc});
     switch (arguments.action) {
         case tellaris::CliArguments::Action::Refused:

@@ -10,8 +10,8 @@
 #include "startup/port_number.h"
 #include "startup/settings_ranges.h"
 #include "startup/startup.h"
+#include "console/console_platform.h"
 #include "console/console_progress.h"
-#include "console/interrupt_stop.h"
 #include "console/late_call.h"
 #include "console/metrics_file.h"
 #include "platform/save_batch.h"
@@ -34,12 +34,11 @@ std::string MetricsPath(const Program& ctx, const CliArguments& arguments) {
 }  // namespace
 
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    KeepRunningWhenOutputCloses();
     if (const auto inUse = HoldProgramFolder(ctx.platform)) {
         ctx.platform.messages->show(*inUse);
         return ExitCode::StartUpStopped;
     }
-    if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     const OpenFileRoom room = RaiseOpenFileLimit();
     if (const auto fewer = TakeConnectionsTheFilesServe(ctx.settings, room)) ctx.platform.messages->show(*fewer);
     LimitSaveFilesOpenAtOnce(SaveFilesOpenAtOnce(ctx.settings.MAXCONNECTIONS, room));
@@ -68,11 +67,8 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     const LocalDateTime start = ctx.platform.clock->now();
     const double startRun = ctx.platform.clock->runSeconds();
     {
-        // The run's events pass the interrupt check and its controls are the progress lines; both go
-        // back however the run leaves, before the two end.
-        InterruptStop interrupts(ctx, *ctx.platform.events);
+        // The run's controls are the progress lines; they go back however the run leaves, before they end.
         ConsoleProgress progress(ctx, out, &out == &std::cout ? StdoutTerminal() : ConsoleProgress::Terminal{});
-        const ScopedService<EventPump> checkInterrupts(ctx.platform.events, interrupts);
         const ScopedService<RunView> showProgress(ctx.platform.runView, progress);
         StartConnect(ctx);
         progress.finish();

@@ -6,6 +6,7 @@
 #include "datafiles/delivery_history.h"
 #include "startup/mail_addresses.h"
 #include "startup/startup.h"
+#include "console/console_platform.h"
 #include "console/night_status.h"
 #include "console/run_outcome.h"
 #include "console/status_json.h"
@@ -43,7 +44,7 @@ void WriteStatusText(const NightStatus& status, bool lateOnly, std::ostream& out
 }  // namespace
 
 int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // As in the unattended run: AUTOSTART decides which locations are called.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;

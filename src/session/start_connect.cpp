@@ -64,6 +64,11 @@ void StopRun(const RunContext& ctx, RunStop how) {
     WriteLog(ctx, "Application stopped by hand", LogKind::Stamped);
 }
 
+void StopForSignal(const RunContext& ctx) {
+    ctx.platform.mails->stop();
+    if (ctx.run.Running && !ctx.run.StopRequested) PressStartStop(ctx);
+}
+
 void StartConnect(const RunContext& ctx) {
     try {
         const double now = ctx.platform.clock->runSeconds();

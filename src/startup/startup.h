@@ -31,6 +31,9 @@ std::string LocationFaultMessage(int k, const Location& location, const std::str
 struct StartUpHooks {
     std::function<void()> showSplash;
     std::function<void()> closeSplash;
+    // Whether the program was told to stop: the start-up wait ends then, and the program closes as a stop
+    // closes it.
+    std::function<bool()> stopAsked;
 };
 
 enum class StartUpResult { Ready, Stopped };

@@ -8,6 +8,7 @@
 
 #include "platform/held_saves.h"
 #include "platform/posix/open_file_limit.h"
+#include "platform/posix/stop_signals.h"
 #include "startup/settings_ranges.h"
 #include "startup/startup.h"
 #include "ui/frm_splash.h"
@@ -18,6 +19,7 @@ namespace tellaris {
 
 namespace {
 constexpr int ExitStartUpStopped = 2;  // as tellaris-cli
+constexpr int ExitStopSignal = 1;      // as tellaris-cli's stopped run
 }
 
 int RunWindowProgram(int argc, char** argv) {
@@ -41,7 +43,10 @@ int RunWindowProgram(int argc, char** argv) {
     hooks.closeSplash = [&] {
         if (splash) splash->closeSplash();
     };
+    hooks.stopAsked = [] { return StopSignalled() != 0; };
     if (StartUp(*ctx, arguments, hooks) == StartUpResult::Stopped) return ExitStartUpStopped;
+    // A stop in the start-up wait: an auto-start run still opens and closes as a stopped run, for its log.
+    if (StopSignalled() && !ctx->settings.SwitchA) return ExitStopSignal;
     // An auto-start run is a run from the start; without it the window takes the folder at Start.
     if (ctx->settings.SwitchA) {
         if (const auto inUse = HoldProgramFolder(ctx->platform)) {
@@ -59,15 +64,19 @@ int RunWindowProgram(int argc, char** argv) {
 
     FrmTellaris window(*ctx);
     platform.messages.setParent(&window);
+    // A stop signal closes the window as its close button does: a run going on ends first, with its log.
+    platform.real.events.signalArrived = [&window] { window.close(); };
     window.Load();
     window.showMaximized();
     if (ctx->settings.SwitchA) {
         QCoreApplication::processEvents();  // the window paints before the wait, which lets no events run
-        ctx->platform.clock->sleepMs(1000);
+        if (!StopSignalled()) ctx->platform.clock->sleepMs(1000);
         window.CmdStartClick();
+        if (StopSignalled()) return ExitStopSignal;
         if (!stayOpen) return 0;
     }
-    return app.exec();
+    const int code = app.exec();
+    return StopSignalled() ? ExitStopSignal : code;
 }
 
 }  // namespace tellaris
