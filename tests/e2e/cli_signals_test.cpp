@@ -3,6 +3,7 @@
 #include <csignal>
 #include <thread>
 
+#include "fakes/more/smtp_sink.h"
 #include "fleet_fixture.h"
 
 namespace tellaris::test {
@@ -63,6 +64,99 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliStopSignal, ::testing::Values(SIGINT, SIGTE
                                                 : tested.param == SIGTERM ? "Term"
                                                                           : "Hup");
                          });
+
+// A TERM at each phase of a command, sent once the phase is reached (a file or line the program writes there,
+// or the mail server's connection): the program ends at the next safe point with what is due written.
+struct SignalPhase {
+    const char* name;
+    std::vector<std::string> args;
+    bool stallingMail;  // STATUSMAILTO through a server that stalls after DATA, with time-outs past the bound
+    // Whether the phase is reached: given the program folder, the standard output and the server.
+    std::function<bool(const TempDir& home, const std::string& out, const StallingSmtp& server)> reached;
+    int exitCode;
+    std::vector<std::string> inOut;  // parts of the standard output
+    std::vector<std::string> inErr;  // parts of the standard error
+    bool logClosed;                  // the session log ends with its closing lines
+    const char* served;              // what the fleet says it served
+};
+
+class CliSignalPhase : public FleetRun, public ::testing::WithParamInterface<SignalPhase> {};
+
+TEST_P(CliSignalPhase, EndsAtTheNextSafePointWithWhatIsDueWritten) {
+    const SignalPhase& phase = GetParam();
+    StallingSmtp server("data");
+    startFleet(2);
+    if (phase.stallingMail) {
+        setting("SMTPSERVER", server.server());
+        setting("STATUSMAILTO", "office@example.org");
+        setting("STATUSMAILFROM", "tellaris@example.org");
+        environment["TELLARIS_MAIL_TIMEOUTS"] = "600,600,600";
+    }
+    bool sent = false;
+    const ProgramResult r = runCli(phase.args, [&](pid_t pid) {
+        if (sent || !phase.reached(home, ReadFile(output.path() / "stdout.txt"), server)) return;
+        sent = true;
+        kill(pid, SIGTERM);
+    });
+    ASSERT_TRUE(sent) << r.out << r.err;
+    EXPECT_EQ(r.exitCode, phase.exitCode) << r.out << r.err;
+    for (const std::string& line : phase.inOut) EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
+    for (const std::string& line : phase.inErr) EXPECT_TRUE(Contains(r.err, line)) << line << "\n" << r.err;
+    const std::string text = log();
+    EXPECT_EQ(Contains(text, "   Session closed!\r\n") && Contains(text, "\r\nTotal access time: "), phase.logClosed)
+        << text;
+    const std::string served = sim->stop();
+    EXPECT_TRUE(Contains(served, phase.served)) << served;
+}
+
+bool Locked(const TempDir& home, const std::string&, const StallingSmtp&) {
+    return !home.read("Tellaris.lock").empty();
+}
+
+bool MailUnderWay(const TempDir&, const std::string&, const StallingSmtp& server) { return server.connections() > 0; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, CliSignalPhase,
+    ::testing::Values(
+        // The lock is taken, the start-up reads and waits: the run opens and closes as one stopped at once.
+        SignalPhase{"StartUpWait",
+                    {"/A"},
+                    false,
+                    Locked,
+                    1,
+                    {"2 locations to call: 0 OK, 0 failed, 2 not called\n"},
+                    {},
+                    true,
+                    "served 0 connections"},
+        // The status mail waits for a server that stalls: it ends as not sent, the run of nobody is kept.
+        SignalPhase{"StatusMail",
+                    {"--status", "--mail"},
+                    true,
+                    MailUnderWay,
+                    1,
+                    {"2 of 2 locations with AUTOSTART 1 are late, with nothing from yesterday or later: location 1 "
+                     "(Simulated logger 1 [101]), location 2 (Simulated logger 2 [102])\n"},
+                    {"E-mail: [42] Not sent"},
+                    false,
+                    "served 0 connections"}),
+    [](const ::testing::TestParamInfo<SignalPhase>& tested) { return std::string(tested.param.name); });
+
+// A status mail of a command whose output closes after its first line is still sent.
+TEST_F(FleetRun, StatusMailIsSentWhenTheOutputCloses) {
+    SmtpSink sink;
+    startFleet(2);
+    setting("SMTPSERVER", sink.server());
+    setting("STATUSMAILTO", "office@example.org");
+    setting("STATUSMAILFROM", "tellaris@example.org");
+    const std::string status = output.folder() + "status.txt";
+    const ProgramResult r = RunProgram(
+        "/bin/sh", {"-c", "{ \"$0\" --status --mail; echo $? > \"$1\"; } | head -1", TELLARIS_CLI, status},
+        {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 60);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFile(status), "1\n") << "two late locations" << r.err;
+    ASSERT_EQ(sink.mails().size(), 1u) << r.err;
+    EXPECT_EQ(sink.mails()[0].rcptTo, std::vector<std::string>{"office@example.org"});
+}
 
 }  // namespace
 }  // namespace tellaris::test

@@ -66,5 +66,30 @@ TEST(WindowProgram, StayOpenKeepsTheWindowAfterTheAutoStartRun) {
     EXPECT_NE(sim.stop().find("logger 1: 1 connections"), std::string::npos);
 }
 
+// A log-out or a shutdown during an unattended window run: the run stops as tellaris-cli's does, every
+// outcome and line in the log, and the window closes.
+using WindowFleet = test::FleetRun;
+
+TEST_F(WindowFleet, AStopSignalEndsTheAutoStartRunWithItsLog) {
+    startFleet(2, R"({"loggers": [{"delay_ms": 1500}, {}]})");
+    setting("RXTIMEOUT", "10");
+    setting("MAXCONNECTIONS", "1");
+    bool sent = false;
+    const auto r = test::RunProgram(TELLARIS_GUI, {"/A"},
+                                    {{"TELLARIS_HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}},
+                                    output.path().string(), 60, [&](pid_t pid) {
+                                        if (sent || !test::ConnectedTo(sim->port(1))) return;
+                                        sent = true;
+                                        kill(pid, SIGTERM);
+                                    });
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string text = log();
+    EXPECT_NE(text.find("Application stopped by hand"), std::string::npos) << text;
+    EXPECT_NE(text.find("   Session closed!\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTotal access time: "), std::string::npos) << text;
+    EXPECT_EQ(sim->stop().find("logger 2: 1 connections"), std::string::npos) << "never called";
+}
+
 }  // namespace
 }  // namespace tellaris
