@@ -10,7 +10,7 @@
 #include "console/cli_arguments.h"
 #include "console/console_platform.h"
 #include "console/console_run.h"
-#include "console/run_outcome.h"
+#include "status/run_outcome.h"
 #include "console/status_command.h"
 
 int main(int argc, char** argv) {

@@ -8,6 +8,7 @@
 #include "platform/posix/open_file_limit.h"
 #include "session/reach_locations.h"
 #include "startup/check_configuration.h"
+#include "status/auto_start.h"
 
 namespace tellaris {
 
@@ -18,7 +19,7 @@ std::vector<int> LocationsToReach(const Program& ctx) {
     std::vector<int> rows;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         const Location& loc = ctx.table.locations[static_cast<std::size_t>(j)];
-        if (ParseNumber(loc.AUTOSTART) == 1.0 && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty()) rows.push_back(j);
+        if (AutoStarts(loc) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty()) rows.push_back(j);
     }
     return rows;
 }

@@ -3,20 +3,18 @@
 #include <iostream>
 
 #include "core/text.h"
-#include "platform/held_saves.h"
-#include "platform/posix/open_file_limit.h"
 #include "platform/scoped_service.h"
 #include "session/run_loop.h"
 #include "startup/port_number.h"
-#include "startup/settings_ranges.h"
 #include "startup/startup.h"
 #include "console/console_platform.h"
 #include "console/console_progress.h"
 #include "console/late_call.h"
 #include "console/metrics_file.h"
-#include "platform/save_batch.h"
-#include "console/night_status.h"
 #include "console/status_json.h"
+#include "platform/save_batch.h"
+#include "status/night_status.h"
+#include "status/prepare_run.h"
 
 namespace tellaris {
 
@@ -34,14 +32,13 @@ std::string MetricsPath(const Program& ctx, const CliArguments& arguments) {
 }  // namespace
 
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    if (const auto inUse = HoldProgramFolder(ctx.platform)) {
-        ctx.platform.messages->show(*inUse);
+    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    const PreparedRun prepared = PrepareRun(ctx, true);
+    if (prepared.folderInUse) {
+        ctx.platform.messages->show(*prepared.folderInUse);
         return ExitCode::StartUpStopped;
     }
-    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
-    const OpenFileRoom room = RaiseOpenFileLimit();
-    if (const auto fewer = TakeConnectionsTheFilesServe(ctx.settings, room)) ctx.platform.messages->show(*fewer);
-    LimitSaveFilesOpenAtOnce(SaveFilesOpenAtOnce(ctx.settings.MAXCONNECTIONS, room));
+    if (prepared.fewerConnections) ctx.platform.messages->show(*prepared.fewerConnections);
     // Nobody is there to click a message away: the console always runs as an auto-start.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;

@@ -7,8 +7,9 @@
 #include "startup/mail_addresses.h"
 #include "startup/startup.h"
 #include "console/console_platform.h"
-#include "console/night_status.h"
-#include "console/run_outcome.h"
+#include "console/status_titles.h"
+#include "status/night_status.h"
+#include "status/run_outcome.h"
 #include "console/status_json.h"
 #include "console/status_mail.h"
 

@@ -7,6 +7,7 @@
 #include "report/mail_error.h"
 #include "startup/mail_addresses.h"
 #include "platform/save_batch.h"
+#include "console/status_titles.h"
 #include "console/unix_time.h"
 
 namespace tellaris {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "session/program.h"
-#include "console/night_status.h"
+#include "status/night_status.h"
 
 namespace tellaris {
 

@@ -13,10 +13,9 @@ RowStateModel::RowStateModel(const Program& ctx, const QtRunView& runs, QObject*
     : QIdentityProxyModel(parent), ctx_(ctx) {
     // The end of a run writes no text of the rows it abandoned; their look changes all the same.
     connect(&runs, &QtRunView::started, this, [this] { restyleRows(0, rowCount() - 1); });
-    connect(&runs, &QtRunView::ended, this, [this] {
-        deliveries_.rescan(ctx_);
-        restyleRows(0, rowCount() - 1);
-    });
+    // The board is read once the list is filled and again when a run ends, never per row added.
+    connect(&runs, &QtRunView::ended, this, &RowStateModel::rescanDeliveries);
+    connect(&runs, &QtRunView::locationsLoaded, this, &RowStateModel::rescanDeliveries);
 }
 
 int RowStateModel::stateColumn() const { return sourceModel() ? sourceModel()->columnCount() : 0; }
@@ -27,9 +26,6 @@ void RowStateModel::setSourceModel(QAbstractItemModel* source) {
     if (!source) return;
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& first, const QModelIndex& last) { restyleRows(first.row(), last.row()); });
-    // A list filled anew: its locations' folders.
-    connect(source, &QAbstractItemModel::modelReset, this, &RowStateModel::rescanDeliveries);
-    connect(source, &QAbstractItemModel::rowsInserted, this, &RowStateModel::rescanDeliveries);
     rescanDeliveries();
 }
 
@@ -44,7 +40,7 @@ bool RowStateModel::isProblem(int row) const {
         case RowState::CalledAgain:
         case RowState::Stopped: return true;
         case RowState::None: {
-            const DeliveryBoard::Entry* entry = deliveries_.at(row + 1);
+            const LocationStatus* entry = deliveries_.at(row + 1);
             return entry && entry->late;
         }
         default: return false;
@@ -117,13 +113,13 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
         case Qt::DisplayRole:
             if (!own) return QIdentityProxyModel::data(idx, role);
             if (stateOf(idx.row()) == RowState::None) {
-                const DeliveryBoard::Entry* entry = deliveries_.at(idx.row() + 1);
+                const LocationStatus* entry = deliveries_.at(idx.row() + 1);
                 if (!entry) return {};
                 std::string text = DeliveryStateText(entry->late, entry->history.newest.has_value(),
                                                      entry->history.ageNights, language());
                 // Why its last call failed, from the record of the calls.
-                if (entry->lastCalls && !entry->lastCalls->attemptOk)
-                    text += " \xC2\xB7 " + ReasonText(entry->lastCalls->reason, language());
+                if (entry->record() && !entry->record()->attemptOk)
+                    text += " \xC2\xB7 " + ReasonText(entry->record()->reason, language());
                 return DisplayText(text);
             }
             return DisplayText(ReasonText(reasonOf(idx.row()), language()));
@@ -135,7 +131,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
     const RowState state = stateOf(idx.row());
     const RowStateLook look = LookOf(state);
     if (!look.hue.isValid()) {
-        const DeliveryBoard::Entry* entry = deliveries_.at(idx.row() + 1);
+        const LocationStatus* entry = deliveries_.at(idx.row() + 1);
         if (own && entry && entry->late && role == Qt::BackgroundRole) return LateLook().background;
         if (own && entry && entry->late && role == Qt::ForegroundRole) return LateLook().text;
         return own ? QVariant() : QIdentityProxyModel::data(idx, role);

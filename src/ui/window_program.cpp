@@ -6,21 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/held_saves.h"
-#include "platform/posix/open_file_limit.h"
 #include "platform/posix/stop_signals.h"
-#include "startup/settings_ranges.h"
 #include "startup/startup.h"
+#include "status/exit_code.h"
+#include "status/prepare_run.h"
 #include "ui/frm_splash.h"
 #include "ui/frm_tellaris.h"
 #include "ui/window_platform.h"
 
 namespace tellaris {
-
-namespace {
-constexpr int ExitStartUpStopped = 2;  // as tellaris-cli
-constexpr int ExitStopSignal = 1;      // as tellaris-cli's stopped run
-}
 
 int RunWindowProgram(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -44,23 +38,20 @@ int RunWindowProgram(int argc, char** argv) {
         if (splash) splash->closeSplash();
     };
     hooks.stopAsked = [] { return StopSignalled() != 0; };
-    if (StartUp(*ctx, arguments, hooks) == StartUpResult::Stopped) return ExitStartUpStopped;
+    if (StartUp(*ctx, arguments, hooks) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // A stop in the start-up wait: an auto-start run still opens and closes as a stopped run, for its log.
-    if (StopSignalled() && !ctx->settings.SwitchA) return ExitStopSignal;
+    if (StopSignalled() && !ctx->settings.SwitchA) return ExitCode::NotAllOk;
     // An auto-start run is a run from the start; without it the window takes the folder at Start.
-    if (ctx->settings.SwitchA) {
-        if (const auto inUse = HoldProgramFolder(ctx->platform)) {
-            // Standard error too: an auto-start run shows no message box and would otherwise end without a word.
-            std::cerr << *inUse << std::endl;
-            return ExitStartUpStopped;
-        }
+    const PreparedRun prepared = PrepareRun(*ctx, ctx->settings.SwitchA);
+    if (prepared.folderInUse) {
+        // Standard error too: an auto-start run shows no message box and would otherwise end without a word.
+        std::cerr << *prepared.folderInUse << std::endl;
+        return ExitCode::StartUpStopped;
     }
-    const OpenFileRoom room = RaiseOpenFileLimit();
-    if (const auto fewer = TakeConnectionsTheFilesServe(ctx->settings, room)) {
-        std::cerr << *fewer << std::endl;
-        if (!ctx->settings.SwitchA) platform.messages.show(*fewer);
+    if (prepared.fewerConnections) {
+        std::cerr << *prepared.fewerConnections << std::endl;
+        if (!ctx->settings.SwitchA) platform.messages.show(*prepared.fewerConnections);
     }
-    LimitSaveFilesOpenAtOnce(SaveFilesOpenAtOnce(ctx->settings.MAXCONNECTIONS, room));
 
     FrmTellaris window(*ctx);
     platform.messages.setParent(&window);
@@ -72,11 +63,11 @@ int RunWindowProgram(int argc, char** argv) {
         QCoreApplication::processEvents();  // the window paints before the wait, which lets no events run
         if (!StopSignalled()) ctx->platform.clock->sleepMs(1000);
         window.CmdStartClick();
-        if (StopSignalled()) return ExitStopSignal;
+        if (StopSignalled()) return ExitCode::NotAllOk;  // as tellaris-cli's stopped run
         if (!stayOpen) return 0;
     }
     const int code = app.exec();
-    return StopSignalled() ? ExitStopSignal : code;
+    return StopSignalled() ? ExitCode::NotAllOk : code;
 }
 
 }  // namespace tellaris

@@ -7,7 +7,7 @@
 #include "console/console_progress.h"
 #include "console/location_table_text.h"
 #include "session/session_steps.h"
-#include "console/run_outcome.h"
+#include "status/run_outcome.h"
 
 namespace tellaris::test {
 namespace {

@@ -5,9 +5,12 @@
 
 #include "datafiles/last_calls.h"
 #include "fakes/fake_platform.h"
-#include "console/run_outcome.h"
+#include "status/run_outcome.h"
 #include "console/cli_arguments.h"
+#include "console/late_call.h"
 #include "console/status_command.h"
+#include "console/status_titles.h"
+#include "status/night_status.h"
 
 namespace tellaris::test {
 namespace {
@@ -133,6 +136,31 @@ TEST_F(StatusCommandTest, ADayAfterTodayIsNamedButDoesNotCountAsDelivered) {
             "missing: 15-12-2026 to 17-12-2026; 1 day dated after today, up to 05-01-2027; no calls on record yet"),
         std::string::npos)
         << out.str();
+}
+
+// With the counts of today only, late is nothing from today: --status and the late call go by the model,
+// and the window's board by the same (tests/ui/status_board_test.cpp).
+TEST_F(StatusCommandTest, UnderTdoTheStatusAndTheLateCallCallLateWhatTheModelDoes) {
+    std::string book = "BREVANT\r\n";
+    for (const char* code : {"007", "008", "009", "010"})
+        book += std::string("[LOCATION]\r\nLOCATIONCODE=") + code + "\r\nNAME=N" + code +
+                "\r\nAUTOSTART=1\r\nIPNUMBER=127.0.0.1\r\nPORTNUMBER=1\r\n";
+    t.home.write("Orvelle.ini", book);
+    t.home.write("backup/009/DF261218.009", "\"x\"\r\n");  // today: the one not late
+    EXPECT_EQ(status({"--status", "/TDO"}), ExitCode::NotAllOk);
+    const NightStatus model = NightStatusOf(t.ctx);
+    ASSERT_TRUE(model.todayOnly);
+    std::vector<bool> late;
+    for (const LocationStatus& l : model.locations) {
+        late.push_back(l.late);
+        EXPECT_EQ(out.str().find(LocationTitle(l) + ", late:") != std::string::npos, l.late) << out.str();
+    }
+    EXPECT_EQ(late, (std::vector<bool>{true, true, false, true})) << "yesterday's 007 is late under TDO";
+
+    std::ostringstream said;
+    EXPECT_EQ(KeepOnlyLateLocations(t.ctx, said), 3);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(t.ctx.list.checked(k), late[static_cast<std::size_t>(k - 1)]) << k;
+    EXPECT_NE(said.str().find("with nothing from today"), std::string::npos) << said.str();
 }
 
 // The JSON document says what the text says, of the same folders, and keeps its exit status.

@@ -92,6 +92,8 @@ TEST_P(CliSignalPhase, EndsAtTheNextSafePointWithWhatIsDueWritten) {
         setting("STATUSMAILFROM", "tellaris@example.org");
         environment["TELLARIS_MAIL_TIMEOUTS"] = "600,600,600";
     }
+    // The start-up makes it again, just before its wait: the sign that the wait has begun.
+    std::filesystem::remove(home.path() / "backup");
     bool sent = false;
     const ProgramResult r = runCli(phase.args, [&](pid_t pid) {
         if (sent || !phase.reached(home, ReadFile(output.path() / "stdout.txt"), server)) return;
@@ -109,8 +111,9 @@ TEST_P(CliSignalPhase, EndsAtTheNextSafePointWithWhatIsDueWritten) {
     EXPECT_TRUE(Contains(served, phase.served)) << served;
 }
 
-bool Locked(const TempDir& home, const std::string&, const StallingSmtp&) {
-    return !home.read("Tellaris.lock").empty();
+// The start-up makes the backup folder just before its wait.
+bool StartUpWaits(const TempDir& home, const std::string&, const StallingSmtp&) {
+    return std::filesystem::is_directory(home.path() / "backup");
 }
 
 bool MailUnderWay(const TempDir&, const std::string&, const StallingSmtp& server) { return server.connections() > 0; }
@@ -118,11 +121,11 @@ bool MailUnderWay(const TempDir&, const std::string&, const StallingSmtp& server
 INSTANTIATE_TEST_SUITE_P(
     Phases, CliSignalPhase,
     ::testing::Values(
-        // The lock is taken, the start-up reads and waits: the run opens and closes as one stopped at once.
+        // The start-up has read the settings and waits: the run opens and closes as one stopped at once.
         SignalPhase{"StartUpWait",
                     {"/A"},
                     false,
-                    Locked,
+                    StartUpWaits,
                     1,
                     {"2 locations to call: 0 OK, 0 failed, 2 not called\n"},
                     {},

@@ -9,6 +9,7 @@
 #include "datafiles/last_calls.h"
 #include "core/list_cell.h"
 #include "session/session_steps.h"
+#include "status/night_status.h"
 #include "ui/frm_tellaris.h"
 #include "ui/qt_widgets_app.h"
 #include "ui/row_state_look.h"
@@ -106,6 +107,21 @@ TEST_P(StatusBoardTest, TheEndOfARunReadsTheFoldersAgain) {
     t.ctx.platform.runView->runEnded();
     EXPECT_NE(stateText(1), before);
     EXPECT_FALSE(shown()->index(1, StateColumn).data(Qt::BackgroundRole).isValid());
+}
+
+// With the counts of today only, late is nothing from today, as --status and the late call have it: the
+// board marks late exactly the locations the model does, yesterday's Fresh among them.
+TEST_P(StatusBoardTest, UnderTdoTheBoardMarksLateWhatTheModelDoes) {
+    t.ctx.settings.SwitchTDO = true;
+    window->Load();
+    const NightStatus model = NightStatusOf(t.ctx);
+    ASSERT_EQ(model.locations.size(), 4u);
+    EXPECT_TRUE(model.locations[0].late) << "Fresh delivered yesterday, nothing today";
+    for (int r = 0; r < 4; ++r) {
+        const bool lateLook =
+            shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>() == LateLook().background;
+        EXPECT_EQ(lateLook, model.locations[static_cast<std::size_t>(r)].late) << r;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusBoardTest, ::testing::Values("", "NL"),

@@ -29,7 +29,7 @@ struct LocationStatus {
 };
 
 // What every location's backup folder shows today: the one model of --status, its JSON, the metrics
-// file and the status mail.
+// file, the status mail, the late call and the window's board.
 struct NightStatus {
     LocalDateTime today;
     bool todayOnly = false;                 // the TDO switch: late is nothing from today
@@ -38,12 +38,6 @@ struct NightStatus {
     std::size_t autostartCount() const;
     std::size_t lateCount() const;
 };
-
-// "location 2 (Shop [008])", as the status names a location.
-std::string LocationTitle(const LocationStatus& l);
-
-// "Delivery history on 18-12-2026 (the last 14 days end yesterday)": the first line of the status.
-std::string StatusHeading(const NightStatus& status);
 
 // Reads the backup folder and the record of the last calls of every location of the loaded book; today
 // is the context's clock.

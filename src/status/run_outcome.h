@@ -3,15 +3,9 @@
 #include <vector>
 
 #include "session/program.h"
+#include "status/exit_code.h"
 
 namespace tellaris {
-
-namespace ExitCode {
-constexpr int Done = 0;            // every called location ended "OK"
-constexpr int NotAllOk = 1;        // a called location did not end "OK", none could be called, a mail failed, or the
-                                   // book held more locations than a run takes
-constexpr int StartUpStopped = 2;  // settings marker, a data folder, or the location book
-}  // namespace ExitCode
 
 // The rows a Start calls now: checked, with an IP number and a port.
 std::vector<int> RowsToCall(const Program& ctx);

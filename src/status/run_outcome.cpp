@@ -1,7 +1,7 @@
-#include "console/run_outcome.h"
+#include "status/run_outcome.h"
 
-#include "core/text.h"
 #include "startup/port_number.h"
+#include "status/auto_start.h"
 
 namespace tellaris {
 
@@ -18,8 +18,7 @@ std::vector<int> RowsLeftOutForTheirPort(const Program& ctx) {
     std::vector<int> rows;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         const Location& loc = ctx.table.locations[j];
-        if (ParseNumber(loc.AUTOSTART) == 1.0 && !loc.IPNUMBER.empty() && !PortNumberUsable(loc.PORTNUMBER))
-            rows.push_back(j);
+        if (AutoStarts(loc) && !loc.IPNUMBER.empty() && !PortNumberUsable(loc.PORTNUMBER)) rows.push_back(j);
     }
     return rows;
 }

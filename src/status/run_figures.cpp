@@ -1,4 +1,4 @@
-#include "console/run_figures.h"
+#include "status/run_figures.h"
 
 namespace tellaris {
 

@@ -1,9 +1,9 @@
-#include "console/night_status.h"
+#include "status/night_status.h"
 
 #include <algorithm>
 
-#include "core/text.h"
 #include "datafiles/day_file_list.h"
+#include "status/auto_start.h"
 
 namespace tellaris {
 
@@ -15,15 +15,6 @@ std::size_t NightStatus::autostartCount() const {
 std::size_t NightStatus::lateCount() const {
     return static_cast<std::size_t>(
         std::count_if(locations.begin(), locations.end(), [](const LocationStatus& l) { return l.late; }));
-}
-
-std::string LocationTitle(const LocationStatus& l) {
-    return "location " + std::to_string(l.row) + " (" + l.name + " [" + l.code + "])";
-}
-
-std::string StatusHeading(const NightStatus& status) {
-    return "Delivery history on " + DateText(status.today) + " (the last " + std::to_string(HistoryDays) +
-           " days end yesterday)";
 }
 
 NightStatus NightStatusOf(const Program& ctx) {
@@ -39,7 +30,7 @@ NightStatus NightStatusOf(const Program& ctx) {
         l.folder = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
         l.history = DeliveryHistoryOf(DayFilesInFolder(l.folder, loc.LOCATIONCODE), status.today);
         l.calls = ReadLastCalls(LastCallsPath(ctx.platform.program.programFolder, loc.LOCATIONCODE));
-        l.autostart = ParseNumber(loc.AUTOSTART) == 1.0;
+        l.autostart = AutoStarts(loc);
         l.late = l.autostart && IsLate(l.history, ctx.settings.SwitchTDO);
         status.locations.push_back(std::move(l));
     }
