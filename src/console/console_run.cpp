@@ -34,8 +34,8 @@ std::string MetricsPath(const Program& ctx, const CliArguments& arguments) {
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     const PreparedRun prepared = PrepareRun(ctx, true);
-    if (prepared.folderInUse) {
-        ctx.platform.messages->show(*prepared.folderInUse);
+    if (!prepared.mayRun()) {
+        ctx.platform.messages->show(*prepared.whyNot());
         return ExitCode::StartUpStopped;
     }
     if (prepared.fewerConnections) ctx.platform.messages->show(*prepared.fewerConnections);

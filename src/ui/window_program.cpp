@@ -43,9 +43,10 @@ int RunWindowProgram(int argc, char** argv) {
     if (StopSignalled() && !ctx->settings.SwitchA) return ExitCode::NotAllOk;
     // An auto-start run is a run from the start; without it the window takes the folder at Start.
     const PreparedRun prepared = PrepareRun(*ctx, ctx->settings.SwitchA);
-    if (prepared.folderInUse) {
+    if (!prepared.mayRun()) {
         // Standard error too: an auto-start run shows no message box and would otherwise end without a word.
-        std::cerr << *prepared.folderInUse << std::endl;
+        std::cerr << *prepared.whyNot() << std::endl;
+        if (!ctx->settings.SwitchA && prepared.noRoom) platform.messages.show(*prepared.noRoom);
         return ExitCode::StartUpStopped;
     }
     if (prepared.fewerConnections) {
