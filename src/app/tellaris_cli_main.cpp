@@ -6,6 +6,7 @@
 
 #include "core/version.h"
 #include "platform/posix/stop_signals.h"
+#include "app/run_to_a_clear_end.h"
 #include "console/check_command.h"
 #include "console/cli_arguments.h"
 #include "console/console_platform.h"
@@ -13,9 +14,9 @@
 #include "status/run_outcome.h"
 #include "console/status_command.h"
 
-int main(int argc, char** argv) {
-    // Before anything is locked or read: a stop signal at any moment ends the program at a safe point.
-    tellaris::CatchStopSignals();
+namespace {
+
+int RunCli(int argc, char** argv) {
     const tellaris::CliArguments arguments = tellaris::ReadCliArguments({argv + 1, argv + argc});
     switch (arguments.action) {
         case tellaris::CliArguments::Action::Refused:
@@ -35,4 +36,12 @@ int main(int argc, char** argv) {
     if (arguments.has("check")) return tellaris::RunCheck(*ctx, arguments, std::cout);
     if (arguments.has("status")) return tellaris::RunStatus(*ctx, arguments, std::cout);
     return tellaris::RunConsole(*ctx, arguments, std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before anything is locked or read: a stop signal at any moment ends the program at a safe point.
+    tellaris::CatchStopSignals();
+    return tellaris::RunToAClearEnd("tellaris-cli", [&] { return RunCli(argc, argv); });
 }

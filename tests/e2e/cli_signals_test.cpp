@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -143,6 +148,63 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     "served 0 connections"}),
     [](const ::testing::TestParamInfo<SignalPhase>& tested) { return std::string(tested.param.name); });
+
+// tellaris-cli with its standard output into a pipe of one page that this test reads: once the summary line
+// is read the test stops reading, and the program is held in the writing of its JSON, far longer than a page,
+// while a TERM comes. The run had ended: its JSON and metrics are all written and its status is its own.
+TEST_F(FleetRun, AStopSignalWhileTheOutputsAreWrittenKeepsThemWhole) {
+    startFleet(8);
+    const std::string metrics = output.folder() + "night.prom";
+    std::vector<std::string> argv = {TELLARIS_CLI, "--json", "--metrics", metrics};
+    std::vector<std::string> env = {"TELLARIS_HOME=" + home.path().string(), "PATH=/usr/bin:/bin"};
+    std::vector<char*> argp, envp;
+    for (auto& a : argv) argp.push_back(a.data());
+    for (auto& e : env) envp.push_back(e.data());
+    argp.push_back(nullptr);
+    envp.push_back(nullptr);
+    const std::string errPath = output.folder() + "stderr.txt";
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_GE(::fcntl(ends[0], F_SETPIPE_SZ, 4096), 4096);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || ::dup2(ends[1], STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(127);
+        ::close_range(3, ~0U, 0);
+        ::execve(argp[0], argp.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    std::string out;
+    bool sent = false;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        // Until the summary is in, and again after the TERM: read; between the two the pipe fills.
+        pollfd readable{ends[0], POLLIN, 0};
+        if (std::chrono::steady_clock::now() > bound || ::poll(&readable, 1, 1000) < 0) break;
+        if (readable.revents == 0) continue;
+        char buffer[512];
+        // One small read at a time, so that nothing past the summary line's page is taken early.
+        const ssize_t got = ::read(ends[0], buffer, Contains(out, "\n8 locations called: ") ? sizeof buffer : 1);
+        if (got <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(got));
+        if (!sent && Contains(out, "\n8 locations called: 8 OK, 0 failed\n")) {
+            sent = true;
+            // The pipe is empty now; the JSON left to write is more than it holds.
+            ASSERT_EQ(::kill(pid, SIGTERM), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ::close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(sent) << out << ReadFile(errPath);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal" << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(errPath);
+    EXPECT_GT(out.size() - out.find("\n8 locations called: "), 8192u) << "the JSON is longer than the pipe";
+    EXPECT_TRUE(out.ends_with("\"exit_status\":0}}\n")) << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+    EXPECT_TRUE(Contains(ReadFile(metrics), "tellaris_")) << "the metrics of the run";
+}
 
 // A status mail of a command whose output closes after its first line is still sent.
 TEST_F(FleetRun, StatusMailIsSentWhenTheOutputCloses) {
