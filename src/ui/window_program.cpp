@@ -1,6 +1,8 @@
 #include "ui/window_program.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -56,8 +58,16 @@ int RunWindowProgram(int argc, char** argv) {
 
     FrmTellaris window(*ctx);
     platform.messages.setParent(&window);
-    // A stop signal closes the window as its close button does: a run going on ends first, with its log.
-    platform.real.events.signalArrived = [&window] { window.close(); };
+    // A stop signal closes the window once no run goes on: a run stops at its next wait for events first,
+    // with every outcome and line in its log.
+    std::function<void()> closeWhenIdle = [&] {
+        if (ctx->run.Running) {
+            QTimer::singleShot(100, &window, closeWhenIdle);
+            return;
+        }
+        window.close();
+    };
+    platform.real.events.signalArrived = closeWhenIdle;
     window.Load();
     window.showMaximized();
     if (ctx->settings.SwitchA) {

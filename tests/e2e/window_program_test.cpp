@@ -68,17 +68,31 @@ TEST(WindowProgram, StayOpenKeepsTheWindowAfterTheAutoStartRun) {
 
 // A log-out or a shutdown during an unattended window run: the run stops as tellaris-cli's does, every
 // outcome and line in the log, and the window closes.
-using WindowFleet = test::FleetRun;
+// A log-out or a shutdown during an unattended window run, once its phase is reached: the run stops as
+// tellaris-cli's does, every outcome and line in the log, and the window closes; in the start-up wait the run
+// opens and closes as one stopped at once.
+struct WindowPhase {
+    const char* name;
+    bool inStartUpWait;    // else once the first session holds its connection
+    const char* unserved;  // a logger never called
+};
 
-TEST_F(WindowFleet, AStopSignalEndsTheAutoStartRunWithItsLog) {
+class WindowSignal : public test::FleetRun, public ::testing::WithParamInterface<WindowPhase> {};
+
+TEST_P(WindowSignal, EndsTheAutoStartRunWithItsLog) {
     startFleet(2, R"({"loggers": [{"delay_ms": 1500}, {}]})");
     setting("RXTIMEOUT", "10");
     setting("MAXCONNECTIONS", "1");
+    // The start-up makes it again, just before its wait.
+    fs::remove(home.path() / "backup");
     bool sent = false;
     const auto r = test::RunProgram(TELLARIS_GUI, {"/A"},
                                     {{"TELLARIS_HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}},
                                     output.path().string(), 60, [&](pid_t pid) {
-                                        if (sent || !test::ConnectedTo(sim->port(1))) return;
+                                        const bool reached = GetParam().inStartUpWait
+                                                                 ? fs::is_directory(home.path() / "backup")
+                                                                 : test::ConnectedTo(sim->port(1));
+                                        if (sent || !reached) return;
                                         sent = true;
                                         kill(pid, SIGTERM);
                                     });
@@ -88,8 +102,13 @@ TEST_F(WindowFleet, AStopSignalEndsTheAutoStartRunWithItsLog) {
     EXPECT_NE(text.find("Application stopped by hand"), std::string::npos) << text;
     EXPECT_NE(text.find("   Session closed!\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nTotal access time: "), std::string::npos) << text;
-    EXPECT_EQ(sim->stop().find("logger 2: 1 connections"), std::string::npos) << "never called";
+    EXPECT_EQ(sim->stop().find(GetParam().unserved), std::string::npos) << "never called";
 }
+
+INSTANTIATE_TEST_SUITE_P(Phases, WindowSignal,
+                         ::testing::Values(WindowPhase{"StartUpWait", true, "logger 1: 1 connections"},
+                                           WindowPhase{"Session", false, "logger 2: 1 connections"}),
+                         [](const ::testing::TestParamInfo<WindowPhase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace tellaris
