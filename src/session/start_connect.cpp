@@ -66,7 +66,12 @@ void StopRun(const RunContext& ctx, RunStop how) {
 
 void StopForSignal(const RunContext& ctx) {
     ctx.platform.mails->stop();
-    if (ctx.run.Running && !ctx.run.StopRequested) PressStartStop(ctx);
+    // Outside a run (the check's calls): no call begins after it. A run begins by clearing it.
+    if (!ctx.run.Running) {
+        ctx.run.StopRequested = true;
+        return;
+    }
+    if (!ctx.run.StopRequested) PressStartStop(ctx);
 }
 
 void StartConnect(const RunContext& ctx) {

@@ -76,8 +76,10 @@ struct SignalPhase {
     const char* name;
     std::vector<std::string> args;
     bool stallingMail;  // STATUSMAILTO through a server that stalls after DATA, with time-outs past the bound
-    // Whether the phase is reached: given the program folder, the standard output and the server.
-    std::function<bool(const TempDir& home, const std::string& out, const StallingSmtp& server)> reached;
+    const char* scenario;  // of the fleet of two; MAXCONNECTIONS is 1
+    // Whether the phase is reached: given the program folder, the standard output, the server and the port
+    // of the first logger.
+    std::function<bool(const TempDir& home, const std::string& out, const StallingSmtp& server, int port)> reached;
     int exitCode;
     std::vector<std::string> inOut;  // parts of the standard output
     std::vector<std::string> inErr;  // parts of the standard error
@@ -90,7 +92,9 @@ class CliSignalPhase : public FleetRun, public ::testing::WithParamInterface<Sig
 TEST_P(CliSignalPhase, EndsAtTheNextSafePointWithWhatIsDueWritten) {
     const SignalPhase& phase = GetParam();
     StallingSmtp server("data");
-    startFleet(2);
+    startFleet(2, phase.scenario);
+    setting("MAXCONNECTIONS", "1");
+    setting("RXTIMEOUT", "10");
     if (phase.stallingMail) {
         setting("SMTPSERVER", server.server());
         setting("STATUSMAILTO", "office@example.org");
@@ -101,7 +105,7 @@ TEST_P(CliSignalPhase, EndsAtTheNextSafePointWithWhatIsDueWritten) {
     std::filesystem::remove(home.path() / "backup");
     bool sent = false;
     const ProgramResult r = runCli(phase.args, [&](pid_t pid) {
-        if (sent || !phase.reached(home, ReadFile(output.path() / "stdout.txt"), server)) return;
+        if (sent || !phase.reached(home, ReadFile(output.path() / "stdout.txt"), server, sim->port(1))) return;
         sent = true;
         kill(pid, SIGTERM);
     });
@@ -117,11 +121,15 @@ TEST_P(CliSignalPhase, EndsAtTheNextSafePointWithWhatIsDueWritten) {
 }
 
 // The start-up makes the backup folder just before its wait.
-bool StartUpWaits(const TempDir& home, const std::string&, const StallingSmtp&) {
+bool StartUpWaits(const TempDir& home, const std::string&, const StallingSmtp&, int) {
     return std::filesystem::is_directory(home.path() / "backup");
 }
 
-bool MailUnderWay(const TempDir&, const std::string&, const StallingSmtp& server) { return server.connections() > 0; }
+bool FirstCallHeld(const TempDir&, const std::string&, const StallingSmtp&, int port) { return ConnectedTo(port); }
+
+bool MailUnderWay(const TempDir&, const std::string&, const StallingSmtp& server, int) {
+    return server.connections() > 0;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, CliSignalPhase,
@@ -130,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         SignalPhase{"StartUpWait",
                     {"/A"},
                     false,
+                    "",
                     StartUpWaits,
                     1,
                     {"2 locations to call: 0 OK, 0 failed, 2 not called\n"},
@@ -140,13 +149,26 @@ INSTANTIATE_TEST_SUITE_P(
         SignalPhase{"StatusMail",
                     {"--status", "--mail"},
                     true,
+                    "",
                     MailUnderWay,
                     1,
                     {"2 of 2 locations with AUTOSTART 1 are late, with nothing from yesterday or later: location 1 "
                      "(Simulated logger 1 [101]), location 2 (Simulated logger 2 [102])\n"},
                     {"E-mail: [42] Not sent"},
                     false,
-                    "served 0 connections"}),
+                    "served 0 connections"},
+        // The check calls one logger at a time: the one held answers, the other is never called.
+        SignalPhase{"CheckReach",
+                    {"--check", "--reach"},
+                    false,
+                    R"({"loggers": [{"delay_ms": 1500}, {}]})",
+                    FirstCallHeld,
+                    1,
+                    {"at 127.0.0.1:", ": answers as 101; clock ", ": not called: the check was stopped first\n",
+                     "\n1 of 2 loggers answer with their own code\n"},
+                    {},
+                    false,
+                    "served 1 connections"}),
     [](const ::testing::TestParamInfo<SignalPhase>& tested) { return std::string(tested.param.name); });
 
 // tellaris-cli with its standard output into a pipe of one page that this test reads: once the summary line
