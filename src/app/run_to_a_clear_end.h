@@ -21,7 +21,8 @@ int RunToAClearEnd(const char* program, Body body) {
         std::cerr << program << ": out of memory; the program ends" << std::endl;
     } catch (const std::system_error& e) {
         // A thread that cannot start for want of memory for its stack says "Resource temporarily unavailable".
-        const bool memory = e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
+        const bool memory =
+            e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
         std::cerr << program << (memory ? ": out of memory (" : ": the program ends (") << e.what()
                   << (memory ? "); the program ends" : ")") << std::endl;
     } catch (const std::exception& e) {

@@ -209,7 +209,8 @@ CliArguments ReadCliArguments(const std::vector<std::string>& arguments) {
     }
     for (const CliOption& o : Options) {
         if (o.kind != Kind::Option || !read.has(o.name) || (o.with & WithOf(command))) continue;
-        if (const CliOption* only = OnlyCommand(o)) return Refuse(read, Dashed(o.name) + " goes with " + Dashed(only->name));
+        if (const CliOption* only = OnlyCommand(o))
+            return Refuse(read, Dashed(o.name) + " goes with " + Dashed(only->name));
         return Refuse(read, Dashed(o.name) + " does not go with " + Dashed(command->name));
     }
     if (read.has("help")) read.action = CliArguments::Action::Help;

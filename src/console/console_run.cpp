@@ -32,7 +32,8 @@ std::string MetricsPath(const Program& ctx, const CliArguments& arguments) {
 }  // namespace
 
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped)
+        return ExitCode::StartUpStopped;
     const PreparedRun prepared = PrepareRun(ctx, true);
     if (!prepared.mayRun()) {
         ctx.platform.messages->show(*prepared.whyNot());

@@ -45,7 +45,8 @@ void WriteStatusText(const NightStatus& status, bool lateOnly, std::ostream& out
 }  // namespace
 
 int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped)
+        return ExitCode::StartUpStopped;
     // As in the unattended run: AUTOSTART decides which locations are called.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliStopSignal, ::testing::Values(SIGINT, SIGTE
 struct SignalPhase {
     const char* name;
     std::vector<std::string> args;
-    bool stallingMail;  // STATUSMAILTO through a server that stalls after DATA, with time-outs past the bound
+    bool stallingMail;     // STATUSMAILTO through a server that stalls after DATA, with time-outs past the bound
     const char* scenario;  // of the fleet of two; MAXCONNECTIONS is 1
     // Whether the phase is reached: given the program folder, the standard output, the server and the port
     // of the first logger.
@@ -236,9 +236,9 @@ TEST_F(FleetRun, StatusMailIsSentWhenTheOutputCloses) {
     setting("STATUSMAILTO", "office@example.org");
     setting("STATUSMAILFROM", "tellaris@example.org");
     const std::string status = output.folder() + "status.txt";
-    const ProgramResult r = RunProgram(
-        "/bin/sh", {"-c", "{ \"$0\" --status --mail; echo $? > \"$1\"; } | head -1", TELLARIS_CLI, status},
-        {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 60);
+    const ProgramResult r =
+        RunProgram("/bin/sh", {"-c", "{ \"$0\" --status --mail; echo $? > \"$1\"; } | head -1", TELLARIS_CLI, status},
+                   {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 60);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ReadFile(status), "1\n") << "two late locations" << r.err;
     ASSERT_EQ(sink.mails().size(), 1u) << r.err;

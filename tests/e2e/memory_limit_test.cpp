@@ -15,9 +15,9 @@ TEST_F(FleetRun, ATightMemoryLimitEndsWithOneLineAtAnySize) {
     bool ran = false;
     for (int megabytes = 64; megabytes <= 104 && !ran; megabytes += 4) {
         SCOPED_TRACE(megabytes);
-        const ProgramResult r = RunProgram(
-            "/usr/bin/prlimit", {"--as=" + std::to_string(megabytes * 1024 * 1024), TELLARIS_CLI, "/A"},
-            {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 60);
+        const ProgramResult r =
+            RunProgram("/usr/bin/prlimit", {"--as=" + std::to_string(megabytes * 1024 * 1024), TELLARIS_CLI, "/A"},
+                       {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 60);
         // The loader's own refusal, before any code of the program runs.
         if (r.exitCode == 127 && Contains(r.err, "error while loading shared libraries")) continue;
         ASSERT_TRUE(r.exitCode >= 0 && r.exitCode <= 2) << r.exitCode << "\n" << r.err;

@@ -86,16 +86,15 @@ TEST_P(WindowSignal, EndsTheAutoStartRunWithItsLog) {
     // The start-up makes it again, just before its wait.
     fs::remove(home.path() / "backup");
     bool sent = false;
-    const auto r = test::RunProgram(TELLARIS_GUI, {"/A"},
-                                    {{"TELLARIS_HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}},
-                                    output.path().string(), 60, [&](pid_t pid) {
-                                        const bool reached = GetParam().inStartUpWait
-                                                                 ? fs::is_directory(home.path() / "backup")
-                                                                 : test::ConnectedTo(sim->port(1));
-                                        if (sent || !reached) return;
-                                        sent = true;
-                                        kill(pid, SIGTERM);
-                                    });
+    const auto r = test::RunProgram(
+        TELLARIS_GUI, {"/A"}, {{"TELLARIS_HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}},
+        output.path().string(), 60, [&](pid_t pid) {
+            const bool reached =
+                GetParam().inStartUpWait ? fs::is_directory(home.path() / "backup") : test::ConnectedTo(sim->port(1));
+            if (sent || !reached) return;
+            sent = true;
+            kill(pid, SIGTERM);
+        });
     ASSERT_TRUE(sent);
     EXPECT_EQ(r.exitCode, 1) << r.err;
     const std::string text = log();
