@@ -66,6 +66,9 @@ TEST_F(FleetRun, ALongMemoryIsSavedWholeUnderALowHardLimit) {
 // A limit that cannot serve one connection and its saves: said in one line, exit 2, nobody called; --check
 // names it as a problem.
 TEST_F(FleetRun, ALimitThatServesNoConnectionCallsNobody) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's runtime opens files of its own, past such a limit";
+#endif
     startFleet(2);
     for (const char* nofile : {"--nofile=8:8", "--nofile=14:14"}) {
         SCOPED_TRACE(nofile);
