@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/version.h"
+#include "platform/posix/stop_signals.h"
+#include "app/run_to_a_clear_end.h"
 #include "console/check_command.h"
 #include "console/cli_arguments.h"
 #include "console/console_platform.h"
@@ -13,7 +15,9 @@
 #include "console/standard_output.h"
 #include "console/status_command.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunCli(int argc, char** argv) {
     const tellaris::CliArguments arguments = tellaris::ReadCliArguments({argv + 1, argv + argc});
     tellaris::StderrMessages standardError;
     tellaris::StandardOutput standardOutput;
@@ -38,4 +42,12 @@ int main(int argc, char** argv) {
                          : arguments.has("status") ? tellaris::RunStatus(*ctx, arguments, std::cout)
                                                    : tellaris::RunConsole(*ctx, arguments, std::cout);
     return standardOutput.exitCode(exitCode, standardError);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before anything is locked or read: a stop signal at any moment ends the program at a safe point.
+    tellaris::CatchStopSignals();
+    return tellaris::RunToAClearEnd("tellaris-cli", [&] { return RunCli(argc, argv); });
 }

@@ -8,12 +8,12 @@ namespace {
 using Action = CliArguments::Action;
 
 TEST(CliArgumentsTest, OurWordsAreReadAndTheSwitchesHandedOnInTheirOrder) {
-    const CliArguments read = ReadCliArguments({"/A", "--check", "", "--reach", "-s", "xTDO", "--", "A"});
+    const CliArguments read = ReadCliArguments({"/A", "--check", "", "--reach", "-s", "xTDO", "/e"});
     EXPECT_EQ(read.action, Action::Go);
     EXPECT_TRUE(read.has("check"));
     EXPECT_TRUE(read.has("reach"));
     EXPECT_FALSE(read.has("status"));
-    EXPECT_EQ(read.switches(), (std::vector<std::string>{"/A", "", "-s", "xTDO", "--", "A"}));
+    EXPECT_EQ(read.switches(), (std::vector<std::string>{"/A", "", "-s", "xTDO", "/e"}));
 }
 
 TEST(CliArgumentsTest, HelpAndVersionAreAskedFor) {
@@ -21,12 +21,29 @@ TEST(CliArgumentsTest, HelpAndVersionAreAskedFor) {
     EXPECT_EQ(ReadCliArguments({"/A", "-h"}).action, Action::Help);
     EXPECT_EQ(ReadCliArguments({"--version"}).action, Action::Version);
     EXPECT_EQ(ReadCliArguments({"/A"}).action, Action::Go);
+    EXPECT_EQ(ReadCliArguments({"--status", "--json", "--mail"}).action, Action::Go);
+    EXPECT_EQ(ReadCliArguments({"--help", "--json"}).action, Action::Help);
 }
 
 TEST(CliArgumentsTest, AWordOfOursThatDoesNotFitIsRefusedWithOneLineNamingIt) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--stauts"}, "tellaris-cli: unknown option --stauts (tellaris-cli --help lists them)"},
-        {{"/A", "--check", "--reachh"}, "tellaris-cli: unknown option --reachh (tellaris-cli --help lists them)"},
+        {{"--stauts"}, "tellaris-cli: --stauts: did you mean --status?"},
+        {{"/A", "--check", "--reachh"}, "tellaris-cli: --reachh: did you mean --reach?"},
+        // Words the switch rule reads as no switch: a mistyped option never starts a full collection.
+        {{"-status"}, "tellaris-cli: -status: did you mean --status?"},
+        {{"/A", "/TOD"}, "tellaris-cli: /TOD: did you mean /TDO?"},
+        {{"A"}, "tellaris-cli: A: did you mean /A?"},
+        {{"--"}, "tellaris-cli: -- is neither a switch nor an option (tellaris-cli --help lists them)"},
+        {{"--metrix=night.prom"}, "tellaris-cli: --metrix: did you mean --metrics?"},
+        {{"collect"}, "tellaris-cli: collect is neither a switch nor an option (tellaris-cli --help lists them)"},
+        {{"--metrics", ""}, "tellaris-cli: --metrics needs a FILE"},
+        {{"--metrics="}, "tellaris-cli: --metrics needs a FILE"},
+        {{"--status", "--metrics", "night.prom"}, "tellaris-cli: --metrics does not go with --status"},
+        {{"--check", "--json"}, "tellaris-cli: --json does not go with --check"},
+        {{"--late", "--status"}, "tellaris-cli: --late does not go with --status"},
+        {{"--mail"}, "tellaris-cli: --mail goes with --status"},
+        {{"--json", "/A", "--json"}, "tellaris-cli: --json is given twice; give it once"},
+        {{"--metrics", "a", "--metrics", "b"}, "tellaris-cli: --metrics is given twice; give it once"},
         {{"--reach"}, "tellaris-cli: --reach goes with --check"},
         {{"--status", "--reach"}, "tellaris-cli: --reach goes with --check"},
         {{"--check", "--status"}, "tellaris-cli: --check and --status do not go together; give one"},
@@ -34,7 +51,7 @@ TEST(CliArgumentsTest, AWordOfOursThatDoesNotFitIsRefusedWithOneLineNamingIt) {
     };
     for (const auto& [arguments, refusal] : cases) {
         const CliArguments read = ReadCliArguments(arguments);
-        EXPECT_EQ(read.action, Action::Refused) << arguments.back();
+        EXPECT_EQ(read.action, Action::Refused) << arguments.front();
         EXPECT_EQ(read.refusal, refusal);
     }
 }
