@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,26 +25,128 @@ std::set<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-int FailingSync(int) {
-    errno = EIO;
-    return -1;
+// The durability calls of a batch as they were made, in order: "start" and "wait" for a file's bytes
+// (their descriptors apart), "place NAME" for a link or rename onto a name, "folder NAME" for a
+// folder's flush. The n-th call of one kind can be made to fail with an error number.
+struct CallLog {
+    std::vector<std::string> calls;
+    std::multiset<int> started, waited;
+    std::string failing;
+    int failAt = 0;
+    int error = 0;
+    std::map<std::string, int> made;
+};
+CallLog calls;
+
+std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+// Notes the call; true when it is to fail, with errno set.
+bool Noted(const std::string& kind, const std::string& entry) {
+    calls.calls.push_back(entry);
+    if (kind != calls.failing || ++calls.made[kind] != calls.failAt) return false;
+    errno = calls.error;
+    return true;
 }
 
-// Several files share one flush of their file system; when it fails, no file of the batch is placed.
-TEST(PosixFileSystem, AFailingFlushOfTheFileSystemSavesNoFileOfTheBatch) {
+int NotedSyncFileRange(int fd, off64_t from, off64_t count, unsigned int flags) {
+    calls.started.insert(fd);
+    // The whole file, started and not waited for.
+    const bool whole = from == 0 && count == 0 && flags == SYNC_FILE_RANGE_WRITE;
+    if (Noted("start", whole ? "start" : "start of a part")) return -1;
+    return ::sync_file_range(fd, from, count, flags);
+}
+
+int NotedFdatasync(int fd) {
+    calls.waited.insert(fd);
+    return Noted("wait", "wait") ? -1 : ::fdatasync(fd);
+}
+
+int NotedLinkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    return Noted("place", "place " + NameOf(to)) ? -1 : ::linkat(fromFolder, from, toFolder, to, flags);
+}
+
+int NotedRename(const char* from, const char* to) {
+    return Noted("place", "place " + NameOf(to)) ? -1 : ::rename(from, to);
+}
+
+int NotedFsync(int fd) {
+    const std::string folder = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string();
+    return Noted("folder", "folder " + NameOf(folder)) ? -1 : ::fsync(fd);
+}
+
+DurabilityCalls NotingCalls(const std::string& failing = "", int failAt = 0, int error = 0) {
+    calls = CallLog{};
+    calls.failing = failing;
+    calls.failAt = failAt;
+    calls.error = error;
+    return {NotedSyncFileRange, NotedFdatasync, NotedLinkat, NotedRename, NotedFsync};
+}
+
+// A batch of a new file and a replaced one in folder "one" and a new file in folder "two".
+struct ThreeFiles {
+    ThreeFiles() {
+        fs::create_directory(dir.path() / "one");
+        fs::create_directory(dir.path() / "two");
+        WriteFile(dir.path() / "one/b", "earlier");
+    }
+    std::vector<SaveFailure> save(PosixFileSystem& files) {
+        SaveBatch batch(files);
+        for (const char* name : {"one/a", "one/b", "two/c"}) EXPECT_FALSE(batch.add(dir.folder() + name, name));
+        return batch.commit();
+    }
     TempDir dir;
-    DurabilityCalls calls;
-    calls.syncfs = FailingSync;
-    PosixFileSystem files(calls);
-    WriteFile(dir.path() / "b", "earlier");
-    SaveBatch batch(files);
-    ASSERT_FALSE(batch.add(dir.folder() + "a", "new a"));
-    ASSERT_FALSE(batch.add(dir.folder() + "b", "new b"));
-    const std::vector<SaveFailure> failures = batch.commit();
-    ASSERT_EQ(failures.size(), 2u);
-    for (const SaveFailure& f : failures) EXPECT_EQ(f.error, "Input/output error") << f.path;
-    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"b"});
-    EXPECT_EQ(ReadFile(dir.path() / "b"), "earlier");
+};
+
+// Only the batch's own files are flushed, not the file system: every file's write-back is started before
+// the first wait, every byte is on disk before any name shows it, and the folders follow the names.
+TEST(PosixFileSystem, ABatchFlushesItsFilesBeforeTheirNamesAndTheirFoldersAfter) {
+    ThreeFiles batch;
+    PosixFileSystem files(NotingCalls());
+    EXPECT_TRUE(batch.save(files).empty());
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"start", "start", "start", "wait", "wait", "wait", "place a",
+                                                     "place b", "place c", "folder one", "folder two"}));
+    EXPECT_EQ(calls.started.size(), 3u);
+    EXPECT_EQ(std::set<int>(calls.started.begin(), calls.started.end()).size(), 3u);
+    EXPECT_EQ(calls.waited, calls.started);
+    EXPECT_EQ(ReadFile(batch.dir.path() / "one/a"), "one/a");
+    EXPECT_EQ(ReadFile(batch.dir.path() / "one/b"), "one/b");
+    EXPECT_EQ(ReadFile(batch.dir.path() / "two/c"), "two/c");
+}
+
+// A failing call fails the batch with its own text. Bytes that are not all on disk replace nothing;
+// a name that could not be flushed is not saved, though it shows the new bytes.
+TEST(PosixFileSystem, AFailingCallFailsTheBatchWithItsText) {
+    struct Case {
+        std::string call;
+        int nth;
+        int error;
+        std::vector<std::string> failed;
+        std::set<std::string> one, two;
+        std::string b;
+    };
+    const std::vector<std::string> all{"one/a", "one/b", "two/c"};
+    const std::vector<Case> cases{
+        {.call = "start", .nth = 2, .error = ENOSPC, .failed = all, .one = {"b"}, .two = {}, .b = "earlier"},
+        {.call = "wait", .nth = 2, .error = EIO, .failed = all, .one = {"b"}, .two = {}, .b = "earlier"},
+        {.call = "place", .nth = 1, .error = EACCES, .failed = {"one/a"}, .one = {"b"}, .two = {"c"}, .b = "one/b"},
+        {.call = "folder", .nth = 2, .error = EROFS, .failed = all, .one = {"a", "b"}, .two = {"c"}, .b = "one/b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        ThreeFiles batch;
+        PosixFileSystem files(NotingCalls(c.call, c.nth, c.error));
+        const std::vector<SaveFailure> failures = batch.save(files);
+        std::vector<std::string> failed;
+        for (const SaveFailure& f : failures) {
+            failed.push_back(f.path.substr(batch.dir.folder().size()));
+            EXPECT_EQ(f.error, std::strerror(c.error)) << f.path;
+        }
+        std::sort(failed.begin(), failed.end());
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(Names(batch.dir.path() / "one"), c.one);
+        EXPECT_EQ(Names(batch.dir.path() / "two"), c.two);
+        EXPECT_EQ(ReadFile(batch.dir.path() / "one/b"), c.b);
+    }
 }
 
 // Two replacements of one file under way at once (the run's thread and the save thread) each have a

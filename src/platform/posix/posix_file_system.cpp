@@ -96,34 +96,29 @@ public:
     std::string temp;  // the name the file has until it is placed, if any
 };
 
-std::optional<std::string> Rename(PosixPendingFile& file) {
-    if (::rename(file.temp.c_str(), file.path.c_str()) != 0) return SystemError();
+std::optional<std::string> Rename(PosixPendingFile& file, const DurabilityCalls& calls) {
+    if (calls.rename(file.temp.c_str(), file.path.c_str()) != 0) return SystemError();
     file.temp.clear();
     return std::nullopt;
 }
 
 // The name was taken after the file was made: linked in under a temporary name, then renamed over it.
-std::optional<std::string> ReplaceByName(PosixPendingFile& file, const std::string& self) {
+std::optional<std::string> ReplaceByName(PosixPendingFile& file, const std::string& self,
+                                         const DurabilityCalls& calls) {
     const std::string temp = TemporaryName(file.path);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) return SystemError();
+    if (calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) return SystemError();
     file.temp = temp;
-    return Rename(file);
+    return Rename(file, calls);
 }
 
-// Flushes one descriptor alone, or several by one syncfs for each file system they lie on.
-std::optional<std::string> FlushDescriptors(const std::vector<int>& fds, int (*alone)(int), int (*syncfs)(int)) {
-    if (fds.size() == 1) {
-        if (alone(fds.front()) != 0) return SystemError();
-        return std::nullopt;
-    }
-    std::set<dev_t> flushed;
-    for (const int fd : fds) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) return SystemError();
-        if (!flushed.insert(st.st_dev).second) continue;
-        if (syncfs(fd) != 0) return SystemError();
-    }
-    return std::nullopt;
+// Flushes one folder; the error is taken before close can change errno.
+std::optional<std::string> FlushFolder(const std::string& folder, const DurabilityCalls& calls) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return SystemError();
+    std::optional<std::string> error;
+    if (calls.fsync(fd) != 0) error = SystemError();
+    ::close(fd);
+    return error;
 }
 
 }  // namespace
@@ -161,37 +156,34 @@ std::unique_ptr<PendingFile> PosixFileSystem::create(const std::string& path, st
 }
 
 std::optional<std::string> PosixFileSystem::flush(const std::vector<PendingFile*>& files) {
-    std::vector<int> fds;
-    fds.reserve(files.size());
-    for (PendingFile* file : files) fds.push_back(static_cast<PosixPendingFile*>(file)->fd);
-    return FlushDescriptors(fds, calls_.fdatasync, calls_.syncfs);
+    // Every write-back is under way before the first wait, so the waits overlap: each fdatasync finds
+    // its pages already on their way and adds what names the bytes (the size, the blocks).
+    for (PendingFile* file : files) {
+        if (calls_.syncFileRange(static_cast<PosixPendingFile*>(file)->fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
+            return SystemError();
+    }
+    for (PendingFile* file : files) {
+        if (calls_.fdatasync(static_cast<PosixPendingFile*>(file)->fd) != 0) return SystemError();
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> PosixFileSystem::place(PendingFile& pending) {
     auto& file = static_cast<PosixPendingFile&>(pending);
-    if (!file.temp.empty()) return Rename(file);
+    if (!file.temp.empty()) return Rename(file, calls_);
     const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.path.c_str(), AT_SYMLINK_FOLLOW) == 0) return std::nullopt;
+    if (calls_.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.path.c_str(), AT_SYMLINK_FOLLOW) == 0) return std::nullopt;
     if (errno != EEXIST) return SystemError();
-    return ReplaceByName(file, self);
+    return ReplaceByName(file, self, calls_);
 }
 
 std::optional<std::string> PosixFileSystem::flushNames(const std::vector<std::string>& paths) {
     std::set<std::string> folders;
     for (const std::string& path : paths) folders.insert(FolderOf(path));
-    std::vector<int> fds;
-    std::optional<std::string> error;
     for (const std::string& folder : folders) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            error = SystemError();
-            break;
-        }
-        fds.push_back(fd);
+        if (auto error = FlushFolder(folder, calls_)) return error;
     }
-    if (!error) error = FlushDescriptors(fds, calls_.fsync, calls_.syncfs);
-    for (const int fd : fds) ::close(fd);
-    return error;
+    return std::nullopt;
 }
 
 void PosixFileSystem::removeLeftovers(const std::string& folder,
