@@ -5,7 +5,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,38 +30,54 @@ std::set<std::string> Names(const fs::path& folder) {
 
 // The durability calls of a batch as they were made, in order: "start" and "wait" for a file's bytes
 // (their descriptors apart), "place NAME" for a link or rename onto a name, "folder NAME" for a
-// folder's flush. The n-th call of one kind can be made to fail with an error number.
+// folder's flush. The n-th call of one kind can be made to fail with an error number. The waits may
+// come from several threads.
 struct CallLog {
+    std::mutex lock;
     std::vector<std::string> calls;
     std::multiset<int> started, waited;
     std::string failing;
     int failAt = 0;
     int error = 0;
     std::map<std::string, int> made;
+    std::condition_variable gathered;
+    int waiting = 0;
+    int mostWaiting = 0;
 };
 CallLog calls;
 
 std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
 // Notes the call; true when it is to fail, with errno set.
-bool Noted(const std::string& kind, const std::string& entry) {
+bool Noted(const std::string& kind, const std::string& entry, std::multiset<int>* fds = nullptr, int fd = -1) {
+    const std::scoped_lock hold(calls.lock);
     calls.calls.push_back(entry);
+    if (fds) fds->insert(fd);
     if (kind != calls.failing || ++calls.made[kind] != calls.failAt) return false;
     errno = calls.error;
     return true;
 }
 
 int NotedSyncFileRange(int fd, off64_t from, off64_t count, unsigned int flags) {
-    calls.started.insert(fd);
     // The whole file, started and not waited for.
     const bool whole = from == 0 && count == 0 && flags == SYNC_FILE_RANGE_WRITE;
-    if (Noted("start", whole ? "start" : "start of a part")) return -1;
+    if (Noted("start", whole ? "start" : "start of a part", &calls.started, fd)) return -1;
     return ::sync_file_range(fd, from, count, flags);
 }
 
-int NotedFdatasync(int fd) {
-    calls.waited.insert(fd);
-    return Noted("wait", "wait") ? -1 : ::fdatasync(fd);
+int NotedFdatasync(int fd) { return Noted("wait", "wait", &calls.waited, fd) ? -1 : ::fdatasync(fd); }
+
+// A wait that holds until three are under way at once: sooner when the waits come one after another,
+// but only after a long while, so that it tells and does not hang.
+int GatheringFdatasync(int fd) {
+    {
+        std::unique_lock hold(calls.lock);
+        calls.mostWaiting = std::max(calls.mostWaiting, ++calls.waiting);
+        calls.gathered.notify_all();
+        calls.gathered.wait_for(hold, std::chrono::seconds(10), [] { return calls.mostWaiting >= 3; });
+        --calls.waiting;
+    }
+    return NotedFdatasync(fd);
 }
 
 int NotedLinkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
@@ -75,7 +94,11 @@ int NotedFsync(int fd) {
 }
 
 DurabilityCalls NotingCalls(const std::string& failing = "", int failAt = 0, int error = 0) {
-    calls = CallLog{};
+    calls.calls.clear();
+    calls.started.clear();
+    calls.waited.clear();
+    calls.made.clear();
+    calls.waiting = calls.mostWaiting = 0;
     calls.failing = failing;
     calls.failAt = failAt;
     calls.error = error;
@@ -98,11 +121,15 @@ struct ThreeFiles {
 };
 
 // Only the batch's own files are flushed, not the file system: every file's write-back is started before
-// the first wait, every byte is on disk before any name shows it, and the folders follow the names.
+// the first wait, the waits are under way at once, every byte is on disk before any name shows it, and
+// the folders follow the names.
 TEST(PosixFileSystem, ABatchFlushesItsFilesBeforeTheirNamesAndTheirFoldersAfter) {
     ThreeFiles batch;
-    PosixFileSystem files(NotingCalls());
+    DurabilityCalls noting = NotingCalls();
+    noting.fdatasync = GatheringFdatasync;
+    PosixFileSystem files(noting);
     EXPECT_TRUE(batch.save(files).empty());
+    EXPECT_EQ(calls.mostWaiting, 3);
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"start", "start", "start", "wait", "wait", "wait", "place a",
                                                      "place b", "place c", "folder one", "folder two"}));
     EXPECT_EQ(calls.started.size(), 3u);

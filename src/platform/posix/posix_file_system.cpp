@@ -1,5 +1,6 @@
 #include "platform/posix/posix_file_system.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -8,6 +9,9 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace tellaris {
 
@@ -111,6 +115,34 @@ std::optional<std::string> ReplaceByName(PosixPendingFile& file, const std::stri
     return Rename(file, calls);
 }
 
+// Waits for the bytes of every file with the waits at the same time, not one after the other: each
+// fdatasync ends in a flush of the disk's cache, and flushes asked for together are served by one,
+// where a hundred files waited for in turn pay a hundred, each behind every other program's writes.
+// The error is the first file's that failed.
+std::optional<std::string> WaitForAll(const std::vector<int>& fds, int (*fdatasync)(int)) {
+    constexpr std::size_t mostWaitsAtOnce = 16;
+    std::vector<std::string> errors(fds.size());
+    std::atomic<std::size_t> next{0};
+    auto waitForSome = [&] {
+        for (std::size_t i = next++; i < fds.size(); i = next++) {
+            if (fdatasync(fds[i]) != 0) errors[i] = SystemError();
+        }
+    };
+    {
+        std::vector<std::jthread> waiters;
+        try {
+            while (waiters.size() + 1 < std::min(fds.size(), mostWaitsAtOnce)) waiters.emplace_back(waitForSome);
+        } catch (const std::system_error&) {
+            // No thread to be had: fewer waits at once, and this thread waits for the rest.
+        }
+        waitForSome();
+    }
+    for (const std::string& error : errors) {
+        if (!error.empty()) return error;
+    }
+    return std::nullopt;
+}
+
 // Flushes one folder; the error is taken before close can change errno.
 std::optional<std::string> FlushFolder(const std::string& folder, const DurabilityCalls& calls) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -156,16 +188,14 @@ std::unique_ptr<PendingFile> PosixFileSystem::create(const std::string& path, st
 }
 
 std::optional<std::string> PosixFileSystem::flush(const std::vector<PendingFile*>& files) {
-    // Every write-back is under way before the first wait, so the waits overlap: each fdatasync finds
-    // its pages already on their way and adds what names the bytes (the size, the blocks).
-    for (PendingFile* file : files) {
-        if (calls_.syncFileRange(static_cast<PosixPendingFile*>(file)->fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
-            return SystemError();
+    std::vector<int> fds;
+    fds.reserve(files.size());
+    for (PendingFile* file : files) fds.push_back(static_cast<PosixPendingFile*>(file)->fd);
+    // Every write-back is under way before the first wait, so that the disk takes the batch at once.
+    for (const int fd : fds) {
+        if (calls_.syncFileRange(fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) return SystemError();
     }
-    for (PendingFile* file : files) {
-        if (calls_.fdatasync(static_cast<PosixPendingFile*>(file)->fd) != 0) return SystemError();
-    }
-    return std::nullopt;
+    return WaitForAll(fds, calls_.fdatasync);
 }
 
 std::optional<std::string> PosixFileSystem::place(PendingFile& pending) {
