@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <set>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,57 +25,33 @@ std::set<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-// The durability calls of a batch as they were made, in order: "start" and "wait" for a file's bytes
-// (their descriptors apart), "place NAME" for a link or rename onto a name, "folder NAME" for a
-// folder's flush. The n-th call of one kind can be made to fail with an error number. The waits may
-// come from several threads.
+// The durability calls of a batch as they were made, in order: "file system" for a syncfs, "wait" for
+// one file's bytes, "place NAME" for a link or rename onto a name, "folder NAME" for a folder's flush.
+// The n-th call of one kind can be made to fail with an error number.
 struct CallLog {
-    std::mutex lock;
     std::vector<std::string> calls;
-    std::multiset<int> started, waited;
     std::string failing;
     int failAt = 0;
     int error = 0;
     std::map<std::string, int> made;
-    std::condition_variable gathered;
-    int waiting = 0;
-    int mostWaiting = 0;
 };
 CallLog calls;
 
 std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
 // Notes the call; true when it is to fail, with errno set.
-bool Noted(const std::string& kind, const std::string& entry, std::multiset<int>* fds = nullptr, int fd = -1) {
-    const std::scoped_lock hold(calls.lock);
+bool Noted(const std::string& kind, const std::string& entry) {
     calls.calls.push_back(entry);
-    if (fds) fds->insert(fd);
     if (kind != calls.failing || ++calls.made[kind] != calls.failAt) return false;
     errno = calls.error;
     return true;
 }
 
-int NotedSyncFileRange(int fd, off64_t from, off64_t count, unsigned int flags) {
-    // The whole file, started and not waited for.
-    const bool whole = from == 0 && count == 0 && flags == SYNC_FILE_RANGE_WRITE;
-    if (Noted("start", whole ? "start" : "start of a part", &calls.started, fd)) return -1;
-    return ::sync_file_range(fd, from, count, flags);
-}
+std::string FolderOf(int fd) { return NameOf(fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string()); }
 
-int NotedFdatasync(int fd) { return Noted("wait", "wait", &calls.waited, fd) ? -1 : ::fdatasync(fd); }
-
-// A wait that holds until three are under way at once: sooner when the waits come one after another,
-// but only after a long while, so that it tells and does not hang.
-int GatheringFdatasync(int fd) {
-    {
-        std::unique_lock hold(calls.lock);
-        calls.mostWaiting = std::max(calls.mostWaiting, ++calls.waiting);
-        calls.gathered.notify_all();
-        calls.gathered.wait_for(hold, std::chrono::seconds(10), [] { return calls.mostWaiting >= 3; });
-        --calls.waiting;
-    }
-    return NotedFdatasync(fd);
-}
+int NotedFdatasync(int fd) { return Noted("wait", "wait") ? -1 : ::fdatasync(fd); }
+int NotedFsync(int fd) { return Noted("folder", "folder " + FolderOf(fd)) ? -1 : ::fsync(fd); }
+int NotedSyncfs(int fd) { return Noted("file system", "file system") ? -1 : ::syncfs(fd); }
 
 int NotedLinkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
     return Noted("place", "place " + NameOf(to)) ? -1 : ::linkat(fromFolder, from, toFolder, to, flags);
@@ -88,21 +61,12 @@ int NotedRename(const char* from, const char* to) {
     return Noted("place", "place " + NameOf(to)) ? -1 : ::rename(from, to);
 }
 
-int NotedFsync(int fd) {
-    const std::string folder = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string();
-    return Noted("folder", "folder " + NameOf(folder)) ? -1 : ::fsync(fd);
-}
-
 DurabilityCalls NotingCalls(const std::string& failing = "", int failAt = 0, int error = 0) {
-    calls.calls.clear();
-    calls.started.clear();
-    calls.waited.clear();
-    calls.made.clear();
-    calls.waiting = calls.mostWaiting = 0;
+    calls = CallLog{};
     calls.failing = failing;
     calls.failAt = failAt;
     calls.error = error;
-    return {NotedSyncFileRange, NotedFdatasync, NotedLinkat, NotedRename, NotedFsync};
+    return {NotedFdatasync, NotedFsync, NotedSyncfs, NotedLinkat, NotedRename};
 }
 
 // A batch of a new file and a replaced one in folder "one" and a new file in folder "two".
@@ -120,28 +84,25 @@ struct ThreeFiles {
     TempDir dir;
 };
 
-// Only the batch's own files are flushed, not the file system: every file's write-back is started before
-// the first wait, the waits are under way at once, every byte is on disk before any name shows it, and
-// the folders follow the names.
-TEST(PosixFileSystem, ABatchFlushesItsFilesBeforeTheirNamesAndTheirFoldersAfter) {
+// Every byte is on disk before any name shows it, and the names are flushed after the last is placed:
+// a batch's files share one flush for their bytes and one for their names, a file alone is flushed alone.
+TEST(PosixFileSystem, BytesAreFlushedBeforeAnyNameShowsThemAndTheNamesAfter) {
     ThreeFiles batch;
-    DurabilityCalls noting = NotingCalls();
-    noting.fdatasync = GatheringFdatasync;
-    PosixFileSystem files(noting);
+    PosixFileSystem files(NotingCalls());
     EXPECT_TRUE(batch.save(files).empty());
-    EXPECT_EQ(calls.mostWaiting, 3);
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"start", "start", "start", "wait", "wait", "wait", "place a",
-                                                     "place b", "place c", "folder one", "folder two"}));
-    EXPECT_EQ(calls.started.size(), 3u);
-    EXPECT_EQ(std::set<int>(calls.started.begin(), calls.started.end()).size(), 3u);
-    EXPECT_EQ(calls.waited, calls.started);
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"file system", "place a", "place b", "place c", "file system"}));
     EXPECT_EQ(ReadFile(batch.dir.path() / "one/a"), "one/a");
     EXPECT_EQ(ReadFile(batch.dir.path() / "one/b"), "one/b");
     EXPECT_EQ(ReadFile(batch.dir.path() / "two/c"), "two/c");
+
+    PosixFileSystem alone(NotingCalls());
+    EXPECT_FALSE(ReplaceFile(alone, batch.dir.folder() + "one/b", "again"));
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"wait", "place b", "folder one"}));
+    EXPECT_EQ(ReadFile(batch.dir.path() / "one/b"), "again");
 }
 
-// A failing call fails the batch with its own text. Bytes that are not all on disk replace nothing;
-// a name that could not be flushed is not saved, though it shows the new bytes.
+// A failing call fails the batch with its own text. Bytes that are not on disk replace nothing; a name
+// that could not be flushed is not saved, though it shows the new bytes.
 TEST(PosixFileSystem, AFailingCallFailsTheBatchWithItsText) {
     struct Case {
         std::string call;
@@ -153,13 +114,12 @@ TEST(PosixFileSystem, AFailingCallFailsTheBatchWithItsText) {
     };
     const std::vector<std::string> all{"one/a", "one/b", "two/c"};
     const std::vector<Case> cases{
-        {.call = "start", .nth = 2, .error = ENOSPC, .failed = all, .one = {"b"}, .two = {}, .b = "earlier"},
-        {.call = "wait", .nth = 2, .error = EIO, .failed = all, .one = {"b"}, .two = {}, .b = "earlier"},
+        {.call = "file system", .nth = 1, .error = EIO, .failed = all, .one = {"b"}, .two = {}, .b = "earlier"},
         {.call = "place", .nth = 1, .error = EACCES, .failed = {"one/a"}, .one = {"b"}, .two = {"c"}, .b = "one/b"},
-        {.call = "folder", .nth = 2, .error = EROFS, .failed = all, .one = {"a", "b"}, .two = {"c"}, .b = "one/b"},
+        {.call = "file system", .nth = 2, .error = EROFS, .failed = all, .one = {"a", "b"}, .two = {"c"}, .b = "one/b"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.call);
+        SCOPED_TRACE(c.call + " " + std::to_string(c.nth));
         ThreeFiles batch;
         PosixFileSystem files(NotingCalls(c.call, c.nth, c.error));
         const std::vector<SaveFailure> failures = batch.save(files);
@@ -173,6 +133,15 @@ TEST(PosixFileSystem, AFailingCallFailsTheBatchWithItsText) {
         EXPECT_EQ(Names(batch.dir.path() / "one"), c.one);
         EXPECT_EQ(Names(batch.dir.path() / "two"), c.two);
         EXPECT_EQ(ReadFile(batch.dir.path() / "one/b"), c.b);
+    }
+    // A file alone: its bytes' flush and its folder's.
+    for (const auto& [call, error, b] : {std::tuple{"wait", ENOSPC, "earlier"}, std::tuple{"folder", EIO, "new"}}) {
+        SCOPED_TRACE(call);
+        ThreeFiles batch;
+        PosixFileSystem files(NotingCalls(call, 1, error));
+        EXPECT_EQ(ReplaceFile(files, batch.dir.folder() + "one/b", "new"), std::strerror(error));
+        EXPECT_EQ(ReadFile(batch.dir.path() / "one/b"), b);
+        EXPECT_EQ(Names(batch.dir.path() / "one"), std::set<std::string>{"b"});
     }
 }
 

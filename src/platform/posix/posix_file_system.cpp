@@ -1,6 +1,5 @@
 #include "platform/posix/posix_file_system.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -9,9 +8,6 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace tellaris {
 
@@ -115,42 +111,20 @@ std::optional<std::string> ReplaceByName(PosixPendingFile& file, const std::stri
     return Rename(file, calls);
 }
 
-// Waits for the bytes of every file with the waits at the same time, not one after the other: each
-// fdatasync ends in a flush of the disk's cache, and flushes asked for together are served by one,
-// where a hundred files waited for in turn pay a hundred, each behind every other program's writes.
-// The error is the first file's that failed.
-std::optional<std::string> WaitForAll(const std::vector<int>& fds, int (*fdatasync)(int)) {
-    constexpr std::size_t mostWaitsAtOnce = 16;
-    std::vector<std::string> errors(fds.size());
-    std::atomic<std::size_t> next{0};
-    auto waitForSome = [&] {
-        for (std::size_t i = next++; i < fds.size(); i = next++) {
-            if (fdatasync(fds[i]) != 0) errors[i] = SystemError();
-        }
-    };
-    {
-        std::vector<std::jthread> waiters;
-        try {
-            while (waiters.size() + 1 < std::min(fds.size(), mostWaitsAtOnce)) waiters.emplace_back(waitForSome);
-        } catch (const std::system_error&) {
-            // No thread to be had: fewer waits at once, and this thread waits for the rest.
-        }
-        waitForSome();
+// Flushes one descriptor alone, or several by one syncfs for each file system they lie on.
+std::optional<std::string> FlushDescriptors(const std::vector<int>& fds, int (*alone)(int), int (*syncfs)(int)) {
+    if (fds.size() == 1) {
+        if (alone(fds.front()) != 0) return SystemError();
+        return std::nullopt;
     }
-    for (const std::string& error : errors) {
-        if (!error.empty()) return error;
+    std::set<dev_t> flushed;
+    for (const int fd : fds) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) return SystemError();
+        if (!flushed.insert(st.st_dev).second) continue;
+        if (syncfs(fd) != 0) return SystemError();
     }
     return std::nullopt;
-}
-
-// Flushes one folder; the error is taken before close can change errno.
-std::optional<std::string> FlushFolder(const std::string& folder, const DurabilityCalls& calls) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return SystemError();
-    std::optional<std::string> error;
-    if (calls.fsync(fd) != 0) error = SystemError();
-    ::close(fd);
-    return error;
 }
 
 }  // namespace
@@ -191,11 +165,7 @@ std::optional<std::string> PosixFileSystem::flush(const std::vector<PendingFile*
     std::vector<int> fds;
     fds.reserve(files.size());
     for (PendingFile* file : files) fds.push_back(static_cast<PosixPendingFile*>(file)->fd);
-    // Every write-back is under way before the first wait, so that the disk takes the batch at once.
-    for (const int fd : fds) {
-        if (calls_.syncFileRange(fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) return SystemError();
-    }
-    return WaitForAll(fds, calls_.fdatasync);
+    return FlushDescriptors(fds, calls_.fdatasync, calls_.syncfs);
 }
 
 std::optional<std::string> PosixFileSystem::place(PendingFile& pending) {
@@ -210,10 +180,19 @@ std::optional<std::string> PosixFileSystem::place(PendingFile& pending) {
 std::optional<std::string> PosixFileSystem::flushNames(const std::vector<std::string>& paths) {
     std::set<std::string> folders;
     for (const std::string& path : paths) folders.insert(FolderOf(path));
+    std::vector<int> fds;
+    std::optional<std::string> error;
     for (const std::string& folder : folders) {
-        if (auto error = FlushFolder(folder, calls_)) return error;
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = SystemError();
+            break;
+        }
+        fds.push_back(fd);
     }
-    return std::nullopt;
+    if (!error) error = FlushDescriptors(fds, calls_.fsync, calls_.syncfs);
+    for (const int fd : fds) ::close(fd);
+    return error;
 }
 
 void PosixFileSystem::removeLeftovers(const std::string& folder,

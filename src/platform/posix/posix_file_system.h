@@ -11,21 +11,22 @@ namespace tellaris {
 // The calls that make bytes and names durable and put files under their names; a test puts in ones
 // that fail or that note their order.
 struct DurabilityCalls {
-    int (*syncFileRange)(int, off64_t, off64_t, unsigned int) = ::sync_file_range;
     int (*fdatasync)(int) = ::fdatasync;
+    int (*fsync)(int) = ::fsync;
+    int (*syncfs)(int) = ::syncfs;
     int (*linkat)(int, const char*, int, const char*, int) = ::linkat;
     int (*rename)(const char*, const char*) = ::rename;
-    int (*fsync)(int) = ::fsync;
 };
 
 // The file system on Linux. A new file is written unnamed (O_TMPFILE) in its folder and linked in under
 // its name: half the folder work of a temporary name and a rename, which counts in a data folder of
 // tens of thousands of files. A file that is there is replaced by a temporary name and a rename, as is
 // every file where unnamed files cannot be made.
-// A batch flushes its own files, never the whole file system, which holds what every other program
-// folder on the host has written too: the write-back of every file is started before any is waited
-// for, so that the batch waits for the disk once, not once per file; then each of their folders is
-// flushed once. A replacement's temporary name is unique for each call.
+// One file is flushed alone (fdatasync, its folder fsync); several are flushed by one syncfs for each
+// file system they lie on, so that a session's files share one flush. Flushing each file instead
+// (its write-back started with the others', then fdatasync) took longer, alone and with ten program
+// folders at once on one disk: a flush of the disk's cache for each file costs more than waiting for
+// the others' writes (bench/README.md). A replacement's temporary name is unique for each call.
 class PosixFileSystem : public FileSystem {
 public:
     explicit PosixFileSystem(DurabilityCalls calls = {});
