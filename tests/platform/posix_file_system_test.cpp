@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,26 +25,124 @@ std::set<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-int FailingSync(int) {
-    errno = EIO;
-    return -1;
+// The durability calls of a batch as they were made, in order: "file system" for a syncfs, "wait" for
+// one file's bytes, "place NAME" for a link or rename onto a name, "folder NAME" for a folder's flush.
+// The n-th call of one kind can be made to fail with an error number.
+struct CallLog {
+    std::vector<std::string> calls;
+    std::string failing;
+    int failAt = 0;
+    int error = 0;
+    std::map<std::string, int> made;
+};
+CallLog calls;
+
+std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+// Notes the call; true when it is to fail, with errno set.
+bool Noted(const std::string& kind, const std::string& entry) {
+    calls.calls.push_back(entry);
+    if (kind != calls.failing || ++calls.made[kind] != calls.failAt) return false;
+    errno = calls.error;
+    return true;
 }
 
-// Several files share one flush of their file system; when it fails, no file of the batch is placed.
-TEST(PosixFileSystem, AFailingFlushOfTheFileSystemSavesNoFileOfTheBatch) {
+std::string FolderOf(int fd) { return NameOf(fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string()); }
+
+int NotedFdatasync(int fd) { return Noted("wait", "wait") ? -1 : ::fdatasync(fd); }
+int NotedFsync(int fd) { return Noted("folder", "folder " + FolderOf(fd)) ? -1 : ::fsync(fd); }
+int NotedSyncfs(int fd) { return Noted("file system", "file system") ? -1 : ::syncfs(fd); }
+
+int NotedLinkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    return Noted("place", "place " + NameOf(to)) ? -1 : ::linkat(fromFolder, from, toFolder, to, flags);
+}
+
+int NotedRename(const char* from, const char* to) {
+    return Noted("place", "place " + NameOf(to)) ? -1 : ::rename(from, to);
+}
+
+DurabilityCalls NotingCalls(const std::string& failing = "", int failAt = 0, int error = 0) {
+    calls = CallLog{};
+    calls.failing = failing;
+    calls.failAt = failAt;
+    calls.error = error;
+    return {NotedFdatasync, NotedFsync, NotedSyncfs, NotedLinkat, NotedRename};
+}
+
+// A batch of a new file and a replaced one in folder "one" and a new file in folder "two".
+struct ThreeFiles {
+    ThreeFiles() {
+        fs::create_directory(dir.path() / "one");
+        fs::create_directory(dir.path() / "two");
+        WriteFile(dir.path() / "one/b", "earlier");
+    }
+    std::vector<SaveFailure> save(PosixFileSystem& files) {
+        SaveBatch batch(files);
+        for (const char* name : {"one/a", "one/b", "two/c"}) EXPECT_FALSE(batch.add(dir.folder() + name, name));
+        return batch.commit();
+    }
     TempDir dir;
-    DurabilityCalls calls;
-    calls.syncfs = FailingSync;
-    PosixFileSystem files(calls);
-    WriteFile(dir.path() / "b", "earlier");
-    SaveBatch batch(files);
-    ASSERT_FALSE(batch.add(dir.folder() + "a", "new a"));
-    ASSERT_FALSE(batch.add(dir.folder() + "b", "new b"));
-    const std::vector<SaveFailure> failures = batch.commit();
-    ASSERT_EQ(failures.size(), 2u);
-    for (const SaveFailure& f : failures) EXPECT_EQ(f.error, "Input/output error") << f.path;
-    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"b"});
-    EXPECT_EQ(ReadFile(dir.path() / "b"), "earlier");
+};
+
+// Every byte is on disk before any name shows it, and the names are flushed after the last is placed:
+// a batch's files share one flush for their bytes and one for their names, a file alone is flushed alone.
+TEST(PosixFileSystem, BytesAreFlushedBeforeAnyNameShowsThemAndTheNamesAfter) {
+    ThreeFiles batch;
+    PosixFileSystem files(NotingCalls());
+    EXPECT_TRUE(batch.save(files).empty());
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"file system", "place a", "place b", "place c", "file system"}));
+    EXPECT_EQ(ReadFile(batch.dir.path() / "one/a"), "one/a");
+    EXPECT_EQ(ReadFile(batch.dir.path() / "one/b"), "one/b");
+    EXPECT_EQ(ReadFile(batch.dir.path() / "two/c"), "two/c");
+
+    PosixFileSystem alone(NotingCalls());
+    EXPECT_FALSE(ReplaceFile(alone, batch.dir.folder() + "one/b", "again"));
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"wait", "place b", "folder one"}));
+    EXPECT_EQ(ReadFile(batch.dir.path() / "one/b"), "again");
+}
+
+// A failing call fails the batch with its own text. Bytes that are not on disk replace nothing; a name
+// that could not be flushed is not saved, though it shows the new bytes.
+TEST(PosixFileSystem, AFailingCallFailsTheBatchWithItsText) {
+    struct Case {
+        std::string call;
+        int nth;
+        int error;
+        std::vector<std::string> failed;
+        std::set<std::string> one, two;
+        std::string b;
+    };
+    const std::vector<std::string> all{"one/a", "one/b", "two/c"};
+    const std::vector<Case> cases{
+        {.call = "file system", .nth = 1, .error = EIO, .failed = all, .one = {"b"}, .two = {}, .b = "earlier"},
+        {.call = "place", .nth = 1, .error = EACCES, .failed = {"one/a"}, .one = {"b"}, .two = {"c"}, .b = "one/b"},
+        {.call = "file system", .nth = 2, .error = EROFS, .failed = all, .one = {"a", "b"}, .two = {"c"}, .b = "one/b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call + " " + std::to_string(c.nth));
+        ThreeFiles batch;
+        PosixFileSystem files(NotingCalls(c.call, c.nth, c.error));
+        const std::vector<SaveFailure> failures = batch.save(files);
+        std::vector<std::string> failed;
+        for (const SaveFailure& f : failures) {
+            failed.push_back(f.path.substr(batch.dir.folder().size()));
+            EXPECT_EQ(f.error, std::strerror(c.error)) << f.path;
+        }
+        std::sort(failed.begin(), failed.end());
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(Names(batch.dir.path() / "one"), c.one);
+        EXPECT_EQ(Names(batch.dir.path() / "two"), c.two);
+        EXPECT_EQ(ReadFile(batch.dir.path() / "one/b"), c.b);
+    }
+    // A file alone: its bytes' flush and its folder's.
+    for (const auto& [call, error, b] : {std::tuple{"wait", ENOSPC, "earlier"}, std::tuple{"folder", EIO, "new"}}) {
+        SCOPED_TRACE(call);
+        ThreeFiles batch;
+        PosixFileSystem files(NotingCalls(call, 1, error));
+        EXPECT_EQ(ReplaceFile(files, batch.dir.folder() + "one/b", "new"), std::strerror(error));
+        EXPECT_EQ(ReadFile(batch.dir.path() / "one/b"), b);
+        EXPECT_EQ(Names(batch.dir.path() / "one"), std::set<std::string>{"b"});
+    }
 }
 
 // Two replacements of one file under way at once (the run's thread and the save thread) each have a

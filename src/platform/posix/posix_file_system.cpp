@@ -96,18 +96,19 @@ public:
     std::string temp;  // the name the file has until it is placed, if any
 };
 
-std::optional<std::string> Rename(PosixPendingFile& file) {
-    if (::rename(file.temp.c_str(), file.path.c_str()) != 0) return SystemError();
+std::optional<std::string> Rename(PosixPendingFile& file, const DurabilityCalls& calls) {
+    if (calls.rename(file.temp.c_str(), file.path.c_str()) != 0) return SystemError();
     file.temp.clear();
     return std::nullopt;
 }
 
 // The name was taken after the file was made: linked in under a temporary name, then renamed over it.
-std::optional<std::string> ReplaceByName(PosixPendingFile& file, const std::string& self) {
+std::optional<std::string> ReplaceByName(PosixPendingFile& file, const std::string& self,
+                                         const DurabilityCalls& calls) {
     const std::string temp = TemporaryName(file.path);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) return SystemError();
+    if (calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) return SystemError();
     file.temp = temp;
-    return Rename(file);
+    return Rename(file, calls);
 }
 
 // Flushes one descriptor alone, or several by one syncfs for each file system they lie on.
@@ -169,11 +170,11 @@ std::optional<std::string> PosixFileSystem::flush(const std::vector<PendingFile*
 
 std::optional<std::string> PosixFileSystem::place(PendingFile& pending) {
     auto& file = static_cast<PosixPendingFile&>(pending);
-    if (!file.temp.empty()) return Rename(file);
+    if (!file.temp.empty()) return Rename(file, calls_);
     const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.path.c_str(), AT_SYMLINK_FOLLOW) == 0) return std::nullopt;
+    if (calls_.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.path.c_str(), AT_SYMLINK_FOLLOW) == 0) return std::nullopt;
     if (errno != EEXIST) return SystemError();
-    return ReplaceByName(file, self);
+    return ReplaceByName(file, self, calls_);
 }
 
 std::optional<std::string> PosixFileSystem::flushNames(const std::vector<std::string>& paths) {

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/file_system.h"
 
 namespace tellaris {
 
-// The calls that make bytes and names durable; a test puts in one that fails.
+// The calls that make bytes and names durable and put files under their names; a test puts in ones
+// that fail or that note their order.
 struct DurabilityCalls {
     int (*fdatasync)(int) = ::fdatasync;
     int (*fsync)(int) = ::fsync;
     int (*syncfs)(int) = ::syncfs;
+    int (*linkat)(int, const char*, int, const char*, int) = ::linkat;
+    int (*rename)(const char*, const char*) = ::rename;
 };
 
 // The file system on Linux. A new file is written unnamed (O_TMPFILE) in its folder and linked in under
@@ -18,8 +23,10 @@ struct DurabilityCalls {
 // tens of thousands of files. A file that is there is replaced by a temporary name and a rename, as is
 // every file where unnamed files cannot be made.
 // One file is flushed alone (fdatasync, its folder fsync); several are flushed by one syncfs for each
-// file system they lie on, so that a session's files share one flush. A replacement's temporary name
-// is unique for each call.
+// file system they lie on, so that a session's files share one flush. Flushing each file instead
+// (its write-back started with the others', then fdatasync) took longer, alone and with ten program
+// folders at once on one disk: a flush of the disk's cache for each file costs more than waiting for
+// the others' writes (bench/README.md). A replacement's temporary name is unique for each call.
 class PosixFileSystem : public FileSystem {
 public:
     explicit PosixFileSystem(DurabilityCalls calls = {});
