@@ -81,8 +81,12 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     if (!ctx.run.ErrorText.empty()) ctx.platform.messages->show("Session closed with errors: " + ctx.run.ErrorText);
     // A mail that was asked for and not sent is a failure of the night as well.
     for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->show(error);
-    int exitCode = ctx.report.MailErrors.empty() && ctx.table.LeftOut == 0 && leftOut.empty() ? RunExitCode(ctx, called)
-                                                                                              : ExitCode::NotAllOk;
+    // So is a day the archive could not take, though its files are saved: the next run archives it.
+    for (const std::string& error : ctx.run.ArchiveErrors) ctx.platform.messages->show(error);
+    int exitCode =
+        ctx.report.MailErrors.empty() && ctx.run.ArchiveErrors.empty() && ctx.table.LeftOut == 0 && leftOut.empty()
+            ? RunExitCode(ctx, called)
+            : ExitCode::NotAllOk;
 
     const bool json = arguments.has("json");
     const std::string metrics = MetricsPath(ctx, arguments);

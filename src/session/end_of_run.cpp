@@ -5,6 +5,7 @@
 #include "report/data_file_mail.h"
 #include "report/mail_error.h"
 #include "report/session_log.h"
+#include "session/archive_saved_days.h"
 #include "session/last_call_record.h"
 #include "session/link.h"
 #include "core/list_cell.h"
@@ -36,6 +37,7 @@ void EndOfRun(const RunContext& ctx) {
     TakeLeftSaveOutcomes(ctx);
     // That may have ended sessions, whose records go to the saves as well.
     AwaitLastCallRecords(ctx);
+    AwaitArchive(ctx);
     // The analysis reports still on their way are taken before the run's last lines; Stop ends the wait.
     AwaitMailOutcomes(ctx);
     if (ctx.settings.SwitchE) {
@@ -58,6 +60,7 @@ void ErrorExit(const RunContext& ctx, int current, const std::string& error) {
     ctx.platform.saves->drain();
     TakeLeftSaveOutcomes(ctx);
     AwaitLastCallRecords(ctx);
+    AwaitArchive(ctx);
     // The analysis reports still on their way are taken before the run's last lines; Stop ends the wait.
     AwaitMailOutcomes(ctx);
     ctx.run.ErrorText = error;
