@@ -3,6 +3,7 @@
 #include <set>
 
 #include "datafiles/archive_day_files.h"
+#include "datafiles/count_file_names.h"
 #include "datafiles/day_file_list.h"
 #include "report/session_log.h"
 #include "session/run_context.h"
@@ -55,6 +56,13 @@ void ArchiveSavedDayFiles(const RunContext& ctx, int location, const SaveTicket&
         paths.push_back(path);
     }
     if (!paths.empty()) Submit(ctx, ctx.table.location(location).LOCATIONCODE, std::move(paths));
+}
+
+void ArchiveDayFileOfToday(const RunContext& ctx, int location, const LocalDateTime& pcDate) {
+    const Location& loc = ctx.table.location(location);
+    Submit(ctx, loc.LOCATIONCODE,
+           {BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc) +
+            CountFileName("DF", FileDateOf(pcDate), loc.LOCATIONCODE)});
 }
 
 void AwaitArchive(const RunContext& ctx) {

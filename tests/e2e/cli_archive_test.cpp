@@ -82,6 +82,15 @@ TEST_F(CliArchive, EveryDayOfTheNightIsInTheArchiveAsInItsFileAndASecondRunRepla
               "T00:00:00+00:00|T00:15:00+00:00\n");
 }
 
+TEST_F(CliArchive, TodaysCountsGoInAsAPartDay) {
+    startFleet(2);
+    setting("ARCHIVE", "sqlite");
+    const ProgramResult r = runCli({"/TDO"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (const char* code : {"101", "102"}) EXPECT_EQ(archivedRows(code), expectedRows(code)) << code;
+    EXPECT_EQ(sql("SELECT location, whole FROM days ORDER BY location"), "101|0\n102|0\n");
+}
+
 TEST_F(CliArchive, AnArchiveThatCannotBeWrittenCostsNoFileAndTheNextRunArchivesTheDays) {
     startFleet(2);
     bookValue(0, "OVERWRITE", "0");  // the second run writes no file again: only the archive can catch up
