@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "core/text.h"
 #include "core/zone_clock.h"
 
 namespace tellaris {
@@ -229,7 +230,7 @@ std::optional<std::string> PostgresCountArchive::connect(bool make, std::string&
                 if (*version != std::to_string(SchemaVersion))
                     throw std::runtime_error("its schema is version " + *version + ", not " +
                                              std::to_string(SchemaVersion));
-                state = "it holds " + db.value("SELECT count(*) FROM days").value_or("0") + " location-days";
+                state = "it holds " + Plural(std::stoul(db.value("SELECT count(*) FROM days").value_or("0")), "location-day");
                 return;
             }
             const auto tables = db.value("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()");

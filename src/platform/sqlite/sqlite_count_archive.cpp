@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/text.h"
 #include "core/zone_clock.h"
 
 namespace tellaris {
@@ -194,7 +195,7 @@ std::optional<std::string> SqliteCountArchive::check(std::string& state) {
             CheckSchema(db);
             Statement days(db, "SELECT count(*) FROM days");
             days.step();
-            state = "it holds " + days.column(0) + " location-days";
+            state = "it holds " + Plural(static_cast<std::size_t>(*days.numberColumn(0)), "location-day");
         });
     sqlite3_close(db);
     return error;
