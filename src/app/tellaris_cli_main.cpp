@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/version.h"
+#include "console/archive_commands.h"
 #include "console/check_command.h"
 #include "console/cli_arguments.h"
 #include "console/console_platform.h"
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
     platform.wire(*ctx);
     if (arguments.has("check")) return tellaris::RunCheck(*ctx, arguments, std::cout);
     if (arguments.has("status")) return tellaris::RunStatus(*ctx, arguments, std::cout);
+    if (arguments.has("export")) return tellaris::RunExport(*ctx, arguments, std::cout);
+    if (arguments.has("archive-import")) return tellaris::RunArchiveImport(*ctx, std::cout);
     return tellaris::RunConsole(*ctx, arguments, std::cout);
 }

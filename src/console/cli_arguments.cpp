@@ -48,6 +48,18 @@ constexpr CliOption Options[] = {
     {"metrics", "FILE", Kind::Option, "",
      "After the run, write its figures and every location's deliveries to FILE in the Prometheus text format, "
      "for node_exporter's textfile collector; instead of METRICSFILE of Tellaris.ini."},
+    {"export", "FILE", Kind::Command, "",
+     "Make no run: write the counts to FILE as CSV, one row per location and interval, with the interval's start "
+     "and end in ISO 8601 with the UTC offset of the time zone then, and each count beside its channel's name; from "
+     "the archive of ARCHIVE when there is one, else from the DF files in the backup folders. The man page gives "
+     "the columns and the rule for the nights the clock changes."},
+    {"from", "DAY", Kind::Option, "export", "only the days from DAY (YYYY-MM-DD) on."},
+    {"to", "DAY", Kind::Option, "export", "only the days up to DAY (YYYY-MM-DD)."},
+    {"location", "CODE", Kind::Option, "export", "only the location with LOCATIONCODE CODE; give it again for more."},
+    {"archive-import", "", Kind::Command, "",
+     "Make no run: read every DF file in the backup folders of the locations in Orvelle.ini into the archive of "
+     "ARCHIVE, each day's rows replaced, and print how many location-days were read, replaced and could not be "
+     "read, naming each of the last."},
     {"version", "", Kind::Command, "", "Print the program's name and version and end."},
     {"help", "", Kind::Command, "", "Print this text and end."},
 };
@@ -116,6 +128,13 @@ std::string CliArguments::value(std::string_view name) const {
     return it == given_.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> CliArguments::values(std::string_view name) const {
+    std::vector<std::string> all;
+    for (const auto& g : given_)
+        if (g.first == name) all.push_back(g.second);
+    return all;
+}
+
 CliArguments ReadCliArguments(const std::vector<std::string>& arguments) {
     CliArguments read;
     QStringList ours{QStringLiteral("tellaris-cli")};
@@ -145,7 +164,9 @@ CliArguments ReadCliArguments(const std::vector<std::string>& arguments) {
     const CliOption* command = nullptr;
     for (const CliOption& o : Options) {
         if (!parser.isSet(QString::fromLatin1(o.name))) continue;
-        read.given_.emplace_back(o.name, parser.value(QString::fromLatin1(o.name)).toStdString());
+        for (const QString& value : parser.values(QString::fromLatin1(o.name)))
+            read.given_.emplace_back(o.name, value.toStdString());
+        if (!*o.valueName) read.given_.emplace_back(o.name, std::string());
         if (o.kind != Kind::Command) continue;
         if (command)
             return Refuse(read, Dashed(command->name) + " and " + Dashed(o.name) + " do not go together; give one");

@@ -68,7 +68,7 @@ public:
     // When each day of the location was saved.
     virtual std::optional<std::string> savedDays(const std::string& code,
                                                  std::map<std::string, std::int64_t>& saved) = 0;
-    // Hands each day of the selection to take, oldest first and by code within a day, with its location.
+    // Hands each day of the selection to take, by code and oldest first within a code, with its location.
     virtual std::optional<std::string> readDays(const ArchiveSelection& selection,
                                                 const std::function<void(const ArchiveDay&)>& take) = 0;
 };

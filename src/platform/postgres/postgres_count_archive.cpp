@@ -358,7 +358,7 @@ std::optional<std::string> PostgresCountArchive::readDays(const ArchiveSelection
             "JOIN intervals i ON i.location = d.location AND i.day = d.day "
             "WHERE ($1::date IS NULL OR d.day >= $1::date) AND ($2::date IS NULL OR d.day <= $2::date) "
             "AND ($3::text[] IS NULL OR d.location = ANY ($3::text[])) "
-            "ORDER BY d.day, d.location, i.interval_start, i.interval_end",
+            "ORDER BY d.location, d.day, i.interval_start, i.interval_end",
             {bound(selection.from), bound(selection.to), codes.empty() ? std::nullopt : std::optional(ArrayOf(codes))},
             [&](PGresult* row) {
                 const std::string code = PQgetvalue(row, 0, 0), date = PQgetvalue(row, 0, 1);

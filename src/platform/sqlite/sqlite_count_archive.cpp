@@ -292,7 +292,7 @@ std::optional<std::string> SqliteCountArchive::readDays(const ArchiveSelection& 
                        "JOIN intervals i ON i.location = d.location AND i.day = d.day "
                        "WHERE (?1 = '' OR d.day >= ?1) AND (?2 = '' OR d.day <= ?2) "
                        "AND (?3 = '[]' OR d.location IN (SELECT value FROM json_each(?3))) "
-                       "ORDER BY d.day, d.location, i.interval_start, i.rowid");
+                       "ORDER BY d.location, d.day, i.interval_start, i.rowid");
         rows.text(1, selection.from).text(2, selection.to).text(3, codes);
         ArchiveDay day;
         auto flush = [&] {
