@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace tellaris {
@@ -57,12 +58,43 @@ std::int64_t MomentOfWallClock(int year, int month, int day, int minuteOfDay) {
 }
 
 std::string IsoWithOffset(std::int64_t moment) {
-    const WallClock wall = WallClockAt(moment);
-    const std::int64_t minutes = (wall.offset < 0 ? -wall.offset : wall.offset) / 60;
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", wall.tm.tm_year + 1900,
-                  wall.tm.tm_mon + 1, wall.tm.tm_mday, wall.tm.tm_hour, wall.tm.tm_min, wall.tm.tm_sec,
-                  wall.offset < 0 ? '-' : '+', static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    // A run archives thousands of intervals a second, most in the same hour as the one before; the
+    // offset of an hour whose two ends share it is kept for the next call on this thread.
+    struct Hour {
+        std::int64_t first = 1;  // no hour yet
+        std::int64_t offset = 0;
+        std::string zone;
+    };
+    thread_local Hour hour;
+    const char* zone = std::getenv("TZ");
+    const std::int64_t first = moment - ((moment % 3600) + 3600) % 3600;
+    if (first != hour.first || hour.zone != (zone ? zone : "")) {
+        hour.offset = UtcOffsetAt(first);
+        hour.first = UtcOffsetAt(first + 3599) == hour.offset ? first : 1;
+        hour.zone = zone ? zone : "";
+        if (hour.first == 1) hour.offset = UtcOffsetAt(moment);
+    }
+    const std::int64_t offset = hour.first == first ? hour.offset : UtcOffsetAt(moment);
+    const std::int64_t local = moment + offset;
+    const std::int64_t days = (local - ((local % Day) + Day) % Day) / Day;
+    const std::int64_t seconds = local - days * Day;
+    using namespace std::chrono;
+    const year_month_day date{sys_days{std::chrono::days{days}}};
+    std::string text = "0000-00-00T00:00:00+00:00";
+    const auto put = [&](std::size_t at, std::int64_t value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    };
+    put(0, static_cast<int>(date.year()), 4);
+    put(5, static_cast<unsigned>(date.month()), 2);
+    put(8, static_cast<unsigned>(date.day()), 2);
+    put(11, seconds / 3600, 2);
+    put(14, seconds / 60 % 60, 2);
+    put(17, seconds % 60, 2);
+    const std::int64_t minutes = (offset < 0 ? -offset : offset) / 60;
+    text[19] = offset < 0 ? '-' : '+';
+    put(20, minutes / 60, 2);
+    put(23, minutes % 60, 2);
     return text;
 }
 

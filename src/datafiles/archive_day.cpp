@@ -70,11 +70,17 @@ std::optional<ArchiveDay> ArchiveDayOf(const DayFile& file, const std::string& s
     out.day = date;
     out.whole = firstStart == 0 && ends.back() == MinutesPerDay;
     out.sourceFile = sourceFile;
+    // A day whose clock does not change lasts 24 hours from its midnight.
+    const std::int64_t midnight = MomentOfWallClock(year, month, day, 0);
+    const bool steady = MomentOfWallClock(year, month, day, MinutesPerDay) - midnight == 24 * 3600;
+    const auto moment = [&](int minute) {
+        return steady ? midnight + std::int64_t{minute} * 60 : MomentOfWallClock(year, month, day, minute);
+    };
     int start = firstStart;
     for (std::size_t i = 0; i < ends.size(); ++i) {
         ArchiveInterval interval;
-        interval.start = MomentOfWallClock(year, month, day, start);
-        interval.end = MomentOfWallClock(year, month, day, ends[i]);
+        interval.start = moment(start);
+        interval.end = moment(ends[i]);
         const DayFileLine& line = file.lines[i];
         for (std::size_t c = 0; c < file.columns.size() && c < line.values.size(); ++c)
             interval.counts[static_cast<std::size_t>(file.columns[c].number - 1)] = line.values[c];

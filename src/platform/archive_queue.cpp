@@ -17,9 +17,10 @@ BackgroundArchiveQueue::~BackgroundArchiveQueue() {
 }
 
 bool BackgroundArchiveQueue::begin(const std::string& setting, const std::string& programFolder) {
-    drain();
-    // The thread is idle now: what it holds is the run's to change.
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // Once the thread is idle, what it holds is the run's to change; lines not yet taken stay.
+    changed_.wait(lock, [this] { return waiting_.empty() && !working_; });
+    noteDropped();
     archive_.reset();
     opened_ = unopened_ = false;
     if (setting.empty()) return false;
@@ -44,14 +45,17 @@ void BackgroundArchiveQueue::submit(CountArchiveJob job) {
 std::vector<std::string> BackgroundArchiveQueue::drain() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return waiting_.empty() && !working_; });
-    if (dropped_ > 0) {
-        failures_.push_back("The archive " + archive_->name() + ": " + std::to_string(dropped_) +
-                            (dropped_ == 1 ? " later save was" : " later saves were") + " not archived either");
-        dropped_ = 0;
-    }
+    noteDropped();
     std::vector<std::string> lines = std::move(failures_);
     failures_.clear();
     return lines;
+}
+
+void BackgroundArchiveQueue::noteDropped() {
+    if (dropped_ == 0) return;
+    failures_.push_back("The archive " + archive_->name() + ": " + std::to_string(dropped_) +
+                        (dropped_ == 1 ? " later save was" : " later saves were") + " not archived either");
+    dropped_ = 0;
 }
 
 std::vector<std::string> BackgroundArchiveQueue::work(CountArchiveJob& job) {

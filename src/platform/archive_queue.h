@@ -50,6 +50,8 @@ public:
 
 private:
     void workInTurn();
+    // The line for the jobs not done since the archive could not be opened; under mutex_, the thread idle.
+    void noteDropped();
     std::vector<std::string> work(CountArchiveJob& job);
 
     const CountArchiveMaker maker_;

@@ -33,7 +33,6 @@ CREATE TABLE intervals (
   count1 INTEGER, count2 INTEGER, count3 INTEGER, count4 INTEGER, source_file TEXT NOT NULL,
   FOREIGN KEY (location, day) REFERENCES days (location, day));
 CREATE INDEX intervals_by_location_and_time ON intervals (location, interval_start);
-CREATE INDEX intervals_by_day ON intervals (location, day);
 )sql";
 
 // A prepared statement, finalized however the scope ends; every value is bound, never written into the text.
@@ -146,8 +145,12 @@ SqliteCountArchive::~SqliteCountArchive() { sqlite3_close(db_); }
 
 std::optional<std::string> SqliteCountArchive::open() {
     if (db_) return std::nullopt;
+    // Counting the library's memory would take a lock at every allocation; it is off before the first
+    // use of the library, and refused harmlessly after it.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         const std::string error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         return error;
@@ -216,7 +219,10 @@ std::optional<std::string> SqliteCountArchive::replaceDays(const std::vector<Arc
                                "channel3_direction2 = excluded.channel3_direction2, channel4 = excluded.channel4, "
                                "channel4_direction1 = excluded.channel4_direction1, "
                                "channel4_direction2 = excluded.channel4_direction2");
-            Statement clear(db_, "DELETE FROM intervals WHERE location = ? AND day = ?");
+            // A day's intervals all start on its date, so the index of the time range finds them.
+            Statement clear(db_,
+                            "DELETE FROM intervals WHERE location = ?1 AND interval_start >= ?2 "
+                            "AND interval_start < date(?2, '+1 day')");
             Statement day(db_,
                           "INSERT INTO days VALUES (?, ?, ?, ?, ?) ON CONFLICT (location, day) DO UPDATE SET "
                           "whole = excluded.whole, saved = excluded.saved, source_file = excluded.source_file");
