@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/file_io.h"
 #include "core/zone_clock.h"
 #include "datafiles/ma_file_text.h"
 #include "datafiles/time_stamps.h"
@@ -90,14 +91,38 @@ std::optional<ArchiveDay> ArchiveDayOf(const DayFile& file, const std::string& s
     return out;
 }
 
+std::string DigestOf(const std::string& bytes) {
+    // FNV-1a, 64 bits: enough to tell a file saved again with other counts from one saved with the same.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = Hex[hash & 15];
+    return text;
+}
+
 std::optional<ArchiveDay> ReadArchiveDay(const std::string& path, std::string& error) {
-    const DayFileRead read = ReadDayFile(path);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        error = fileName + ": the file cannot be read";
+        return std::nullopt;
+    }
+    const DayFileRead read = ParseDayFile(fileName, *bytes);
     if (!read.ok()) {
         error = read.error.message();
         return std::nullopt;
     }
     auto day = ArchiveDayOf(*read.file, path, error);
-    if (!day) error = read.file->fileName + ": " + error;
+    if (!day) {
+        error = fileName + ": " + error;
+        return std::nullopt;
+    }
+    day->digest = DigestOf(*bytes);
     return day;
 }
 

@@ -15,7 +15,11 @@ namespace tellaris {
 // run from midnight to midnight. Nothing, with error set, when the stamps tell no day.
 std::optional<ArchiveDay> ArchiveDayOf(const DayFile& file, const std::string& sourceFile, std::string& error);
 
-// Reads the DF file at path as an archive day; the reason it cannot be read in error.
+// A short digest of a file's bytes, as hex.
+std::string DigestOf(const std::string& bytes);
+
+// Reads the DF file at path as an archive day with the digest of its bytes; the reason it cannot be read
+// in error.
 std::optional<ArchiveDay> ReadArchiveDay(const std::string& path, std::string& error);
 
 }  // namespace tellaris

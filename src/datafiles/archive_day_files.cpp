@@ -45,23 +45,37 @@ ArchivedFiles ArchiveDayFiles(CountArchive& archive, const std::vector<std::stri
         }
     }
     if (days.empty()) return done;
-    std::map<std::string, std::int64_t> held;
+    std::map<std::string, SavedDay> held;
     if (auto error = archive.savedDays(days.front().location.code, held)) {
         done.failure = std::move(*error);
         return done;
     }
-    if (auto error = archive.replaceDays(days, SecondsNow())) {
-        done.failure = std::move(*error);
-        return done;
-    }
+    // A day the archive holds with the same bytes is not written again: a night that fetches every day
+    // of a memory again writes only the days that changed.
     done.read = days.size();
     for (const ArchiveDay& day : days) done.replaced += held.count(day.day);
+    const std::string code = days.front().location.code;
+    std::vector<ArchiveDay> changed;
+    std::vector<std::string> same;
+    for (ArchiveDay& day : days) {
+        const auto before = held.find(day.day);
+        if (before != held.end() && before->second.digest == day.digest) {
+            same.push_back(day.day);
+        } else {
+            changed.push_back(std::move(day));
+        }
+    }
+    const std::int64_t now = SecondsNow();
+    std::optional<std::string> error;
+    if (!changed.empty()) error = archive.replaceDays(changed, now);
+    if (!error && !same.empty()) error = archive.markSaved(code, same, now);
+    if (error) done = {0, 0, std::move(done.unreadable), std::move(*error)};
     return done;
 }
 
 std::vector<std::string> DayFilesToArchive(CountArchive& archive, const std::string& folder, const std::string& code,
                                            bool every, std::string& error) {
-    std::map<std::string, std::int64_t> held;
+    std::map<std::string, SavedDay> held;
     if (!every) {
         if (auto failed = archive.savedDays(code, held)) {
             error = std::move(*failed);
@@ -72,7 +86,7 @@ std::vector<std::string> DayFilesToArchive(CountArchive& archive, const std::str
     for (const std::string& name : DayFilesInFolder(folder, code)) {
         const std::string path = folder + name;
         const auto saved = held.find(IsoDayOfFileName(name));
-        if (every || saved == held.end() || WrittenAt(path).value_or(0) > saved->second) paths.push_back(path);
+        if (every || saved == held.end() || WrittenAt(path).value_or(0) > saved->second.saved) paths.push_back(path);
     }
     return paths;
 }

@@ -38,7 +38,16 @@ struct ArchiveDay {
     std::string day;  // YYYY-MM-DD
     bool whole = false;
     std::string sourceFile;
+    std::string digest;  // of the file's bytes: a day saved again with the same bytes is not written again
     std::vector<ArchiveInterval> intervals;
+};
+
+// What the archive holds of a day: when it took it, and the digest of its file.
+struct SavedDay {
+    std::int64_t saved = 0;
+    std::string digest;
+
+    bool operator==(const SavedDay&) const = default;
 };
 
 // Which intervals to read back: days from..to (YYYY-MM-DD, either empty for no bound), of the codes
@@ -65,9 +74,12 @@ public:
     // Replaces the rows of each day's location-day in one transaction, so that a day saved again is
     // never counted twice; the days share it. savedAt stamps the days.
     virtual std::optional<std::string> replaceDays(const std::vector<ArchiveDay>& days, std::int64_t savedAt) = 0;
-    // When each day of the location was saved.
-    virtual std::optional<std::string> savedDays(const std::string& code,
-                                                 std::map<std::string, std::int64_t>& saved) = 0;
+    // Stamps days the archive holds as saved again at savedAt, their rows as they are: a file saved again
+    // with the same bytes.
+    virtual std::optional<std::string> markSaved(const std::string& code, const std::vector<std::string>& days,
+                                                 std::int64_t savedAt) = 0;
+    // What the archive holds of each day of the location, by day.
+    virtual std::optional<std::string> savedDays(const std::string& code, std::map<std::string, SavedDay>& saved) = 0;
     // Hands each day of the selection to take, by code and oldest first within a code, with its location.
     virtual std::optional<std::string> readDays(const ArchiveSelection& selection,
                                                 const std::function<void(const ArchiveDay&)>& take) = 0;

@@ -67,9 +67,24 @@ TEST_F(CliExport, TheArchiveAndTheFilesGiveTheSameRowsWithRealTimeStamps) {
     const ProgramResult again = runCli({"--archive-import"});
     EXPECT_TRUE(Contains(again.out, "6 location-days read, 6 replaced, 0 could not be read\n")) << again.out;
 
+    // A file whose counts changed replaces its day's rows; the others stay as they were.
+    const std::string changed = "backup/102/DF" + FleetFileDay(1) + ".102";
+    std::string text = home.read(changed);
+    const std::size_t line = text.find("\r\n\"00:15\",");
+    ASSERT_NE(line, std::string::npos);
+    text.replace(line, 10, "\r\n\"00:15\",9999");
+    home.write(changed, text);
+    setting("ARCHIVE", "");
+    ASSERT_EQ(exportTo("files.csv").exitCode, 0);  // the files as they are now
+    setting("ARCHIVE", "sqlite");
+    const ProgramResult reread = runCli({"--archive-import"});
+    EXPECT_TRUE(Contains(reread.out, "6 location-days read, 6 replaced, 0 could not be read\n")) << reread.out;
+
     const ProgramResult archived = exportTo("archive.csv");
     ASSERT_EQ(archived.exitCode, 0) << archived.err;
-    EXPECT_EQ(exported("archive.csv"), exported("files.csv"));
+    const std::vector<std::string> fromArchive = Rows(exported("archive.csv")), fromFiles = Rows(exported("files.csv"));
+    ASSERT_EQ(fromArchive.size(), fromFiles.size());
+    for (std::size_t i = 0; i < fromFiles.size(); ++i) ASSERT_EQ(fromArchive[i], fromFiles[i]) << "row " << i;
 
     const std::vector<std::string> rows = Rows(exported("files.csv"));
     ASSERT_EQ(rows.size(), 1u + 2 * (96 + 96 + 48));

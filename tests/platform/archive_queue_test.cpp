@@ -21,7 +21,10 @@ public:
         for (const ArchiveDay& d : days) given.push_back(d.day);
         return std::nullopt;
     }
-    std::optional<std::string> savedDays(const std::string&, std::map<std::string, std::int64_t>&) override {
+    std::optional<std::string> markSaved(const std::string&, const std::vector<std::string>&, std::int64_t) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> savedDays(const std::string&, std::map<std::string, SavedDay>&) override {
         return std::nullopt;
     }
     std::optional<std::string> readDays(const ArchiveSelection&,

@@ -19,6 +19,7 @@ ArchiveDay DayOf(const std::string& code, const std::string& day, std::int64_t m
     d.day = day;
     d.whole = false;
     d.sourceFile = "/backup/" + code + "/DF.x";
+    d.digest = "d" + day;
     d.intervals = {{midnight, midnight + 900, {first, std::nullopt, 7, std::nullopt}},
                    {midnight + 900, midnight + 1800, {first + 1, std::nullopt, 8, std::nullopt}}};
     return d;
@@ -78,9 +79,11 @@ TEST_F(SqliteArchive, ADaySavedAgainReplacesItsRowsAndLeavesTheOthers) {
               "1|2026-01-04|40\n1|2026-01-05|20,21\n2|2026-01-04|30,31\n");
     EXPECT_EQ(sql("SELECT location, day, whole FROM days ORDER BY location, day"),
               "1|2026-01-04|1\n1|2026-01-05|0\n2|2026-01-04|0\n");
-    std::map<std::string, std::int64_t> saved;
+    ASSERT_EQ(archive.markSaved("1", {"2026-01-05"}, Jan4 + 60), std::nullopt);
+    std::map<std::string, SavedDay> saved;
     ASSERT_EQ(archive.savedDays("1", saved), std::nullopt);
-    EXPECT_EQ(saved, (std::map<std::string, std::int64_t>{{"2026-01-04", Jan4}, {"2026-01-05", Jan4}}));
+    EXPECT_EQ(saved, (std::map<std::string, SavedDay>{{"2026-01-04", {Jan4, "d2026-01-04"}},
+                                                      {"2026-01-05", {Jan4 + 60, "d2026-01-05"}}}));
 }
 
 TEST_F(SqliteArchive, ADatabaseOfAnotherProgramIsLeftAlone) {

@@ -27,7 +27,7 @@ CREATE TABLE locations (
   channel4 text, channel4_direction1 text, channel4_direction2 text);
 CREATE TABLE days (
   location text NOT NULL REFERENCES locations (code), day date NOT NULL, whole boolean NOT NULL,
-  saved timestamptz NOT NULL, source_file text NOT NULL, PRIMARY KEY (location, day));
+  saved timestamptz NOT NULL, source_file text NOT NULL, digest text NOT NULL, PRIMARY KEY (location, day));
 CREATE TABLE intervals (
   location text NOT NULL, day date NOT NULL, interval_start timestamptz NOT NULL, interval_end timestamptz NOT NULL,
   count1 bigint, count2 bigint, count3 bigint, count4 bigint, source_file text NOT NULL,
@@ -230,7 +230,8 @@ std::optional<std::string> PostgresCountArchive::connect(bool make, std::string&
                 if (*version != std::to_string(SchemaVersion))
                     throw std::runtime_error("its schema is version " + *version + ", not " +
                                              std::to_string(SchemaVersion));
-                state = "it holds " + Plural(std::stoul(db.value("SELECT count(*) FROM days").value_or("0")), "location-day");
+                state = "it holds " +
+                        Plural(std::stoul(db.value("SELECT count(*) FROM days").value_or("0")), "location-day");
                 return;
             }
             const auto tables = db.value("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()");
@@ -305,10 +306,10 @@ std::optional<std::string> PostgresCountArchive::replaceDays(const std::vector<A
                     location);
                 db.exec("DELETE FROM intervals WHERE location = $1 AND day = $2::date", {loc.code, d.day});
                 db.exec(
-                    "INSERT INTO days VALUES ($1, $2::date, $3::boolean, $4::timestamptz, $5) "
+                    "INSERT INTO days VALUES ($1, $2::date, $3::boolean, $4::timestamptz, $5, $6) "
                     "ON CONFLICT (location, day) DO UPDATE SET whole = excluded.whole, saved = excluded.saved, "
-                    "source_file = excluded.source_file",
-                    {loc.code, d.day, d.whole ? "true" : "false", saved, d.sourceFile});
+                    "source_file = excluded.source_file, digest = excluded.digest",
+                    {loc.code, d.day, d.whole ? "true" : "false", saved, d.sourceFile, d.digest});
                 std::vector<std::optional<std::string>> starts, ends, counts[4];
                 for (const ArchiveInterval& i : d.intervals) {
                     starts.push_back(IsoWithOffset(i.start));
@@ -326,12 +327,24 @@ std::optional<std::string> PostgresCountArchive::replaceDays(const std::vector<A
     });
 }
 
-std::optional<std::string> PostgresCountArchive::savedDays(const std::string& code,
-                                                           std::map<std::string, std::int64_t>& saved) {
+std::optional<std::string> PostgresCountArchive::markSaved(const std::string& code,
+                                                           const std::vector<std::string>& days, std::int64_t savedAt) {
     if (const auto error = open()) return error;
     return Guarded(conn_, gaveUp_, timeOut_, [&](Session& db) {
-        db.exec("SELECT day::text, extract(epoch FROM saved)::bigint FROM days WHERE location = $1", {code},
-                [&](PGresult* row) { saved[PQgetvalue(row, 0, 0)] = std::stoll(PQgetvalue(row, 0, 1)); });
+        db.exec(
+            "UPDATE days SET saved = $1::timestamptz WHERE location = $2 AND day = ANY ($3::date[])",
+            {IsoWithOffset(savedAt), code, ArrayOf(std::vector<std::optional<std::string>>(days.begin(), days.end()))});
+    });
+}
+
+std::optional<std::string> PostgresCountArchive::savedDays(const std::string& code,
+                                                           std::map<std::string, SavedDay>& saved) {
+    if (const auto error = open()) return error;
+    return Guarded(conn_, gaveUp_, timeOut_, [&](Session& db) {
+        db.exec("SELECT day::text, extract(epoch FROM saved)::bigint, digest FROM days WHERE location = $1", {code},
+                [&](PGresult* row) {
+                    saved[PQgetvalue(row, 0, 0)] = {std::stoll(PQgetvalue(row, 0, 1)), PQgetvalue(row, 0, 2)};
+                });
     });
 }
 

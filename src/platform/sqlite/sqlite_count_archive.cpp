@@ -27,7 +27,7 @@ CREATE TABLE locations (
   channel4 TEXT, channel4_direction1 TEXT, channel4_direction2 TEXT);
 CREATE TABLE days (
   location TEXT NOT NULL REFERENCES locations (code), day TEXT NOT NULL, whole INTEGER NOT NULL,
-  saved TEXT NOT NULL, source_file TEXT NOT NULL, PRIMARY KEY (location, day));
+  saved TEXT NOT NULL, source_file TEXT NOT NULL, digest TEXT NOT NULL, PRIMARY KEY (location, day));
 CREATE TABLE intervals (
   location TEXT NOT NULL, day TEXT NOT NULL, interval_start TEXT NOT NULL, interval_end TEXT NOT NULL,
   count1 INTEGER, count2 INTEGER, count3 INTEGER, count4 INTEGER, source_file TEXT NOT NULL,
@@ -224,8 +224,9 @@ std::optional<std::string> SqliteCountArchive::replaceDays(const std::vector<Arc
                             "DELETE FROM intervals WHERE location = ?1 AND interval_start >= ?2 "
                             "AND interval_start < date(?2, '+1 day')");
             Statement day(db_,
-                          "INSERT INTO days VALUES (?, ?, ?, ?, ?) ON CONFLICT (location, day) DO UPDATE SET "
-                          "whole = excluded.whole, saved = excluded.saved, source_file = excluded.source_file");
+                          "INSERT INTO days VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (location, day) DO UPDATE SET "
+                          "whole = excluded.whole, saved = excluded.saved, source_file = excluded.source_file, "
+                          "digest = excluded.digest");
             Statement interval(db_, "INSERT INTO intervals VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
             const std::string saved = IsoWithOffset(savedAt);
             for (const ArchiveDay& d : days) {
@@ -239,7 +240,12 @@ std::optional<std::string> SqliteCountArchive::replaceDays(const std::vector<Arc
                 }
                 location.run();
                 clear.text(1, loc.code).text(2, d.day).run();
-                day.text(1, loc.code).text(2, d.day).number(3, d.whole ? 1 : 0).text(4, saved).text(5, d.sourceFile);
+                day.text(1, loc.code)
+                    .text(2, d.day)
+                    .number(3, d.whole ? 1 : 0)
+                    .text(4, saved)
+                    .text(5, d.sourceFile)
+                    .text(6, d.digest);
                 day.run();
                 for (const ArchiveInterval& i : d.intervals) {
                     interval.text(1, loc.code)
@@ -254,13 +260,25 @@ std::optional<std::string> SqliteCountArchive::replaceDays(const std::vector<Arc
     });
 }
 
-std::optional<std::string> SqliteCountArchive::savedDays(const std::string& code,
-                                                         std::map<std::string, std::int64_t>& saved) {
+std::optional<std::string> SqliteCountArchive::markSaved(const std::string& code, const std::vector<std::string>& days,
+                                                         std::int64_t savedAt) {
     if (const auto error = open()) return error;
     return Reported([&] {
-        Statement days(db_, "SELECT day, CAST(strftime('%s', saved) AS INTEGER) FROM days WHERE location = ?");
+        InTransaction(db_, [&] {
+            Statement mark(db_, "UPDATE days SET saved = ? WHERE location = ? AND day = ?");
+            const std::string saved = IsoWithOffset(savedAt);
+            for (const std::string& day : days) mark.text(1, saved).text(2, code).text(3, day).run();
+        });
+    });
+}
+
+std::optional<std::string> SqliteCountArchive::savedDays(const std::string& code,
+                                                         std::map<std::string, SavedDay>& saved) {
+    if (const auto error = open()) return error;
+    return Reported([&] {
+        Statement days(db_, "SELECT day, CAST(strftime('%s', saved) AS INTEGER), digest FROM days WHERE location = ?");
         days.text(1, code);
-        while (days.step()) saved[days.column(0)] = days.numberColumn(1).value_or(0);
+        while (days.step()) saved[days.column(0)] = {days.numberColumn(1).value_or(0), days.column(2)};
     });
 }
 

@@ -20,7 +20,9 @@ public:
     std::optional<std::string> open() override;
     std::optional<std::string> check(std::string& state) override;
     std::optional<std::string> replaceDays(const std::vector<ArchiveDay>& days, std::int64_t savedAt) override;
-    std::optional<std::string> savedDays(const std::string& code, std::map<std::string, std::int64_t>& saved) override;
+    std::optional<std::string> markSaved(const std::string& code, const std::vector<std::string>& days,
+                                         std::int64_t savedAt) override;
+    std::optional<std::string> savedDays(const std::string& code, std::map<std::string, SavedDay>& saved) override;
     std::optional<std::string> readDays(const ArchiveSelection& selection,
                                         const std::function<void(const ArchiveDay&)>& take) override;
 
