@@ -5,6 +5,8 @@
 #   bench/fleet_run.sh [build-dir]        default build
 #   LOGGERS=200 MEMSIZE=65535 CASES="5:0 50:0 5:100 50:100" bench/fleet_run.sh
 #   STEPPAUSE=0 ARCHIVE=sqlite DAYS=50 bench/fleet_run.sh   # the speed mode, with the count archive on
+#   NIGHTS=2 ...                            # the figures of the second night on the same folder
+#   IMPORT=1 ...                            # and the pace of --archive-import over the night's files
 #
 # Each case is MAXCONNECTIONS:reply delay in ms. The clock is not set (TIMESYNC 0), so that each session
 # is the memory download alone. Prints one table row per case; the work folders are removed afterwards.
@@ -17,6 +19,7 @@ cases=${CASES:-"5:0 50:0 5:100 50:100"}
 days=${DAYS:-3}
 steppause=${STEPPAUSE:-}
 archive=${ARCHIVE:-}
+nights=${NIGHTS:-1}
 sim="$build/bin/tellaris-sim"
 cli="$build/bin/tellaris-cli"
 [ -x /usr/bin/time ] || scripts/install-deps.sh
@@ -38,6 +41,7 @@ for c in $cases; do
   if [ -n "$steppause" ]; then echo "STEPPAUSE=$steppause" >> "$work/Tellaris.ini"; fi
   if [ -n "$archive" ]; then echo "ARCHIVE=$archive" >> "$work/Tellaris.ini"; fi
 
+  for ((night = 1; night < nights; night++)); do TELLARIS_HOME="$work" "$cli" > /dev/null 2>&1 || true; done
   set +e
   TELLARIS_HOME="$work" /usr/bin/time -v "$cli" > "$work/cli.out" 2> "$work/time.txt"
   status=$?
