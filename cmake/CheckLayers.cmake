@@ -3,7 +3,7 @@
 #   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 # The levels from the bottom: a folder may include its own layer and those of the levels before it.
 # Layers joined by "|" are peers on one level, and neither may include the other.
-set(levels core platform startup datafiles report session console|ui app)
+set(levels core platform startup datafiles report session status console|ui app)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake: SOURCE_DIR is not set")

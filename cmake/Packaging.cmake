@@ -2,22 +2,29 @@
 include(GNUInstallDirs)
 set(tellaris_docdir ${CMAKE_INSTALL_DATADIR}/doc/tellaris)
 
-# Debian keeps man pages gzipped; -n leaves the time out, so the package is reproducible.
+# Debian keeps man pages and changelogs gzipped; -n leaves the time out, so the package is reproducible.
+function(tellaris_gzip source gz)
+  get_filename_component(folder ${gz} DIRECTORY)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND gzip -9n -c ${source} > ${gz}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
 set(man_pages tellaris.1 tellaris-cli.1 tellaris-sim.1)
 set(man_gz)
 foreach(page IN LISTS man_pages)
   set(gz ${CMAKE_BINARY_DIR}/man/${page}.gz)
-  add_custom_command(OUTPUT ${gz}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/man/${page} > ${gz}
-    DEPENDS ${CMAKE_SOURCE_DIR}/man/${page}
-    VERBATIM)
+  tellaris_gzip(${CMAKE_SOURCE_DIR}/man/${page} ${gz})
   list(APPEND man_gz ${gz})
 endforeach()
-add_custom_target(man_pages ALL DEPENDS ${man_gz})
+# A native package: its Debian changelog is changelog.gz.
+set(changelog_gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+tellaris_gzip(${CMAKE_SOURCE_DIR}/packaging/debian/changelog ${changelog_gz})
+add_custom_target(man_pages ALL DEPENDS ${man_gz} ${changelog_gz})
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES README.md DESTINATION ${tellaris_docdir})
+install(FILES README.md packaging/debian/copyright ${changelog_gz} DESTINATION ${tellaris_docdir})
 install(FILES examples/Tellaris.ini examples/Orvelle.ini DESTINATION ${tellaris_docdir}/examples)
 
 install(FILES packaging/systemd/tellaris-cli@.service packaging/systemd/tellaris-cli@.timer
@@ -28,7 +35,7 @@ install(FILES packaging/debian/tellaris.sysusers DESTINATION lib/sysusers.d RENA
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tellaris)
 set(CPACK_PACKAGE_VENDOR Tellaris)
-set(CPACK_PACKAGE_CONTACT "Tellaris developers <tellaris@localhost>")
+set(CPACK_PACKAGE_CONTACT "Tellaris developers <developers@tellaris.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "collects count data from remote counting loggers over TCP/IP")
 # Debian wants the long description in lines of at most 80 characters.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tellaris calls a fleet of counting loggers several at a time, reads their
@@ -41,8 +48,8 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The user of the nightly runs is made by systemd-sysusers, or by adduser without systemd.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "systemd | adduser")
+# The user of the nightly runs is made by systemd-sysusers from lib/sysusers.d/tellaris.conf.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "systemd | systemd-standalone-sysusers")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${CMAKE_SOURCE_DIR}/packaging/debian/postinst
   ${CMAKE_SOURCE_DIR}/packaging/debian/postrm)

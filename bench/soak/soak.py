@@ -8,7 +8,9 @@
    "FAILED" with the failure in the session log and in a mailed analysis report; no temporary file
    is left, every DF and MA file parses, the program ends by itself with status 1 (0 only when
    every logger can succeed). A second run started on the same folder meanwhile names the run that
-   holds it and ends with status 2, calling nobody.
+   holds it and ends with status 2, calling nobody; so does a third, started after Tellaris.lock was
+   deleted mid-run. The records of two sound loggers start as a FIFO and a link to /dev/zero: the run
+   neither hangs nor stops on them, and replaces each with a record of its own.
 3. Runs killed (SIGKILL) at random moments over a folder that holds the reference files: every
    earlier file must still be intact, and a last run to the end must leave the reference files and
    remove every temporary name the killed runs left.
@@ -16,11 +18,16 @@
    loggers' backup folders taking no file: the run ends by itself, every file saved in the data folder
    of such a logger has the SaveError line of its lost backup copy before the run's last line and that
    logger is not "OK", every other file is the clean run's, and no temporary file is left.
+5. Nights of locations with TODAY "1" and OVERWRITE "0", each run at 00:30 of its night (under
+   faketime) against loggers whose memory ends there, one of them refusing a night: each night saves
+   today's part day, and at the end every past day is on file whole, DF and MA, and --status calls no
+   location late.
 
 Standard library only. Run from anywhere:  bench/soak/soak.py --build build
 """
 
 import argparse
+import datetime
 import errno
 import json
 import os
@@ -277,7 +284,7 @@ class BlockedFolder:
         return self.file / str(code)
 
 
-def write_config(home, fleet, ports, smtp_port, full_disk=None):
+def write_config(home, fleet, ports, smtp_port, full_disk=None, book_keys=()):
     home.mkdir(parents=True, exist_ok=True)
     (home / "data").mkdir(exist_ok=True)
     (home / "backup").mkdir(exist_ok=True)
@@ -311,6 +318,7 @@ def write_config(home, fleet, ports, smtp_port, full_disk=None):
             "CHANNEL1=North", "CHANNEL2=South", "CHANNEL3=East", "CHANNEL4=West",
         ]
         book += [f"{key}={value}" for key, value in fleet.channels[k].items()]
+        book += list(book_keys)
         if full_disk and k in fleet.full_disk:
             book.append(f"SUBBAKPATH={full_disk.backup_folder(fleet.codes[k])}")
         if smtp_port:
@@ -355,6 +363,36 @@ def overlapping_run(report, cli, home, switches, holder):
     print(f"overlapping run: status {done.returncode}, {done.stderr.strip()}", flush=True)
     if done.returncode != 2 or named not in done.stderr or done.stdout:
         report.fail(f"overlapping run: status {done.returncode}, stderr {done.stderr!r}, stdout {done.stdout[:200]!r}")
+    # An operator who takes the lock file for a stale one lets no run in beside the holder.
+    (home / "Tellaris.lock").unlink(missing_ok=True)
+    done = subprocess.run([str(cli)] + switches, env=env, capture_output=True, text=True, timeout=60)
+    print(f"run after the lock file was deleted: status {done.returncode}, {done.stderr.strip()}", flush=True)
+    if done.returncode != 2 or "is in use by " not in done.stderr or done.stdout:
+        report.fail(f"run after the lock file was deleted: status {done.returncode}, stderr {done.stderr!r}, "
+                    f"stdout {done.stdout[:200]!r}")
+
+
+def odd_records(home, fleet):
+    """The records of the first two sound loggers as a FIFO and a link to /dev/zero; their codes."""
+    sound = [k for k in sorted(fleet.codes) if fleet.expected(k) == "ok"][:2]
+    folder = home / "LastCalls"
+    folder.mkdir(parents=True, exist_ok=True)
+    codes = [fleet.codes[k] for k in sound]
+    if codes:
+        os.mkfifo(folder / f"calls.{codes[0]}")
+    if len(codes) > 1:
+        os.symlink("/dev/zero", folder / f"calls.{codes[1]}")
+    return codes
+
+
+def check_odd_records(report, home, codes):
+    """Each odd record is a regular file of the run's own now, with its attempt."""
+    for code in codes:
+        record = home / "LastCalls" / f"calls.{code}"
+        if record.is_symlink() or not record.is_file():
+            report.fail(f"the record {record} is still no regular file after the run")
+        elif "\nattempt " not in record.read_text(errors="replace"):
+            report.fail(f"the record {record} holds no attempt: {record.read_text(errors='replace')[:200]!r}")
 
 
 def outcomes(stdout, fleet):
@@ -581,6 +619,73 @@ def check_stopped(report, what, fleet, reference, code, out, err, files, home, l
     return lost
 
 
+NIGHT_INTERVALS = (15, 30, 60)
+
+
+def whole_day_problem(name, data, interval):
+    """None when a DF or MA file holds every interval of its day, else what is wrong."""
+    lines = data[:-2].split(b"\r\n")
+    body = lines[len(lines) - lines[::-1].index(b""):] if name.startswith("DF") else lines
+    expected = (24 * 60 - 1) // interval + 1
+    return None if len(body) == expected else f"{len(body)} of the {expected} intervals of the day"
+
+
+def run_nights(report, cli, sim_bin, work, nights, seed):
+    """Phase 5: returns the number of past days checked whole."""
+    faketime = shutil.which("faketime")
+    if not faketime:
+        print("nights: faketime is not installed; the nights are left out", flush=True)
+        return 0
+    fleet = Fleet(len(NIGHT_INTERVALS), 0, seed, 8192, 4, False, 0)
+    home = work / "nights"
+    first = datetime.date.fromisoformat(SIM_DATE)
+    refusing = (2, nights // 2)  # logger, night
+    for night in range(nights):
+        day = first + datetime.timedelta(days=night)
+        loggers = []
+        for k in range(1, fleet.count + 1):
+            entry = {"code": fleet.codes[k], "seed": 1000 + k, "interval": NIGHT_INTERVALS[k - 1]}
+            if (k, night) == refusing:
+                entry["refuse"] = True
+            loggers.append(entry)
+        scenario = {"defaults": {"date": day.isoformat(), "time": "00:30", "days": 4, "memsize": 8192},
+                    "loggers": loggers}
+        sim = Sim(sim_bin, scenario, work)
+        try:
+            write_config(home, fleet, sim.ports, None, book_keys=("TODAY=1", "OVERWRITE=0"))
+            env = dict(os.environ, TELLARIS_HOME=str(home))
+            done = subprocess.run([faketime, f"{day.isoformat()} 00:30:00", str(cli), "/A"], env=env,
+                                  capture_output=True, text=True, timeout=600)
+        finally:
+            sim.stop()
+        expected = 1 if night == refusing[1] else 0
+        print(f"night {night + 1} ({day.isoformat()} 00:30): status {done.returncode}", flush=True)
+        if done.returncode != expected:
+            report.fail(f"night {night + 1}: status {done.returncode}, not {expected}: {done.stderr.strip()[:300]}")
+    last = first + datetime.timedelta(days=nights - 1)
+    env = dict(os.environ, TELLARIS_HOME=str(home))
+    status = subprocess.run([faketime, f"{last.isoformat()} 08:00:00", str(cli), "--status"], env=env,
+                            capture_output=True, text=True, timeout=120)
+    if status.returncode != 0 or "part day" in status.stdout:
+        report.fail(f"nights: --status after the last night: status {status.returncode}: {status.stdout[:500]}")
+    checked = 0
+    for k in range(1, fleet.count + 1):
+        code, interval = fleet.codes[k], NIGHT_INTERVALS[k - 1]
+        # The first night's memory holds three days before it; every day from then to yesterday is whole.
+        day = first - datetime.timedelta(days=3)
+        while day < last:
+            for kind in ("DF", "MA"):
+                name = f"{kind}{day.strftime('%y%m%d')}.{code}"
+                path = home / "backup" / str(code) / name
+                problem = whole_day_problem(name, path.read_bytes(), interval) if path.exists() else "missing"
+                if problem:
+                    report.fail(f"nights: {name}: {problem}")
+                checked += 1
+            day += datetime.timedelta(days=1)
+    print(f"nights: {nights} nights of TODAY 1 and OVERWRITE 0, {checked} past day files checked whole", flush=True)
+    return checked
+
+
 def seed_folder(home, reference):
     for path, data in reference.items():
         target = home / path
@@ -601,6 +706,7 @@ def main():
     ap.add_argument("--today", action="store_true", help="counts of today only (/TDO) instead of the memory")
     ap.add_argument("--full-disk", type=int, default=10,
                     help="sound loggers whose backup folder is on a full file system in the fault run (0: none)")
+    ap.add_argument("--nights", type=int, default=4, help="nights of TODAY 1 and OVERWRITE 0 locations (0: none)")
     ap.add_argument("--work", help="folder for the runs (default: a temporary folder, removed at the end)")
     args = ap.parse_args()
 
@@ -663,6 +769,7 @@ def main():
     sim = Sim(sim_bin, fleet.scenario(True), work)
     try:
         write_config(fault_home, fleet, sim.ports, sink.port, full_disk)
+        odd = odd_records(fault_home, fleet)
         code, out, err, fault_seconds = run_cli(
             cli, fault_home, fleet.switches, args.timeout,
             lambda proc: overlapping_run(report, cli, fault_home, fleet.switches, proc))
@@ -675,6 +782,7 @@ def main():
     log = (fault_home / "Quillon.log").read_bytes().decode("latin-1") if (fault_home / "Quillon.log").exists() else ""
     print(f"fault run: status {code}, {fault_seconds:.1f} s, {len(files)} files, {len(mails)} mails", flush=True)
     check_faulty(report, fleet, reference, code, out, err, files, fault_home, log, mails, full_disk)
+    check_odd_records(report, fault_home, odd)
     if full_disk:
         full_disk.remove()
 
@@ -777,7 +885,10 @@ def main():
         print(f"{name} at {moment:.1f} s: status {proc.returncode}, {len(files)} files, "
               f"{lost} lost backup copies reported", flush=True)
 
-    checked = len(reference) + len(files) + args.kills * len(reference)
+    # 5. Nights of TODAY "1" with OVERWRITE "0": every past day ends up whole.
+    night_files = run_nights(report, cli, sim_bin, work, args.nights, args.seed) if args.nights else 0
+
+    checked = len(reference) + len(files) + args.kills * len(reference) + night_files
     print()
     print(f"loggers {fleet.count}, faults injected {injected} ({fatal} fatal, "
           f"{injected - fatal} recoverable, {len(fleet.full_disk)} of them full disk), rounds {REDIAL}, runs 2 + {args.kills} killed + 1, "

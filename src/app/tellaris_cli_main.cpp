@@ -10,19 +10,24 @@
 #include "console/cli_arguments.h"
 #include "console/console_platform.h"
 #include "console/console_run.h"
-#include "console/run_outcome.h"
+#include "status/run_outcome.h"
+#include "console/standard_output.h"
 #include "console/status_command.h"
 
 int main(int argc, char** argv) {
     const tellaris::CliArguments arguments = tellaris::ReadCliArguments({argv + 1, argv + argc});
+    tellaris::StderrMessages standardError;
+    tellaris::StandardOutput standardOutput;
     switch (arguments.action) {
         case tellaris::CliArguments::Action::Refused:
             std::cerr << arguments.refusal << std::endl;
             return tellaris::ExitCode::StartUpStopped;
-        case tellaris::CliArguments::Action::Help: std::cout << tellaris::CliUsage(); return tellaris::ExitCode::Done;
+        case tellaris::CliArguments::Action::Help:
+            std::cout << tellaris::CliUsage();
+            return standardOutput.exitCode(tellaris::ExitCode::Done, standardError);
         case tellaris::CliArguments::Action::Version:
             std::cout << "tellaris-cli " << tellaris::VersionText() << std::endl;
-            return tellaris::ExitCode::Done;
+            return standardOutput.exitCode(tellaris::ExitCode::Done, standardError);
         case tellaris::CliArguments::Action::Go: break;
     }
 
@@ -30,9 +35,10 @@ int main(int argc, char** argv) {
     tellaris::ConsolePlatform platform;
     auto ctx = std::make_unique<tellaris::Program>();
     platform.wire(*ctx);
-    if (arguments.has("check")) return tellaris::RunCheck(*ctx, arguments, std::cout);
-    if (arguments.has("status")) return tellaris::RunStatus(*ctx, arguments, std::cout);
-    if (arguments.has("export")) return tellaris::RunExport(*ctx, arguments, std::cout);
-    if (arguments.has("archive-import")) return tellaris::RunArchiveImport(*ctx, std::cout);
-    return tellaris::RunConsole(*ctx, arguments, std::cout);
+    const int exitCode = arguments.has("check")            ? tellaris::RunCheck(*ctx, arguments, std::cout)
+                         : arguments.has("status")         ? tellaris::RunStatus(*ctx, arguments, std::cout)
+                         : arguments.has("export")         ? tellaris::RunExport(*ctx, arguments, std::cout)
+                         : arguments.has("archive-import") ? tellaris::RunArchiveImport(*ctx, std::cout)
+                                                           : tellaris::RunConsole(*ctx, arguments, std::cout);
+    return standardOutput.exitCode(exitCode, standardError);
 }

@@ -8,7 +8,7 @@
 #include "datafiles/archive_day_files.h"
 #include "datafiles/count_csv.h"
 #include "datafiles/day_file_list.h"
-#include "console/run_outcome.h"
+#include "status/exit_code.h"
 #include "platform/real/count_archive_maker.h"
 #include "startup/startup.h"
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/mail_password_check.h"
 #include "core/text.h"
 #include "platform/mail_time_outs.h"
 #include "platform/posix/open_file_limit.h"
 #include "platform/real/count_archive_maker.h"
 #include "session/reach_locations.h"
 #include "startup/check_configuration.h"
+#include "status/auto_start.h"
 
 namespace tellaris {
 
@@ -19,7 +21,7 @@ std::vector<int> LocationsToReach(const Program& ctx) {
     std::vector<int> rows;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         const Location& loc = ctx.table.locations[static_cast<std::size_t>(j)];
-        if (ParseNumber(loc.AUTOSTART) == 1.0 && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty()) rows.push_back(j);
+        if (AutoStarts(loc) && !loc.IPNUMBER.empty() && !loc.PORTNUMBER.empty()) rows.push_back(j);
     }
     return rows;
 }
@@ -114,6 +116,7 @@ int RunCheck(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         out << Plural(check.problems.size(), "problem") << " in " << files << std::endl;
     }
     const bool timeOutsGood = ShowMailTimeOuts(out);
+    ShowMailPassword(check.settings, ctx.platform.program.programFolder, out);
     const bool archiveGood = ShowArchive(check.settings.ARCHIVE, ctx.platform.program.programFolder, out);
     bool allReached = true;
     if (arguments.has("reach")) allReached = Reach(ctx, check, out);

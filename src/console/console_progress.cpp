@@ -7,7 +7,11 @@
 #include "core/list_cell.h"
 #include "session/row_state.h"
 #include "session/run_summary.h"
+#include "console/journal_priority.h"
 #include "console/location_table_text.h"
+#include "status/left_out.h"
+#include "status/run_figures.h"
+#include "status/verdict.h"
 
 namespace tellaris {
 
@@ -34,15 +38,18 @@ std::string OutcomeLine(const Program& ctx, int row) {
     return reason.empty() ? line : line + "; reason: " + reason;
 }
 
-// The line after the summary for a location that failed or that the run left unfinished; empty otherwise.
-std::string ClosingLine(const Program& ctx, int row) {
-    const LocationSession& ses = ctx.run.session(row);
-    const std::string name = ctx.list.text(row, Column::Name);
+// The line after the summary for a location that failed, that the run left unfinished, that ended "OK"
+// still behind, or that no run calls; empty otherwise.
+std::string ClosingLine(const Program& ctx, const LocationStatus& l) {
+    const LocationSession& ses = ctx.run.session(l.row);
+    const std::string name = ctx.list.text(l.row, Column::Name);
     switch (RowStateOf(ses, ctx.run.Running)) {
         case RowState::Failed: return name + ": failed: " + FailureText(ses, ctx.run.ErrorText);
         case RowState::Stopped:
             return name + (ses.AdmittedRound == 0 ? ": not called: the run ended first"
                                                   : ": stopped: the run ended during its session");
+        case RowState::Ok: return EndedOkStillLate(ctx, l) ? name + ": " + VerdictWords(l, Verdict::OkStillLate) : "";
+        case RowState::None: return l.leftOut.empty() ? "" : name + ": " + VerdictWords(l, Verdict::NeverCalled);
         default: return "";
     }
 }
@@ -60,7 +67,7 @@ std::string FittedLine(const std::string& line, int columns) {
 }  // namespace
 
 ConsoleProgress::Terminal StdoutTerminal() {
-    if (!isatty(STDOUT_FILENO)) return {};
+    if (!isatty(STDOUT_FILENO)) return {.journal = StdoutIsJournal()};
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
         return {24, 80, StdoutColours()};
@@ -75,7 +82,7 @@ ConsoleProgress::ConsoleProgress(Program& ctx, std::ostream& out, Terminal termi
 void ConsoleProgress::changed(int row, Column column) {
     if (terminal_.rows == 0) {
         if (column == Column::TotalOK && !ctx_.list.cell(row, column).empty())
-            out_ << OutcomeLine(ctx_, row) << std::endl;
+            out_ << rowLine(row, OutcomeLine(ctx_, row)) << std::endl;
         return;
     }
     const double now = ctx_.platform.clock->runSeconds();
@@ -126,7 +133,11 @@ void ConsoleProgress::redraw() {
     out_ << screen << std::flush;
 }
 
-void ConsoleProgress::finish() {
+std::string ConsoleProgress::rowLine(int row, const std::string& line) const {
+    return WarningLine(line, terminal_.journal && IsWarningState(RowStateOf(ctx_.run.session(row), ctx_.run.Running)));
+}
+
+void ConsoleProgress::finish(const NightStatus& status) {
     changes_.reset();
     if (terminal_.rows > 0 && linesDrawn_ > 0) {
         // The final table replaces the live one.
@@ -134,13 +145,30 @@ void ConsoleProgress::finish() {
     }
     const std::vector<int> all = AllRows(ctx_.list);
     const std::vector<std::string> lines = LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        out_ << ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours) << '\n';
+    // A row warns where its location has a closing line: it did not deliver.
+    std::vector<bool> undelivered(all.size() + 1, false);
+    for (const LocationStatus& l : status.locations) {
+        if (l.row >= 1 && l.row < static_cast<int>(undelivered.size()))
+            undelivered[static_cast<std::size_t>(l.row)] = !ClosingLine(ctx_, l).empty();
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = ColouredTableLine(ctx_, all, i, lines[i], terminal_.colours);
+        const bool warn = i >= 1 && i <= all.size() && undelivered[static_cast<std::size_t>(all[i - 1])];
+        out_ << WarningLine(line, terminal_.journal && warn) << '\n';
+    }
     if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << '\n';
-    out_ << SummaryLine(SummaryOf(ctx_)) << '\n';
+    const RunSummary summary = SummaryOf(ctx_, status);
+    out_ << WarningLine(SummaryLine(summary), terminal_.journal && summary.ok < summary.called) << '\n';
     // What did not end "OK" comes last, where a large night's failures are not lost among its rows.
-    for (int row : all) {
-        if (const std::string line = ClosingLine(ctx_, row); !line.empty()) out_ << line << '\n';
+    for (const LocationStatus& l : status.locations) {
+        if (const std::string line = ClosingLine(ctx_, l); !line.empty())
+            out_ << WarningLine(line, terminal_.journal) << '\n';
+    }
+    if (status.pastTheBook > 0) {
+        out_ << WarningLine("Orvelle.ini: " + PastTheBookText(ctx_) + ": never called: a run takes the first " +
+                                std::to_string(MaxLocations),
+                            terminal_.journal)
+             << '\n';
     }
     out_ << std::flush;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "session/program.h"
+#include "status/night_status.h"
 #include "platform/run_view.h"
 #include "console/row_colours.h"
 
@@ -22,6 +23,7 @@ public:
         int rows = 0;
         int columns = 80;
         TerminalColours colours = TerminalColours::None;  // the rows in their states' colours
+        bool journal = false;  // the output is the journal's stream: a failure's line carries its priority
     };
 
     ConsoleProgress(Program& ctx, std::ostream& out, Terminal terminal);
@@ -33,13 +35,17 @@ public:
     void setLogButtonEnabled(bool) override {}
     void setTotalTime(const std::string& text) override { totalTime_ = text; }
 
-    // The final table and the run's total time; the progress stops listening.
-    void finish();
+    // The final table, the run's total time, its summary and the closing lines of what did not end "OK",
+    // ended "OK" still behind, or was never called, by status read after the run; the progress stops
+    // listening.
+    void finish(const NightStatus& status);
 
 private:
     void changed(int row, Column column);
     void redraw();
     std::vector<int> rowsToShow() const;
+    // A line about the row, with the warning priority on the journal when the row did not deliver.
+    std::string rowLine(int row, const std::string& line) const;
 
     Program& ctx_;
     std::ostream& out_;
@@ -51,7 +57,7 @@ private:
     Subscription changes_;  // ends with the progress, or at finish()
 };
 
-// The size of the terminal on standard output; rows 0 when it is no terminal.
+// The size of the terminal on standard output; rows 0 when it is no terminal, such as the journal.
 ConsoleProgress::Terminal StdoutTerminal();
 
 }  // namespace tellaris

@@ -4,7 +4,7 @@
 
 #include "session/program.h"
 #include "console/cli_arguments.h"
-#include "console/run_outcome.h"
+#include "status/run_outcome.h"
 
 namespace tellaris {
 

@@ -1,26 +1,24 @@
 #include "console/late_call.h"
 
 #include "core/text.h"
-#include "datafiles/day_file_list.h"
-#include "datafiles/delivery_history.h"
-#include "console/run_outcome.h"
+#include "console/status_titles.h"
+#include "status/night_status.h"
+#include "status/run_outcome.h"
 
 namespace tellaris {
 
 int KeepOnlyLateLocations(Program& ctx, std::ostream& out) {
-    const LocalDateTime today = ctx.platform.clock->now();
     const std::vector<int> marked = RowsToCall(ctx);
+    const NightStatus status = NightStatusOf(ctx);
     std::string called;
     int late = 0;
     for (int k : marked) {
-        const Location& loc = ctx.table.location(k);
-        const std::string folder = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
-        if (!IsLate(DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), today), ctx.settings.SwitchTDO)) {
+        const LocationStatus& l = status.locations.at(static_cast<std::size_t>(k - 1));
+        if (!l.late) {
             ctx.list.setChecked(k, false);
             continue;
         }
-        called += (late++ ? ", " : "") + std::string("location ") + std::to_string(k) + " (" + loc.NAME + " [" +
-                  loc.LOCATIONCODE + "])";
+        called += (late++ ? ", " : "") + LocationTitle(l);
     }
     const std::string rule = ctx.settings.SwitchTDO ? "nothing from today" : "nothing from yesterday or later";
     if (late == 0) {

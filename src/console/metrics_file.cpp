@@ -6,6 +6,7 @@
 
 #include "console/unix_time.h"
 #include "console/utf8_text.h"
+#include "status/verdict.h"
 
 namespace tellaris {
 
@@ -66,32 +67,54 @@ std::string LocationLabels(const LocationStatus& l) {
 
 std::string MetricsText(const NightStatus& status, const RunFigures& run) {
     std::ostringstream out;
-    const RunSummary& s = run.summary;
+    const RunCounts counts = CountsOf(run.summary);
     Family(out, "tellaris_run_start_timestamp_seconds", "When the last run started, in seconds since 1970.")
         .sample(static_cast<double>(UnixSeconds(run.start)));
     Family(out, "tellaris_run_duration_seconds", "How long the last run took.").sample(run.durationSeconds);
-    Family(out, "tellaris_run_locations_called", "Locations the last run called.").sample(s.called);
-    Family(out, "tellaris_run_locations_ok", "Locations of the last run that ended OK.").sample(s.ok);
+    Family(out, "tellaris_run_locations_called", "Locations the last run was to call.").sample(counts.toCall);
+    Family(out, "tellaris_run_locations_ok", "Locations of the last run that ended OK.").sample(counts.ok);
+    Family(out, "tellaris_run_locations_ok_still_late",
+           "Locations of the last run that ended OK but still have nothing from yesterday or later.")
+        .sample(counts.okStillLate);
+    Family(out, "tellaris_run_locations_left_out", "Locations of the book the last run never called.")
+        .sample(run.leftOut);
     Family(out, "tellaris_run_locations_failed", "Locations of the last run whose last session failed.")
-        .sample(s.failed + s.calledAgain);
-    Family(out, "tellaris_run_locations_stopped", "Locations of the last run that it ended before their session.")
-        .sample(s.stopped + s.waiting + s.running);
+        .sample(counts.failed);
+    Family(out, "tellaris_run_locations_stopped",
+           "Locations of the last run that it ended before their session ended or began.")
+        .sample(counts.stopped);
     Family(out, "tellaris_run_exit_status", "The exit status of the last run of tellaris-cli.").sample(run.exitCode);
 
     const std::int64_t now = UnixSeconds(status.today);
+    // A location left out may share its code with the one called: its series would repeat that one's.
+    std::vector<const LocationStatus*> callable;
+    for (const LocationStatus& l : status.locations) {
+        if (l.leftOut.empty()) callable.push_back(&l);
+    }
+    Family never(out, "tellaris_location_never_called",
+                 "1 for a location of the book that every run leaves out, by its place in the book.");
+    for (const LocationStatus& l : status.locations) {
+        if (!l.leftOut.empty()) never.sample(1, LocationLabels(l) + ",row=\"" + std::to_string(l.row) + "\"");
+    }
+    Family stillLate(out, "tellaris_location_ok_still_late",
+                     "1 when a location's last call ended OK but it still has nothing from yesterday or later.");
+    for (const LocationStatus* l : callable)
+        stillLate.sample(VerdictOf(*l, &run) == Verdict::OkStillLate ? 1 : 0, LocationLabels(*l));
     Family late(out, "tellaris_location_late",
                 "1 when a location with AUTOSTART 1 has nothing from yesterday or later.");
-    for (const LocationStatus& l : status.locations) late.sample(l.late ? 1 : 0, LocationLabels(l));
+    for (const LocationStatus* l : callable) late.sample(l->late ? 1 : 0, LocationLabels(*l));
     Family age(out, "tellaris_location_newest_day_age_seconds",
                "Time since the start of the newest day on file in the backup folder.");
-    for (const LocationStatus& l : status.locations) {
+    for (const LocationStatus* p : callable) {
+        const LocationStatus& l = *p;
         if (l.history.newest)
             age.sample(static_cast<double>(now - UnixSecondsOfDay(*l.history.newest)), LocationLabels(l));
     }
     Family missing(out, "tellaris_location_missing_day_files",
                    "Days of the last 14 before today without a DF file in the backup folder, by whether the logger "
                    "still holds them.");
-    for (const LocationStatus& l : status.locations) {
+    for (const LocationStatus* p : callable) {
+        const LocationStatus& l = *p;
         for (const MissingDayFate fate :
              {MissingDayFate::StillInLogger, MissingDayFate::Lost, MissingDayFate::Unknown}) {
             const auto count = std::count_if(l.history.missing.begin(), l.history.missing.end(),
@@ -101,19 +124,22 @@ std::string MetricsText(const NightStatus& status, const RunFigures& run) {
     }
     Family success(out, "tellaris_location_last_success_timestamp_seconds",
                    "When the location's last session that ended OK ended, in seconds since 1970.");
-    for (const LocationStatus& l : status.locations) {
+    for (const LocationStatus* p : callable) {
+        const LocationStatus& l = *p;
         if (l.record() && l.record()->successAt)
             success.sample(static_cast<double>(UnixSeconds(*l.record()->successAt)), LocationLabels(l));
     }
     Family attempt(out, "tellaris_location_last_attempt_timestamp_seconds",
                    "When the location's last session ended, in seconds since 1970.");
-    for (const LocationStatus& l : status.locations) {
+    for (const LocationStatus* p : callable) {
+        const LocationStatus& l = *p;
         if (l.record()) attempt.sample(static_cast<double>(UnixSeconds(l.record()->attemptAt)), LocationLabels(l));
     }
     Family outcome(out, "tellaris_location_last_outcome",
                    "1 for the outcome of the location's last call (in this run, else as its record has it), 0 for "
                    "the others.");
-    for (const LocationStatus& l : status.locations) {
+    for (const LocationStatus* p : callable) {
+        const LocationStatus& l = *p;
         const CalledLocation* called = run.find(l.row);
         const std::string last = called       ? OutcomeWord(called->state)
                                  : l.record() ? (l.record()->attemptOk ? "ok" : "failed")

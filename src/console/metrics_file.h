@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/night_status.h"
-#include "console/run_figures.h"
+#include "status/night_status.h"
+#include "status/run_figures.h"
 
 namespace tellaris {
 

@@ -4,6 +4,7 @@
 
 #include "console/unix_time.h"
 #include "console/utf8_text.h"
+#include "status/verdict.h"
 
 namespace tellaris {
 
@@ -27,6 +28,8 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
         {"name", Utf8Text(l.name)},
         {"autostart", l.autostart},
         {"late", l.late},
+        {"state", VerdictKey(VerdictOf(l, run))},
+        {"never_called", l.leftOut.empty() ? Json() : Json(Utf8Text(l.leftOut))},
         {"backup_folder", Utf8Text(l.folder)},
         {"newest_day", DayOrNull(h.newest)},
         {"nights_old", h.newest ? Json(h.ageNights) : Json()},
@@ -49,14 +52,16 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
 }
 
 Json RunJson(const RunFigures& run) {
-    const RunSummary& s = run.summary;
+    const RunCounts counts = CountsOf(run.summary);
     return {
         {"start", IsoTime(run.start)},
         {"duration_seconds", run.durationSeconds},
-        {"called", s.called},
-        {"ok", s.ok},
-        {"failed", s.failed + s.calledAgain},
-        {"stopped", s.stopped + s.waiting + s.running},
+        {"called", counts.toCall},
+        {"ok", counts.ok},
+        {"ok_still_late", counts.okStillLate},
+        {"failed", counts.failed},
+        {"stopped", counts.stopped},
+        {"left_out", run.leftOut},
         {"exit_status", run.exitCode},
     };
 }
@@ -73,7 +78,8 @@ std::string StatusJson(const NightStatus& status, const RunFigures* run) {
         {"summary",
          {{"locations", status.locations.size()},
           {"autostart", status.autostartCount()},
-          {"late", status.lateCount()}}},
+          {"late", status.lateCount()},
+          {"never_called", status.leftOutCount() + static_cast<std::size_t>(status.pastTheBook)}}},
     };
     if (run) document["run"] = RunJson(*run);
     return document.dump() + "\n";

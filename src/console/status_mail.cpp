@@ -1,24 +1,51 @@
 #include "console/status_mail.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
-#include "core/file_io.h"
 #include "core/text.h"
 #include "report/mail_error.h"
 #include "startup/mail_addresses.h"
+#include "platform/read_file.h"
 #include "platform/save_batch.h"
+#include "console/status_titles.h"
+#include "status/verdict.h"
 #include "console/unix_time.h"
 
 namespace tellaris {
 
 namespace {
 
-// The note's one line: "late mailed YYYY-MM-DD".
-std::string NoteText(const LocalDateTime& today) { return "late mailed " + IsoDay(today) + "\n"; }
+// The note: "late mailed YYYY-MM-DD", then "to ADDRESS" for each address that got the mail that day.
+std::string NoteDay(const LocalDateTime& today) { return "late mailed " + IsoDay(today); }
 
-bool MailedToday(const std::string& programFolder, const LocationStatus& l, const LocalDateTime& today) {
-    const auto bytes = ReadWholeFile(StatusMailNotePath(programFolder, l.code));
-    return bytes && *bytes == NoteText(today);
+std::vector<std::string> NoteLines(const std::string& programFolder, const std::string& code) {
+    std::vector<std::string> lines;
+    // A note that cannot be read (not a file, or far longer than its lines) is no note: the mail goes
+    // out and its note replaces it.
+    constexpr std::size_t NoteLimit = 64 * 1024;
+    const FileRead note = ReadFileWithin(StatusMailNotePath(programFolder, code), NoteLimit);
+    if (!note.read()) return lines;
+    std::istringstream in(note.bytes);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The addresses that got today's mail of the location; a note without addresses (written before notes
+// named them) stands for every address.
+bool MailedToday(const std::vector<std::string>& note, const LocalDateTime& today, const std::string& address) {
+    if (note.empty() || note[0] != NoteDay(today)) return false;
+    if (note.size() == 1) return true;
+    return std::find(note.begin() + 1, note.end(), "to " + address) != note.end();
+}
+
+std::string NoteText(std::vector<std::string> note, const LocalDateTime& today, const std::string& address) {
+    if (note.empty() || note[0] != NoteDay(today) || note.size() == 1) note = {NoteDay(today)};
+    note.push_back("to " + address);
+    std::string text;
+    for (const std::string& line : note) text += line + "\n";
+    return text;
 }
 
 }  // namespace
@@ -27,12 +54,12 @@ std::string StatusMailNotePath(const std::string& programFolder, const std::stri
     return LastCallsFolder(programFolder) + "late-mailed." + locationCode;
 }
 
-StatusMail StatusMailOf(const NightStatus& status, const std::string& programFolder) {
+StatusMail StatusMailOf(const NightStatus& status, const std::string& programFolder, const std::string& address) {
     StatusMail mail;
     std::size_t mailedBefore = 0;
     for (const LocationStatus& l : status.locations) {
         if (!l.late) continue;
-        if (MailedToday(programFolder, l, status.today)) {
+        if (MailedToday(NoteLines(programFolder, l.code), status.today, address)) {
             ++mailedBefore;
         } else {
             mail.due.push_back(&l);
@@ -53,49 +80,59 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
     text += "\r\nLate:\r\n";
     // Each late location's history and last calls, a part a line, as --status words them.
     for (const LocationStatus* l : mail.due)
-        text += LocationTitle(*l) + ": " + DeliveryHistoryText(l->history, l->folder, "\r\n  ", &l->calls) + "\r\n";
+        text += LocationTitle(*l) + (VerdictOf(*l, nullptr) == Verdict::OkStillLate ? ", " + StillLateWords(*l) : "") +
+                ": " + DeliveryHistoryText(l->history, l->folder, "\r\n  ", &l->calls) + "\r\n";
+    std::string neverCalled;
     std::string fresh;
     std::string other;
     for (const LocationStatus& l : status.locations) {
         if (l.late) continue;
+        if (!l.leftOut.empty()) {
+            neverCalled += LocationHeading(l) + "\r\n";
+            continue;
+        }
         (l.autostart ? fresh : other) +=
             LocationTitle(l) + ": " + DeliveryHistoryText(l.history, l.folder, "; ", &l.calls) + "\r\n";
     }
+    if (!neverCalled.empty()) text += "\r\nNever called:\r\n" + neverCalled;
     if (!fresh.empty()) text += "\r\nUp to date:\r\n" + fresh;
     if (!other.empty()) text += "\r\nWithout AUTOSTART 1:\r\n" + other;
     return mail;
 }
 
-bool SendStatusMail(Program& ctx, const NightStatus& status, const StatusMail& due) {
+bool SendStatusMail(Program& ctx, const NightStatus& status) {
     MailComponent& mail = *ctx.platform.mail;
     mail.server = Trim(ctx.settings.SMTPSERVER);
     mail.mailfrom = Trim(ctx.settings.STATUSMAILFROM);
     mail.cc.clear();
-    mail.messagesubject = due.subject;
-    mail.messagetext = due.text;
-    mail.username = ctx.settings.SMTPUID;
-    mail.password = ctx.settings.SMTPPWD;
+    SetMailLogin(ctx, mail);
     ctx.report.MailErrors.clear();
-    for (const std::string& address : MailAddresses(ctx.settings.STATUSMAILTO)) {
-        mail.sendto = address;
-        SendMail(ctx, mail, "the status mail");
-    }
-    for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->show(error);
-    if (!ctx.report.MailErrors.empty()) return false;
-
     const std::string& folder = ctx.platform.program.programFolder;
-    std::error_code ignored;
-    std::filesystem::create_directory(LastCallsFolder(folder), ignored);
     bool noted = true;
-    for (const LocationStatus* l : due.due) {
-        const std::string path = StatusMailNotePath(folder, l->code);
-        if (const auto failed = ReplaceFile(*ctx.platform.files, path, NoteText(status.today))) {
-            ctx.platform.messages->show("The status mail was sent, but " + path + " could not be saved: " + *failed +
-                                        "; the next call mails " + LocationTitle(*l) + " again");
-            noted = false;
+    // Each address has its own mail of what it was not told today: one that refused is tried again at
+    // the next call, one that got it is not sent it again.
+    for (const std::string& address : MailAddresses(ctx.settings.STATUSMAILTO)) {
+        const StatusMail due = StatusMailOf(status, folder, address);
+        if (due.due.empty()) continue;
+        mail.messagesubject = due.subject;
+        mail.messagetext = due.text;
+        mail.sendto = address;
+        if (!SendMail(ctx, mail, "the status mail").sendto) continue;
+        std::error_code ignored;
+        std::filesystem::create_directory(LastCallsFolder(folder), ignored);
+        for (const LocationStatus* l : due.due) {
+            const std::string path = StatusMailNotePath(folder, l->code);
+            if (const auto failed = ReplaceFile(*ctx.platform.files, path,
+                                                NoteText(NoteLines(folder, l->code), status.today, address))) {
+                ctx.platform.messages->show("The status mail was sent to " + address + ", but " + path +
+                                            " could not be saved: " + *failed + "; the next call mails " +
+                                            LocationTitle(*l) + " to it again");
+                noted = false;
+            }
         }
     }
-    return noted;
+    for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->warn(error);
+    return ctx.report.MailErrors.empty() && noted;
 }
 
 }  // namespace tellaris

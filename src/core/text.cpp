@@ -107,4 +107,12 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
+std::string Excerpt(const std::string& text, std::size_t limit) {
+    std::string shown = text.substr(0, limit);
+    for (char& c : shown) {
+        if (c < ' ' || c > '~') c = '?';
+    }
+    return text.size() > limit ? shown + "..." : shown;
+}
+
 }  // namespace tellaris

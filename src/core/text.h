@@ -36,6 +36,10 @@ std::string Plural(std::size_t n, const std::string& word);
 std::string DateText(const LocalDateTime& t);  // DD-MM-YYYY
 std::string TimeText(const LocalDateTime& t);  // hh:mm:ss
 
+// A piece of outside text fit to quote in a message: at most limit bytes of it, each byte a terminal does
+// not show as it is (outside printable ASCII) a "?", and "..." after a cut.
+std::string Excerpt(const std::string& text, std::size_t limit);
+
 // The number of single characters to insert, delete or replace to turn a into b (Levenshtein).
 std::size_t EditDistance(const std::string& a, const std::string& b);
 

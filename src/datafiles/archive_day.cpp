@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "core/file_io.h"
 #include "core/zone_clock.h"
 #include "datafiles/ma_file_text.h"
 #include "datafiles/time_stamps.h"
+#include "platform/read_file.h"
 
 namespace tellaris {
 
@@ -107,12 +107,12 @@ std::string DigestOf(const std::string& bytes) {
 std::optional<ArchiveDay> ReadArchiveDay(const std::string& path, std::string& error) {
     const std::size_t slash = path.find_last_of('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        error = fileName + ": the file cannot be read";
+    const FileRead file = ReadFileWithin(path, DayFileLimit);
+    if (!file.read()) {
+        error = fileName + ": the file cannot be read: " + file.problem;
         return std::nullopt;
     }
-    const DayFileRead read = ParseDayFile(fileName, *bytes);
+    const DayFileRead read = ParseDayFile(fileName, file.bytes);
     if (!read.ok()) {
         error = read.error.message();
         return std::nullopt;
@@ -122,7 +122,7 @@ std::optional<ArchiveDay> ReadArchiveDay(const std::string& path, std::string& e
         error = fileName + ": " + error;
         return std::nullopt;
     }
-    day->digest = DigestOf(*bytes);
+    day->digest = DigestOf(file.bytes);
     return day;
 }
 

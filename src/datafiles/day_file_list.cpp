@@ -30,8 +30,9 @@ std::string BackupFolderToRead(const Settings& settings, const std::string& prog
     return WithSeparator(folder);
 }
 
-std::vector<std::string> DayFilesInFolder(const std::string& folder, const std::string& locationCode) {
-    std::vector<std::string> names;
+DayFileNames DayFilesInFolder(const std::string& folder, const std::string& locationCode) {
+    DayFileNames names;
+    names.folder = WithSeparator(folder);
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();

@@ -1,7 +1,8 @@
 #include "datafiles/delivery_history.h"
 
 #include <algorithm>
-#include <set>
+#include <functional>
+#include <map>
 
 #include "core/text.h"
 #include "datafiles/count_file_names.h"
@@ -37,29 +38,66 @@ std::string DayText(const year_month_day& day) {
            std::to_string(static_cast<int>(day.year()));
 }
 
-DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today) {
+namespace {
+
+using PartOf = std::function<std::optional<DaySpan>(const std::string& fileName)>;
+
+DeliveryHistory HistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today, const PartOf& partOf) {
     const sys_days todays = sys_days{CalendarDay(today.year, today.month, today.day)};
     DeliveryHistory history;
-    std::set<sys_days> onFile;
+    std::map<sys_days, std::string> onFile;  // the day's file; a later name of the same day wins
     for (const std::string& name : dayFiles) {
         const std::optional<year_month_day> day = DayOfDayFile(name);
         if (!day) continue;
         const sys_days at{*day};
-        onFile.insert(at);
+        onFile[at] = name;
         if (at > todays) {
             ++history.laterDays;
             if (!history.latest || at > sys_days{*history.latest}) history.latest = day;
-        } else if (!history.newest || at > sys_days{*history.newest}) {
-            history.newest = day;
-            history.newestFile = name;
         }
+    }
+    // Each file looked at once, and only those of the fortnight and down to the newest whole day.
+    std::map<sys_days, std::optional<DaySpan>> parts;
+    const auto partOfDay = [&](sys_days day) -> const std::optional<DaySpan>& {
+        const auto known = parts.find(day);
+        if (known != parts.end()) return known->second;
+        return parts.emplace(day, day < todays ? partOf(onFile.at(day)) : std::nullopt).first->second;
+    };
+    for (auto it = onFile.upper_bound(todays); it != onFile.begin();) {
+        --it;
+        if (partOfDay(it->first)) continue;
+        history.newest = year_month_day{it->first};
+        history.newestFile = it->second;
+        break;
     }
     if (history.newest) history.ageNights = static_cast<int>((todays - sys_days{*history.newest}).count());
     for (int back = HistoryDays; back >= 1; --back) {
         const sys_days day = todays - std::chrono::days{back};
-        if (!onFile.count(day)) history.missing.emplace_back(day);
+        if (!onFile.count(day)) {
+            history.missing.emplace_back(day);
+        } else if (const std::optional<DaySpan>& span = partOfDay(day)) {
+            history.missing.emplace_back(day);
+            history.partDays.push_back({year_month_day{day}, *span});
+        }
     }
     return history;
+}
+
+}  // namespace
+
+DeliveryHistory DeliveryHistoryOf(const DayFileNames& dayFiles, const LocalDateTime& today) {
+    return HistoryOf(dayFiles, today,
+                     [&](const std::string& fileName) { return PartDayOfFile(dayFiles.folder + fileName); });
+}
+
+DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today) {
+    return HistoryOf(dayFiles, today, [](const std::string&) { return std::optional<DaySpan>{}; });
+}
+
+const PartDay* DeliveryHistory::partDayOf(const year_month_day& day) const {
+    for (const PartDay& part : partDays)
+        if (part.day == day) return &part;
+    return nullptr;
 }
 
 bool IsLate(const DeliveryHistory& h, bool todayOnly) {
@@ -68,21 +106,31 @@ bool IsLate(const DeliveryHistory& h, bool todayOnly) {
 }
 
 std::string DayRanges(const std::vector<year_month_day>& days, const std::string& to, const LastCalls* record,
-                      const FateWords& words) {
+                      const FateWords& words, const std::vector<PartDay>& parts) {
     const auto fate = [&](std::size_t i) {
         return record ? FateOfMissingDay(record, days[i]) : MissingDayFate::Unknown;
+    };
+    const auto part = [&](std::size_t i) -> const PartDay* {
+        for (const PartDay& p : parts)
+            if (p.day == days[i]) return &p;
+        return nullptr;
     };
     std::string text;
     for (std::size_t i = 0; i < days.size();) {
         std::size_t last = i;
-        while (last + 1 < days.size() && sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1} &&
-               fate(last + 1) == fate(i))
+        while (!part(i) && last + 1 < days.size() &&
+               sys_days{days[last + 1]} - sys_days{days[last]} == std::chrono::days{1} && fate(last + 1) == fate(i) &&
+               !part(last + 1))
             ++last;
         if (!text.empty()) text += ", ";
         text += DayText(days[i]);
         if (last > i) text += to + DayText(days[last]);
-        if (fate(i) == MissingDayFate::StillInLogger) text += " (" + words.stillInLogger + ")";
-        if (fate(i) == MissingDayFate::Lost) text += " (" + words.lost + ")";
+        std::vector<std::string> notes;
+        if (const PartDay* p = part(i)) notes.push_back(words.partDay + ", " + p->span.from + "-" + p->span.to);
+        if (fate(i) == MissingDayFate::StillInLogger) notes.push_back(words.stillInLogger);
+        if (fate(i) == MissingDayFate::Lost) notes.push_back(words.lost);
+        for (std::size_t n = 0; n < notes.size(); ++n) text += (n == 0 ? " (" : ", ") + notes[n];
+        if (!notes.empty()) text += ")";
         i = last + 1;
     }
     return text;
@@ -97,7 +145,8 @@ std::string DeliveryHistoryText(const DeliveryHistory& h, const std::string& fol
     text += separator + (h.missing.empty()
                              ? "none " + last
                              : std::to_string(h.missing.size()) + " " + last + ": " +
-                                   DayRanges(h.missing, " to ", calls && calls->record ? &*calls->record : nullptr));
+                                   DayRanges(h.missing, " to ", calls && calls->record ? &*calls->record : nullptr, {},
+                                             h.partDays));
     if (h.laterDays > 0) {
         text += separator + Plural(static_cast<std::size_t>(h.laterDays), "day") + " dated after today, up to " +
                 DayText(*h.latest);
@@ -119,6 +168,8 @@ std::string LastCallsText(const LastCallsRead& calls, const std::string& separat
         text += separator + "the logger held " +
                 (m.oldest ? DayText(*m.oldest) + " to " + DayText(*m.newest) : std::string("no day")) + " on " +
                 DateText(m.downloadedAt);
+        if (m.notOnFile > 0)
+            text += separator + Plural(static_cast<std::size_t>(m.notOnFile), "day") + " in the logger not on file yet";
     }
     return text;
 }

@@ -6,14 +6,20 @@
 #include <memory>
 #include <system_error>
 
-#include "core/file_io.h"
 #include "core/text.h"
+#include "platform/read_file.h"
+#include "startup/program_files.h"
 
 namespace tellaris {
 
 namespace {
 
 using std::chrono::sys_days;
+
+// A record is a few short lines; its longest, the reason, is one message.
+constexpr std::size_t RecordLimit = 64 * 1024;
+// The most of a damaged line a message quotes.
+constexpr std::size_t ShownLine = 60;
 using std::chrono::year_month_day;
 
 std::string Digits(int value, std::size_t width) {
@@ -40,6 +46,12 @@ std::optional<int> NumberAt(const std::string& text, std::size_t at, std::size_t
         value = value * 10 + (text[i] - '0');
     }
     return value;
+}
+
+// A number of days: one to five digits.
+std::optional<int> DayCount(const std::string& text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    return NumberAt(text, 0, text.size());
 }
 
 // "YYYY-MM-DD", a calendar day.
@@ -85,7 +97,7 @@ std::string RecordTimeText(const LocalDateTime& t) {
            TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
-std::string LastCallsFolder(const std::string& programFolder) { return programFolder + "LastCalls/"; }
+std::string LastCallsFolder(const std::string& programFolder) { return programFolder + LastCallsFolderName + "/"; }
 
 std::string LastCallsPath(const std::string& programFolder, const std::string& locationCode) {
     return LastCallsFolder(programFolder) + "calls." + locationCode;
@@ -103,6 +115,7 @@ std::string LastCallsBytes(const LastCalls& r) {
             text += "oldest " + IsoDay(*r.memory->oldest) + "\n";
             text += "newest " + IsoDay(*r.memory->newest) + "\n";
         }
+        if (r.memory->notOnFile > 0) text += "notonfile " + std::to_string(r.memory->notOnFile) + "\n";
     }
     return text;
 }
@@ -119,19 +132,22 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
         const std::size_t space = line.find(' ');
         const std::string key = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
-        const std::string where = "line " + std::to_string(i + 1) + " \"" + line + "\"";
-        static const char* const Keys[] = {"attempt", "outcome", "reason", "success", "download", "oldest", "newest"};
+        const std::string where = "line " + std::to_string(i + 1) + " \"" + Excerpt(line, ShownLine) + "\"";
+        static const char* const Keys[] = {"attempt",  "outcome", "reason", "success",
+                                           "download", "oldest",  "newest", "notonfile"};
         if (std::find(std::begin(Keys), std::end(Keys), key) == std::end(Keys)) return damaged(where + " is unknown");
         if (!values.emplace(key, value).second) return damaged(where + " repeats \"" + key + "\"");
         const bool moment = key == "attempt" || key == "success" || key == "download";
         if (moment && !ParseMoment(value)) return damaged(where + ": no time \"YYYY-MM-DD hh:mm:ss\"");
         if ((key == "oldest" || key == "newest") && !ParseDay(value)) return damaged(where + ": no day \"YYYY-MM-DD\"");
         if (key == "outcome" && value != "OK" && value != "FAILED") return damaged(where + ": not OK or FAILED");
+        if (key == "notonfile" && !DayCount(value)) return damaged(where + ": no number of days");
     }
     if (!values.count("attempt") || !values.count("outcome"))
         return damaged("the lines \"attempt\" and \"outcome\" are needed");
     if (values.count("oldest") != values.count("newest") || (values.count("oldest") && !values.count("download")))
         return damaged("\"oldest\" and \"newest\" come together, with \"download\"");
+    if (values.count("notonfile") && !values.count("download")) return damaged("\"notonfile\" comes with \"download\"");
 
     LastCalls r;
     r.attemptAt = *ParseMoment(values["attempt"]);
@@ -140,6 +156,7 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
     if (values.count("success")) r.successAt = ParseMoment(values["success"]);
     if (values.count("download")) {
         r.memory = MemoryDays{*ParseMoment(values["download"]), std::nullopt, std::nullopt};
+        if (values.count("notonfile")) r.memory->notOnFile = *DayCount(values["notonfile"]);
         if (values.count("oldest")) {
             r.memory->oldest = ParseDay(values["oldest"]);
             r.memory->newest = ParseDay(values["newest"]);
@@ -151,12 +168,13 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
 }
 
 LastCallsRead ReadLastCalls(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec)
+    const FileRead file = ReadFileWithin(path, RecordLimit);
+    if (file.kind == FileRead::Kind::Missing)
         return {std::nullopt, "no calls on record yet (" + path + ")", true, path};
-    const std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes) return {std::nullopt, "the record of the last calls " + path + " cannot be read", false, path};
-    return ParseLastCalls(*bytes, path);
+    if (!file.read()) {
+        return {std::nullopt, "the record of the last calls " + path + " cannot be read: " + file.problem, false, path};
+    }
+    return ParseLastCalls(file.bytes, path);
 }
 
 void HoldLastCalls(HeldSaves& held, const std::string& programFolder, const std::string& locationCode,

@@ -15,6 +15,10 @@ struct MemoryDays {
     // The oldest and newest day of its records; none when the memory held no day record.
     std::optional<std::chrono::year_month_day> oldest;
     std::optional<std::chrono::year_month_day> newest;
+    // The days it held that were not on file as whole days after that session: more than one session
+    // writes, caught up over the following nights. The record's line "notonfile" says it when above 0, so
+    // that the record of a logger whose days are all on file reads as the version before wrote it.
+    int notOnFile = 0;
 };
 
 // How a location's last calls went: state of the program folder kept between runs, never configuration.

@@ -1,5 +1,6 @@
 #include "datafiles/memory_file_rules.h"
 
+#include "datafiles/count_file_intervals.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/output_folders.h"
 #include "datafiles/save_text_file.h"
@@ -15,13 +16,21 @@ bool SkipsTodaysRecord(const Location& loc, const std::string& fileName, const L
 }
 
 MemoryFileDecision DecideMemoryFile(const WriterSetup& setup, const Location& loc, const std::string& fileName,
-                                    const HeldSaves& held) {
+                                    int recordIntervals, const HeldSaves& held) {
     if (SkipsTodaysRecord(loc, fileName, setup.pcDate)) return MemoryFileDecision::SkipToday;
     const bool today = IsTodaysFile(fileName, setup.pcDate);
     if (today || loc.OVERWRITE != "0") return MemoryFileDecision::Write;
     const std::string existing = OverwriteGuard(setup, loc, fileName);
-    if (FileExists(existing)) return MemoryFileDecision::KeepExisting;
+    // A part day on disk, saved before the day was over, gives way to the whole day.
+    if (FileExists(existing))
+        return OnFileWhole(setup, loc, fileName, recordIntervals) ? MemoryFileDecision::KeepExisting
+                                                                  : MemoryFileDecision::Write;
     return held.holds(existing) ? MemoryFileDecision::WriteUnlessHeldSaved : MemoryFileDecision::Write;
+}
+
+bool OnFileWhole(const WriterSetup& setup, const Location& loc, const std::string& fileName, int recordIntervals) {
+    const std::optional<int> intervals = IntervalsOnFile(OverwriteGuard(setup, loc, fileName), loc);
+    return intervals && *intervals >= recordIntervals;
 }
 
 std::string OverwriteGuard(const WriterSetup& setup, const Location& loc, const std::string& fileName) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/file_io.h"
+#include "platform/read_file.h"
 #include "core/text.h"
 #include "datafiles/output_columns.h"
 
@@ -308,7 +308,7 @@ DayFileRead ParseLines(const std::string& fileName, const std::vector<std::strin
 std::string DayFileError::message() const {
     constexpr std::size_t Shown = 60;
     std::string shown = file + (line > 0 ? " line " + std::to_string(line) : std::string()) + ": " + text;
-    if (!value.empty()) shown += ": '" + (value.size() > Shown ? value.substr(0, Shown) + "..." : value) + "'";
+    if (!value.empty()) shown += ": '" + Excerpt(value, Shown) + "'";
     return shown;
 }
 
@@ -324,9 +324,9 @@ DayFileRead ParseDayFile(const std::string& fileName, const std::string& bytes) 
 DayFileRead ReadDayFile(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) return Failure(fileName, {0, path, "the file cannot be read"});
-    return ParseDayFile(fileName, *bytes);
+    const FileRead file = ReadFileWithin(path, DayFileLimit);
+    if (!file.read()) return Failure(fileName, {0, path, "the file cannot be read: " + file.problem});
+    return ParseDayFile(fileName, file.bytes);
 }
 
 }  // namespace tellaris

@@ -8,6 +8,9 @@
 
 namespace tellaris {
 
+// A day file holds one day's rows of counts; 16 MiB is far beyond the most rows and columns it can have.
+constexpr std::size_t DayFileLimit = std::size_t{16} << 20;
+
 // One output column of a DF file: its name from the names line and its channel's two direction words.
 struct DayFileColumn {
     int number = 0;  // output column 1..4

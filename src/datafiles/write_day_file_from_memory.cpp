@@ -22,7 +22,7 @@ WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Loc
             BuildDataLines(record->counts, loc, IntervalCount(day), RecordStamps(day), result.totals, AppendDfDataLine);
         const std::string name = CountFileName("DF", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
         result.dateText = RecordDateText(day);
-        const MemoryFileDecision decision = DecideMemoryFile(setup, loc, name, held);
+        const MemoryFileDecision decision = DecideMemoryFile(setup, loc, name, IntervalCount(day), held);
         switch (decision) {
             case MemoryFileDecision::SkipToday: result.code = 2; return result;
             case MemoryFileDecision::KeepExisting: result.code = 1; return result;

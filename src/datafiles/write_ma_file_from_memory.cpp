@@ -28,7 +28,7 @@ WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Loca
                            });
         const std::string name = CountFileName("MA", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
         result.dateText = RecordDateText(day);
-        const MemoryFileDecision decision = DecideMemoryFile(setup, loc, name, held);
+        const MemoryFileDecision decision = DecideMemoryFile(setup, loc, name, IntervalCount(day), held);
         switch (decision) {
             case MemoryFileDecision::SkipToday: result.code = 2; return result;
             case MemoryFileDecision::KeepExisting: result.code = 1; return result;

@@ -16,8 +16,10 @@ struct MailFailure {
         NotSent,   // the run was stopped before the mail was handed over
     };
     int number = 0;
-    std::string text;
+    std::string text;  // what went wrong, where in the dialogue, and what the server replied there
     Kind kind = Kind::Refused;
+    // The recipients that got the mail all the same: the server refused only the others.
+    std::vector<std::string> delivered{};
 };
 
 // The values of one mail: what the program set on the component when it asked for a send.
@@ -31,6 +33,7 @@ struct MailMessage {
     std::string username;
     std::string password;
     std::vector<std::pair<std::string, std::string>> attachments;  // key, item
+    bool requireTls = false;  // no mail, and no login, unless the connection is encrypted and verified
 };
 
 // The mail component: properties and an attachment collection keyed by path. The program sets them and
@@ -45,6 +48,7 @@ public:
     std::string messagetext;
     std::string username;
     std::string password;
+    bool requireTls = false;  // SMTPTLS require
 
     void addAttachment(const std::string& path) { attachments_.emplace_back(path, path); }
     void removeAttachment(const std::string& key);
@@ -52,7 +56,8 @@ public:
 
     // The mail as the properties and attachments stand now.
     MailMessage message() const {
-        return {server, mailfrom, sendto, cc, messagesubject, messagetext, username, password, attachments_};
+        return {server,      mailfrom, sendto,   cc,           messagesubject,
+                messagetext, username, password, attachments_, requireTls};
     }
 
 private:

@@ -46,8 +46,7 @@ void FinishAndMail(const ReportContext& ctx, const Location& loc, AnalyseReport&
     mail->cc.clear();
     mail->messagesubject = loc.MSUBJECT;
     mail->messagetext = ses.AnalyseText;
-    mail->username = ctx.settings.SMTPUID;
-    mail->password = ctx.settings.SMTPPWD;
+    SetMailLogin(ctx, *mail);
     const std::pair<const std::string*, const std::string*> recipients[] = {{&loc.MTYPE1, &loc.MTO1},
                                                                             {&loc.MTYPE2, &loc.MTO2}};
     int n = 1;

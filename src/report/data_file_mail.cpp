@@ -76,18 +76,13 @@ void SetAddresses(const ReportContext& ctx, MailComponent& mail, const Location&
     mail.messagetext = loc.EDESCRIPTION;
 }
 
-void SetLogin(const ReportContext& ctx, MailComponent& mail) {
-    mail.username = ctx.settings.SMTPUID;
-    mail.password = ctx.settings.SMTPPWD;
-}
-
 std::string DataFilesWhat(const Location& loc) { return "data files of location " + loc.NAME; }
 
 // After a stop no archive is made and nothing is attached: the mail is only reported as not sent.
 void NotSent(const ReportContext& ctx, const Location& loc) {
     MailComponent& mail = *ctx.platform.mail;
     SetAddresses(ctx, mail, loc);
-    SetLogin(ctx, mail);
+    SetMailLogin(ctx, mail);
     SendMail(ctx, mail, DataFilesWhat(loc));
 }
 
@@ -105,15 +100,11 @@ void FileListForm(const ReportContext& ctx, const Location& loc) {
     Attached attached(mail);
     for (const std::string& file : files) attached.add(file);
     SetAddresses(ctx, mail, loc);
-    SetLogin(ctx, mail);
-    SendMail(ctx, mail, DataFilesWhat(loc));
-    if (ctx.report.MailSentOk) {
-        const std::string n = std::to_string(files.size());
-        WriteLog(ctx, n + " File send to " + loc.ETO + " from " + loc.DEPNUMBER, LogKind::Stamped);
-        if (!Trim(loc.ECC).empty()) {
-            WriteLog(ctx, n + " File send to " + loc.ECC + " from " + loc.DEPNUMBER, LogKind::Stamped);
-        }
-    }
+    SetMailLogin(ctx, mail);
+    const Recipients got = SendMail(ctx, mail, DataFilesWhat(loc));
+    const std::string n = std::to_string(files.size());
+    if (got.sendto) WriteLog(ctx, n + " File send to " + loc.ETO + " from " + loc.DEPNUMBER, LogKind::Stamped);
+    if (got.cc) WriteLog(ctx, n + " File send to " + loc.ECC + " from " + loc.DEPNUMBER, LogKind::Stamped);
     attached.removeAll();
     if (loc.DELETEFILE == 1 && ctx.report.MailSentOk) DeleteFiles(files);
 }
@@ -191,12 +182,10 @@ void FinishArchive(const ReportContext& ctx, const Location& loc, const ArchiveJ
     Attached attached(mail);
     SetAddresses(ctx, mail, loc);
     attached.add(job.path);
-    SetLogin(ctx, mail);
-    SendMail(ctx, mail, DataFilesWhat(loc));
-    if (ctx.report.MailSentOk) {
-        WriteLog(ctx, "File send to " + loc.ETO, LogKind::Stamped);
-        if (!Trim(loc.ECC).empty()) WriteLog(ctx, "File send to " + loc.ECC, LogKind::Stamped);
-    }
+    SetMailLogin(ctx, mail);
+    const Recipients got = SendMail(ctx, mail, DataFilesWhat(loc));
+    if (got.sendto) WriteLog(ctx, "File send to " + loc.ETO, LogKind::Stamped);
+    if (got.cc) WriteLog(ctx, "File send to " + loc.ECC, LogKind::Stamped);
     attached.removeAll();
     if (loc.DELETEFILE == 1 && ctx.report.MailSentOk) DeleteFiles(job.files);
 }

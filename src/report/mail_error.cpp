@@ -1,5 +1,7 @@
 #include "report/mail_error.h"
 
+#include <algorithm>
+
 #include "report/report_state.h"
 
 namespace tellaris {
@@ -22,14 +24,23 @@ void WaitFor(const ReportContext& ctx, const MailTicket& ticket) {
     }
 }
 
-// A mail a stop kept back says which it was: a stop may leave several.
+std::string Addresses(const MailComponent& mail) {
+    return mail.cc.empty() ? mail.sendto : mail.sendto + ", " + mail.cc;
+}
+
+// Each failure line says which mail it was and to whom: a run may fail several.
 void ReportOutcome(const ReportContext& ctx, const MailTicket& ticket, const std::string& what,
-                   const std::string& sendto) {
+                   const std::string& addresses) {
     const auto& failure = ticket.failure();
     if (!failure) return;
-    std::string text = failure->text;
-    if (failure->kind == MailFailure::Kind::NotSent) text += ": " + what + " to " + sendto;
-    OnMailError(ctx, failure->number, text);
+    OnMailError(ctx, failure->number, failure->text + ": " + what + " to " + addresses);
+}
+
+bool Got(const MailTicket& ticket, const std::string& address) {
+    const auto& failure = ticket.failure();
+    if (!failure) return true;
+    const auto& got = failure->delivered;
+    return std::find(got.begin(), got.end(), address) != got.end();
 }
 
 }  // namespace
@@ -45,16 +56,22 @@ void OnMailError(const ReportContext& ctx, int number, const std::string& text) 
     WriteLog(ctx, ctx.report.MailErrors.back(), LogKind::Stamped);
 }
 
-bool SendMail(const ReportContext& ctx, MailComponent& mail, const std::string& what) {
+void SetMailLogin(const ReportContext& ctx, MailComponent& mail) {
+    mail.username = ctx.settings.SMTPUID;
+    mail.password = ctx.settings.SMTPPWD;
+    mail.requireTls = ctx.settings.SMTPTLS == MailTls::Require;
+}
+
+Recipients SendMail(const ReportContext& ctx, MailComponent& mail, const std::string& what) {
     const auto ticket = Queue(ctx).submit(mail.message());
     WaitFor(ctx, *ticket);
-    ReportOutcome(ctx, *ticket, what, mail.sendto);
-    return !ticket->failure();
+    ReportOutcome(ctx, *ticket, what, Addresses(mail));
+    return {Got(*ticket, mail.sendto), !mail.cc.empty() && Got(*ticket, mail.cc)};
 }
 
 void PostMail(const ReportContext& ctx, MailComponent& mail, const std::string& what, const std::string& afterText,
               LogKind afterKind) {
-    ctx.report.postedMails.push_back({Queue(ctx).submit(mail.message()), what, mail.sendto, afterText, afterKind});
+    ctx.report.postedMails.push_back({Queue(ctx).submit(mail.message()), what, Addresses(mail), afterText, afterKind});
     TakeMailOutcomes(ctx);
 }
 

@@ -9,10 +9,19 @@ namespace tellaris {
 
 struct ReportContext;
 
+// Which of a mail's addresses got it: a server may refuse one and take the mail for the other.
+struct Recipients {
+    bool sendto = false;
+    bool cc = false;
+};
+
+// Sets the mail server's login and TLS rule from the settings on the component.
+void SetMailLogin(const ReportContext& ctx, MailComponent& mail);
+
 // Hands the mail to the platform's queue and waits for it, letting events run meanwhile (so that a Stop
-// can end it); a failure goes to the MailError handler. what names the mail in the line of a mail that
-// a stop kept back ("data files of location Harbour"). True when the mail was handed over.
-bool SendMail(const ReportContext& ctx, MailComponent& mail, const std::string& what);
+// can end it); a failure goes to the MailError handler. what names the mail in its failure line ("data
+// files of location Harbour"), with its addresses.
+Recipients SendMail(const ReportContext& ctx, MailComponent& mail, const std::string& what);
 
 // Hands the mail to the queue and goes on at once: the run's other conversations must not wait for a
 // mail server. Its outcome is taken later (TakeMailOutcomes): a failure goes to the MailError handler,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -24,8 +25,8 @@ struct AnalyseReport {
 // A mail handed to the queue whose outcome the run has not taken yet, and what is logged then.
 struct PostedMail {
     std::shared_ptr<const MailTicket> ticket;
-    std::string what;  // names the mail when a stop keeps it back
-    std::string sendto;
+    std::string what;    // names the mail in its failure line
+    std::string sendto;  // and its addresses
     std::string afterText;
     LogKind afterKind;
 };
@@ -36,6 +37,12 @@ struct ReportState {
     std::int32_t ClockBaseMs = 0;
     double ClockBaseSeconds = 0;
     double ClockBaseRunSeconds = 0;
+    // The log's length when this run began (at Begin): where the run's own first line stands.
+    std::size_t RunLogStart = 0;
+    // What the run could not write (the session log, a record of the last calls), one sentence each:
+    // an unattended front end reports them, since the A switch keeps the message boxes silent.
+    std::vector<std::string> LostWrites;
+    bool LogWriteFailed = false;  // the session log's loss is said once
     // Cleared by the mail component's failure event.
     bool MailSentOk = true;
     // Every mail failure so far, as the session log writes it: an unattended front end reports them.

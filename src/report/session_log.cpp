@@ -1,12 +1,16 @@
 #include "report/session_log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "report/report_state.h"
 #include "platform/error_rule.h"
-#include "core/file_io.h"
+#include "platform/read_file.h"
 #include "platform/save_batch.h"
 #include "core/text.h"
+#include "startup/program_files.h"
 
 namespace tellaris {
 
@@ -19,32 +23,56 @@ void LetEventsRun(const ReportContext& ctx) { ctx.platform.events->processEvents
 
 double TimerSeconds(const ReportContext& ctx) { return ctx.platform.clock->now().secondsSinceMidnight(); }
 
+// The log's length when it is there; 0 when it is not, so that a run that starts it keeps it whole.
+std::size_t LogLength(const std::string& path) {
+    std::error_code error;
+    const auto length = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<std::size_t>(length);
+}
+
+// Noted once for the unattended front ends, which the A switch keeps from the message.
+void LogLost(const ReportContext& ctx, const std::string& error) {
+    ReportError(ctx, LogFilePath(ctx) + ": " + error);
+    if (ctx.report.LogWriteFailed) return;
+    ctx.report.LogWriteFailed = true;
+    ctx.report.LostWrites.push_back("The session log " + LogFilePath(ctx) + " could not be written: " + error);
+}
+
 // Returns false after the error was reported.
 bool AppendLine(const ReportContext& ctx, const std::string& line) {
     if (const auto error = ctx.platform.files->append(LogFilePath(ctx), line + "\r\n")) {
-        ReportError(ctx, LogFilePath(ctx) + ": " + *error);
+        LogLost(ctx, *error);
         return false;
     }
     return true;
 }
 
+// Where the trim cuts: the first line that starts after the 5000th character, but never past the
+// closing run's first line, so that a run longer than the part kept loses none of its own lines.
+std::size_t TrimCut(const std::string& text, std::size_t runStart) {
+    const std::size_t lineEnd = text.find("\r\n", KeepFrom - 1);
+    const std::size_t cut = lineEnd == std::string::npos ? KeepFrom - 1 : lineEnd + 2;
+    return std::min({cut, runStart, text.size()});
+}
+
 void TrimLog(const ReportContext& ctx) {
     const std::string path = LogFilePath(ctx);
-    const auto text = ReadWholeFile(path);
-    if (!text) {
-        ReportError(ctx, path + ": cannot be read for trimming");
+    const FileRead log = ReadFileWithin(path, LogLimit);
+    if (!log.read()) {
+        ReportError(ctx, path + ": cannot be read for trimming: " + log.problem);
         return;
     }
-    if (text->size() <= TrimAbove) return;
-    std::string kept = text->substr(KeepFrom - 1);
-    if (const auto lineEnd = kept.find("\r\n"); lineEnd != std::string::npos) kept.erase(0, lineEnd + 2);
-    if (const auto error = ReplaceFile(*ctx.platform.files, path, kept + "\r\n"))
+    if (log.bytes.size() <= TrimAbove) return;
+    const std::size_t cut = TrimCut(log.bytes, ctx.report.RunLogStart);
+    if (cut == 0) return;  // the log holds only this run
+    // A rewrite that fails leaves the whole file as it was: nothing of it is lost.
+    if (const auto error = ReplaceFile(*ctx.platform.files, path, log.bytes.substr(cut) + "\r\n"))
         ReportError(ctx, path + ": " + *error);
 }
 
 }  // namespace
 
-std::string LogFilePath(const ReportContext& ctx) { return ctx.platform.program.programFolder + "Quillon.log"; }
+std::string LogFilePath(const ReportContext& ctx) { return ctx.platform.program.programFolder + LogFileName; }
 
 std::int32_t ClockMs(const ReportContext& ctx) {
     const LocalDateTime t = ctx.platform.clock->now();
@@ -77,6 +105,7 @@ void WriteLog(const ReportContext& ctx, const std::string& text, LogKind kind) {
             ctx.report.ClockBaseMs = ClockMs(ctx);
             ctx.report.ClockBaseSeconds = TimerSeconds(ctx);
             ctx.report.ClockBaseRunSeconds = ctx.platform.clock->runSeconds();
+            ctx.report.RunLogStart = LogLength(LogFilePath(ctx));
             return;
         case LogKind::Stamped:
             AppendLine(ctx, LogStamp(ctx) + "   " + text);

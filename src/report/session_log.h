@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,10 @@ std::string MsToClockText(std::int32_t ms, bool withMilliseconds);
 
 // The stamp of a Stamped line, from the clock reference: for example 14:03:27:085.
 std::string LogStamp(const ReportContext& ctx);
+
+// The most of Quillon.log that is read: it is trimmed to a few thousand bytes at the end of every run, so
+// only the lines of runs that never ended come near.
+constexpr std::size_t LogLimit = std::size_t{256} << 20;
 
 // Program folder + Quillon.log.
 std::string LogFilePath(const ReportContext& ctx);

@@ -3,14 +3,12 @@
 #include "session/run_context.h"
 #include "platform/error_rule.h"
 #include "report/data_file_mail.h"
-#include "report/mail_error.h"
 #include "report/session_log.h"
-#include "session/archive_saved_days.h"
-#include "session/last_call_record.h"
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session/session_steps.h"
+#include "session/take_every_outcome.h"
 
 namespace tellaris {
 
@@ -24,6 +22,15 @@ void GiveBackStart(const RunContext& ctx) {
     ctx.platform.runView->runEnded();
 }
 
+// The run's last lines, after every outcome was taken; the sockets are closed (left open, they would
+// keep the next Start from finding free ones) and the window is given back.
+void CloseRun(const RunContext& ctx, const std::string& lastLine) {
+    WriteLog(ctx, lastLine, LogKind::Stamped);
+    WriteLog(ctx, "", LogKind::Closing);
+    CloseAllSockets(ctx);
+    GiveBackStart(ctx);
+}
+
 }  // namespace
 
 std::int32_t RunElapsedMs(const RunContext& ctx) {
@@ -31,15 +38,7 @@ std::int32_t RunElapsedMs(const RunContext& ctx) {
 }
 
 void EndOfRun(const RunContext& ctx) {
-    // Files still being saved are on disk before the data file mail looks for them and the run is over,
-    // and what could not be saved is reported.
-    ctx.platform.saves->drain();
-    TakeLeftSaveOutcomes(ctx);
-    // That may have ended sessions, whose records go to the saves as well.
-    AwaitLastCallRecords(ctx);
-    AwaitArchive(ctx);
-    // The analysis reports still on their way are taken before the run's last lines; Stop ends the wait.
-    AwaitMailOutcomes(ctx);
+    TakeEveryOutcome(ctx, 0);
     if (ctx.settings.SwitchE) {
         ctx.run.Mailing = true;
         ctx.platform.runView->phaseChanged();
@@ -49,31 +48,14 @@ void EndOfRun(const RunContext& ctx) {
         ctx.run.Mailing = false;
         ctx.platform.runView->phaseChanged();
     }
-    WriteLog(ctx, "Session closed!", LogKind::Stamped);
-    WriteLog(ctx, "", LogKind::Closing);
-    CloseAllSockets(ctx);
-    GiveBackStart(ctx);
+    CloseRun(ctx, "Session closed!");
     ctx.platform.runView->setTotalTime(MsToClockText(RunElapsedMs(ctx), true));
 }
 
 void ErrorExit(const RunContext& ctx, int current, const std::string& error) {
-    ctx.platform.saves->drain();
-    TakeLeftSaveOutcomes(ctx);
-    AwaitLastCallRecords(ctx);
-    AwaitArchive(ctx);
-    // The analysis reports still on their way are taken before the run's last lines; Stop ends the wait.
-    AwaitMailOutcomes(ctx);
     ctx.run.ErrorText = error;
-    WriteLog(ctx, "Session closed with errors!", LogKind::Stamped);
-    WriteLog(ctx, "", LogKind::Closing);
-    // Sockets left open would keep the next Start from finding free ones.
-    CloseAllSockets(ctx);
-    GiveBackStart(ctx);
-    if (current >= 1 && current <= ctx.list.rowCount()) {
-        SetOutcome(ctx, current, Outcome::ErrorExit);
-        RecordLastCall(ctx, current);
-        AwaitLastCallRecords(ctx);
-    }
+    TakeEveryOutcome(ctx, current);
+    CloseRun(ctx, "Session closed with errors!");
     ReportError(ctx, error);
 }
 

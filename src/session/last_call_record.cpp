@@ -17,10 +17,10 @@ void TakeSavedRecords(const RunContext& ctx, int location) {
     const Location& loc = ctx.table.location(location);
     while (!saving.empty() && saving.front()->done()) {
         for (const SaveFailure& f : saving.front()->failures()) {
-            WriteLog(ctx,
-                     loc.NAME + " - " + loc.LOCATIONCODE + " the record of the last calls " + f.path +
-                         " could not be saved: " + f.error,
-                     LogKind::Stamped);
+            const std::string line = loc.NAME + " - " + loc.LOCATIONCODE + " the record of the last calls " + f.path +
+                                     " could not be saved: " + f.error;
+            ctx.report.LostWrites.push_back(line);
+            WriteLog(ctx, line, LogKind::Stamped);
         }
         saving.erase(saving.begin());
     }

@@ -62,14 +62,18 @@ using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, c
 // and counts the files written. Each written day goes to onDay with its totals and date text. The files of
 // all the days are handed over to be saved together, so that one flush serves them all; what could not be
 // saved is reported when the step takes their ticket, in the order of the files.
-// A memory that holds more days than the file limit gives the files of its newest days.
+// A memory that holds more days than the file limit gives the files of the days ChooseMemoryDays picks;
+// the DF files' choice says how many days the logger still holds that are not on file.
 template <typename OnDay>
-void WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, Column column, OnDay onDay) {
+void WriteFilesFromMemory(StepScope& s, MemoryWriter writer, const std::string& kind, double seconds, Column column,
+                          OnDay onDay) {
     // Each kind of file is a run of searches from the pointer, so the MA files are of the DF files' days.
     s.ses.scan.ScanStart = s.ses.scan.TodayPointer;
     s.ses.scan.ScanBeforePointer = false;
-    const std::vector<ScanState> newest =
-        NewestDayStarts(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx).pcDate);
+    const MemoryDayChoice choice =
+        ChooseMemoryDays(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx), kind);
+    const std::vector<ScanState>& newest = choice.starts;
+    if (kind == "DF" && s.ses.downloaded) s.ses.downloaded->notOnFile = choice.notOnFile;
     const double t0 = s.now();
     HeldSaves held;
     int files = 0;
@@ -91,9 +95,9 @@ void WriteFilesFromMemory(StepScope& s, MemoryWriter writer, double seconds, Col
 // Writes the step's files at its first visit; true once they are saved, their outcome taken (onSaved
 // sees their ticket first). Until then the step stays where it is, and the other sessions go on.
 template <typename OnDay, typename OnSaved>
-bool FilesFromMemorySaved(StepScope& s, MemoryWriter writer, double seconds, Column column, OnDay onDay,
-                          OnSaved onSaved) {
-    if (!s.ses.saving) WriteFilesFromMemory(s, writer, seconds, column, onDay);
+bool FilesFromMemorySaved(StepScope& s, MemoryWriter writer, const std::string& kind, double seconds, Column column,
+                          OnDay onDay, OnSaved onSaved) {
+    if (!s.ses.saving) WriteFilesFromMemory(s, writer, kind, seconds, column, onDay);
     if (!s.ses.saving->done()) return false;
     onSaved(*s.ses.saving);
     TakeSaveOutcome(s);
@@ -221,7 +225,7 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
         s.ses.downloaded = DaysInMemory(BytesOf(MemoryOf(s)), s.ses.scan, ctx.platform.clock->now());
     }
     const bool saved = FilesFromMemorySaved(
-        s, WriteDayFileFromMemory, 100, Column::DF,
+        s, WriteDayFileFromMemory, "DF", 100, Column::DF,
         [&](const ColumnTotals& totals, const std::string& dateText) {
             if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
         },
@@ -242,7 +246,7 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
 void StepMaFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (!FilesFromMemorySaved(
-            s, WriteMaFileFromMemory, 15, Column::MA, [](const ColumnTotals&, const std::string&) {},
+            s, WriteMaFileFromMemory, "MA", 15, Column::MA, [](const ColumnTotals&, const std::string&) {},
             [](const SaveTicket&) {}))
         return;
     if (s.ses.FilesWritten >= 1) {

@@ -32,8 +32,9 @@ RunSummary SummaryOf(const Program& ctx) {
 
 std::string SummaryLine(const RunSummary& s) {
     std::string line = Plural(static_cast<std::size_t>(s.called), "location") +
-                       (s.notReached > 0 ? " to call: " : " called: ") + std::to_string(s.ok) + " OK, " +
-                       std::to_string(s.failed + s.calledAgain) + " failed";
+                       (s.notReached > 0 ? " to call: " : " called: ") + std::to_string(s.ok) + " OK, ";
+    if (s.okStillLate > 0) line += std::to_string(s.okStillLate) + " OK but still late, ";
+    line += std::to_string(s.failed + s.calledAgain) + " failed";
     if (s.stopped > 0) line += ", " + std::to_string(s.stopped) + " stopped";
     if (s.notReached > 0) line += ", " + std::to_string(s.notReached) + " not called";
     return line;

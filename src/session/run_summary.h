@@ -20,12 +20,16 @@ struct RunSummary {
     int rounds = 0;        // REDIAL
     bool mailing = false;  // the run mails the data files after its last session
     int notReached = 0;    // the run ended before it called them; not among `stopped`
+    // Ended "OK" but still behind in their deliveries, not among `ok`: the status model (status/) counts
+    // them, SummaryOf does not.
+    int okStillLate = 0;
 };
 
 RunSummary SummaryOf(const Program& ctx);
 
 // The console's closing line once the run is over, such as "12 locations called: 10 OK, 2 failed"
-// (and ", 1 stopped" when the run left a session unfinished). When the run ended before it called some
+// (", 1 OK but still late" after the OK ones where there are such, and ", 1 stopped" when the run left a
+// session unfinished). When the run ended before it called some
 // locations it counts them to call: "12 locations to call: 0 OK, 1 failed, 11 not called".
 std::string SummaryLine(const RunSummary& summary);
 

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
 #include "startup/startup_context.h"
-#include "core/file_io.h"
 #include "core/text.h"
 #include "startup/config_lines.h"
 #include "startup/config_values.h"
 #include "startup/folder_problem.h"
 #include "startup/mail_addresses.h"
+#include "startup/metrics_path.h"
+#include "startup/port_number.h"
+#include "startup/program_files.h"
 #include "startup/location_code.h"
 #include "startup/settings_ranges.h"
+#include "platform/read_file.h"
 
 namespace tellaris {
 
@@ -29,6 +33,10 @@ bool NamesPassword(const std::string& text) { return AsciiUpper(text).find("PWD"
 bool IsNote(const std::string& text) {
     const std::string trimmed = Trim(text);
     return trimmed.empty() || trimmed.front() == '{';
+}
+
+std::string CannotBeRead(const FileRead& file) {
+    return file.kind == FileRead::Kind::Missing ? "cannot be read" : "cannot be read: " + file.problem;
 }
 
 // A misspelling of a known key: one letter off, or two in a longer key.
@@ -62,6 +70,7 @@ public:
     Checker(std::string programFolder, const OpenFileRoom& room) : folder_(std::move(programFolder)), room_(room) {}
 
     ConfigurationCheck run() {
+        checkProgramFolder();
         checkSettingsFile();
         checkSettings();
         checkBookFile();
@@ -100,15 +109,39 @@ private:
         check_.problems.push_back(std::move(problem));
     }
 
+    // A run takes the lock and writes its log before it calls anybody: as a file of the folder, never
+    // through a link. The folder is probed as the data folders are; its two files are opened, not changed.
+    void checkProgramFolder() {
+        const std::string stops = ", and stops with exit status 2 before calling any logger";
+        if (const auto problem = FolderProblem(folder_, folder_)) {
+            add("program folder", 0, "", folder_,
+                *problem + ": a run cannot take the lock " + LockFileName + " or write the log " + LogFileName + stops);
+            return;
+        }
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        const std::string lock = folder_ + LockFileName;
+        if (fs::is_symlink(fs::symlink_status(lock, ignored))) {
+            add(LockFileName, 0, "", lock,
+                "a symbolic link, which a run's lock never follows: a run cannot take it" + stops);
+        } else if (fs::exists(lock, ignored) && !std::fstream(lock, std::ios::in | std::ios::out)) {
+            add(LockFileName, 0, "", lock, "cannot be opened for writing: a run cannot take the lock" + stops);
+        }
+        const std::string log = folder_ + LogFileName;
+        if (fs::exists(log, ignored) && !std::fstream(log, std::ios::in | std::ios::out)) {
+            add(LogFileName, 0, "", log, "cannot be opened for writing: a run's log lines are lost");
+        }
+    }
+
     void checkSettingsFile() {
         using Kind = SettingsFileLine::Kind;
-        const auto bytes = ReadWholeFile(folder_ + SettingsFile);
-        if (!bytes) {
-            add(SettingsFile, 0, "", folder_ + SettingsFile, "cannot be read");
+        const FileRead file = ReadFileWithin(folder_ + SettingsFile, SettingsFileLimit);
+        if (!file.read()) {
+            add(SettingsFile, 0, "", folder_ + SettingsFile, CannotBeRead(file));
             return;
         }
         const std::string stops = "; a run stops reading " + SettingsFile + " here";
-        for (const SettingsFileLine& line : SettingsFileLines(*bytes)) {
+        for (const SettingsFileLine& line : SettingsFileLines(file.bytes)) {
             switch (line.kind) {
                 case Kind::Blank:
                 case Kind::Marker: break;
@@ -242,6 +275,10 @@ private:
         } else if (const auto problem = FolderProblem(folder, folder_)) {
             add(SettingsFile, line, "METRICSFILE", path, "its folder " + *problem + none);
         }
+        if (const auto problem = MetricsPathProblem(path.front() == '/' ? path : folder_ + path, folder_)) {
+            add(SettingsFile, line, "METRICSFILE", path,
+                *problem + ": a run writes only files of its own, and stops before calling any logger");
+        }
         if (!path.ends_with(".prom")) {
             add(SettingsFile, line, "METRICSFILE", path,
                 "does not end in .prom, so node_exporter's textfile collector passes it over");
@@ -266,12 +303,12 @@ private:
 
     void checkBookFile() {
         using Kind = BookFileLine::Kind;
-        const auto bytes = ReadWholeFile(folder_ + BookFile);
-        if (!bytes) {
-            add(BookFile, 0, "", folder_ + BookFile, "cannot be read");
+        const FileRead file = ReadFileWithin(folder_ + BookFile, BookFileLimit);
+        if (!file.read()) {
+            add(BookFile, 0, "", folder_ + BookFile, CannotBeRead(file));
             return;
         }
-        const auto lines = BookFileLines(*bytes);
+        const auto lines = BookFileLines(file.bytes);
         const bool marked = !lines.empty() && lines[0].kind != Kind::NotMarker;
         if (!marked) {
             add(BookFile, 1, "", lines.empty() ? std::string() : lines[0].text,
@@ -379,7 +416,7 @@ private:
         if (loc.IPNUMBER.empty()) problem("IPNUMBER", loc.IPNUMBER, "no IP number: a run never calls the location");
         if (loc.PORTNUMBER.empty()) {
             problem("PORTNUMBER", loc.PORTNUMBER, "no port: a run never calls the location");
-        } else if (const auto port = ParseWholeNumber(loc.PORTNUMBER); !port || *port < 1 || *port > 65535) {
+        } else if (!PortNumberUsable(loc.PORTNUMBER)) {
             problem("PORTNUMBER", loc.PORTNUMBER,
                     "not a port 1 to 65535: a run leaves the location unchecked and never calls it");
         }

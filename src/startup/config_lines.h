@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tellaris {
+
+// The most a settings file or a location book is read up to: far beyond every key of the most locations.
+constexpr std::size_t SettingsFileLimit = std::size_t{1} << 20;
+constexpr std::size_t BookFileLimit = std::size_t{16} << 20;
 
 // A key=value line split by the rule both files share: the value ends at the first "{" (a comment).
 struct KeyValueLine {

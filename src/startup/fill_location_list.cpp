@@ -17,12 +17,16 @@ void ReportLocationFault(const StartupContext& ctx, int k, const std::string& te
     ReportWarning(ctx, LocationFaultMessage(k, ctx.table.location(k), text));
 }
 
+std::string NotANumberMessage(const char* key, const std::string& value) {
+    return std::string(key) + " value '" + value + "' is not a number";
+}
+
 // Whether a selection field holds the number wanted. An empty field holds no number and no fault.
 bool HoldsNumber(const StartupContext& ctx, int k, const char* key, const std::string& value, double wanted) {
     if (value.empty()) return false;
     const std::optional<double> number = ParseNumber(value);
     if (!number) {
-        ReportLocationFault(ctx, k, std::string(key) + " value '" + value + "' is not a number");
+        ReportLocationFault(ctx, k, NotANumberMessage(key, value));
         return false;
     }
     return *number == wanted;
@@ -38,8 +42,13 @@ std::string LocationFaultMessage(int k, const Location& location, const std::str
 void FillLocationList(const StartupContext& ctx) {
     try {
         ctx.list.clear();
+        ctx.table.notCalledFor.assign(ctx.table.notCalledFor.size(), std::string());
         for (int k = 1; k <= ctx.table.LocationCount; ++k) {
             const Location& location = ctx.table.location(k);
+            std::string& notCalled = ctx.table.notCalledFor.at(static_cast<std::size_t>(k));
+            const auto leaveOut = [&](const std::string& why) {
+                if (notCalled.empty()) notCalled = why;
+            };
             const int row = ctx.list.addRow(location.NAME + " " + location.PLACE + " [" + location.LOCATIONCODE + "]");
             if (HoldsNumber(ctx, k, "CONNECTIONTYPE", location.CONNECTIONTYPE, 3)) {
                 ctx.list.setText(row, Column::IpNumber, location.IPNUMBER);
@@ -47,19 +56,33 @@ void FillLocationList(const StartupContext& ctx) {
             }
             const bool preChecked = ctx.settings.SwitchA ? HoldsNumber(ctx, k, "AUTOSTART", location.AUTOSTART, 1)
                                                          : HoldsNumber(ctx, k, "AUTOSELECT", location.AUTOSELECT, 1);
+            if (ctx.settings.SwitchA && !location.AUTOSTART.empty() && !ParseNumber(location.AUTOSTART))
+                leaveOut(NotANumberMessage("AUTOSTART", location.AUTOSTART));
             // A code that cannot name a folder is never called, and no folder is made for it.
             const bool codeUsable = LocationCodeUsable(location.LOCATIONCODE);
-            if (!codeUsable) ReportLocationFault(ctx, k, UnusableLocationCodeMessage(location.LOCATIONCODE));
+            if (!codeUsable) {
+                ReportLocationFault(ctx, k, UnusableLocationCodeMessage(location.LOCATIONCODE));
+                leaveOut(UnusableLocationCodeMessage(location.LOCATIONCODE));
+            }
             const int sharesCode = codeUsable ? EarlierLocationWithCode(ctx.table, k) : 0;
-            if (sharesCode) ReportLocationFault(ctx, k, SharedLocationCodeMessage(ctx.table, sharesCode));
+            if (sharesCode) {
+                ReportLocationFault(ctx, k, SharedLocationCodeMessage(ctx.table, sharesCode));
+                leaveOut(SharedLocationCodeMessage(ctx.table, sharesCode));
+            }
             // A port that is no port would end the whole run when the location is called.
             const bool portUsable = PortNumberUsable(location.PORTNUMBER);
-            if (!portUsable) ReportLocationFault(ctx, k, UnusablePortNumberMessage(location.PORTNUMBER));
+            if (!portUsable) {
+                ReportLocationFault(ctx, k, UnusablePortNumberMessage(location.PORTNUMBER));
+                if (!location.IPNUMBER.empty()) leaveOut(UnusablePortNumberMessage(location.PORTNUMBER));
+            }
             ctx.list.setChecked(row, preChecked && codeUsable && !sharesCode && portUsable);
             if (codeUsable && !sharesCode && !location.LOCATIONCODE.empty()) {
                 std::string backup = ctx.settings.BACKUPDATAPATH + location.LOCATIONCODE;
-                if (EnsureDirectory(*ctx.platform.files, backup, ctx.platform.program.programFolder))
+                if (EnsureDirectory(*ctx.platform.files, backup, ctx.platform.program.programFolder)) {
+                    // Unchecked without a message, as the window has it; the outputs still say why.
                     ctx.list.setChecked(row, false);
+                    leaveOut("the backup folder " + backup + " cannot be made");
+                }
             }
         }
     } catch (const std::exception& e) {

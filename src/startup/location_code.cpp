@@ -3,7 +3,7 @@
 namespace tellaris {
 
 bool LocationCodeUsable(const std::string& code) {
-    if (code == "." || code == "..") return false;
+    if (code == "." || code == ".." || code.size() > MaxLocationCodeBytes) return false;
     return code.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "startup/location_table.h"
 
 namespace tellaris {
 
+// The longest LOCATIONCODE, in bytes, that names its files: the longest name made of it, a count file's
+// temporary name while it is saved ("DF261218." + code + ".tmp-<process>-<count>"), stays within the
+// 255 bytes of a file name.
+constexpr std::size_t MaxLocationCodeBytes = 200;
+
 // Whether a LOCATIONCODE can be the name of the location's backup folder and a part of its file names:
 // one holding '/', '\' or a NUL byte, or that is "." or "..", would climb out of the folders or split
-// a name. An empty code adds nothing to a path and is usable.
+// a name, and one longer than MaxLocationCodeBytes names no file. An empty code adds nothing to a path
+// and is usable.
 bool LocationCodeUsable(const std::string& code);
 
 // The message shown when a location with such a code is left out.

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/error_rule.h"
-#include "core/file_io.h"
+#include "platform/read_file.h"
 #include "core/text.h"
 #include "startup/config_lines.h"
 #include "startup/config_values.h"
@@ -192,14 +192,14 @@ bool ReadLocationBook(const StartupContext& ctx) {
     const std::string path = ctx.platform.program.programFolder + "Orvelle.ini";
     ctx.table.LocationCount = 0;
     ctx.table.LeftOut = 0;
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        ReportError(ctx, "Orvelle.ini cannot be read: " + path);
+    const FileRead file = ReadFileWithin(path, BookFileLimit);
+    if (!file.read()) {
+        ReportError(ctx, "Orvelle.ini cannot be read: " + path + ": " + file.problem);
         return true;
     }
 
     using Kind = BookFileLine::Kind;
-    const auto lines = BookFileLines(*bytes);
+    const auto lines = BookFileLines(file.bytes);
     // An empty file has no line 1 and so no marker either.
     if (lines.empty() || lines[0].kind == Kind::NotMarker) {
         ShowMessage(ctx, BookMarkerMessage(ctx.settings.LANGUAGE));

@@ -5,10 +5,11 @@
 #include <optional>
 
 #include "platform/error_rule.h"
-#include "core/file_io.h"
+#include "platform/read_file.h"
 #include "core/text.h"
 #include "startup/config_lines.h"
 #include "startup/config_values.h"
+#include "startup/mail_password.h"
 #include "startup/settings_ranges.h"
 #include "startup/startup.h"
 
@@ -99,6 +100,15 @@ const std::map<std::string, SettingRule>& SettingRules() {
         {"SMTPPWD",
          [](Settings& s, const std::string&, const std::string& v) {
              s.SMTPPWD = AsciiUpper(v);
+             s.passwordHadLowerCase = s.SMTPPWD != v;
+             return StoreOutcome{};
+         }},
+        {"SMTPTLS",
+         [](Settings& s, const std::string& k, const std::string& v) {
+             const std::string rule = AsciiUpper(Trim(v));
+             if (rule != "" && rule != "TRY" && rule != "REQUIRE")
+                 return StoreOutcome{StoreOutcome::Kind::Fault, k + " value '" + v + "' is not try or require"};
+             s.SMTPTLS = rule == "REQUIRE" ? MailTls::Require : MailTls::Try;
              return StoreOutcome{};
          }},
     };
@@ -126,13 +136,13 @@ bool ReadSettings(const StartupContext& ctx) {
     using Kind = SettingsFileLine::Kind;
     ctx.settings.REDIAL = 0;
     const std::string path = ctx.platform.program.programFolder + "Tellaris.ini";
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        ReportError(ctx, "Tellaris.ini cannot be read: " + path);
+    const FileRead file = ReadFileWithin(path, SettingsFileLimit);
+    if (!file.read()) {
+        ReportError(ctx, "Tellaris.ini cannot be read: " + path + ": " + file.problem);
         return true;
     }
 
-    for (const SettingsFileLine& line : SettingsFileLines(*bytes)) {
+    for (const SettingsFileLine& line : SettingsFileLines(file.bytes)) {
         switch (line.kind) {
             case Kind::Blank:
             case Kind::Marker:
@@ -156,6 +166,7 @@ bool ReadSettings(const StartupContext& ctx) {
     }
 
     TakeTimingsInRange(ctx.settings);
+    TakePassword(ctx.settings);
     return true;
 }
 

@@ -9,6 +9,14 @@ namespace tellaris {
 constexpr std::int16_t DefaultStepPause = 2;
 constexpr std::int16_t MaxStepPause = 100;
 
+// SMTPTLS: "try" (or empty) encrypts where the server offers STARTTLS; "require" sends no mail, and no
+// password, over a connection that is not encrypted with a certificate that checks out.
+enum class MailTls { Try, Require };
+
+// Where the mail password comes from: nowhere, Tellaris.ini's SMTPPWD (upper-cased), or, where that is
+// empty, the service's credential "smtp-password" (as written).
+enum class PasswordSource { None, SettingsFile, Credential };
+
 // Program-wide values of Tellaris.ini and the command-line switch flags.
 struct Settings {
     std::string DATAPATH;
@@ -23,6 +31,9 @@ struct Settings {
     std::string SMTPSERVER;
     std::string SMTPUID;
     std::string SMTPPWD;
+    MailTls SMTPTLS = MailTls::Try;
+    PasswordSource passwordSource = PasswordSource::None;
+    bool passwordHadLowerCase = false;  // Tellaris.ini's SMTPPWD as written, before it was upper-cased
     // The status mail of tellaris-cli --status --mail: its addresses (separated by "," or ";") and sender.
     std::string STATUSMAILTO;
     std::string STATUSMAILFROM;

@@ -32,8 +32,10 @@ struct DeliveryTexts {
     const char* attemptFailed;  // %1 when, %2 why
     const char* success;        // %1 when
     const char* noSuccess;
-    const char* held;      // %1 to %2 the memory's days, on %3
-    const char* heldNone;  // on %1
+    const char* held;       // %1 to %2 the memory's days, on %3
+    const char* heldNone;   // on %1
+    const char* notOnFile;  // %1 days the memory held that are not on file
+    const char* partDay;    // a missing day whose file holds a part of it
 };
 
 const DeliveryTexts* TranslatedDeliveryTexts(const std::string& language) {
@@ -56,7 +58,9 @@ const DeliveryTexts* TranslatedDeliveryTexts(const std::string& language) {
                                      "laatst gelukt %1",
                                      "nog nooit gelukt",
                                      "de logger bevatte %1 t/m %2 op %3",
-                                     "de logger bevatte geen dag op %1"};
+                                     "de logger bevatte geen dag op %1",
+                                     "dagen in de logger nog niet aanwezig: %1",
+                                     "deel van de dag"};
     static const DeliveryTexts german{"neuester Tag %1, %2",
                                       "heute",
                                       "1 Nacht alt",
@@ -76,7 +80,9 @@ const DeliveryTexts* TranslatedDeliveryTexts(const std::string& language) {
                                       "letzter Erfolg %1",
                                       "noch kein Erfolg",
                                       "der Logger enthielt %1 bis %2 am %3",
-                                      "der Logger enthielt keinen Tag am %1"};
+                                      "der Logger enthielt keinen Tag am %1",
+                                      "Tage im Logger, noch nicht vorhanden: %1",
+                                      "Teil des Tages"};
     static const DeliveryTexts french{"jour le plus récent %1, %2",
                                       "aujourd'hui",
                                       "il y a 1 nuit",
@@ -96,7 +102,9 @@ const DeliveryTexts* TranslatedDeliveryTexts(const std::string& language) {
                                       "dernière réussite %1",
                                       "aucune réussite enregistrée",
                                       "l'enregistreur contenait du %1 au %2 le %3",
-                                      "l'enregistreur ne contenait aucun jour le %1"};
+                                      "l'enregistreur ne contenait aucun jour le %1",
+                                      "jours dans l'enregistreur pas encore présents : %1",
+                                      "partie du jour"};
     if (language == "NL") return &dutch;
     if (language == "D") return &german;
     if (language == "FR") return &french;
@@ -141,6 +149,7 @@ QString CallsText(const LastCallsRead& calls, const DeliveryTexts& t, const std:
         text += Text(separator) + (m.oldest ? Text(t.held).arg(Text(DayText(*m.oldest)), Text(DayText(*m.newest)),
                                                                Text(DateText(m.downloadedAt)))
                                             : Text(t.heldNone).arg(Text(DateText(m.downloadedAt))));
+        if (m.notOnFile > 0) text += Text(separator) + Text(t.notOnFile).arg(m.notOnFile);
     }
     return text;
 }
@@ -170,7 +179,7 @@ std::string DeliveryText(const DeliveryHistory& h, const std::string& folder, co
                       .arg(static_cast<qsizetype>(h.missing.size()))
                       .arg(HistoryDays)
                       .arg(Text(DayRanges(h.missing, t->to, calls && calls->record ? &*calls->record : nullptr,
-                                          {t->stillInLogger, t->lost})));
+                                          {t->stillInLogger, t->lost, t->partDay}, h.partDays)));
     if (h.laterDays > 0) {
         text += Text(separator);
         text += h.laterDays == 1 ? Text(t->oneLater).arg(Text(DayText(*h.latest)))

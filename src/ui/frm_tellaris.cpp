@@ -144,6 +144,7 @@ void FrmTellaris::Load() {
     SetScherm();
     // A book that is no location book leaves the list empty and the title as SetScherm set it.
     if (LoadLocations(ctx_)) setWindowTitle(DisplayText(WindowTitle(ctx_)));
+    runView_->listFilled();
     // Also with the A switch the response column stays until the run, which ends the program.
     if (!ctx_.settings.SwitchA && !ctx_.settings.SwitchS)
         LsvLokatie->header()->setSectionHidden(Section(Column::Response), true);

@@ -23,12 +23,15 @@ public:
     void runEnded() override { emit ended(); }
     void sessionChanged(int location) override { emit sessionStateChanged(location); }
     void phaseChanged() override { emit phaseBegan(); }
+    // The window filled the list from the book: the views read what its locations delivered.
+    void listFilled() { emit locationsLoaded(); }
 
 signals:
     void started();
     void ended();
     void sessionStateChanged(int location);
     void phaseBegan();
+    void locationsLoaded();
 
 private:
     QPushButton& start_;

@@ -39,6 +39,11 @@ RowStateLook LateLook() {
     return {orange, Soft(orange, 0.35), QColor(0, 0, 0), false};
 }
 
+RowStateLook StillLateLook() {
+    const QColor blue(0x00, 0x72, 0xB2);
+    return {blue, Soft(blue, 0.30), QColor(0, 0, 0), false};
+}
+
 QPixmap StateSymbol(RowState state, int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);

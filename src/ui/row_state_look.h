@@ -23,6 +23,10 @@ RowStateLook LookOf(RowState state);
 // is before the run.
 RowStateLook LateLook();
 
+// A row whose session ended "OK" but that still has nothing from yesterday or later: blue, a look of its
+// own beside OK's green and late's orange.
+RowStateLook StillLateLook();
+
 // The size in pixels the list and the legend show a state's symbol at.
 constexpr int StateSymbolSize = 14;
 

@@ -1,6 +1,7 @@
 #include "ui/row_state_model.h"
 
 #include "session/program.h"
+#include "status/run_figures.h"
 #include "ui/display_text.h"
 #include "ui/qt_run_view.h"
 #include "ui/reason_texts.h"
@@ -13,10 +14,9 @@ RowStateModel::RowStateModel(const Program& ctx, const QtRunView& runs, QObject*
     : QIdentityProxyModel(parent), ctx_(ctx) {
     // The end of a run writes no text of the rows it abandoned; their look changes all the same.
     connect(&runs, &QtRunView::started, this, [this] { restyleRows(0, rowCount() - 1); });
-    connect(&runs, &QtRunView::ended, this, [this] {
-        deliveries_.rescan(ctx_);
-        restyleRows(0, rowCount() - 1);
-    });
+    // The board is read once the list is filled and again when a run ends, never per row added.
+    connect(&runs, &QtRunView::ended, this, &RowStateModel::rescanDeliveries);
+    connect(&runs, &QtRunView::locationsLoaded, this, &RowStateModel::rescanDeliveries);
 }
 
 int RowStateModel::stateColumn() const { return sourceModel() ? sourceModel()->columnCount() : 0; }
@@ -27,9 +27,6 @@ void RowStateModel::setSourceModel(QAbstractItemModel* source) {
     if (!source) return;
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& first, const QModelIndex& last) { restyleRows(first.row(), last.row()); });
-    // A list filled anew: its locations' folders.
-    connect(source, &QAbstractItemModel::modelReset, this, &RowStateModel::rescanDeliveries);
-    connect(source, &QAbstractItemModel::rowsInserted, this, &RowStateModel::rescanDeliveries);
     rescanDeliveries();
 }
 
@@ -44,11 +41,18 @@ bool RowStateModel::isProblem(int row) const {
         case RowState::CalledAgain:
         case RowState::Stopped: return true;
         case RowState::None: {
-            const DeliveryBoard::Entry* entry = deliveries_.at(row + 1);
-            return entry && entry->late;
+            const LocationStatus* entry = deliveries_.at(row + 1);
+            return entry && (entry->late || !entry->leftOut.empty());
         }
+        case RowState::Ok: return stillLate(row);
         default: return false;
     }
+}
+
+bool RowStateModel::stillLate(int row) const {
+    if (stateOf(row) != RowState::Ok) return false;
+    const LocationStatus* entry = deliveries_.at(row + 1);
+    return entry && EndedOkStillLate(ctx_, *entry);
 }
 
 int RowStateModel::columnCount(const QModelIndex& parent) const {
@@ -91,6 +95,11 @@ void RowStateModel::restyleRows(int first, int last) {
         {Qt::DisplayRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole, Qt::ToolTipRole});
 }
 
+std::string RowStateModel::stillLateText(int row) const {
+    const LocationStatus* entry = deliveries_.at(row + 1);
+    return entry ? StillLateText(entry->history.newest.has_value(), entry->history.ageNights, language()) : "";
+}
+
 std::string RowStateModel::language() const { return ctx_.settings.LANGUAGE; }
 
 RowState RowStateModel::stateOf(int row) const {
@@ -117,15 +126,18 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
         case Qt::DisplayRole:
             if (!own) return QIdentityProxyModel::data(idx, role);
             if (stateOf(idx.row()) == RowState::None) {
-                const DeliveryBoard::Entry* entry = deliveries_.at(idx.row() + 1);
+                const LocationStatus* entry = deliveries_.at(idx.row() + 1);
                 if (!entry) return {};
+                if (!entry->leftOut.empty())
+                    return DisplayText(std::string(RunStateTextsFor(language()).neverCalled) + ": " + entry->leftOut);
                 std::string text = DeliveryStateText(entry->late, entry->history.newest.has_value(),
                                                      entry->history.ageNights, language());
                 // Why its last call failed, from the record of the calls.
-                if (entry->lastCalls && !entry->lastCalls->attemptOk)
-                    text += " \xC2\xB7 " + ReasonText(entry->lastCalls->reason, language());
+                if (entry->record() && !entry->record()->attemptOk)
+                    text += " \xC2\xB7 " + ReasonText(entry->record()->reason, language());
                 return DisplayText(text);
             }
+            if (stillLate(idx.row())) return DisplayText(stillLateText(idx.row()));
             return DisplayText(ReasonText(reasonOf(idx.row()), language()));
         case Qt::TextAlignmentRole:
             if (own) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -133,11 +145,13 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
         default: return own ? QVariant() : QIdentityProxyModel::data(idx, role);
     }
     const RowState state = stateOf(idx.row());
-    const RowStateLook look = LookOf(state);
+    const bool behind = stillLate(idx.row());
+    const RowStateLook look = behind ? StillLateLook() : LookOf(state);
     if (!look.hue.isValid()) {
-        const DeliveryBoard::Entry* entry = deliveries_.at(idx.row() + 1);
-        if (own && entry && entry->late && role == Qt::BackgroundRole) return LateLook().background;
-        if (own && entry && entry->late && role == Qt::ForegroundRole) return LateLook().text;
+        const LocationStatus* entry = deliveries_.at(idx.row() + 1);
+        const bool marked = entry && (entry->late || !entry->leftOut.empty());
+        if (own && marked && role == Qt::BackgroundRole) return LateLook().background;
+        if (own && marked && role == Qt::ForegroundRole) return LateLook().text;
         return own ? QVariant() : QIdentityProxyModel::data(idx, role);
     }
     switch (role) {
@@ -153,6 +167,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
             if (!own) return {};
             return StateSymbol(state, StateSymbolSize);
         default: {
+            if (behind) return DisplayText(stillLateText(idx.row()));
             const std::string reason = ReasonText(reasonOf(idx.row()), language());
             const std::string name = RowStateName(state, language());
             return DisplayText(reason.empty() ? name : name + "\n" + reason);

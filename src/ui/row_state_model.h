@@ -41,14 +41,19 @@ public:
     void setBaseFont(const QFont& font) { baseFont_ = font; }
     RowState stateOf(int row) const;  // model row r is Location r + 1
     std::string reasonOf(int row) const;
-    // Late (before a run calls it), failed, called again or stopped: a row the morning looks at.
+    // Late or never called (before a run calls it), failed, called again, stopped, or "OK" still late: a
+    // row the morning looks at.
     bool isProblem(int row) const;
-    // The backup folders as they are now, for rows no run has called.
+    // The backup folders as they are now, for rows no run has called and those that ended "OK".
     void rescanDeliveries();
+    const DeliveryBoard& deliveries() const { return deliveries_; }
+    // Ended "OK" but still has nothing from yesterday or later (with TDO, from today).
+    bool stillLate(int row) const;
 
 private:
     void restyleRows(int first, int last);
     std::string language() const;
+    std::string stillLateText(int row) const;
 
     const Program& ctx_;
     DeliveryBoard deliveries_;

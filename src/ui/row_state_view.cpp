@@ -30,6 +30,7 @@ RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, const QtRunView
     header->resizeSection(states->stateColumn(), TwipScale(window).px(3900));
 
     auto* strip = new RunStatusStrip(ctx, runs, window.Frame1);
+    strip->followDeliveries(states->deliveries());
     sortedList.setFilterRole(RowStateModel::ProblemRole);
     sortedList.setFilterKeyColumn(0);
     QObject::connect(strip->problemsOnly(), &QCheckBox::toggled, &sortedList, [&sortedList](bool only) {

@@ -24,7 +24,11 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                        "%1 nights",
                                        "nothing on file",
                                        "show problems only",
-                                       "Check late and failed"};
+                                       "Check late and failed",
+                                       "OK, still late %1 nights",
+                                       "OK, still late, nothing on file",
+                                       "%1 OK but still late",
+                                       "never called"};
     static const RunStateTexts dutch{{"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                      "Status",
                                      "%1 gebeld:",
@@ -43,7 +47,11 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                      "%1 nachten",
                                      "niets aanwezig",
                                      "alleen problemen tonen",
-                                     "Te laat en mislukt aanvinken"};
+                                     "Te laat en mislukt aanvinken",
+                                     "OK, nog te laat %1 nachten",
+                                     "OK, nog te laat, niets aanwezig",
+                                     "%1 OK maar nog te laat",
+                                     "nooit gebeld"};
     static const RunStateTexts german{{"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                       "Status",
                                       "%1 angerufen:",
@@ -62,7 +70,11 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "%1 Nächte",
                                       "nichts vorhanden",
                                       "nur Probleme zeigen",
-                                      "Verspätete und fehlgeschlagene ankreuzen"};
+                                      "Verspätete und fehlgeschlagene ankreuzen",
+                                      "OK, noch verspätet %1 Nächte",
+                                      "OK, noch verspätet, nichts vorhanden",
+                                      "%1 OK, aber noch verspätet",
+                                      "nie angerufen"};
     static const RunStateTexts french{{"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                       "État",
                                       "%1 appelés :",
@@ -81,7 +93,11 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "%1 nuits",
                                       "rien de présent",
                                       "problèmes seulement",
-                                      "Cocher en retard et en échec"};
+                                      "Cocher en retard et en échec",
+                                      "OK, encore en retard %1 nuits",
+                                      "OK, encore en retard, rien de présent",
+                                      "%1 OK mais encore en retard",
+                                      "jamais appelé"};
     if (language == "D") return german;
     if (language == "NL") return dutch;
     if (language == "FR") return french;
@@ -95,6 +111,11 @@ std::string DeliveryStateText(bool late, bool anyDay, int ageNights, const std::
     return ageNights <= 1 ? t.fresh : QString::fromUtf8(t.old).arg(ageNights).toStdString();
 }
 
+std::string StillLateText(bool anyDay, int ageNights, const std::string& language) {
+    const RunStateTexts& t = RunStateTextsFor(language);
+    return anyDay ? QString::fromUtf8(t.stillLate).arg(ageNights).toStdString() : t.stillLateNone;
+}
+
 std::string RowStateName(RowState state, const std::string& language) {
     return RunStateTextsFor(language).states.at(static_cast<std::size_t>(state));
 }
@@ -106,7 +127,9 @@ std::string SummaryText(const RunSummary& s, const std::string& language) {
     QStringList parts;
     if (s.running > 0) parts << count(t.running, s.running);
     if (s.waiting > 0) parts << count(t.waiting, s.waiting);
-    parts << count(t.ok, s.ok) << count(t.failed, s.failed + s.calledAgain);
+    parts << count(t.ok, s.ok);
+    if (s.okStillLate > 0) parts << count(t.okStillLate, s.okStillLate);
+    parts << count(t.failed, s.failed + s.calledAgain);
     if (s.stopped > 0) parts << count(t.stopped, s.stopped);
     if (s.notReached > 0) parts << count(t.notReached, s.notReached);
     QString text =

@@ -31,12 +31,20 @@ struct RunStateTexts {
     const char* none;           // nothing on file, a row a night's run does not call
     const char* problemsOnly;   // the filter
     const char* checkProblems;  // the button that checks the late and failed rows
+    // A row whose session ended "OK" with nothing from yesterday or later still on file, and their count.
+    const char* stillLate;      // %1 nights since the newest day on file
+    const char* stillLateNone;  // nothing on file at all
+    const char* okStillLate;    // %1 a count, in the summary
+    const char* neverCalled;    // a row no run calls, before its reason
 };
 
 const RunStateTexts& RunStateTextsFor(const std::string& language);
 
 // The state cell of a row no run has called yet, from its delivery history; late says whether it is late.
 std::string DeliveryStateText(bool late, bool anyDay, int ageNights, const std::string& language);
+
+// "OK, still late 3 nights" (or "OK, still late, nothing on file"): a row that ended "OK" still behind.
+std::string StillLateText(bool anyDay, int ageNights, const std::string& language);
 
 // The state's name in the legend and in a row's tooltip.
 std::string RowStateName(RowState state, const std::string& language);

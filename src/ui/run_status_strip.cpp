@@ -8,6 +8,8 @@
 
 #include "session/program.h"
 #include "session/run_summary.h"
+#include "status/run_figures.h"
+#include "ui/delivery_board.h"
 #include "ui/display_text.h"
 #include "ui/qt_run_view.h"
 #include "ui/row_state_look.h"
@@ -87,7 +89,8 @@ void RunStatusStrip::retranslate() {
 }
 
 void RunStatusStrip::refresh() {
-    const QString text = DisplayText(SummaryText(SummaryOf(ctx_), ctx_.settings.LANGUAGE));
+    const RunSummary summary = board_ && !ctx_.run.Running ? SummaryOf(ctx_, board_->status()) : SummaryOf(ctx_);
+    const QString text = DisplayText(SummaryText(summary, ctx_.settings.LANGUAGE));
     if (summary_->text() != text) summary_->setText(text);
 }
 

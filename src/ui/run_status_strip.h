@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace tellaris {
 
+class DeliveryBoard;
+
 struct Program;
 class QtRunView;
 
@@ -29,6 +31,8 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // Once a run is over the summary counts the rows that ended "OK" still behind, as board has them.
+    void followDeliveries(const DeliveryBoard& board) { board_ = &board; }
     // The summary as it stands now.
     void refresh();
     // The legend, the summary, the filter and the button in the window's language as the settings now give it.
@@ -48,6 +52,7 @@ private:
     QPushButton* checkProblems_ = nullptr;
     QLabel* summary_ = nullptr;
     RowStateLegend* legend_ = nullptr;
+    const DeliveryBoard* board_ = nullptr;
 };
 
 }  // namespace tellaris

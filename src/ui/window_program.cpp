@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/held_saves.h"
-#include "platform/posix/open_file_limit.h"
-#include "startup/settings_ranges.h"
 #include "startup/startup.h"
+#include "status/exit_code.h"
+#include "status/left_out.h"
+#include "status/prepare_run.h"
 #include "ui/frm_splash.h"
 #include "ui/frm_tellaris.h"
 #include "ui/window_platform.h"
 
 namespace tellaris {
-
-namespace {
-constexpr int ExitStartUpStopped = 2;  // as tellaris-cli
-}
 
 int RunWindowProgram(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -41,27 +37,27 @@ int RunWindowProgram(int argc, char** argv) {
     hooks.closeSplash = [&] {
         if (splash) splash->closeSplash();
     };
-    if (StartUp(*ctx, arguments, hooks) == StartUpResult::Stopped) return ExitStartUpStopped;
+    if (StartUp(*ctx, arguments, hooks) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // An auto-start run is a run from the start; without it the window takes the folder at Start.
-    if (ctx->settings.SwitchA) {
-        if (const auto inUse = HoldProgramFolder(ctx->platform)) {
-            // Standard error too: an auto-start run shows no message box and would otherwise end without a word.
-            std::cerr << *inUse << std::endl;
-            return ExitStartUpStopped;
-        }
+    const PreparedRun prepared = PrepareRun(*ctx, ctx->settings.SwitchA);
+    if (prepared.folderInUse) {
+        // Standard error too: an auto-start run shows no message box and would otherwise end without a word.
+        std::cerr << *prepared.folderInUse << std::endl;
+        return ExitCode::StartUpStopped;
     }
-    const OpenFileRoom room = RaiseOpenFileLimit();
-    if (const auto fewer = TakeConnectionsTheFilesServe(ctx->settings, room)) {
-        std::cerr << *fewer << std::endl;
-        if (!ctx->settings.SwitchA) platform.messages.show(*fewer);
+    if (prepared.fewerConnections) {
+        std::cerr << *prepared.fewerConnections << std::endl;
+        if (!ctx->settings.SwitchA) platform.messages.show(*prepared.fewerConnections);
     }
-    LimitSaveFilesOpenAtOnce(SaveFilesOpenAtOnce(ctx->settings.MAXCONNECTIONS, room));
 
     FrmTellaris window(*ctx);
     platform.messages.setParent(&window);
     window.Load();
     window.showMaximized();
     if (ctx->settings.SwitchA) {
+        // The A switch keeps the book's and the list's messages silent; every location never called is named.
+        if (const std::string past = PastTheBookMessage(*ctx); !past.empty()) std::cerr << past << std::endl;
+        for (int k : RowsLeftOut(*ctx)) std::cerr << LeftOutMessage(*ctx, k) << std::endl;
         QCoreApplication::processEvents();  // the window paints before the wait, which lets no events run
         ctx->platform.clock->sleepMs(1000);
         window.CmdStartClick();

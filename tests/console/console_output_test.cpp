@@ -7,7 +7,8 @@
 #include "console/console_progress.h"
 #include "console/location_table_text.h"
 #include "session/session_steps.h"
-#include "console/run_outcome.h"
+#include "status/run_outcome.h"
+#include "console/status_of_rows.h"
 
 namespace tellaris::test {
 namespace {
@@ -46,13 +47,14 @@ TEST_F(ConsoleTest, TableAlignsColumnsByDisplayWidth) {
 TEST_F(ConsoleTest, ExitCodeIsZeroOnlyWhenEveryCalledRowEndedOk) {
     const std::vector<int> called = RowsToCall(ctx);
     EXPECT_EQ(called, (std::vector<int>{1, 2}));
-    EXPECT_EQ(RunExitCode(ctx, called), ExitCode::NotAllOk);
+    const NightStatus status = StatusOfRows(3);
+    EXPECT_EQ(RunExitCode(ctx, called, status), ExitCode::NotAllOk);
     SetOutcome(ctx, 1, Outcome::Ok);
     SetOutcome(ctx, 2, Outcome::CalledAgain);
-    EXPECT_EQ(RunExitCode(ctx, called), ExitCode::NotAllOk);
+    EXPECT_EQ(RunExitCode(ctx, called, status), ExitCode::NotAllOk);
     SetOutcome(ctx, 2, Outcome::Ok);
-    EXPECT_EQ(RunExitCode(ctx, called), ExitCode::Done);
-    EXPECT_EQ(RunExitCode(ctx, {}), ExitCode::NotAllOk);
+    EXPECT_EQ(RunExitCode(ctx, called, status), ExitCode::Done);
+    EXPECT_EQ(RunExitCode(ctx, {}, status), ExitCode::NotAllOk);
 }
 
 TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
@@ -79,7 +81,13 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
         // A session the run left unfinished gets its line at the end.
         ctx.run.session(3).Active = true;
         progress.setTotalTime("00:00:03:250");
-        progress.finish();
+        // North ended "OK" but still has nothing from yesterday or later.
+        NightStatus status = StatusOfRows(3);
+        status.locations[0].behind = true;
+        status.locations[0].history.newest =
+            std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December, std::chrono::day{14}};
+        status.locations[0].history.ageNights = 4;
+        progress.finish(status);
     }
     const std::string final = out.str();
     EXPECT_EQ(final.substr(0, 8), "    Name");
@@ -89,11 +97,44 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
     // The summary counts West, never reached, to call; what did not end "OK" follows it.
     EXPECT_EQ(final.substr(final.find("\nTotal time")),
               "\nTotal time: 00:00:03:250\n"
-              "3 locations to call: 1 OK, 1 failed, 1 not called\n"
+              "3 locations to call: 0 OK, 1 OK but still late, 1 failed, 1 not called\n"
+              "North [101]: OK, still late 4 nights\n"
               "Süd [102]: failed: Date/time still wrong after set date/time!\n"
               "West [103]: not called: the run ended first\n");
     ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Dash));  // no longer listened to
     EXPECT_EQ(out.str(), final);
+}
+
+// On the journal's stream the lines of a location that did not deliver, and the summary of a run with
+// one, carry the warning priority; the others carry none.
+TEST_F(ConsoleTest, OnTheJournalOnlyTheLinesOfLocationsThatDidNotDeliverCarryTheWarningPriority) {
+    std::ostringstream out;
+    {
+        ConsoleProgress progress(ctx, out, {.journal = true});
+        SetOutcome(ctx, 1, Outcome::Ok);
+        ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        SetOutcome(ctx, 2, Outcome::Failed);
+        ctx.run.session(3).Active = true;  // never reached
+        // North ended "OK" but is still late: known once the run is over.
+        NightStatus status = StatusOfRows(3);
+        status.locations[0].behind = true;
+        progress.finish(status);
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 10u) << out.str();
+    const std::string prefixes[] = {"North [101]: OK",
+                                    "<4>Süd",
+                                    "    Name",
+                                    "<4>[x] North",
+                                    "<4>[x] Süd",
+                                    "<4>[x] West",
+                                    "<4>3 locations to call",
+                                    "<4>North [101]: OK, still late",
+                                    "<4>Süd [102]: failed",
+                                    "<4>West [103]: not called"};
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with(prefixes[i])) << lines[i];
 }
 
 TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
@@ -104,7 +145,7 @@ TEST_F(ConsoleTest, LiveTableRedrawsInPlace) {
     EXPECT_EQ(first.find("\x1b[2K    Name"), 0u);
     EXPECT_NE(first.find("Round 0, 0 of 0 slots busy, 0 finished, 0 OK\n"), std::string::npos);
     progress.setTotalTime("00:00:01:000");
-    progress.finish();
+    progress.finish(StatusOfRows(3));
     EXPECT_NE(out.str().find("\x1b[5F\x1b[J    Name"), std::string::npos);
 }
 

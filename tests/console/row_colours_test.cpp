@@ -5,6 +5,7 @@
 
 #include "fakes/fake_platform.h"
 #include "core/list_cell.h"
+#include "console/status_of_rows.h"
 #include "console/console_progress.h"
 #include "console/location_table_text.h"
 #include "console/row_colours.h"
@@ -83,7 +84,7 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     SetOutcome(ctx, 2, Outcome::CalledAgain);
     ctx.run.Running = false;
     out.str("");
-    progress.finish();
+    progress.finish(StatusOfRows(ctx.table.LocationCount));
     const auto lines = LocationTableLines(ctx.list, AllRows(ctx.list), false);
     EXPECT_NE(out.str().find("\x1b[48;5;36;30m" + lines[1] + "\x1b[0m\n"), std::string::npos) << out.str();
     // "-" and the run over: its last session failed.

@@ -5,9 +5,13 @@
 
 #include "datafiles/last_calls.h"
 #include "fakes/fake_platform.h"
-#include "console/run_outcome.h"
+#include "status/run_outcome.h"
 #include "console/cli_arguments.h"
+#include "console/late_call.h"
 #include "console/status_command.h"
+#include "console/status_mail.h"
+#include "console/status_titles.h"
+#include "status/night_status.h"
 
 namespace tellaris::test {
 namespace {
@@ -87,6 +91,30 @@ TEST_F(StatusCommandTest, LateOnlyListsTheLateLocationsInBookOrderAndTheClosingL
                   "(Shop [008]), location 5 (Gate [011])\n");
 }
 
+// The shop's last call ended "OK" and it is still late; a location with the hall's code is never called
+// and never shown with the hall's days. The text and the status mail say so in their own words.
+TEST_F(StatusCommandTest, AnOkThatLeftAGapAndALocationLeftOutAreSaidInTheirOwnWords) {
+    t.home.write("Orvelle.ini", Book + "[LOCATION]\r\nLOCATIONCODE=007\r\nNAME=Twin\r\nAUTOSTART=1\r\n");
+    t.home.write("LastCalls/calls.008", "attempt 2026-12-18 02:00:40\noutcome OK\nsuccess 2026-12-18 02:00:40\n");
+    EXPECT_EQ(status(), ExitCode::NotAllOk);
+    const std::string never =
+        "location 5 (Twin [007]), never called: Location code 007 is also the code of location 1 (Hall [007]); "
+        "this location is not called\n";
+    EXPECT_NE(out.str().find("\nlocation 2 (Shop [008]), OK, still late 4 nights: newest day 14-12-2026"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\n" + never), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\n1 location never called: location 5 (Twin [007])\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\n1 of 4 locations with AUTOSTART 1 is late"), std::string::npos) << out.str();
+
+    const StatusMail mail = StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");
+    EXPECT_NE(mail.text.find("\r\nLate:\r\nlocation 2 (Shop [008]), OK, still late 4 nights: newest day"),
+              std::string::npos)
+        << mail.text;
+    EXPECT_NE(mail.text.find("\r\nNever called:\r\n" + never.substr(0, never.size() - 1) + "\r\n"), std::string::npos)
+        << mail.text;
+}
+
 // What the last calls left on record: which missing days the logger still holds, the last attempt and why
 // it failed; a damaged record is named and the other locations are shown all the same.
 TEST_F(StatusCommandTest, MarksTheMissingDaysTheLoggerStillHoldsAndShowsTheLastAttempt) {
@@ -135,6 +163,31 @@ TEST_F(StatusCommandTest, ADayAfterTodayIsNamedButDoesNotCountAsDelivered) {
         << out.str();
 }
 
+// With the counts of today only, late is nothing from today: --status and the late call go by the model,
+// and the window's board by the same (tests/ui/status_board_test.cpp).
+TEST_F(StatusCommandTest, UnderTdoTheStatusAndTheLateCallCallLateWhatTheModelDoes) {
+    std::string book = "BREVANT\r\n";
+    for (const char* code : {"007", "008", "009", "010"})
+        book += std::string("[LOCATION]\r\nLOCATIONCODE=") + code + "\r\nNAME=N" + code +
+                "\r\nAUTOSTART=1\r\nIPNUMBER=127.0.0.1\r\nPORTNUMBER=1\r\n";
+    t.home.write("Orvelle.ini", book);
+    t.home.write("backup/009/DF261218.009", "\"x\"\r\n");  // today: the one not late
+    EXPECT_EQ(status({"--status", "/TDO"}), ExitCode::NotAllOk);
+    const NightStatus model = NightStatusOf(t.ctx);
+    ASSERT_TRUE(model.todayOnly);
+    std::vector<bool> late;
+    for (const LocationStatus& l : model.locations) {
+        late.push_back(l.late);
+        EXPECT_EQ(out.str().find(LocationTitle(l) + ", late:") != std::string::npos, l.late) << out.str();
+    }
+    EXPECT_EQ(late, (std::vector<bool>{true, true, false, true})) << "yesterday's 007 is late under TDO";
+
+    std::ostringstream said;
+    EXPECT_EQ(KeepOnlyLateLocations(t.ctx, said), 3);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(t.ctx.list.checked(k), late[static_cast<std::size_t>(k - 1)]) << k;
+    EXPECT_NE(said.str().find("with nothing from today"), std::string::npos) << said.str();
+}
+
 // The JSON document says what the text says, of the same folders, and keeps its exit status.
 TEST_F(StatusCommandTest, TheJsonDocumentHoldsEveryLocationsHistoryAndTheCounts) {
     t.home.write("Orvelle.ini", Book + "[LOCATION]\r\nLOCATIONCODE=011\r\nNAME=Caf\xe9 \"Quay\"\r\nAUTOSTART=1\r\n");
@@ -151,7 +204,7 @@ TEST_F(StatusCommandTest, TheJsonDocumentHoldsEveryLocationsHistoryAndTheCounts)
     EXPECT_EQ(out.str().back(), '\n');
     EXPECT_EQ(doc["date"], "2026-12-18");
     EXPECT_EQ(doc["history_days"], 14);
-    EXPECT_EQ(doc["summary"], nlohmann::json({{"locations", 5}, {"autostart", 4}, {"late", 2}}));
+    EXPECT_EQ(doc["summary"], nlohmann::json({{"locations", 5}, {"autostart", 4}, {"late", 2}, {"never_called", 0}}));
     EXPECT_FALSE(doc.contains("run"));
     const auto& locations = doc["locations"];
     ASSERT_EQ(locations.size(), 5u);

@@ -3,6 +3,10 @@
 Run with the system interpreter (/usr/bin/python3), where python3-aiosmtpd lives:
 
     smtp_sink.py --dir FOLDER [--port N] [--auth USER:PASSWORD] [--refuse-sender ADDRESS]
+                 [--tls-cert FILE --tls-key FILE [--smtps]]
+
+With --tls-cert and --tls-key the server offers STARTTLS with that certificate; with --smtps as well it
+speaks TLS from the first byte instead (SMTPS).
 
 Prints "PORT <n>" once it accepts connections, then serves until killed.
 Each accepted mail becomes FOLDER/NNNN/ holding
@@ -20,6 +24,7 @@ import logging
 import os
 import signal
 import socket
+import ssl
 import sys
 import threading
 import warnings
@@ -32,8 +37,9 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Sink:
-    def __init__(self, folder, refuse_sender):
+    def __init__(self, folder, refuse_sender, smtps):
         self.folder = folder
+        self.smtps = smtps
         self.refuse_sender = refuse_sender
         self.count = 0
         self.lock = threading.Lock()
@@ -57,6 +63,8 @@ class Sink:
             f.write(data)
         lines = ["from " + envelope.mail_from]
         lines += ["to " + r for r in envelope.rcpt_tos]
+        if session.ssl or self.smtps:
+            lines.append("tls")
         auth = getattr(session, "auth_data", None)
         if isinstance(auth, LoginPassword):
             lines.append("login " + auth.login.decode("utf-8", "replace"))
@@ -93,7 +101,7 @@ class BoundController(Controller):
         super().__init__(handler, hostname="127.0.0.1", port=sock.getsockname()[1], **kwargs)
 
     def _create_server(self):
-        return self.loop.create_server(self._factory_invoker, sock=self.sock)
+        return self.loop.create_server(self._factory_invoker, sock=self.sock, ssl=self.ssl_context)
 
 
 def main():
@@ -104,6 +112,9 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--auth", default="")
     parser.add_argument("--refuse-sender", default="")
+    parser.add_argument("--tls-cert", default="")
+    parser.add_argument("--tls-key", default="")
+    parser.add_argument("--smtps", action="store_true")
     args = parser.parse_args()
 
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -122,8 +133,13 @@ def main():
 
         kwargs = dict(authenticator=authenticator, auth_required=True, auth_require_tls=False)
 
+    if args.tls_cert:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        kwargs["ssl_context" if args.smtps else "tls_context"] = context
+
     os.makedirs(args.dir, exist_ok=True)
-    controller = BoundController(Sink(args.dir, args.refuse_sender), sock, **kwargs)
+    controller = BoundController(Sink(args.dir, args.refuse_sender, args.smtps), sock, **kwargs)
     controller.start()
     print("PORT %d" % sock.getsockname()[1], flush=True)
 

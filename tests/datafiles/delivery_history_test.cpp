@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "datafiles/delivery_history.h"
+#include "fakes/fake_platform.h"
 
 namespace tellaris::test {
 namespace {
@@ -133,7 +134,7 @@ TEST(DeliveryHistoryTest, NamesTheNewestFileTheLatestDayAfterTodayAndPutsItAllIn
     EXPECT_EQ(DeliveryHistoryText(
                   DeliveryHistoryOf(December({4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}), Dec18), "/b/"),
               "newest day 17-12-2026, 1 night old; none of the last 14 days missing");
-    EXPECT_EQ(DeliveryHistoryText(DeliveryHistoryOf({}, Dec18), "/b/"),
+    EXPECT_EQ(DeliveryHistoryText(DeliveryHistoryOf(std::vector<std::string>{}, Dec18), "/b/"),
               "no day on file in /b/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026");
     EXPECT_FALSE(DayOfDayFile("DF26121x.007"));
     EXPECT_FALSE(DayOfDayFile("DF26"));
@@ -168,6 +169,151 @@ TEST(DeliveryHistoryTest, MissingDaysOlderThanTheMemoryHeldAreLostAndTheLastAtte
               "newest day 16-12-2026, 2 nights old; 5 of the last 14 days missing: 06-12-2026 to 07-12-2026, "
               "10-12-2026 to 11-12-2026, 17-12-2026; no calls on record yet (/p/LastCalls/calls.007)");
 }
+
+using std::chrono::year_month_day;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A DF file of 15-minute intervals from 00:00 to end ("hh:mm"; "23:59" for the whole day).
+std::string DayFileUpTo(const std::string& end) {
+    std::string text =
+        "\"007\",\"Corvex\",\"Logger\",\"Data\",\"26/12/01\"\r\n\r\n\"\",\"Hall\"\r\n\r\n"
+        "\"\",\"In\"\r\n\"\",\"Out\"\r\n\r\n";
+    const int last = std::stoi(end.substr(0, 2)) * 60 + std::stoi(end.substr(3, 2));
+    for (int minute = 15; minute <= last; minute += 15) {
+        const int m = minute == 24 * 60 ? 23 * 60 + 59 : minute;
+        text += "\"" + std::string(m / 600 ? "" : "0") + std::to_string(m / 60) + ":" + (m % 60 < 10 ? "0" : "") +
+                std::to_string(m % 60) + "\",1,2\r\n";
+    }
+    return text;
+}
+
+struct PartDayCase {
+    const char* name;
+    std::vector<std::pair<int, const char*>> files;  // day of December 2026 and the end of its file
+    std::string newest;                              // empty: none
+    bool late;
+    bool lateForToday;  // IsLate with the TDO switch
+    std::string missingText;
+};
+
+void PrintTo(const PartDayCase& c, std::ostream* os) { *os << c.name; }
+
+class PartDayHistoryTest : public ::testing::TestWithParam<PartDayCase> {};
+
+// A part day of a day before today is not delivered: it is missing, with its span, and never the
+// newest day; today's part day is today's delivery.
+TEST_P(PartDayHistoryTest, APartDayOfAPastDayIsNotDelivered) {
+    const PartDayCase& c = GetParam();
+    TempDir folder;
+    for (int day = 4; day <= 15; ++day)
+        folder.write("DF2612" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ".007", DayFileUpTo("24:00"));
+    for (const auto& [day, end] : c.files) folder.write("DF2612" + std::to_string(day) + ".007", DayFileUpTo(end));
+    const DeliveryHistory h = DeliveryHistoryOf(DayFilesInFolder(folder.folder(), "007"), Dec18);
+    EXPECT_EQ(h.newest ? DayText(*h.newest) : "", c.newest);
+    EXPECT_EQ(IsLate(h, false), c.late);
+    EXPECT_EQ(IsLate(h, true), c.lateForToday);
+    EXPECT_EQ(DayRanges(h.missing, " to ", nullptr, {}, h.partDays), c.missingText);
+    for (const year_month_day& day : h.missing)
+        EXPECT_EQ(h.partDayOf(day) != nullptr, Contains(c.missingText, DayText(day) + " (part"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartDayHistoryTest,
+    ::testing::Values(
+        PartDayCase{"WholeDays", {{16, "24:00"}, {17, "24:00"}}, "17-12-2026", false, true, ""},
+        PartDayCase{"YesterdaysPartDay",
+                    {{16, "24:00"}, {17, "00:30"}},
+                    "16-12-2026",
+                    true,
+                    true,
+                    "17-12-2026 (part day, 00:00-00:30)"},
+        PartDayCase{
+            "TodaysPartDayIsToday", {{16, "24:00"}, {17, "24:00"}, {18, "00:30"}}, "18-12-2026", false, false, ""},
+        PartDayCase{"PartDaysStandAlone",
+                    {{16, "00:30"}, {17, "12:00"}},
+                    "15-12-2026",
+                    true,
+                    true,
+                    "16-12-2026 (part day, 00:00-00:30), 17-12-2026 (part day, 00:00-12:00)"},
+        PartDayCase{"APartDayAfterAGap",
+                    {{17, "00:30"}},
+                    "15-12-2026",
+                    true,
+                    true,
+                    "16-12-2026, 17-12-2026 (part day, 00:00-00:30)"}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+// The names alone take every file for its whole day, as the counts window lists them.
+TEST(PartDayHistoryTest, TheNamesAloneTakeEveryFileWhole) {
+    TempDir folder;
+    folder.write("DF261217.007", DayFileUpTo("00:30"));
+    const DayFileNames names = DayFilesInFolder(folder.folder(), "007");
+    EXPECT_EQ(DeliveryHistoryOf(names, Dec18).newestFile, "");
+    EXPECT_EQ(DeliveryHistoryOf(std::vector<std::string>(names), Dec18).newestFile, "DF261217.007");
+}
+
+TEST(PartDayHistoryTest, TheTextSaysThePartAndWhetherTheLoggerStillHoldsIt) {
+    TempDir folder;
+    for (int day = 4; day <= 16; ++day)
+        folder.write("DF2612" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ".007", DayFileUpTo("24:00"));
+    folder.write("DF261217.007", DayFileUpTo("00:30"));
+    const DeliveryHistory h = DeliveryHistoryOf(DayFilesInFolder(folder.folder(), "007"), Dec18);
+    LastCalls r;
+    r.attemptAt = LocalDateTime{2026, 12, 18, 0, 30, 13};
+    r.reason = "No connection!";
+    r.successAt = LocalDateTime{2026, 12, 17, 0, 31, 5};
+    r.memory = MemoryDays{LocalDateTime{2026, 12, 17, 0, 30, 59},
+                          year_month_day{std::chrono::year{2026}, std::chrono::month{9}, std::chrono::day{11}},
+                          year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{17}}, 110};
+    const LastCallsRead read{r, "", false, "/p/LastCalls/calls.007"};
+    EXPECT_EQ(DeliveryHistoryText(h, "/b/", "\n", &read),
+              "newest day 16-12-2026, 2 nights old\n1 of the last 14 days missing: 17-12-2026 (part day, "
+              "00:00-00:30, still in the logger)\nlast attempt 18-12-2026 00:30:13 FAILED (No connection!)\nlast "
+              "success 17-12-2026 00:31:05\nthe logger held 11-09-2026 to 17-12-2026 on 17-12-2026\n110 days in the "
+              "logger not on file yet");
+}
+
+struct SpanCase {
+    const char* name;
+    std::string bytes;
+    std::string span;  // "from-to"; empty for a whole day
+};
+
+void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
+
+class PartDayOfFileTest : public ::testing::TestWithParam<SpanCase> {};
+
+// Read from the file, so that a long file is read by its head and its last line only.
+TEST_P(PartDayOfFileTest, TheSpanOfAPartDay) {
+    TempDir folder;
+    folder.write("DF261217.007", GetParam().bytes);
+    const std::optional<DaySpan> span = PartDayOfFile(folder.folder() + "DF261217.007");
+    EXPECT_EQ(span ? span->from + "-" + span->to : "", GetParam().span);
+}
+
+const std::string Head = "\"007\",\"Corvex\"\r\n\r\n\"\",\"Hall\"\r\n";
+
+// Five-minute lines of four counts up to 20:00: more than the head that is read.
+std::string LongFile() {
+    std::string text = Head;
+    for (int m = 5; m <= 20 * 60; m += 5)
+        text += "\"" + std::string(m < 600 ? "0" : "") + std::to_string(m / 60) + ":" + (m % 60 < 10 ? "0" : "") +
+                std::to_string(m % 60) + "\",12345,12345,12345,12345\r\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartDayOfFileTest,
+    ::testing::Values(SpanCase{"WholeDayEndsAt2359", DayFileUpTo("24:00"), ""},
+                      SpanCase{"HalfAnHour", DayFileUpTo("00:30"), "00:00-00:30"},
+                      SpanCase{"LongPartDay", DayFileUpTo("20:45"), "00:00-20:45"},
+                      SpanCase{"TwentyMinutesEndAtMidnight", Head + "\"23:40\",1\r\n\"00:00\",1\r\n", ""},
+                      SpanCase{"OneHourOfOneLine", Head + "\"01:00\",4\r\n", "00:00-01:00"},
+                      SpanCase{"BegunLate", Head + "\"10:15\",1\r\n\"10:30\",1\r\n", "10:00-10:30"},
+                      SpanCase{"LongFileReadByItsHeadAndTail", LongFile(), "00:00-20:00"},
+                      SpanCase{"NoStamps", Head + "1,2\r\n3,4\r\n", ""}, SpanCase{"Empty", "", ""}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace tellaris::test

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "datafiles/count_fixtures.h"
+#include "datafiles/delivery_history.h"
 #include "datafiles/last_calls.h"
 #include "datafiles/memory_days.h"
 #include "fakes/fake_platform.h"
@@ -48,6 +52,31 @@ TEST(LastCallsTest, ARecordWrittenIsReadBackAsItWas) {
     EXPECT_EQ(*read.record->memory->oldest, Day(2026, 9, 11));
 }
 
+// The days the logger held that are not on file have a line of their own, written only when there are
+// any: the record of a logger whose days are all on file is the one the version before read, and a record
+// of that version reads as one without such days.
+TEST(LastCallsTest, TheDaysNotOnFileAreALineOfTheirOwn) {
+    LastCalls written = FailedAfterADownload();
+    written.memory->notOnFile = 110;
+    const std::string bytes = LastCallsBytes(written);
+    EXPECT_NE(bytes.find("\nnewest 2026-12-15\nnotonfile 110\n"), std::string::npos) << bytes;
+    const LastCallsRead read = ParseLastCalls(bytes, "calls.007");
+    ASSERT_TRUE(read.record) << read.problem;
+    EXPECT_EQ(read.record->memory->notOnFile, 110);
+    EXPECT_EQ(LastCallsText(read),
+              "last attempt 18-12-2026 02:00:13 FAILED (No connection!); last success "
+              "16-12-2026 02:01:05; the logger held 11-09-2026 to 15-12-2026 on 16-12-2026; "
+              "110 days in the logger not on file yet");
+    written.memory->notOnFile = 0;
+    EXPECT_EQ(LastCallsBytes(written).find("notonfile"), std::string::npos);
+    const LastCallsRead before = ParseLastCalls(
+        "attempt 2026-12-18 02:00:13\noutcome OK\ndownload 2026-12-18 02:00:10\noldest 2026-09-11\nnewest "
+        "2026-12-17\n",
+        "calls.007");
+    ASSERT_TRUE(before.record) << before.problem;
+    EXPECT_EQ(before.record->memory->notOnFile, 0);
+}
+
 TEST(LastCallsTest, AMissingRecordIsAMessageNamingTheFile) {
     TempDir home;
     const LastCallsRead read = ReadLastCalls(LastCallsPath(home.folder(), "007"));
@@ -85,16 +114,56 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 3 \"colour red\" is unknown"},
         DamageCase{"Repeated", "attempt 2026-12-18 02:00:13\noutcome OK\noutcome FAILED\n",
                    "line 3 \"outcome FAILED\" repeats \"outcome\""},
-        DamageCase{"BinaryJunk", std::string("\x00\xff\x13", 3),
-                   "line 1 \"" + std::string("\x00\xff\x13", 3) + "\" is unknown"},
+        DamageCase{"AttemptWithoutOutcome", "attempt 2026-12-18 02:00:13\n",
+                   "the lines \"attempt\" and \"outcome\" are needed"},
+        // The terminal gets a short excerpt of printable bytes, never the raw line.
+        DamageCase{"BinaryJunk", std::string("\x00\xff\x13\x1b[2J", 7), "line 1 \"????[2J\" is unknown"},
+        DamageCase{"LongLine", std::string(100000, 'x'), "line 1 \"" + std::string(60, 'x') + "...\" is unknown"},
         DamageCase{"DaysWithoutDownload",
                    "attempt 2026-12-18 02:00:13\noutcome OK\noldest 2026-09-11\nnewest 2026-12-17\n",
                    "\"oldest\" and \"newest\" come together, with \"download\""},
+        DamageCase{"DaysNotOnFileWithoutANumber",
+                   "attempt 2026-12-18 02:00:13\noutcome OK\ndownload 2026-12-18 02:00:10\nnotonfile many\n",
+                   "line 4 \"notonfile many\": no number of days"},
+        DamageCase{"DaysNotOnFileWithoutDownload", "attempt 2026-12-18 02:00:13\noutcome OK\nnotonfile 3\n",
+                   "\"notonfile\" comes with \"download\""},
         DamageCase{"DaysTheWrongWayRound",
                    "attempt 2026-12-18 02:00:13\noutcome OK\ndownload 2026-12-18 02:00:10\noldest 2026-12-17\nnewest "
                    "2026-09-11\n",
                    "\"oldest\" 2026-12-17 comes after \"newest\" 2026-09-11"}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// A memory that held one day has it as both its oldest and its newest.
+TEST(LastCallsTest, AMemoryOfOneDayIsSound) {
+    const LastCallsRead read = ParseLastCalls(
+        "attempt 2026-12-18 02:00:13\noutcome OK\ndownload 2026-12-18 02:00:10\noldest 2026-12-17\nnewest 2026-12-17\n",
+        "calls.007");
+    ASSERT_TRUE(read.record) << read.problem;
+    EXPECT_EQ(*read.record->memory->oldest, *read.record->memory->newest);
+}
+
+// Anyone who can write the program folder can put anything under a record's name: a FIFO, a link to an
+// endless device, a huge file. Each is a message at once, never a hang, an abort or a flood of bytes.
+TEST(LastCallsTest, ARecordThatIsNoFileOrTooLargeIsAMessageAtOnce) {
+    TempDir home;
+    const std::string path = LastCallsPath(home.folder(), "007");
+    std::filesystem::create_directories(LastCallsFolder(home.folder()));
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(ReadLastCalls(path).problem,
+              "the record of the last calls " + path + " cannot be read: not a regular file");
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/dev/zero", path);
+    EXPECT_EQ(ReadLastCalls(path).problem,
+              "the record of the last calls " + path + " cannot be read: not a regular file");
+    std::filesystem::remove(path);
+    WriteFile(path, std::string(100 * 1024, '#'));
+    const LastCallsRead huge = ReadLastCalls(path);
+    EXPECT_FALSE(huge.record);
+    EXPECT_FALSE(huge.missing);
+    EXPECT_EQ(huge.problem, "the record of the last calls " + path +
+                                " cannot be read: larger than 65536 bytes, more than such a "
+                                "file ever holds");
+}
 
 TEST(LastCallsTest, TheRecordIsFlushedBeforeItReplacesTheEarlierOneAndAFailedFlushReplacesNothing) {
     TempDir home;

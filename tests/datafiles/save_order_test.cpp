@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "fakes/more/case_name.h"
-#include "core/file_io.h"
 #include "datafiles/count_fixtures.h"
 #include "datafiles/save_count_file.h"
 #include "datafiles/save_text_file.h"

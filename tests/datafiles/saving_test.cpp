@@ -29,6 +29,26 @@ protected:
     }
 };
 
+// What stands on disk before the writer comes: nothing, the whole day (other counts), the first two of its
+// intervals (a part day saved with TODAY "1"), or one interval more than the record.
+enum class OnDisk { Nothing, Whole, Part, More };
+
+std::string FileOnDisk(const std::string& golden, OnDisk kind) {
+    std::string text = golden;
+    switch (kind) {
+        case OnDisk::Nothing: return "";
+        case OnDisk::Whole: std::replace(text.begin(), text.end(), '5', '6'); return text;
+        case OnDisk::Part: {
+            // The DF head is seven lines; the MA file has none.
+            std::size_t at = 0;
+            for (int line = 0; line < (golden[0] == '"' ? 9 : 2); ++line) at = golden.find('\n', at) + 1;
+            return golden.substr(0, at);
+        }
+        case OnDisk::More: return golden + "\"00:00\",0,0,0,0\r\n";
+    }
+    return text;
+}
+
 TEST_F(SavingTest, DfFilesGoToTheDataFolderOnlyWithCsvFileOne) {
     setRecordOf(12, 5, 8);
     loc().CSVFILE = "0";
@@ -63,7 +83,7 @@ TEST_F(SavingTest, SubBakPathIsTheWholeBackupFolderButTheOverwriteTestLooksInThe
     EXPECT_FALSE(fs::exists(backupFolder() + "DF120508.007"));
 
     // Present in the default backup folder: kept, so the copy in SUBBAKPATH is not rewritten either.
-    WriteFile(backupFolder() + "DF120508.007", "old");
+    WriteFile(backupFolder() + "DF120508.007", FileOnDisk(golden("DF120508.007"), OnDisk::Whole));
     WriteFile(bak + "/DF120508.007", "old too");
     setRecordOf(12, 5, 8);
     ASSERT_EQ(dayFileFromMemory(), 1);
@@ -151,17 +171,19 @@ TEST_F(SavingTest, TodayAndOverwriteRules) {
         bool today;
         const char* todayOption;
         const char* overwrite;
-        bool present;
+        OnDisk present;
         int result;
         bool written;
     };
     const Case cases[] = {
-        {"today's record with TODAY 0 is skipped", true, "0", "", false, 2, false},
-        {"today's record with TODAY 1 is always written", true, "1", "0", true, 1, true},
-        {"a past day present with OVERWRITE 0 is kept", false, "0", "0", true, 1, false},
-        {"a past day absent with OVERWRITE 0 is written", false, "0", "0", false, 1, true},
-        {"OVERWRITE empty rewrites every day", false, "0", "", true, 1, true},
-        {"OVERWRITE 1 rewrites every day", false, "1", "1", true, 1, true},
+        {"today's record with TODAY 0 is skipped", true, "0", "", OnDisk::Nothing, 2, false},
+        {"today's record with TODAY 1 is always written", true, "1", "0", OnDisk::Whole, 1, true},
+        {"a whole past day present with OVERWRITE 0 is kept", false, "0", "0", OnDisk::Whole, 1, false},
+        {"a past day of more intervals than the record is kept", false, "0", "0", OnDisk::More, 1, false},
+        {"a part day present with OVERWRITE 0 gives way to the whole day", false, "1", "0", OnDisk::Part, 1, true},
+        {"a past day absent with OVERWRITE 0 is written", false, "0", "0", OnDisk::Nothing, 1, true},
+        {"OVERWRITE empty rewrites every day", false, "0", "", OnDisk::Whole, 1, true},
+        {"OVERWRITE 1 rewrites every day", false, "1", "1", OnDisk::Whole, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,7 +193,8 @@ TEST_F(SavingTest, TodayAndOverwriteRules) {
         loc().TODAY = c.todayOption;
         loc().OVERWRITE = c.overwrite;
         for (const std::string name : {"DF120508.007", "MA120508.007"}) {
-            if (c.present) WriteFile(backupFolder() + name, "earlier");
+            const std::string before = FileOnDisk(golden(name), c.present);
+            if (c.present != OnDisk::Nothing) WriteFile(backupFolder() + name, before);
             setRecordOf(12, 5, 8);
             totals = {};
             dateText.clear();
@@ -180,6 +203,9 @@ TEST_F(SavingTest, TodayAndOverwriteRules) {
             EXPECT_EQ(dateText, "08-05-12");
             EXPECT_EQ(totals[0], 96 * 97 / 2) << "totals are complete also when nothing is written";
             EXPECT_EQ(ReadFile(backupFolder() + name) == golden(name), c.written) << name;
+            if (!c.written && c.present != OnDisk::Nothing) {
+                EXPECT_EQ(ReadFile(backupFolder() + name), before) << name;
+            }
         }
     }
 }

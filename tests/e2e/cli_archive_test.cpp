@@ -72,23 +72,21 @@ TEST_F(CliArchive, EveryDayOfTheNightIsInTheArchiveAsInItsFileAndASecondRunRepla
             EXPECT_EQ(archivedRows(code), expected);
         }
     }
-    // Each day once, from its backup file; the fleet's today ends at its clock's noon: a part day.
-    EXPECT_EQ(sql("SELECT count(*), sum(whole) FROM days"), "9|6\n");
-    EXPECT_EQ(sql("SELECT location FROM days WHERE whole = 0 AND day = '" + IsoDate(FleetToday()) + "'"),
-              "101\n102\n103\n");
+    // Each day once, whole, from its backup file.
+    EXPECT_EQ(sql("SELECT count(*), sum(whole) FROM days"), "9|9\n");
     EXPECT_EQ(sql("SELECT count(*) FROM days WHERE source_file LIKE '" + home.folder() + "backup/101/DF%.101'"), "3\n");
     EXPECT_EQ(sql("SELECT substr(interval_start, 11), substr(interval_end, 11) FROM intervals WHERE location = '101' "
                   "ORDER BY interval_start LIMIT 1"),
               "T00:00:00+00:00|T00:15:00+00:00\n");
 }
 
-TEST_F(CliArchive, TodaysCountsGoInAsAPartDay) {
+TEST_F(CliArchive, TodaysCountsGoInToo) {
     startFleet(2);
     setting("ARCHIVE", "sqlite");
     const ProgramResult r = runCli({"/TDO"});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     for (const char* code : {"101", "102"}) EXPECT_EQ(archivedRows(code), expectedRows(code)) << code;
-    EXPECT_EQ(sql("SELECT location, whole FROM days ORDER BY location"), "101|0\n102|0\n");
+    EXPECT_EQ(sql("SELECT location FROM days ORDER BY location"), "101\n102\n");
 }
 
 TEST_F(CliArchive, AnArchiveThatCannotBeWrittenCostsNoFileAndTheNextRunArchivesTheDays) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <unistd.h>
 
 #include "fleet_fixture.h"
 
@@ -18,6 +19,37 @@ TEST_F(FleetRun, CheckOfTheSimulatorsConfigurationFindsNothingAndMakesNothing) {
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(std::filesystem::exists(home.path() / "backup"));
     EXPECT_FALSE(std::filesystem::exists(home.path() / "Quillon.log"));
+    EXPECT_TRUE(Contains(sim->stop(), "served 0 connections")) << "nobody is called";
+}
+
+// A run takes the folder's lock and writes its log before it calls anybody. The folder is made read-only by
+// a read-only bind mount in a mount namespace of the test's own, which holds for root as for any user.
+TEST_F(FleetRun, CheckNamesAProgramFolderARunCannotWriteAsTheRunStopsOnIt) {
+    startFleet(1);
+    const auto readOnly = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> command = ::geteuid() == 0
+                                               ? std::vector<std::string>{"--mount"}
+                                               : std::vector<std::string>{"--user", "--map-root-user", "--mount"};
+        for (const std::string& word :
+             {std::string("/bin/sh"), std::string("-c"),
+              std::string(R"(mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@")"),
+              std::string("sh"), home.path().string(), std::string(TELLARIS_CLI)})
+            command.push_back(word);
+        command.insert(command.end(), args.begin(), args.end());
+        return RunProgram("/usr/bin/unshare", command, {{"TELLARIS_HOME", home.path().string()}},
+                          output.path().string());
+    };
+    if (readOnly({"--version"}).exitCode != 0) GTEST_SKIP() << "no mount namespace on this machine";
+
+    const ProgramResult check = readOnly({"--check"});
+    EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
+    EXPECT_TRUE(Contains(check.out, "program folder: '" + home.folder() + "': files cannot be written in " +
+                                        home.path().string() +
+                                        ": a run cannot take the lock Tellaris.lock or write the log Quillon.log, and "
+                                        "stops with exit status 2 before calling any logger\n"))
+        << check.out;
+    const ProgramResult run = readOnly({"/A"});
+    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
     EXPECT_TRUE(Contains(sim->stop(), "served 0 connections")) << "nobody is called";
 }
 

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <nlohmann/json.hpp>
 
 #include "fleet_fixture.h"
 
@@ -71,7 +72,8 @@ TEST_F(FleetRun, AStoppedRunNamesTheLocationsItLeftUnfinished) {
     setting("RXTIMEOUT", "10");
     setting("MAXCONNECTIONS", "1");
     bool interrupted = false;
-    const ProgramResult r = runCli({}, [&](pid_t pid) {
+    const std::string metrics = home.folder() + "tellaris.prom";
+    const ProgramResult r = runCli({"--json", "--metrics", metrics}, [&](pid_t pid) {
         if (interrupted || !ConnectedTo(sim->port(1))) return;
         interrupted = true;
         kill(pid, SIGINT);
@@ -85,8 +87,19 @@ TEST_F(FleetRun, AStoppedRunNamesTheLocationsItLeftUnfinished) {
     const std::string end = "\n2 locations to call: 0 OK, 0 failed, 1 stopped, 1 not called\n" + NameOf(*sim, 1) +
                             ": stopped: the run ended during its session\n" + NameOf(*sim, 2) +
                             ": not called: the run ended first\n";
-    ASSERT_GE(r.out.size(), end.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end) << r.out;
+    const std::string json = LastLine(r.out) + "\n";
+    ASSERT_GE(r.out.size(), end.size() + json.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - json.size() - end.size(), end.size()), end) << r.out;
+
+    // The machine-readable figures add up to the locations to call: the one never called among the stopped.
+    const nlohmann::json run = nlohmann::json::parse(json)["run"];
+    EXPECT_EQ(run["called"], 2) << json;
+    EXPECT_EQ(run["ok"], 0) << json;
+    EXPECT_EQ(run["failed"], 0) << json;
+    EXPECT_EQ(run["stopped"], 2) << json;
+    const std::string prom = home.read("tellaris.prom");
+    for (const char* figure : {"called 2\n", "ok 0\n", "failed 0\n", "stopped 2\n"})
+        EXPECT_TRUE(Contains(prom, std::string("\ntellaris_run_locations_") + figure)) << figure << prom;
 }
 
 }  // namespace

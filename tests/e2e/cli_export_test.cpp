@@ -87,7 +87,7 @@ TEST_F(CliExport, TheArchiveAndTheFilesGiveTheSameRowsWithRealTimeStamps) {
     for (std::size_t i = 0; i < fromFiles.size(); ++i) ASSERT_EQ(fromArchive[i], fromFiles[i]) << "row " << i;
 
     const std::vector<std::string> rows = Rows(exported("files.csv"));
-    ASSERT_EQ(rows.size(), 1u + 2 * (96 + 96 + 48));
+    ASSERT_EQ(rows.size(), 1u + 2 * 3 * 96);
     EXPECT_EQ(rows[0],
               "location,name,interval_start,interval_end,channel1,direction1,count1,channel2,direction2,count2,"
               "channel3,direction3,count3,channel4,direction4,count4");
@@ -102,7 +102,7 @@ TEST_F(CliExport, TheArchiveAndTheFilesGiveTheSameRowsWithRealTimeStamps) {
     const ProgramResult one = exportTo("one.csv", {"--location", "102", "--from", day, "--to", day});
     ASSERT_EQ(one.exitCode, 0) << one.err;
     const std::vector<std::string> oneRows = Rows(exported("one.csv"));
-    ASSERT_EQ(oneRows.size(), 1u + 48);
+    ASSERT_EQ(oneRows.size(), 1u + 96);
     EXPECT_EQ(Fields(oneRows[1])[0], "102");
     EXPECT_EQ(Fields(oneRows[1])[2], day + "T00:00:00+01:00");
     EXPECT_EQ(runCli({"--export", output.folder() + "x.csv", "--from", "10-03-2026"}).exitCode, 2);

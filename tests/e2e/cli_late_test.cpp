@@ -18,6 +18,7 @@ namespace {
 class LateCall : public FleetRun, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
+        onTheFleetsNextDay = false;
         startFleet(2);
         if (!GetParam().empty()) setting("STEPPAUSE", GetParam());
     }
@@ -41,7 +42,9 @@ TEST_P(LateCall, CallsOnlyTheLocationsWithNothingFromYesterdayOrLater) {
     dayFile("101", 1);
     dayFile("101", 0);  // a run across midnight still finds yesterday
     const ProgramResult r = runCli({"/A", "--late"});
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    // The logger's days are the fleet's, older than yesterday: it answers "OK" and is still late.
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "1 location called: 0 OK, 1 OK but still late, 0 failed\n")) << r.out;
     EXPECT_TRUE(Contains(r.out,
                          "Late call: 1 of 2 locations to call is late, with nothing from yesterday or later: "
                          "location 2 ("))
@@ -108,7 +111,7 @@ TEST_P(LateCall, ARunKilledAnywhereLeavesWholeRecordsAndADamagedOneIsReplaced) {
         << status.out;
     EXPECT_TRUE(Contains(status.out, "; last attempt ")) << status.out;
     const ProgramResult again = runCli({"/A"});
-    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+    EXPECT_TRUE(Contains(again.out, "2 locations called: 0 OK, 2 OK but still late, 0 failed\n")) << again.out;
     ASSERT_TRUE(record("101").record) << record("101").problem;
     ASSERT_TRUE(record("101").record->memory && record("101").record->memory->oldest);
 }

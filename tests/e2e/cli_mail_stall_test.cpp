@@ -75,7 +75,14 @@ TEST_P(StalledMail, FailsThatMailOnlyAndTheSoundLoggersEndOkWithTheirFiles) {
     const auto errors = MailErrorLines(text);
     ASSERT_EQ(errors.size(), 2u) << text;
     EXPECT_EQ(errors[0].rfind("E-mail: [28] ", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1], errors[0]) << "the second mail fails at once, as the first did";
+    const auto failure = [](const std::string& line) { return line.substr(0, line.find(": analysis report")); };
+    EXPECT_EQ(failure(errors[1]), failure(errors[0])) << "the second mail fails at once, as the first did";
+    for (int k : {1, 2}) {
+        EXPECT_EQ(Count(text, ": analysis report of location Simulated logger " + std::to_string(k) + " to watch" +
+                                  std::to_string(k) + "@example.org\r\n"),
+                  1)
+            << text;
+    }
     EXPECT_EQ(server.connections(), 1) << "a server that timed out is not waited for again in the run";
     for (int k : {1, 2}) {
         const std::string n = std::to_string(k);
@@ -85,7 +92,7 @@ TEST_P(StalledMail, FailsThatMailOnlyAndTheSoundLoggersEndOkWithTheirFiles) {
     }
     // The failures are taken before the run's last lines.
     EXPECT_LT(text.rfind("E-mail: ["), text.find("Session closed!")) << text;
-    EXPECT_EQ(Count(r.err, errors[0] + "\n"), 2) << r.err;
+    for (const std::string& error : errors) EXPECT_EQ(Count(r.err, error + "\n"), 1) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stalls, StalledMail, ::testing::Values("greeting", "data", "end", "trickle"),

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@
 
 namespace tellaris::test {
 namespace {
+
+// The run of the programs on home, on the day after the fleet's today.
+std::map<std::string, std::string> HomeOnTheFleetsNextDay(const TempDir& home) {
+    std::map<std::string, std::string> variables = OnTheFleetsNextDay();
+    variables["TELLARIS_HOME"] = home.path().string();
+    return variables;
+}
 
 namespace fs = std::filesystem;
 
@@ -59,8 +67,7 @@ TEST(CliMail, MailsTheDataFilesOfGoodLocationsAndTheReportsOfFailedOnes) {
     book = book.substr(0, second) + MailKeys(1) + book.substr(second) + MailKeys(2);
     home.write("Orvelle.ini", book);
 
-    const ProgramResult r =
-        RunProgram(TELLARIS_CLI, {"/E"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+    const ProgramResult r = RunProgram(TELLARIS_CLI, {"/E"}, HomeOnTheFleetsNextDay(home), output.path().string(), 120);
     sim.stop();
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;  // logger 2 was never reached, in either of the two rounds
 
@@ -116,7 +123,7 @@ TEST(CliMail, AMailThatFailedFailsTheExitStatus) {
         TempDir home;
         TempDir output;
         SimProcess sim({"--loggers", "1", "--write-config", home.path().string(), "--date", IsoDate(FleetToday()),
-                        "--time", "12:00"});
+                        "--time", "12:00", "--full-today"});
         ASSERT_TRUE(sim.ready()) << sim.failure();
         SmtpSink sink({.refuseSender = server == Server::Refuses ? "tellaris@example.org" : ""});
         const std::string address =
@@ -125,7 +132,7 @@ TEST(CliMail, AMailThatFailedFailsTheExitStatus) {
         home.write("Orvelle.ini", home.read("Orvelle.ini") + MailKeys(1));
 
         const ProgramResult r =
-            RunProgram(TELLARIS_CLI, {"/E"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+            RunProgram(TELLARIS_CLI, {"/E"}, HomeOnTheFleetsNextDay(home), output.path().string(), 120);
         sim.stop();
         const auto table = FinalTable(r.out);
         ASSERT_EQ(table.size(), 1u) << r.out;
@@ -148,6 +155,60 @@ TEST(CliMail, AMailThatFailedFailsTheExitStatus) {
         EXPECT_TRUE(sink.mails().empty());
         // Not sent, so kept for the next night.
         EXPECT_FALSE(FilesEndingIn(home.path() / "data", "." + std::to_string(sim.loggers().at(0).code)).empty());
+    }
+}
+
+// The password from the service's credential smtp-password, as written (lower case kept), where SMTPPWD
+// is empty: the server takes the login; with SMTPTLS require and a server without STARTTLS nothing is
+// sent and the line says why. --check names the credential. The password shows nowhere.
+TEST(CliMail, TheCredentialsPasswordLogsInAsWrittenAndRequiredTlsSendsNothingInTheClear) {
+    const std::string password = "Mixed-Case pa55";
+    struct Case {
+        std::string tls;
+        bool sent;
+    };
+    for (const Case& c : {Case{"try", true}, Case{"require", false}}) {
+        SCOPED_TRACE(c.tls);
+        TempDir home;
+        TempDir output;
+        TempDir credentials;
+        credentials.write("smtp-password", password + "\n");
+        SimProcess sim({"--loggers", "1", "--date", IsoDate(FleetToday()), "--time", "12:00", "--full-today",
+                        "--write-config", home.path().string()});
+        ASSERT_TRUE(sim.ready()) << sim.failure();
+        SmtpSink sink({.user = "COUNTER", .password = password});
+        home.write("Tellaris.ini", home.read("Tellaris.ini") + "SMTPSERVER=" + sink.server() +
+                                       "\nSMTPUID=COUNTER\nSMTPPWD=\nSMTPTLS=" + c.tls + "\n");
+        home.write("Orvelle.ini", home.read("Orvelle.ini") + MailKeys(1));
+        std::map<std::string, std::string> environment = HomeOnTheFleetsNextDay(home);
+        environment["CREDENTIALS_DIRECTORY"] = credentials.path().string();
+
+        const ProgramResult check = RunProgram(TELLARIS_CLI, {"--check"}, environment, output.path().string());
+        EXPECT_NE(check.out.find("Mail password: from the credential smtp-password (" + credentials.folder() +
+                                 "smtp-password)\n"),
+                  std::string::npos)
+            << check.out;
+        EXPECT_EQ(check.out.find("SMTPTLS is not require") == std::string::npos, c.tls == "require") << check.out;
+
+        const ProgramResult r = RunProgram(TELLARIS_CLI, {"/E"}, environment, output.path().string(), 120);
+        sim.stop();
+        const std::string log = home.read("Quillon.log");
+        EXPECT_EQ(r.exitCode, c.sent ? 0 : 1) << r.out << r.err;
+        const auto mails = sink.mails();
+        ASSERT_EQ(mails.size(), c.sent ? 1u : 0u) << log;
+        if (c.sent) {
+            EXPECT_EQ(mails[0].login, "COUNTER");
+        } else {
+            const auto line = log.find(
+                "E-mail: [64] TLS is required and the server offers no STARTTLS: nothing was "
+                "sent at greeting, server reply ");
+            ASSERT_NE(line, std::string::npos) << log;
+            EXPECT_EQ(log.substr(log.find("\": ", line), log.find("\r\n", line) - log.find("\": ", line)),
+                      "\": data files of location Simulated logger 1 to client1@example.org, copy1@example.org")
+                << log;
+        }
+        for (const std::string* text : {&log, &r.out, &r.err, &check.out, &check.err})
+            EXPECT_EQ(text->find(password), std::string::npos) << *text;
     }
 }
 

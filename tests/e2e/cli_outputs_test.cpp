@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string LastLine(const std::string& text) {
-    const std::size_t end = text.size() - (text.ends_with('\n') ? 1 : 0);
-    const std::size_t start = text.rfind('\n', end - 1);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
-}
-
 // The computer's today minus the fleet's today, in days.
 long NightsSinceFleetToday() {
     const std::time_t now = std::time(nullptr);
@@ -40,8 +34,12 @@ long NightsSinceFleetToday() {
 class CliOutputs : public FleetRun {
 protected:
     void SetUp() override {
+        // The run reads the folders on the computer's date: the fleet's days are old, and the logger that
+        // delivers is "OK, still late".
+        onTheFleetsNextDay = false;
         startFleet(2, R"({"loggers": [{}, {"refuse": true}]})");
-        bookValue(2, "NAME", "East \"Bridge\"");
+        // Each character the metrics format escapes in a label: a double quote and a backslash.
+        bookValue(2, "NAME", "East \"Bridge\" \\ 2");
     }
     // A tool's run over a file: promtool reads the metrics on standard input.
     ProgramResult shell(const std::string& command) {
@@ -60,19 +58,26 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     const nlohmann::json doc = nlohmann::json::parse(LastLine(r.out));
     const nlohmann::json& run = doc["run"];
     EXPECT_EQ(run["called"], 2);
-    EXPECT_EQ(run["ok"], 1);
+    EXPECT_EQ(run["ok"], 0);
+    EXPECT_EQ(run["ok_still_late"], 1);
+    EXPECT_EQ(run["left_out"], 0);
     EXPECT_EQ(run["failed"], 1);
     EXPECT_EQ(run["stopped"], 0);
     EXPECT_EQ(run["exit_status"], 1);
     EXPECT_GE(run["duration_seconds"].get<double>(), 0.0);
     const auto& locations = doc["locations"];
     ASSERT_EQ(locations.size(), 2u);
+    // The fleet's loggers hold their today whole, so it is the newest day delivered.
+    const std::string newestDay = IsoDate(FleetToday());
+    const long newestNights = NightsSinceFleetToday();
     EXPECT_EQ(locations[0]["code"], "101");
     EXPECT_EQ(locations[0]["run_outcome"], "ok");
+    EXPECT_EQ(locations[0]["state"], "ok_still_late");
+    EXPECT_EQ(locations[1]["state"], "late");
     EXPECT_TRUE(locations[0]["run_reason"].is_null());
-    EXPECT_EQ(locations[0]["newest_day"], IsoDate(FleetToday()));
-    EXPECT_EQ(locations[0]["nights_old"], NightsSinceFleetToday());
-    EXPECT_EQ(locations[1]["name"], "East \"Bridge\"");
+    EXPECT_EQ(locations[0]["newest_day"], newestDay);
+    EXPECT_EQ(locations[0]["nights_old"], newestNights);
+    EXPECT_EQ(locations[1]["name"], "East \"Bridge\" \\ 2");
     EXPECT_EQ(locations[1]["run_outcome"], "failed");
     EXPECT_FALSE(locations[1]["run_reason"].get<std::string>().empty());
     EXPECT_TRUE(locations[1]["newest_day"].is_null());
@@ -98,25 +103,27 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     const std::string& samples = parsed.out;
     for (const std::string line : {
              "tellaris_run_locations_called gauge  2.0\n",
-             "tellaris_run_locations_ok gauge  1.0\n",
+             "tellaris_run_locations_ok gauge  0.0\n",
+             "tellaris_run_locations_ok_still_late gauge  1.0\n",
+             "tellaris_location_ok_still_late gauge location=101,name=Simulated logger 1 1.0\n",
              "tellaris_run_locations_failed gauge  1.0\n",
              "tellaris_run_exit_status gauge  1.0\n",
              "tellaris_location_late gauge location=101,name=Simulated logger 1 1.0\n",
-             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\",state=unknown 14.0\n",
-             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\",state=lost 0.0\n",
+             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\" \\ 2,state=unknown 14.0\n",
+             "tellaris_location_missing_day_files gauge location=102,name=East \"Bridge\" \\ 2,state=lost 0.0\n",
              "tellaris_location_last_outcome gauge location=101,name=Simulated logger 1,outcome=ok 1.0\n",
-             "tellaris_location_last_outcome gauge location=102,name=East \"Bridge\",outcome=failed 1.0\n",
-             "tellaris_location_last_outcome gauge location=102,name=East \"Bridge\",outcome=ok 0.0\n",
+             "tellaris_location_last_outcome gauge location=102,name=East \"Bridge\" \\ 2,outcome=failed 1.0\n",
+             "tellaris_location_last_outcome gauge location=102,name=East \"Bridge\" \\ 2,outcome=ok 0.0\n",
          }) {
         EXPECT_TRUE(Contains(samples, line)) << line << samples;
     }
-    // The age of the newest day: from the start of the fleet's today to now, give or take a change of the
-    // clock's offset; none for the location that never delivered.
+    // The age of the newest day: from its start to now, give or take a change of the clock's offset; none
+    // for the location that never delivered.
     const std::string age = "tellaris_location_newest_day_age_seconds gauge location=101,name=Simulated logger 1 ";
     ASSERT_TRUE(Contains(samples, age)) << samples;
     const double seconds = std::stod(samples.substr(samples.find(age) + age.size()));
-    EXPECT_GE(seconds, NightsSinceFleetToday() * 86400.0 - 3600);
-    EXPECT_LE(seconds, (NightsSinceFleetToday() + 1) * 86400.0 + 3600);
+    EXPECT_GE(seconds, newestNights * 86400.0 - 3600);
+    EXPECT_LE(seconds, (newestNights + 1) * 86400.0 + 3600);
     EXPECT_FALSE(Contains(samples, "tellaris_location_newest_day_age_seconds gauge location=102"));
     EXPECT_TRUE(Contains(samples, "tellaris_location_last_success_timestamp_seconds gauge location=101,"));
     EXPECT_FALSE(Contains(samples, "tellaris_location_last_success_timestamp_seconds gauge location=102,"));
@@ -132,7 +139,7 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     const nlohmann::json after = nlohmann::json::parse(status.out);
     EXPECT_FALSE(after.contains("run"));
     EXPECT_EQ(after["summary"]["late"], 2);
-    EXPECT_EQ(after["locations"][0]["newest_day"], IsoDate(FleetToday()));
+    EXPECT_EQ(after["locations"][0]["newest_day"], newestDay);
     EXPECT_FALSE(after["locations"][0].contains("run_outcome"));
     EXPECT_EQ(after["locations"][1]["last_attempt"], locations[1]["last_attempt"]);
 }
@@ -148,7 +155,8 @@ TEST_F(CliOutputs, METRICSFILEWritesTheFileAndARunWithoutTheNewOptionsWritesNone
     const ProgramResult r = runCli();
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_FALSE(Contains(r.out, "{"));
-    EXPECT_TRUE(Contains(home.read("tellaris.prom"), "\ntellaris_run_locations_ok 1\n")) << home.read("tellaris.prom");
+    EXPECT_TRUE(Contains(home.read("tellaris.prom"), "\ntellaris_run_locations_ok_still_late 1\n"))
+        << home.read("tellaris.prom");
     // The final table is the same either way, but for the logger's clock, which the first run set.
     const auto table = FinalTable(r.out);
     const auto plainTable = FinalTable(plain.out);
@@ -168,6 +176,22 @@ TEST_F(CliOutputs, METRICSFILEWritesTheFileAndARunWithoutTheNewOptionsWritesNone
     EXPECT_EQ(lost.exitCode, 1);
     EXPECT_TRUE(Contains(lost.err, "The metrics file " + home.folder() + "nowhere/tellaris.prom was not written: "))
         << lost.err;
+}
+
+// The metrics file replaces what stands at its path: a device, a FIFO or the program folder's book would be
+// lost. Such a path is one line and exit 2 before anybody is called.
+TEST_F(CliOutputs, AMetricsPathThatIsNoFileOfItsOwnIsRefusedBeforeAnyCall) {
+    ASSERT_EQ(::mkfifo((output.folder() + "fifo.prom").c_str(), 0600), 0);
+    const std::string book = home.read("Orvelle.ini");
+    for (const std::string& path : {output.folder() + "fifo.prom", home.folder() + "Orvelle.ini"}) {
+        const ProgramResult r = runCli({"--metrics", path});
+        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+        EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, "The metrics file " + path + " is ")) << r.err;
+    }
+    EXPECT_EQ(home.read("Orvelle.ini"), book);
+    EXPECT_EQ(fs::status(output.path() / "fifo.prom").type(), fs::file_type::fifo);
+    EXPECT_TRUE(Contains(sim->stop(), "served 0 connections")) << "nobody is called";
 }
 
 // Under systemd standard error is the journal's stream, named by JOURNAL_STREAM: each line carries its

@@ -74,7 +74,7 @@ TEST_F(CliPostgresArchive, EveryDayOfTheNightIsOnTheServerAsInItsFileAndTheCheck
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
         expectEveryDayArchived({"101", "102", "103"});
     }
-    EXPECT_EQ(pg.psql("SELECT count(*), count(*) FILTER (WHERE whole) FROM days"), "9|6\n");
+    EXPECT_EQ(pg.psql("SELECT count(*), count(*) FILTER (WHERE whole) FROM days"), "9|9\n");
     const ProgramResult check = runCli({"--check"});
     EXPECT_TRUE(Contains(check.out, "Archive " + pg.url() + ": it holds 9 location-days\n")) << check.out;
     EXPECT_FALSE(Contains(check.out + check.err + log(), PostgresServer::Password));

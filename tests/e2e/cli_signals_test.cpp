@@ -15,7 +15,7 @@ TEST_F(FleetRun, AClosedOutputPipeNeverEndsTheRun) {
     const std::string status = output.folder() + "status.txt";
     const ProgramResult r =
         RunProgram("/bin/sh", {"-c", "{ \"$0\" /A; echo $? > \"$1\"; } | head -1", TELLARIS_CLI, status},
-                   {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 120);
+                   cliEnvironment(), output.path().string(), 120);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_EQ(ReadFile(status), "0\n") << r.err;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +46,15 @@ LocalDateTime Moment(sys_days day, int hour) {
             hour,
             5,
             9};
+}
+
+// "YYYY-MM-DD", as the status mail's notes write a day.
+std::string NoteDay(sys_days day) {
+    const year_month_day d{day};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
+                  static_cast<unsigned>(d.day()));
+    return text;
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -180,6 +190,52 @@ TEST_F(CliStatusMail, AFailedMailIsALineOnStandardErrorAndIsTriedAgainAtTheNextC
     EXPECT_EQ(next.err, "");
     ASSERT_EQ(sink.mails().size(), 1u);
     EXPECT_EQ(sink.mails()[0].subject, "Tellaris " + day(0) + ": 2 locations late");
+}
+
+// A location late for nights on end is in each day's mail, once a day: the note's day decides, for
+// each address.
+TEST_F(CliStatusMail, ANoteOfAnEarlierDayIsNoMailOfToday) {
+    settings("STATUSMAILTO = office@example.org\nSTATUSMAILFROM = Tellaris@example.org\n");
+    struct Case {
+        int nightsAgo;
+        std::string address;
+        bool mailed;
+    };
+    const Case cases[] = {{1, "office@example.org", true},
+                          {2, "office@example.org", true},
+                          {0, "office@example.org", false},
+                          {0, "other@example.org", true}};
+    std::size_t mails = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nightsAgo) + " " + c.address);
+        const std::string note = "late mailed " + NoteDay(today - days{c.nightsAgo}) + "\nto " + c.address + "\n";
+        for (const char* code : {"102", "103"}) home.write(std::string("LastCalls/late-mailed.") + code, note);
+        const test::ProgramResult r = statusMail();
+        EXPECT_EQ(r.err, "");
+        if (c.mailed) ++mails;
+        EXPECT_EQ(sink.mails().size(), mails);
+    }
+}
+
+// Of two addresses the server refuses one: the other gets the mail once, the refused one is named
+// with the server's reply and tried again at the next call.
+TEST_F(CliStatusMail, ARefusedAddressIsNamedAndOnlyItIsTriedAgain) {
+    test::StallingSmtp server("none", "Night.Watch@example.org");
+    home.write("Tellaris.ini",
+               "[TELLARIS]\nDATAPATH = data/\nBACKUPDATAPATH = backup/\nSMTPSERVER = " + server.server() +
+                   "\nSTATUSMAILTO = office@example.org; Night.Watch@example.org\n"
+                   "STATUSMAILFROM = Tellaris@example.org\n");
+    const std::string line =
+        "E-mail: [55] Refused at recipient, Night.Watch@example.org server reply \"550 5.1.1 No "
+        "such user\": the status mail to Night.Watch@example.org\n";
+    for (int call = 1; call <= 2; ++call) {
+        SCOPED_TRACE(call);
+        const test::ProgramResult r = statusMail();
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, line);
+        EXPECT_EQ(server.delivered(), std::vector<std::string>{"office@example.org"});
+        EXPECT_EQ(server.connections(), call + 1);  // both at first, then the refused one only
+    }
 }
 
 TEST_F(CliStatusMail, WithoutSTATUSMAILTOItSaysSoAndStopsWithTwo) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -9,14 +10,14 @@
 
 namespace tellaris::test {
 
-namespace {
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
+
+namespace {
 
 std::string Trimmed(const std::string& s) {
     const auto a = s.find_first_not_of(' ');
@@ -80,6 +81,12 @@ std::string FleetFileDay(int daysBefore) {
 std::string FleetClockText() { return ListDate(FleetToday()) + "  12:00"; }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string LastLine(const std::string& text) {
+    const std::size_t end = text.size() - (text.ends_with('\n') ? 1 : 0);
+    const std::size_t start = text.rfind('\n', end - 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -147,6 +154,8 @@ void FleetRun::startFleet(int loggers, const std::string& scenario, std::vector<
                                      "--time",         "12:00",
                                      "--days",         "3",
                                      "--memsize",      "8192"};
+    // A whole today: on the day after it, when the program runs, a part day would be no delivery.
+    if (fullToday) args.push_back("--full-today");
     if (!scenario.empty()) {
         output.write("scenario.json", scenario);
         args.insert(args.end(), {"--scenario", output.folder() + "scenario.json"});
@@ -187,10 +196,37 @@ void FleetRun::bookValue(int location, const std::string& key, const std::string
     home.write("Orvelle.ini", text);
 }
 
-ProgramResult FleetRun::runCli(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning) {
+namespace {
+
+constexpr const char* FakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+// The variable's value in this process with option added.
+std::string AppendedOption(const char* variable, const std::string& option) {
+    const char* now = std::getenv(variable);  // NOLINT(concurrency-mt-unsafe): read before any program starts
+    return now && *now ? std::string(now) + ":" + option : option;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> OnTheFleetsNextDay() {
+    // The wall clock only: the run's own clock (the steady one) stays the system's.
+    const auto day = std::chrono::sys_days(FleetToday()) + std::chrono::days(1);
+    return {{"LD_PRELOAD", FakeTimeLibrary},
+            {"FAKETIME", "@" + IsoDate(std::chrono::year_month_day(day)) + " 12:00:00"},
+            {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+            // A sanitizer's runtime would otherwise refuse to start after the preloaded library.
+            {"ASAN_OPTIONS", AppendedOption("ASAN_OPTIONS", "verify_asan_link_order=0")}};
+}
+
+std::map<std::string, std::string> FleetRun::cliEnvironment() const {
     std::map<std::string, std::string> variables = environment;
     variables["TELLARIS_HOME"] = home.path().string();
-    return RunProgram(TELLARIS_CLI, args, variables, output.path().string(), 120, whileRunning);
+    if (onTheFleetsNextDay) variables.merge(OnTheFleetsNextDay());
+    return variables;
+}
+
+ProgramResult FleetRun::runCli(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning) {
+    return RunProgram(TELLARIS_CLI, args, cliEnvironment(), output.path().string(), 120, whileRunning);
 }
 
 std::vector<std::string> FleetRun::files(const std::string& folder) const {

@@ -39,9 +39,17 @@ std::string FleetFileDay(int daysBefore);
 // The fleet's clock at its start as the list shows it: "DD-MM-YYYY  12:00".
 std::string FleetClockText();
 
+// The environment that runs a program on the day after the fleet's today (under faketime), so that a
+// logger that delivers is up to date: the wall clock only, the steady clock stays the system's.
+std::map<std::string, std::string> OnTheFleetsNextDay();
+
 // Whether text holds part, and how many times it holds it without overlap.
 bool Contains(const std::string& text, const std::string& part);
 int Count(const std::string& text, const std::string& part);
+// The text's lines, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+// The text's last line, without its line end.
+std::string LastLine(const std::string& text);
 
 // Whether a loopback connection to port is established: the system's own word that a session has begun,
 // however slowly the program under test runs.
@@ -60,6 +68,8 @@ protected:
     // whileRunning: see RunProgram.
     ProgramResult runCli(const std::vector<std::string>& args = {},
                          const std::function<void(pid_t)>& whileRunning = {});
+    // What runCli gives the program: environment, TELLARIS_HOME and the day it runs on.
+    std::map<std::string, std::string> cliEnvironment() const;
     std::string log() const { return home.read("Quillon.log"); }
     // The names of the files in a folder below the home folder, sorted.
     std::vector<std::string> files(const std::string& folder) const;
@@ -67,6 +77,11 @@ protected:
     TempDir home;
     TempDir output;
     std::unique_ptr<SimProcess> sim;
+    // runCli runs the program on the day after the fleet's today (under faketime), so that a logger
+    // that delivers is up to date; false: on the computer's date, for folders laid out around it.
+    bool onTheFleetsNextDay = true;
+    // The loggers' today is a whole day; false: up to the fleet's clock, as a logger called that day.
+    bool fullToday = true;
     // More environment variables for the programs runCli starts (TELLARIS_HOME is always set).
     std::map<std::string, std::string> environment;
 };

@@ -56,7 +56,7 @@ TEST_F(FleetRun, CountsOfTodayGiveOneDfAndOneMaFilePerLogger) {
     ASSERT_EQ(table.size(), 2u) << r.out;
     for (const CliRow& row : table) {
         EXPECT_EQ(row["Set D/T"], "nvt");                        // the clock is not set with TDO
-        EXPECT_EQ(row["BufCnt"], std::to_string(16 * 48 + 20));  // 00:00 to 12:00 in quarters
+        EXPECT_EQ(row["BufCnt"], std::to_string(16 * 96 + 4));  // a whole day in quarters
         EXPECT_EQ(row["DF"], "1");
         EXPECT_EQ(row["MA"], "1");
         EXPECT_EQ(row["Total OK"], "OK");
@@ -212,7 +212,9 @@ TEST_F(FleetRun, ALocationWhoseCodeCannotNameAFolderIsLeftOutAndNothingIsMadeOut
     startFleet(3);
     bookValue(2, "LOCATIONCODE", "../ESCAPE2");
     const ProgramResult r = runCli();
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "[../ESCAPE2]: never called: Location code not usable as a folder name: ../ESCAPE2\n"))
+        << r.out;
     const auto table = FinalTable(r.out);
     ASSERT_EQ(table.size(), 3u) << r.out;
     EXPECT_FALSE(table[1].checked);

@@ -79,5 +79,31 @@ TEST_F(OneRunPerFolder, AKilledRunLeavesNoLockBehind) {
     EXPECT_EQ(next.err, "");
 }
 
+// An operator who deletes the lock file mid-run as a stale lock, or a file renamed over it, lets no second
+// run in: it would call every logger again and set its clock twice.
+TEST_F(OneRunPerFolder, ADeletedOrReplacedLockFileLetsNoSecondRunIn) {
+    startSlowFleet();
+    ProgramResult deleted;
+    ProgramResult replaced;
+    bool tried = false;
+    const ProgramResult first = runCli({"/A"}, [&](pid_t) {
+        if (tried || !started()) return;
+        tried = true;
+        std::filesystem::remove(home.path() / "Tellaris.lock");
+        deleted = runBeside(TELLARIS_CLI, {"/A"});
+        home.write("stale", "1\n");
+        std::filesystem::rename(home.path() / "stale", home.path() / "Tellaris.lock");
+        replaced = runBeside(TELLARIS_CLI, {"/A"});
+    });
+    ASSERT_TRUE(tried);
+    for (const ProgramResult* second : {&deleted, &replaced}) {
+        EXPECT_EQ(second->exitCode, 2) << second->out << second->err;
+        EXPECT_TRUE(Contains(second->err, "The program folder " + home.folder() + " is in use by ")) << second->err;
+    }
+    EXPECT_EQ(first.exitCode, 0) << first.out << first.err;
+    EXPECT_EQ(Count(log(), "Logfile Tellaris"), 1) << log();
+    EXPECT_TRUE(Contains(sim->stop(), "served 2 connections"));
+}
+
 }  // namespace
 }  // namespace tellaris::test

@@ -16,8 +16,7 @@ protected:
     ProgramResult runLimited(const std::vector<std::string>& args) {
         std::vector<std::string> command = {std::string("--nofile=") + GetParam().nofile, TELLARIS_CLI};
         command.insert(command.end(), args.begin(), args.end());
-        return RunProgram("/usr/bin/prlimit", command, {{"TELLARIS_HOME", home.path().string()}},
-                          output.path().string(), 240);
+        return RunProgram("/usr/bin/prlimit", command, cliEnvironment(), output.path().string(), 240);
     }
 };
 
@@ -53,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, OpenFileLimit,
 // A long memory gives a batch of more files than the limit leaves beside the sockets: it is saved in parts.
 TEST_F(FleetRun, ALongMemoryIsSavedWholeUnderALowHardLimit) {
     startFleet(5, "", {"--days", "40", "--memsize", "65535"});
-    const ProgramResult r = RunProgram("/usr/bin/prlimit", {"--nofile=64:64", TELLARIS_CLI, "/A"},
-                                       {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 240);
+    const ProgramResult r = RunProgram("/usr/bin/prlimit", {"--nofile=64:64", TELLARIS_CLI, "/A"}, cliEnvironment(),
+                                       output.path().string(), 240);
     EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
     EXPECT_EQ(r.err, "");
     const auto table = FinalTable(r.out);

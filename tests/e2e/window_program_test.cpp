@@ -40,6 +40,25 @@ TEST(WindowProgram, AutoStartRunsTheFleetAndEndsTheProgram) {
     EXPECT_GE(dayFiles, 1);
 }
 
+// With the A switch the window shows no message: a location it never calls is named on standard error.
+TEST(WindowProgram, AutoStartNamesEveryLocationLeftOutOnStandardError) {
+    test::TempDir home;
+    test::TempDir output;
+    test::SimProcess sim({"--loggers", "2", "--days", "2", "--date", test::IsoDate(test::FleetToday()), "--time",
+                          "12:00", "--write-config", home.path().string()});
+    ASSERT_TRUE(sim.ready()) << sim.failure();
+    home.write("Orvelle.ini", home.read("Orvelle.ini") + "[LOCATION]\nLOCATIONCODE=101\nNAME=Twin\nAUTOSTART=1\n");
+
+    const auto r = test::RunProgram(TELLARIS_GUI, {"/A"},
+                                    {{"TELLARIS_HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}},
+                                    output.path().string(), 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Orvelle.ini location 3 (Twin [101]): Location code 101 is also the code of location 1 ("),
+              std::string::npos)
+        << r.err;
+    sim.stop();
+}
+
 // Ours for the demo: the run goes as with the A switch alone, and the window then waits for the user.
 TEST(WindowProgram, StayOpenKeepsTheWindowAfterTheAutoStartRun) {
     test::TempDir home;

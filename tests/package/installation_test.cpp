@@ -1,31 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "core/version.h"
 #include "fakes/fake_platform.h"
+#include "shell_output.h"
 
 namespace tellaris::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a command through the shell and returns its standard output; the exit status goes to *status.
-std::string Output(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> chunk;
-    while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) out.append(chunk.data(), n);
-    const int rc = pclose(pipe);
-    if (status) *status = rc;
-    return out;
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // What the Debian package holds is what the install rules put under the prefix (/usr there).
 TEST(Installation, HoldsTheProgramsManPagesExamplesAndNightlyUnits) {

@@ -1,42 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "fakes/fake_platform.h"
+#include "shell_output.h"
 
 namespace tellaris::test {
 namespace {
 
-namespace fs = std::filesystem;
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> chunk;
-    while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) out.append(chunk.data(), n);
-    pclose(pipe);
-    return out;
-}
-
-bool HaveSystemdAnalyze() { return std::system("command -v systemd-analyze >/dev/null 2>&1") == 0; }
-
 // The OnCalendar= value of a timer the package ships.
-std::string OnCalendarOf(const std::string& timer) {
-    const std::string text = ReadFile(fs::path(TELLARIS_SOURCE_DIR) / "packaging/systemd" / timer);
-    const std::size_t at = text.find("\nOnCalendar=");
-    if (at == std::string::npos) return "";
-    const std::size_t start = at + 12;
-    return text.substr(start, text.find('\n', start) - start);
-}
+std::string OnCalendarOf(const std::string& timer) { return UnitSetting(timer, "OnCalendar"); }
 
 std::string IsoDay(sys_days day) {
     const year_month_day d{day};
@@ -87,7 +67,7 @@ const ClockChange Changes[] = {
 };
 
 TEST(Timers, TheNightlyRunAndTheLateCallFireOnceEveryNightAcrossBothChangesOfTheClock) {
-    if (!HaveSystemdAnalyze())
+    if (!HaveProgram("systemd-analyze"))
         GTEST_SKIP() << "systemd-analyze is missing (Debian package systemd): timers not checked";
     for (const char* timer : {"tellaris-cli@.timer", "tellaris-cli-late@.timer"}) {
         const std::string when = OnCalendarOf(timer);
@@ -103,7 +83,7 @@ TEST(Timers, TheNightlyRunAndTheLateCallFireOnceEveryNightAcrossBothChangesOfThe
 
 // The check sees the night that a time inside the change loses.
 TEST(Timers, ATimeThatTheChangeOfTheClockSkipsIsSeen) {
-    if (!HaveSystemdAnalyze())
+    if (!HaveProgram("systemd-analyze"))
         GTEST_SKIP() << "systemd-analyze is missing (Debian package systemd): timers not checked";
     const ClockChange spring{"Europe/Amsterdam", year{2027} / March / 28};
     EXPECT_NE(Firings("*-*-* 02:00:00", spring), EveryNight("02:00:00", spring));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -115,6 +116,31 @@ TEST_F(MailDelivery, ZipFormMailsAnArchiveOfExactlyTheLocationsFiles) {
     EXPECT_EQ(left, std::vector<std::string>{"DF261218.500"});  // archive and mailed files gone
 }
 
+// The server refuses the copy address: the client has the files and its line, the copy's failure line
+// names it with the server's reply, and the files stay for the copy's sake.
+TEST_F(MailDelivery, ARefusedCopyAddressFailsOnlyForItself) {
+    for (const int zip : {0, 1}) {
+        SCOPED_TRACE(zip);
+        StallingSmtp server("none", "copy@example.org");
+        tc.ctx.settings.SMTPSERVER = server.server();
+        fs::remove(LogFilePath(tc.ctx));
+        loc().CONVERTTOZIP = zip;
+        loc().DELETEFILE = 1;
+        SendMailToClient(tc.ctx, 1);
+        EXPECT_EQ(server.delivered(), std::vector<std::string>{"client@example.org"});
+        const std::string sent = zip ? "File send to client@example.org" : "3 File send to client@example.org from D-9";
+        const std::string refused =
+            "E-mail: [55] Refused at recipient, copy@example.org server reply \"550 5.1.1 No "
+            "such user\"; sent to client@example.org: data files of location Harbour to "
+            "client@example.org, copy@example.org";
+        const auto lines = log();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), sent), 1) << ::testing::PrintToString(lines);
+        for (const std::string& line : lines) EXPECT_EQ(line.find("File send to copy@"), std::string::npos) << line;
+        EXPECT_TRUE(dataFilesStand());
+    }
+}
+
 TEST_F(MailDelivery, DeletesAfterAGoodMailOnly) {
     SmtpSink sink({.refuseSender = "blocked@example.org"});
     useServer(sink);
@@ -122,7 +148,9 @@ TEST_F(MailDelivery, DeletesAfterAGoodMailOnly) {
     loc().EFROM = "blocked@example.org";
     SendMailToClient(tc.ctx, 1);
     EXPECT_TRUE(dataFilesStand());
-    EXPECT_EQ(log(), std::vector<std::string>{"E-mail: [55] MAIL failed: 550"});
+    EXPECT_EQ(log(), std::vector<std::string>{"E-mail: [55] Refused at sender, server reply \"550 5.7.1 Sender "
+                                              "refused\": data files of location Harbour to client@example.org, "
+                                              "copy@example.org"});
 
     loc().EFROM = "tellaris@example.org";
     SendMailToClient(tc.ctx, 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "fakes/fake_platform.h"
@@ -52,6 +54,50 @@ TEST(PosixFolderLock, AFolderThatCannotHoldTheLockFileSaysWhy) {
     const FolderLockResult result = PosixFolderLock().take(home.folder() + "missing/");
     EXPECT_EQ(result.kind, Kind::Failed);
     EXPECT_EQ(result.error, "No such file or directory");
+}
+
+// What a second process is told when it tries the folder: its exit status, 0 when it took the lock.
+int SecondProcessTakes(const std::string& folder) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        PosixFolderLock lock;
+        const FolderLockResult result = lock.take(folder);
+        ::_exit(result.kind == Kind::Taken ? 0 : result.kind == Kind::HeldByOther ? 1 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An operator who deletes the lock file as stale, or a file renamed over it, while a run holds the folder
+// lets no second run in: the lock is the folder's, not only its file's.
+TEST(PosixFolderLock, ASecondProcessIsRefusedWhateverHappensToTheLockFile) {
+    test::TempDir home;
+    const std::string lockFile = home.folder() + "Tellaris.lock";
+    PosixFolderLock run;
+    ASSERT_EQ(run.take(home.folder()).kind, Kind::Taken);
+    EXPECT_EQ(SecondProcessTakes(home.folder()), 1) << "held";
+
+    std::filesystem::remove(lockFile);
+    EXPECT_EQ(SecondProcessTakes(home.folder()), 1) << "the lock file deleted";
+
+    home.write("other", "99999\n");
+    std::filesystem::rename(home.path() / "other", lockFile);
+    EXPECT_EQ(SecondProcessTakes(home.folder()), 1) << "a file renamed over the lock file";
+
+    run.release();
+    EXPECT_EQ(SecondProcessTakes(home.folder()), 0) << "free once the run lets it go";
+}
+
+// The lock truncates what it opens and writes its pid there: through a link that would be another file.
+TEST(PosixFolderLock, ALockFileThatIsASymbolicLinkIsRefusedAndItsTargetKept) {
+    test::TempDir home;
+    home.write("precious", "kept\n");
+    std::filesystem::create_symlink(home.path() / "precious", home.path() / "Tellaris.lock");
+    const FolderLockResult result = PosixFolderLock().take(home.folder());
+    EXPECT_EQ(result.kind, Kind::Failed);
+    EXPECT_EQ(result.error, "a symbolic link, which the lock never follows; remove it");
+    EXPECT_EQ(home.read("precious"), "kept\n");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 // A mailer that keeps every failure its sends return.
 struct Mailer {
-    explicit Mailer(MailTimeOuts timeOuts = {}) : sender(timeOuts) {
+    explicit Mailer(MailTimeOuts timeOuts = {}, const std::string& caFile = {}) : sender(timeOuts, caFile) {
         mail.mailfrom = "tellaris@example.org";
         mail.sendto = "client@example.org";
         mail.messagesubject = "Counts of today";
@@ -180,28 +180,112 @@ TEST(SmtpMailer, EveryFailureIsReturnedBySend) {
     EXPECT_TRUE(refusing.mails().empty());
 }
 
-// Where a server can stall: before its greeting, after DATA, after the mail's final ".", and by
-// answering EHLO with "250-" lines without end.
-const char* const Stalls[] = {"greeting", "data", "end", "trickle"};
+// Where a server can stall, and the stage the failure names: before its greeting, after MAIL FROM,
+// after RCPT TO, after DATA, after the mail's final ".", and by answering EHLO with "250-" lines without end.
+struct Stall {
+    const char* where;
+    const char* stage;
+};
+const Stall Stalls[] = {{"greeting", "at greeting"}, {"sender", "at sender"}, {"recipient", "at recipient"},
+                        {"data", "at text"},         {"end", "at end"},       {"trickle", "at greeting"}};
 
-TEST(SmtpMailer, AServerThatStallsFailsTheMailAsATimeOut) {
-    for (const char* stall : Stalls) {
-        SCOPED_TRACE(stall);
-        StallingSmtp server(stall);
+TEST(SmtpMailer, AServerThatStallsFailsTheMailAsATimeOutNamingTheStage) {
+    for (const Stall& stall : Stalls) {
+        SCOPED_TRACE(stall.where);
+        StallingSmtp server(stall.where);
         Mailer m({.connectSeconds = 2, .replySeconds = 1, .wholeSeconds = 3});
         m.mail.server = server.server();
         m.send();
         ASSERT_EQ(m.failures.size(), 1u);
         EXPECT_EQ(m.failures[0].kind, MailFailure::Kind::TimedOut);
         EXPECT_EQ(m.failures[0].number, 28) << m.failures[0].text;
+        EXPECT_NE(m.failures[0].text.find(stall.stage), std::string::npos) << m.failures[0].text;
         EXPECT_EQ(server.connections(), 1);
+        EXPECT_TRUE(server.delivered().empty());
+    }
+}
+
+// Time-outs far beyond the test's bound: only ending the goodbye without its answer lets these mails
+// return, each handed over.
+TEST(SmtpMailer, AServerThatStallsOnlyAtGoodbyeHasTheMailAndIsNotWaitedFor) {
+    StallingSmtp server("quit");
+    Mailer m({.connectSeconds = 600, .replySeconds = 600, .wholeSeconds = 600});
+    m.mail.server = server.server();
+    m.send();
+    m.send();
+    EXPECT_TRUE(m.failures.empty()) << m.failures[0].text;
+    EXPECT_EQ(server.delivered(), (std::vector<std::string>{"client@example.org", "client@example.org"}));
+}
+
+// A server that takes a large text slowly but steadily, for longer than a reply may take: the text's
+// stall is timed from its last move, not from its start.
+TEST(SmtpMailer, ALargeTextTakenSlowlyButSteadilyIsHandedOver) {
+    StallingSmtp server("slow");
+    TempDir files;
+    files.write("DF261218.417", std::string(3 * 1024 * 1024, 'x'));
+    Mailer m({.connectSeconds = 10, .replySeconds = 2, .wholeSeconds = 120});
+    m.mail.server = server.server();
+    m.mail.addAttachment(files.folder() + "DF261218.417");
+    m.send();
+    EXPECT_TRUE(m.failures.empty()) << m.failures[0].text;
+    EXPECT_EQ(server.delivered(), std::vector<std::string>{"client@example.org"});
+}
+
+// A server that closes the connection, or refuses the mail after its text: the failure says where, and
+// what the server said there.
+TEST(SmtpMailer, AFailureNamesItsStageAndTheServersReply) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"close", "The server closed the connection at sender"},
+        {"reject", "Refused at end, server reply \"554 5.6.0 Message rejected\""},
+    };
+    for (const auto& [where, text] : cases) {
+        SCOPED_TRACE(where);
+        StallingSmtp server(where);
+        Mailer m;
+        m.mail.server = server.server();
+        m.send();
+        ASSERT_EQ(m.failures.size(), 1u);
+        EXPECT_EQ(m.failures[0].text, text);
+        EXPECT_EQ(m.failures[0].kind, MailFailure::Kind::Refused);
+        EXPECT_TRUE(server.delivered().empty());
+    }
+}
+
+// A server that refuses one recipient: the others get the mail, and the failure names the refused one
+// with the server's reply.
+TEST(SmtpMailer, ARefusedRecipientFailsOnlyForItself) {
+    struct Case {
+        std::string sendto, cc;
+        std::vector<std::string> delivered;
+    };
+    const Case cases[] = {
+        {"client@example.org", "gone@example.org", {"client@example.org"}},
+        {"gone@example.org", "copy@example.org", {"copy@example.org"}},
+        {"gone@example.org", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sendto + " " + c.cc);
+        StallingSmtp server("none", "gone@example.org");
+        Mailer m;
+        m.mail.server = server.server();
+        m.mail.sendto = c.sendto;
+        m.mail.cc = c.cc;
+        m.send();
+        ASSERT_EQ(m.failures.size(), 1u);
+        const MailFailure& f = m.failures[0];
+        EXPECT_EQ(f.kind, MailFailure::Kind::Refused);
+        EXPECT_EQ(f.delivered, c.delivered);
+        EXPECT_NE(f.text.find("at recipient, gone@example.org server reply \"550 5.1.1 No such user\""),
+                  std::string::npos)
+            << f.text;
+        EXPECT_EQ(server.delivered(), c.delivered);
     }
 }
 
 TEST(SmtpMailer, AStopEndsAMailThatWaitsForItsServer) {
-    for (const char* stall : Stalls) {
-        SCOPED_TRACE(stall);
-        StallingSmtp server(stall);
+    for (const Stall& stall : Stalls) {
+        SCOPED_TRACE(stall.where);
+        StallingSmtp server(stall.where);
         // Time-outs far beyond the test's bound: only the stop can end these mails.
         Mailer m({.connectSeconds = 600, .replySeconds = 600, .wholeSeconds = 600});
         m.mail.server = server.server();
@@ -214,10 +298,63 @@ TEST(SmtpMailer, AStopEndsAMailThatWaitsForItsServer) {
     }
 }
 
+// A server that offers no STARTTLS gets no mail and no login where the mail requires TLS.
+TEST(SmtpMailer, RequiredTlsSendsNothingToAServerWithoutIt) {
+    SmtpSink sink({.user = "counter", .password = "pa55-w0rd"});
+    Mailer m;
+    m.mail.server = sink.server();
+    m.mail.username = "counter";
+    m.mail.password = "pa55-w0rd";
+    m.mail.requireTls = true;
+    m.send();
+    ASSERT_EQ(m.failures.size(), 1u);
+    EXPECT_EQ(m.failures[0].number, 64) << m.failures[0].text;
+    EXPECT_EQ(m.failures[0].text.rfind("TLS is required and the server offers no STARTTLS", 0), 0u)
+        << m.failures[0].text;
+    EXPECT_NE(m.failures[0].text.find(" at greeting"), std::string::npos) << m.failures[0].text;
+    EXPECT_TRUE(sink.mails().empty());
+}
+
+// A server that offers STARTTLS, or speaks SMTPS, with a certificate made here: with TLS required the mail
+// and the login go only over TLS and only where the certificate checks out (against the test's own
+// certificate, not the system's).
+TEST(SmtpMailer, RequiredTlsSendsOverTlsWhereTheCertificateChecksOut) {
+    TempDir certificate;
+    ASSERT_TRUE(MakeTestCertificate(certificate.folder()));
+    for (const bool smtps : {false, true}) {
+        SCOPED_TRACE(smtps ? "SMTPS" : "STARTTLS");
+        SmtpSink sink({.user = "counter",
+                       .password = "pa55-w0rd",
+                       .tlsCert = certificate.folder() + "cert.pem",
+                       .tlsKey = certificate.folder() + "key.pem",
+                       .smtps = smtps});
+        for (const std::string& caFile : {certificate.folder() + "cert.pem", std::string()}) {
+            SCOPED_TRACE(caFile);
+            Mailer m({}, caFile);
+            m.mail.server = (smtps ? "smtps://" : "") + sink.server();
+            m.mail.username = "counter";
+            m.mail.password = "pa55-w0rd";
+            m.mail.requireTls = true;
+            m.send();
+            EXPECT_EQ(m.failures.empty(), !caFile.empty()) << (m.failures.empty() ? "" : m.failures[0].text);
+            if (caFile.empty()) {
+                ASSERT_EQ(m.failures.size(), 1u);
+                EXPECT_EQ(m.failures[0].number, 60) << m.failures[0].text;
+                EXPECT_NE(m.failures[0].text.find("certificate"), std::string::npos) << m.failures[0].text;
+            }
+        }
+        const auto mails = sink.mails();
+        ASSERT_EQ(mails.size(), 1u);
+        EXPECT_TRUE(mails[0].tls);
+        EXPECT_EQ(mails[0].login, "counter");
+    }
+}
+
 TEST(SmtpMailer, ServerTextAndAddresses) {
     EXPECT_EQ(SmtpUrl("mail.example"), "smtp://mail.example:25");
     EXPECT_EQ(SmtpUrl("10.0.0.5:2525"), "smtp://10.0.0.5:2525");
     EXPECT_EQ(SmtpUrl("[::1]:587"), "smtp://[::1]:587");
+    EXPECT_EQ(SmtpUrl("SMTPS://MAIL.EXAMPLE"), "smtps://MAIL.EXAMPLE:465");
     for (const std::string bad : {"", "host:", "host:0", "user@host", "host/path", "host?x", "a b", "[::1", ":25"}) {
         EXPECT_FALSE(SmtpUrl(bad)) << bad;
     }

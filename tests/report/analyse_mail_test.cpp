@@ -126,10 +126,13 @@ TEST_F(AnalyseMail, FailureLineStandsBeforeTheSentLine) {
     mail.failure = std::make_pair(7, "Couldn't connect to server");
     FailedAttempt();
     EXPECT_EQ(LoggedTexts(tc.ctx),
-              (std::vector<std::string>{"E-mail: [7] Couldn't connect to server",
-                                        "-   Analyse file send to one@example.org for location Harbour"}));
+              (std::vector<std::string>{
+                  "E-mail: [7] Couldn't connect to server: analysis report of location Harbour to one@example.org",
+                  "-   Analyse file send to one@example.org for location Harbour"}));
     EXPECT_FALSE(tc.ctx.report.MailSentOk);
-    EXPECT_EQ(tc.ctx.report.MailErrors, std::vector<std::string>{"E-mail: [7] Couldn't connect to server"});
+    EXPECT_EQ(tc.ctx.report.MailErrors,
+              std::vector<std::string>{
+                  "E-mail: [7] Couldn't connect to server: analysis report of location Harbour to one@example.org"});
 }
 
 // A queue that sends nothing until the test says what became of each mail.
@@ -161,12 +164,12 @@ TEST_F(AnalyseMail, AReportOnItsWayIsLoggedWhenTheRunTakesItsOutcomeInTheOrderPo
     EXPECT_TRUE(LoggedTexts(tc.ctx).empty()) << "the second waits for the first";
     held.tickets[0]->finish(NotSentFailure());
     TakeMailOutcomes(tc.ctx);
-    EXPECT_EQ(
-        LoggedTexts(tc.ctx),
-        (std::vector<std::string>{
-            "E-mail: [42] Not sent, the run was stopped: analysis report of location Harbour to one@example.org",
-            "-   Analyse file send to one@example.org for location Harbour", "E-mail: [28] server response timeout",
-            "-   Analyse file send to two@example.org for location Harbour"}));
+    EXPECT_EQ(LoggedTexts(tc.ctx),
+              (std::vector<std::string>{
+                  "E-mail: [42] Not sent, the run was stopped: analysis report of location Harbour to one@example.org",
+                  "-   Analyse file send to one@example.org for location Harbour",
+                  "E-mail: [28] server response timeout: analysis report of location Harbour to two@example.org",
+                  "-   Analyse file send to two@example.org for location Harbour"}));
     EXPECT_EQ(tc.ctx.report.MailErrors.size(), 2u);
     EXPECT_TRUE(tc.ctx.report.postedMails.empty());
 }

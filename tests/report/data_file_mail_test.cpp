@@ -160,7 +160,9 @@ TEST_F(DataFileMail, DeletesTheDataFilesOnlyAfterAMailWithoutFailure) {
         for (const auto& l : lines) sentLine = sentLine || l.find("File send to ") != std::string::npos;
         EXPECT_EQ(sentLine, !c.fails);
         if (c.fails) {
-            EXPECT_EQ(lines.back(), "E-mail: [7] Couldn't connect to server");
+            EXPECT_EQ(lines.back(),
+                      "E-mail: [7] Couldn't connect to server: data files of location  to "
+                      "client@example.org, copy@example.org");
         }
     }
 }

@@ -110,6 +110,41 @@ TEST_F(SessionLogTrimTest, OneByteMoreLosesTheFirstFiveThousandCharactersAndThei
     EXPECT_EQ(Log(), whole.substr(line50) + "\r\n");
 }
 
+// The trim keeps every line of the run it closes, however long the run wrote, and still drops the old
+// lines before the 5000th character up to that run's first line.
+TEST_F(SessionLogTest, TheTrimNeverDropsALineOfTheRunItCloses) {
+    struct Case {
+        std::size_t oldBytes;  // the log before the run
+        std::size_t runLines;  // lines of 100 bytes the run writes
+        std::size_t keptFrom;  // where the trimmed log starts in the whole text
+        bool rewritten;        // the one CR LF more the trim adds
+    } cases[] = {
+        {0, 150, 0, false},       // only this run: kept whole
+        {3050, 120, 3050, true},  // older lines all before the 5000th character: up to the run's start
+        {8050, 60, 5050, true},   // the cut falls in older lines: at the line end, as before
+        {5050, 60, 5050, true},   // the cut is exactly the run's first line
+        {250, 20, 0, false},      // no more than 10000 bytes: untouched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.oldBytes) + " old bytes, " + std::to_string(c.runLines) + " run lines");
+        const std::string before = OldLines(c.oldBytes);
+        if (c.oldBytes > 0)
+            t.home.write("Quillon.log", before);
+        else
+            fs::remove(t.home.path() / "Quillon.log");
+        WriteLog(t.ctx, "", LogKind::Begin);
+        std::string run;
+        for (std::size_t i = 0; i < c.runLines; ++i) {
+            const std::string line = "run line " + std::to_string(1000 + i) + " " + std::string(84, '-');
+            WriteLog(t.ctx, line, LogKind::Plain);
+            run += line + "\r\n";
+        }
+        WriteLog(t.ctx, "", LogKind::Closing);
+        const std::string whole = before + run + "\r\nTotal access time: 00:00:00:000\r\n\r\n\r\n";
+        EXPECT_EQ(Log(), whole.substr(c.keptFrom) + (c.rewritten ? "\r\n" : ""));
+    }
+}
+
 TEST_F(SessionLogTest, AFailedAppendIsReportedUnlessAutoStart) {
     t.home.write("file", "x");
     t.ctx.platform.program.programFolder = t.home.folder() + "file/";
@@ -122,6 +157,12 @@ TEST_F(SessionLogTest, AFailedAppendIsReportedUnlessAutoStart) {
     WriteLog(t.ctx, "lost", LogKind::Stamped);
     EXPECT_TRUE(t.messages.shown.empty());
     EXPECT_EQ(t.events.count, 1);
+    // The loss is noted once for a front end without message boxes, however many lines it costs.
+    ASSERT_EQ(t.ctx.report.LostWrites.size(), 1u);
+    EXPECT_EQ(t.ctx.report.LostWrites[0].rfind(
+                  "The session log " + t.home.folder() + "file/Quillon.log could not be written: ", 0),
+              0u)
+        << t.ctx.report.LostWrites[0];
 }
 
 struct ClockTextCase {

@@ -1,11 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "datafiles/last_calls.h"
 #include "platform/background_save_queue.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {
 namespace {
+
+// Saves count files at once and holds every record of the last calls until the queue is drained, as a
+// busy save thread would: a record can still be on its way when the run reads or ends.
+class RecordsHeldBack : public SaveQueue {
+public:
+    explicit RecordsHeldBack(FileSystem& files) : files_(files) {}
+    std::shared_ptr<const SaveTicket> submit(HeldSaves held) override {
+        auto ticket = std::make_shared<SaveTicket>(held.addedPaths());
+        const auto paths = held.addedPaths();
+        if (std::any_of(paths.begin(), paths.end(),
+                        [](const std::string& p) { return p.find("/LastCalls/") != std::string::npos; })) {
+            held_.push_back({std::move(held), ticket});
+        } else {
+            SaveInto(held, files_, *ticket);
+        }
+        return ticket;
+    }
+    void drain() override {
+        for (Batch& b : held_) SaveInto(b.held, files_, *b.ticket);
+        held_.clear();
+    }
+    bool holding() const { return !held_.empty(); }
+
+private:
+    struct Batch {
+        HeldSaves held;
+        std::shared_ptr<SaveTicket> ticket;
+    };
+    FileSystem& files_;
+    std::vector<Batch> held_;
+};
 
 class LastCallRecordTest : public SessionTest {
 protected:
@@ -69,9 +102,43 @@ TEST_F(LastCallRecordTest, ADamagedRecordIsReplacedAndARecordThatCannotBeSavedIs
     EXPECT_TRUE(record(1).attemptOk);
     EXPECT_EQ(column(1, Column::TotalOK), "OK");
     EXPECT_EQ(column(2, Column::TotalOK), "OK");
-    EXPECT_EQ(logCount("South - 102 the record of the last calls " + path(2) + " could not be saved: Is a directory"),
-              1)
-        << log();
+    const std::string lost =
+        "South - 102 the record of the last calls " + path(2) + " could not be saved: Is a directory";
+    EXPECT_EQ(logCount(lost), 1) << log();
+    // The A switch keeps the message silent; an unattended front end still learns of it.
+    EXPECT_EQ(ctx.report.LostWrites, std::vector<std::string>{lost});
+}
+
+// The error exit takes its location's outcome as every other end does: the record says why the run
+// ended there, and it (or the line that it could not be saved) stands before the run's last line.
+TEST_F(LastCallRecordTest, TheErrorExitRecordsItsLocationBeforeTheRunsLastLine) {
+    for (const bool folderInItsPlace : {false, true}) {
+        SCOPED_TRACE(folderInItsPlace);
+        SessionHarness h;
+        StoreDays(h.addLocation("North"),
+                  {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+        h.addLocation("Broken").connectFault = "socket gone";
+        const std::string broken = LastCallsPath(h.t.home.folder(), h.location(2).LOCATIONCODE);
+        if (folderInItsPlace) std::filesystem::create_directories(broken);
+        h.run();
+
+        const std::string text = h.log();
+        const std::size_t lastLine = text.rfind("Session closed with errors!");
+        ASSERT_NE(lastLine, std::string::npos) << text;
+        const std::string closing = "Session closed with errors!\r\n\r\nTotal access time: ";
+        EXPECT_EQ(text.substr(lastLine, closing.size()), closing) << text;
+        EXPECT_EQ(text.size(), lastLine + closing.size() + std::string("00:00:00:000\r\n\r\n\r\n").size()) << text;
+        const std::string lost = "Broken - 102 the record of the last calls " + broken + " could not be saved: ";
+        if (folderInItsPlace) {
+            EXPECT_LT(text.rfind(lost), lastLine) << text;
+            continue;
+        }
+        EXPECT_EQ(text.find(lost), std::string::npos) << text;
+        const LastCallsRead read = ReadLastCalls(broken);
+        ASSERT_TRUE(read.record) << read.problem;
+        EXPECT_FALSE(read.record->attemptOk);
+        EXPECT_EQ(read.record->reason, "socket gone");
+    }
 }
 
 TEST_F(LastCallRecordTest, RecordsSavedOnTheSaveThreadAreOnDiskAndTheirFailuresLoggedBeforeTheRunEnds) {
@@ -95,6 +162,36 @@ TEST_F(LastCallRecordTest, RecordsSavedOnTheSaveThreadAreOnDiskAndTheirFailuresL
     EXPECT_FALSE(record(1).attemptOk);
     EXPECT_TRUE(record(1).successAt);
     EXPECT_EQ(record(2).reason, "Connection with corvexlogger failed (IP)!");
+    ctx.platform.saves = &t.saves;
+}
+
+// A location called again in the same run while its first record is still being saved builds on that
+// record, not on the older one on disk: the memory its first session downloaded is kept.
+TEST_F(LastCallRecordTest, ASecondSessionBuildsOnTheRecordStillBeingSaved) {
+    RecordsHeldBack saves{t.files};
+    ctx.platform.saves = &saves;
+    ctx.settings.REDIAL = 2;
+    addLocation("Empty");  // downloads a memory without a day, then fails: called again in round 2
+    t.events.hook = [&] {
+        sockets.pump();
+        if (saves.holding()) logger(1).acceptsConnections = false;
+    };
+    run();
+    const LastCalls r = record(1);
+    EXPECT_EQ(r.reason, "Connection with corvexlogger failed (IP)!");
+    EXPECT_TRUE(r.memory) << LastCallsBytes(r);
+    ctx.platform.saves = &t.saves;
+}
+
+// The error exit ends the session it was in and waits for that session's record before the run is over.
+TEST_F(LastCallRecordTest, TheErrorExitWaitsForTheRecordOfTheSessionItEnds) {
+    RecordsHeldBack saves{t.files};
+    ctx.platform.saves = &saves;
+    addLocation("Broken").connectFault = "socket gone";
+    run();
+    EXPECT_EQ(column(1, Column::TotalOK), "FAILED");
+    EXPECT_FALSE(saves.holding());
+    EXPECT_FALSE(record(1).attemptOk);
     ctx.platform.saves = &t.saves;
 }
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "core/list_cell.h"
+#include "datafiles/df_file_text.h"
 #include "session_fixture.h"
 
 namespace tellaris::test {
@@ -138,21 +140,34 @@ TEST(MemoryDownload, ALongMemoryGivesTheFilesOfItsNewestDays) {
     }
 }
 
-// With OVERWRITE "0" the newest days already on disk are kept as they are, the others of the newest are
-// written, and no older day takes their place.
-TEST_F(MemoryDownloadTest, ALongMemoryKeepsTheNewestDaysOnDiskWithoutOverwrite) {
+// With OVERWRITE "0" the days on disk as whole days are kept as they are and the limit goes to the newest
+// days not yet on disk, a part day among them: a long memory is caught up over the nights, and the
+// record of the last calls says how many days the logger still holds that are not on file.
+TEST_F(MemoryDownloadTest, ALongMemoryIsCaughtUpWithoutOverwrite) {
     FakeLogger& lg = addLocation("Long");
     location(1).OVERWRITE = "0";
     StoreDays(lg, DaysUpToToday(100, 60));
     const std::string backup = ctx.settings.BACKUPDATAPATH + "101/";
-    for (int before : {1, 2, 30, 60}) std::ofstream(backup + "DF" + FileDay(before) + ".101") << "kept";
+    const auto onDisk = [&](int before, int intervals) {
+        const std::string name = "DF" + FileDay(before) + ".101";
+        std::string text = DfHeadText(location(1), name, TypeDigits(location(1)));
+        for (int i = 0; i < intervals; ++i) text += "\"01:00\",1,1\r\n";
+        std::ofstream(backup + name, std::ios::binary) << text;
+        return text;
+    };
+    std::map<int, std::string> kept;
+    for (int before : {1, 30, 60}) kept[before] = onDisk(before, 24);
+    const std::string part = onDisk(2, 1);
     run();
     EXPECT_EQ(column(1, Column::DF), "50");
     EXPECT_EQ(column(1, Column::TotalOK), "OK");
-    for (int before : {1, 2, 30, 60}) EXPECT_EQ(t.home.read("backup/101/DF" + FileDay(before) + ".101"), "kept");
-    EXPECT_NE(t.home.read("backup/101/DF" + FileDay(3) + ".101"), "kept");
-    EXPECT_TRUE(std::filesystem::exists(backup + "DF" + FileDay(50) + ".101"));
-    EXPECT_FALSE(std::filesystem::exists(backup + "DF" + FileDay(51) + ".101"));
+    for (const auto& [before, text] : kept) EXPECT_EQ(t.home.read("backup/101/DF" + FileDay(before) + ".101"), text);
+    EXPECT_NE(t.home.read("backup/101/DF" + FileDay(2) + ".101"), part);
+    EXPECT_TRUE(std::filesystem::exists(backup + "DF" + FileDay(52) + ".101"));
+    EXPECT_FALSE(std::filesystem::exists(backup + "DF" + FileDay(53) + ".101"));
+    // 99 past days: 3 on file whole, 50 written, 46 left in the logger.
+    EXPECT_NE(t.home.read("LastCalls/calls.101").find("\nnotonfile 46\n"), std::string::npos)
+        << t.home.read("LastCalls/calls.101");
 }
 
 TEST_F(MemoryDownloadTest, WatchedChannelWithoutCountsOnAWatchedDayIsReported) {

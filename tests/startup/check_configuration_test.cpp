@@ -196,6 +196,17 @@ TEST_F(CheckConfigurationTest, AStepPauseOutsideItsRangeIsNamedAndReadAsARunUses
         "then not set: every visit of a session pauses 2 ms");
 }
 
+// The check names a port exactly when a run leaves its location out: the run's one rule of the range.
+TEST_F(CheckConfigurationTest, APortIsNamedExactlyWhenARunLeavesItsLocationOut) {
+    for (const auto& [port, named] :
+         {std::pair{"1", false}, std::pair{"65535", false}, std::pair{"0", true}, std::pair{"65536", true}}) {
+        const auto c =
+            check(goodSettings,
+                  "BREVANT\n[LOCATION]\nLOCATIONCODE=1\nIPNUMBER=127.0.0.1\nPORTNUMBER=" + std::string(port) + "\n");
+        EXPECT_EQ(Messages(c).find("not a port 1 to 65535") != std::string::npos, named) << port << "\n" << Messages(c);
+    }
+}
+
 TEST_F(CheckConfigurationTest, TheStatusMailAndTheMetricsFileAreCheckedAsTheyWillBeUsed) {
     std::filesystem::create_directories(home.path() / "textfile");
     const std::string book = "BREVANT\n[LOCATION]\nLOCATIONCODE=007\nIPNUMBER=127.0.0.1\nPORTNUMBER=4001\n";
@@ -225,6 +236,14 @@ TEST_F(CheckConfigurationTest, TheStatusMailAndTheMetricsFileAreCheckedAsTheyWil
               "textfile collector passes it over\n"
               "Tellaris.ini line 6: METRICSFIL=x: unknown key, which a run ignores; probably METRICSFILE is meant, "
               "which line 5 sets\n");
+    // The rename of the metrics file would replace the book.
+    const auto own = check(goodSettings + "METRICSFILE=Orvelle.ini\n", book);
+    EXPECT_EQ(
+        Messages(own),
+        "Tellaris.ini line 5: METRICSFILE=Orvelle.ini: is the program folder's own Orvelle.ini: a run writes only "
+        "files of its own, and stops before calling any logger\n"
+        "Tellaris.ini line 5: METRICSFILE=Orvelle.ini: does not end in .prom, so node_exporter's textfile "
+        "collector passes it over\n");
 }
 
 TEST_F(CheckConfigurationTest, ACodeThatCannotNameAFolderIsNamedAndNothingIsProbedOutside) {

@@ -32,6 +32,9 @@ TEST(LocationCodeTest, OnlyACodeThatNamesOneFolderIsUsable) {
                      4),
          false},
         {std::string(1, '\0'), false},
+        {std::string(MaxLocationCodeBytes, 'x'), true},
+        {std::string(MaxLocationCodeBytes + 1, 'x'), false},  // names no file
+        {std::string(300, '7'), false},
     };
     for (const auto& [code, usable] : cases) EXPECT_EQ(LocationCodeUsable(code), usable) << code;
 }

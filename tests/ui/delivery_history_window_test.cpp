@@ -45,6 +45,19 @@ protected:
     std::unique_ptr<FrmTellaris> window;
 };
 
+// Yesterday's file saved at 00:30 with TODAY "1" holds a part day: no delivery, named with its part.
+TEST_F(DeliveryHistoryWindowTest, APartDayOfYesterdayIsMissingWithItsPart) {
+    t.home.write(
+        "backup/007/DF261217.007",
+        "\"007\"\r\n\r\n\"\",\"Hall\"\r\n\r\n\"\",\"In\"\r\n\"\",\"Out\"\r\n\r\n\"00:15\",1\r\n\"00:30\",2\r\n");
+    EXPECT_TRUE(tooltip(0).startsWith(QStringLiteral(
+        "newest day 16-12-2026, 2 nights old\n"
+        "9 of the last 14 days missing: 04-12-2026 to 07-12-2026 (lost), 08-12-2026 to 09-12-2026 (still in the "
+        "logger), 11-12-2026 (still in the logger), 15-12-2026 (still in the logger), 17-12-2026 (part day, "
+        "00:00-00:30, still in the logger)\n")))
+        << tooltip(0).toStdString();
+}
+
 TEST_F(DeliveryHistoryWindowTest, EachRowsTooltipNamesItsNewestDayAndGapsAsTheFilesAreNow) {
     const QString hall = QStringLiteral(
         "newest day 16-12-2026, 2 nights old\n"
@@ -61,9 +74,9 @@ TEST_F(DeliveryHistoryWindowTest, EachRowsTooltipNamesItsNewestDayAndGapsAsTheFi
                                      "no calls on record yet (" +
                                      t.home.folder() + "LastCalls/calls.008)"));
 
-    // The row's state stays first; the history follows.
+    // The row's state stays first; the history follows. "OK" with nothing since yesterday is still late.
     SetOutcome(t.ctx, 1, Outcome::Ok);
-    EXPECT_EQ(tooltip(0), QString::fromStdString(RowStateName(RowState::Ok, "")) + QLatin1Char('\n') + hall);
+    EXPECT_EQ(tooltip(0), QStringLiteral("OK, still late 2 nights\n") + hall);
 
     // A file that arrives is in the next tooltip, and sorting keeps each history with its row.
     t.home.write("backup/007/DF261217.007", "\"007\"\r\n");

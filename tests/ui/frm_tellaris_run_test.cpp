@@ -133,6 +133,24 @@ TEST_F(FrmTellarisRunTest, TheFirstRowShownAfterSortingIsTheLocationCalled) {
     EXPECT_TRUE(t.messages.shown.empty());
 }
 
+// A logger that answers but holds nothing newer than four nights ago: its row ends "OK" and says it is still
+// late, in a look of its own, and the summary counts it apart.
+TEST_F(FrmTellarisRunTest, ARowThatEndsOkWithNothingSinceYesterdayIsOkStillLate) {
+    startFleet({"--date", "2026-12-14", "--full-today"}, 2, 2);
+    window->CmdSelectAll->click();
+    window->CmdStart->click();  // returns when the run has ended
+
+    ASSERT_EQ(t.ctx.list.text(1, Column::TotalOK), "OK");
+    QAbstractItemModel* shown = window->LsvLokatie->model();
+    const int stateColumn = states()->stateColumn();
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(shown->index(r, stateColumn).data().toString(), QStringLiteral("OK, still late 4 nights")) << r;
+        EXPECT_EQ(shown->index(r, 11).data(Qt::BackgroundRole).value<QColor>(), StillLateLook().background) << r;
+        EXPECT_TRUE(states()->isProblem(r)) << r;
+    }
+    EXPECT_EQ(summary(), QStringLiteral("2 called: 0 OK, 2 OK but still late, 0 failed"));
+}
+
 TEST_F(FrmTellarisRunTest, StopEndsTheRunAndTheWindowStays) {
     startFleet({"--delay-ms", "300"}, 1);
     window->CmdSelectAll->click();

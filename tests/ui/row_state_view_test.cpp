@@ -44,6 +44,8 @@ protected:
         for (int k = 1; k <= 6; ++k)
             book += "[LOCATION]\nLOCATIONCODE=" + std::to_string(100 + k) + "\nNAME=Row" + std::to_string(k) + "\n";
         t.home.write("Orvelle.ini", book);
+        // The row that ends "OK" delivered yesterday (the test context's today is 18-12-2026).
+        t.home.write("backup/104/DF261217.104", "\"x\"\r\n");
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
         // One row of each state, as a run in progress leaves its sessions.

@@ -9,9 +9,11 @@
 #include "datafiles/last_calls.h"
 #include "core/list_cell.h"
 #include "session/session_steps.h"
+#include "status/night_status.h"
 #include "ui/frm_tellaris.h"
 #include "ui/qt_widgets_app.h"
 #include "ui/row_state_look.h"
+#include "ui/row_state_model.h"
 
 namespace tellaris {
 namespace {
@@ -106,6 +108,47 @@ TEST_P(StatusBoardTest, TheEndOfARunReadsTheFoldersAgain) {
     t.ctx.platform.runView->runEnded();
     EXPECT_NE(stateText(1), before);
     EXPECT_FALSE(shown()->index(1, StateColumn).data(Qt::BackgroundRole).isValid());
+}
+
+// The board is read once the list is filled, not again at every row added: a thousand rows would read
+// every folder a thousand times.
+TEST_P(StatusBoardTest, ARowAddedReadsNoFolder) {
+    const QString before = stateText(1);
+    day("Late", "261218");
+    t.ctx.list.addRow("one more");
+    EXPECT_EQ(stateText(1), before);
+    t.ctx.platform.runView->runEnded();
+    EXPECT_NE(stateText(1), before) << "the end of a run reads the folders";
+}
+
+// With the counts of today only, late is nothing from today, as --status and the late call have it: the
+// board marks late exactly the locations the model does, yesterday's Fresh among them.
+TEST_P(StatusBoardTest, UnderTdoTheBoardMarksLateWhatTheModelDoes) {
+    t.ctx.settings.SwitchTDO = true;
+    window->Load();
+    const NightStatus model = NightStatusOf(t.ctx);
+    ASSERT_EQ(model.locations.size(), 4u);
+    EXPECT_TRUE(model.locations[0].late) << "Fresh delivered yesterday, nothing today";
+    for (int r = 0; r < 4; ++r) {
+        const bool lateLook =
+            shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>() == LateLook().background;
+        EXPECT_EQ(lateLook, model.locations[static_cast<std::size_t>(r)].late) << r;
+    }
+}
+
+// A location that shares Fresh's code is never called: the board says so and why, never fresh with
+// Fresh's days.
+TEST_P(StatusBoardTest, ALocationLeftOutIsNeverCalledWithItsReason) {
+    t.home.write("Orvelle.ini",
+                 "BREVANT\n[LOCATION]\nLOCATIONCODE=Fresh\nNAME=Fresh\nAUTOSTART=1\n"
+                 "[LOCATION]\nLOCATIONCODE=Fresh\nNAME=Twin\nAUTOSTART=1\n");
+    window->Load();
+    const std::string never = std::string(GetParam()).empty() ? "never called: " : "nooit gebeld: ";
+    EXPECT_EQ(stateText(1).toStdString(), never +
+                                              "Location code Fresh is also the code of location 1 (Fresh [Fresh]); "
+                                              "this location is not called");
+    EXPECT_EQ(shown()->index(1, StateColumn).data(Qt::BackgroundRole).value<QColor>(), LateLook().background);
+    EXPECT_EQ(shown()->index(1, StateColumn).data(RowStateModel::ProblemRole).toString(), QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusBoardTest, ::testing::Values("", "NL"),

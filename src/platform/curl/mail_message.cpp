@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <string_view>
+
+#include "core/text.h"
 
 namespace tellaris {
 
@@ -61,8 +64,11 @@ std::size_t Utf8Length(const std::string& bytes, std::size_t i) {
 }  // namespace
 
 std::optional<std::string> SmtpUrl(const std::string& server) {
-    std::string host = server;
-    std::string port = "25";
+    // "smtps://" asks for TLS from the first byte (SMTPS), by default on port 465.
+    constexpr std::string_view Tls = "smtps://";
+    const bool tls = server.size() > Tls.size() && AsciiUpper(server.substr(0, Tls.size())) == "SMTPS://";
+    std::string host = tls ? server.substr(Tls.size()) : server;
+    std::string port = tls ? "465" : "25";
     if (!host.empty() && host.front() == '[') {
         const auto close = host.find(']');
         if (close == std::string::npos) return std::nullopt;
@@ -82,7 +88,7 @@ std::optional<std::string> SmtpUrl(const std::string& server) {
         if (host.empty() || !std::all_of(host.begin(), host.end(), IsHostChar)) return std::nullopt;
     }
     if (!IsPort(port)) return std::nullopt;
-    return "smtp://" + host + ":" + port;
+    return (tls ? "smtps://" : "smtp://") + host + ":" + port;
 }
 
 std::string EnvelopeAddress(const std::string& address) {

@@ -6,7 +6,8 @@
 
 namespace tellaris {
 
-// "smtp://host:port" from "host", "host:port", "[v6]" or "[v6]:port" (default port 25); nothing
+// "smtp://host:port" from "host", "host:port", "[v6]" or "[v6]:port" (default port 25), and
+// "smtps://host:port" from the same behind "smtps://" (default port 465); nothing
 // when the text holds anything else, so that it can never change what the URL means.
 std::optional<std::string> SmtpUrl(const std::string& server);
 

@@ -4,8 +4,8 @@
 
 namespace tellaris {
 
-// An advisory lock (flock) on the file Tellaris.lock in the folder, which holds the holder's process id.
-// The system drops the lock when the process ends in any way, also by kill -9.
+// An advisory lock (flock) on the folder and on the file Tellaris.lock in it, which holds the holder's
+// process id. The system drops the lock when the process ends in any way, also by kill -9.
 class PosixFolderLock : public FolderLock {
 public:
     PosixFolderLock() = default;
@@ -17,6 +17,9 @@ public:
     void release() override;
 
 private:
+    FolderLockResult take(int folderFd);
+
+    int folderFd_ = -1;
     int fd_ = -1;
 };
 

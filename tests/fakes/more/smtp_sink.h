@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fakes/fake_platform.h"
+#include "fakes/more/run_program.h"
 #include "fakes/more/script_server.h"
 
 namespace tellaris::test {
@@ -23,6 +25,7 @@ struct ReceivedMail {
     std::string mailFrom;                                    // envelope MAIL FROM
     std::vector<std::string> rcptTo;                         // envelope RCPT TO, in order
     std::string login;                                       // the user id of AUTH, empty without
+    bool tls = false;                                        // the mail came over TLS
     std::string raw;                                         // the message as received
     std::string subject;                                     // decoded, UTF-8
     std::string body;                                        // the decoded text part
@@ -70,7 +73,21 @@ struct SmtpSinkOptions {
     std::string user{};  // with a user, AUTH is required and must match user and password
     std::string password{};
     std::string refuseSender{};  // MAIL FROM this address is refused with 550
+    std::string tlsCert{};       // with a certificate and its key the server offers STARTTLS
+    std::string tlsKey{};
+    bool smtps = false;  // with the certificate: TLS from the first byte instead of STARTTLS
 };
+
+// A self-signed certificate for 127.0.0.1 and its key, made by openssl in folder: cert.pem, key.pem.
+inline bool MakeTestCertificate(const std::string& folder) {
+    const ProgramResult r =
+        RunProgram("/usr/bin/openssl",
+                   {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", folder + "key.pem",
+                    "-out", folder + "cert.pem"},
+                   {}, folder);
+    return r.exitCode == 0;
+}
 
 class SmtpSink {
 public:
@@ -103,6 +120,9 @@ private:
         std::vector<std::string> args = {"--dir", folder};
         if (!options.user.empty()) args.insert(args.end(), {"--auth", options.user + ":" + options.password});
         if (!options.refuseSender.empty()) args.insert(args.end(), {"--refuse-sender", options.refuseSender});
+        if (!options.tlsCert.empty())
+            args.insert(args.end(), {"--tls-cert", options.tlsCert, "--tls-key", options.tlsKey});
+        if (options.smtps) args.push_back("--smtps");
         return args;
     }
 
@@ -117,6 +137,7 @@ private:
             if (line.rfind("from ", 0) == 0) mail.mailFrom = line.substr(5);
             if (line.rfind("to ", 0) == 0) mail.rcptTo.push_back(line.substr(3));
             if (line.rfind("login ", 0) == 0) mail.login = line.substr(6);
+            if (line == "tls") mail.tls = true;
             start = end + 1;
         }
         mail.raw = ReadFile(folder / "message.eml");
@@ -143,26 +164,38 @@ private:
     ScriptServer server_;
 };
 
-// A mail server that stalls where it is told (tests/data/stalling_smtp.py), counting its connections.
+// A mail server that stalls where it is told and refuses one recipient (tests/data/stalling_smtp.py),
+// counting its connections and the recipients of the mails it accepted.
 class StallingSmtp {
 public:
-    explicit StallingSmtp(const std::string& stall)
-        : server_("stalling_smtp.py", {"--stall", stall, "--connections", dir_.folder() + "connections"},
-                  dir_.folder() + "server.err") {}
+    explicit StallingSmtp(const std::string& stall, const std::string& refuseRecipient = "")
+        : server_(
+              "stalling_smtp.py",
+              {"--stall", stall, "--refuse-recipient", refuseRecipient, "--connections", dir_.folder() + "connections"},
+              dir_.folder() + "server.err") {}
 
     std::string server() const { return server_.server(); }
     // Connections accepted so far.
-    int connections() const {
-        const std::string lines = ReadFile(dir_.path() / "connections");
-        return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
-    }
+    int connections() const { return static_cast<int>(lines("connection").size()); }
+    // The recipient of each mail accepted so far, a mail to two recipients twice.
+    std::vector<std::string> delivered() const { return lines("mail to "); }
 
 private:
+    std::vector<std::string> lines(const std::string& start) const {
+        std::vector<std::string> found;
+        std::istringstream in(ReadFile(dir_.path() / "connections"));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(start, 0) == 0) found.push_back(line.substr(start.size()));
+        }
+        return found;
+    }
+
     TempDir dir_;
     ScriptServer server_;
 };
 
-// A loopback port on which nothing listens (taken from the system, then let go).
+// A loopback port on which nothing listens: bound for the rest of the test program and never listened on,
+// so that a connection to it is refused and no server of a test running beside it can take it.
 inline int UnusedLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -172,7 +205,6 @@ inline int UnusedLoopbackPort() {
     bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
     return ntohs(address.sin_port);
 }
 

@@ -18,7 +18,11 @@ struct LocationStatus {
     std::string name;
     std::string folder;      // the backup folder read
     bool autostart = false;  // AUTOSTART 1: an unattended run calls it
-    bool late = false;       // called, and IsLate (nothing from yesterday or later; with TDO, from today)
+    // Why no run calls it (LeftOutReason); empty when it may be called. A location left out for its code
+    // has no folder or record of its own, so neither is read: it is never delivered with another's days.
+    std::string leftOut;
+    bool behind = false;  // IsLate: nothing from yesterday or later (with TDO, from today)
+    bool late = false;    // called by an unattended run (AUTOSTART 1, not left out), and behind
     DeliveryHistory history;
     // The record of its last calls, or why there is none (none yet, or damaged).
     LastCallsRead calls;
@@ -29,21 +33,17 @@ struct LocationStatus {
 };
 
 // What every location's backup folder shows today: the one model of --status, its JSON, the metrics
-// file and the status mail.
+// file, the status mail, the late call and the window's board.
 struct NightStatus {
     LocalDateTime today;
     bool todayOnly = false;                 // the TDO switch: late is nothing from today
     std::vector<LocationStatus> locations;  // in book order
+    int pastTheBook = 0;                    // locations of the book after the first 1000, never read
 
     std::size_t autostartCount() const;
     std::size_t lateCount() const;
+    std::size_t leftOutCount() const;
 };
-
-// "location 2 (Shop [008])", as the status names a location.
-std::string LocationTitle(const LocationStatus& l);
-
-// "Delivery history on 18-12-2026 (the last 14 days end yesterday)": the first line of the status.
-std::string StatusHeading(const NightStatus& status);
 
 // Reads the backup folder and the record of the last calls of every location of the loaded book; today
 // is the context's clock.

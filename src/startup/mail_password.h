@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "startup/settings.h"
+
+namespace tellaris {
+
+// The name of the service credential that holds the mail password (systemd's LoadCredential=).
+inline constexpr const char* PasswordCredential = "smtp-password";
+
+// The credential's path where the service manager hands credentials ($CREDENTIALS_DIRECTORY); nothing
+// where it hands none.
+std::optional<std::string> PasswordCredentialPath();
+
+// Takes the password from the credential where Tellaris.ini's SMTPPWD is empty, as written (its case
+// kept, a final line end dropped), and notes where the password came from.
+void TakePassword(Settings& settings);
+
+}  // namespace tellaris

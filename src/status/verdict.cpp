@@ -1,0 +1,41 @@
+#include "status/verdict.h"
+
+#include "core/text.h"
+
+namespace tellaris {
+
+Verdict VerdictOf(const LocationStatus& l, const RunFigures* run) {
+    if (!l.leftOut.empty()) return Verdict::NeverCalled;
+    if (const CalledLocation* called = run ? run->find(l.row) : nullptr; called && called->state == RowState::Ok)
+        return l.behind ? Verdict::OkStillLate : Verdict::Fresh;
+    if (!l.late) return Verdict::Fresh;
+    const bool calledThisRun = run && run->find(l.row);
+    return !calledThisRun && l.record() && l.record()->attemptOk ? Verdict::OkStillLate : Verdict::Late;
+}
+
+std::string VerdictWords(const LocationStatus& l, Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Fresh: return "fresh";
+        case Verdict::Late: return "late";
+        case Verdict::OkStillLate: return StillLateWords(l);
+        case Verdict::NeverCalled: return "never called: " + l.leftOut;
+    }
+    return "";
+}
+
+std::string StillLateWords(const LocationStatus& l) {
+    return l.history.newest ? "OK, still late " + Plural(static_cast<std::size_t>(l.history.ageNights), "night")
+                            : "OK, still late, nothing on file";
+}
+
+std::string VerdictKey(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Fresh: return "fresh";
+        case Verdict::Late: return "late";
+        case Verdict::OkStillLate: return "ok_still_late";
+        case Verdict::NeverCalled: return "never_called";
+    }
+    return "";
+}
+
+}  // namespace tellaris

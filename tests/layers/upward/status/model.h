@@ -1,0 +1,4 @@
+#pragma once
+
+#include "session/run.h"
+#include "console/progress.h"

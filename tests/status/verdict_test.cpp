@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "status/verdict.h"
+
+namespace tellaris {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One location as the model sees it, and how this run's session (if any) ended.
+struct VerdictCase {
+    const char* name;
+    bool autostart;
+    bool behind;
+    const char* leftOut;
+    std::optional<bool> recordOk;     // the record of its last calls: ended "OK", failed, or none
+    std::optional<RowState> thisRun;  // how this run's session ended; none: not called by it
+    Verdict verdict;
+    const char* words;
+};
+
+class VerdictTable : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VerdictTable, EveryOutputNamesTheLocationByOneRule) {
+    const VerdictCase& c = GetParam();
+    LocationStatus l;
+    l.row = 3;
+    l.autostart = c.autostart;
+    l.leftOut = c.leftOut;
+    l.behind = c.behind;
+    l.late = c.autostart && l.leftOut.empty() && c.behind;
+    l.history.newest = 2026y / 12 / 14;
+    l.history.ageNights = 4;
+    if (c.recordOk) {
+        LastCalls record;
+        record.attemptOk = *c.recordOk;
+        l.calls.record = record;
+    }
+    RunFigures run;
+    if (c.thisRun) run.called.push_back({3, *c.thisRun, ""});
+    const RunFigures* figures = c.thisRun ? &run : nullptr;
+    EXPECT_EQ(VerdictOf(l, figures), c.verdict);
+    EXPECT_EQ(VerdictWords(l, c.verdict), c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VerdictTable,
+    ::testing::Values(
+        VerdictCase{"Fresh", true, false, "", true, std::nullopt, Verdict::Fresh, "fresh"},
+        VerdictCase{"LateAfterAFailedCall", true, true, "", false, std::nullopt, Verdict::Late, "late"},
+        VerdictCase{"LateWithoutARecord", true, true, "", std::nullopt, std::nullopt, Verdict::Late, "late"},
+        VerdictCase{"LateAfterAnOkCall", true, true, "", true, std::nullopt, Verdict::OkStillLate,
+                    "OK, still late 4 nights"},
+        VerdictCase{"OkThisRunStillBehind", true, true, "", false, RowState::Ok, Verdict::OkStillLate,
+                    "OK, still late 4 nights"},
+        VerdictCase{"OkThisRunWithoutAutostart", false, true, "", std::nullopt, RowState::Ok, Verdict::OkStillLate,
+                    "OK, still late 4 nights"},
+        VerdictCase{"FailedThisRunAfterAnOkRecord", true, true, "", true, RowState::Failed, Verdict::Late, "late"},
+        VerdictCase{"OkThisRunAndDelivered", true, false, "", true, RowState::Ok, Verdict::Fresh, "fresh"},
+        VerdictCase{"BehindWithoutAutostartIsNoOnesConcern", false, true, "", false, std::nullopt, Verdict::Fresh,
+                    "fresh"},
+        VerdictCase{"LeftOutIsNeverFresh", true, false, "its port is no port", true, std::nullopt, Verdict::NeverCalled,
+                    "never called: its port is no port"}),
+    [](const ::testing::TestParamInfo<VerdictCase>& tested) { return std::string(tested.param.name); });
+
+TEST(VerdictTest, OkStillLateWithNothingOnFileSaysSo) {
+    LocationStatus l;
+    l.behind = true;
+    EXPECT_EQ(VerdictWords(l, Verdict::OkStillLate), "OK, still late, nothing on file");
+    l.history.newest = 2026y / 12 / 17;
+    l.history.ageNights = 1;
+    EXPECT_EQ(StillLateWords(l), "OK, still late 1 night");
+}
+
+}  // namespace
+}  // namespace tellaris
