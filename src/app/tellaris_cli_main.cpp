@@ -6,6 +6,8 @@
 
 #include "core/version.h"
 #include "console/archive_commands.h"
+#include "platform/posix/stop_signals.h"
+#include "app/run_to_a_clear_end.h"
 #include "console/check_command.h"
 #include "console/cli_arguments.h"
 #include "console/console_platform.h"
@@ -14,7 +16,9 @@
 #include "console/standard_output.h"
 #include "console/status_command.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunCli(int argc, char** argv) {
     const tellaris::CliArguments arguments = tellaris::ReadCliArguments({argv + 1, argv + argc});
     tellaris::StderrMessages standardError;
     tellaris::StandardOutput standardOutput;
@@ -41,4 +45,12 @@ int main(int argc, char** argv) {
                          : arguments.has("archive-import") ? tellaris::RunArchiveImport(*ctx, std::cout)
                                                            : tellaris::RunConsole(*ctx, arguments, std::cout);
     return standardOutput.exitCode(exitCode, standardError);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before anything is locked or read: a stop signal at any moment ends the program at a safe point.
+    tellaris::CatchStopSignals();
+    return tellaris::RunToAClearEnd("tellaris-cli", [&] { return RunCli(argc, argv); });
 }

@@ -3,6 +3,7 @@
 #include "session/program.h"
 #include "platform/qt/stderr_messages.h"
 #include "platform/real/real_platform.h"
+#include "startup/startup.h"
 
 namespace tellaris {
 
@@ -14,5 +15,8 @@ struct ConsolePlatform {
 
     void wire(Program& ctx);
 };
+
+// The start-up of a command: its wait ends at a stop signal.
+StartUpHooks StopSignalHooks();
 
 }  // namespace tellaris

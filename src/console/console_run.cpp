@@ -7,8 +7,8 @@
 #include "session/run_loop.h"
 #include "startup/metrics_path.h"
 #include "startup/startup.h"
+#include "console/console_platform.h"
 #include "console/console_progress.h"
-#include "console/interrupt_stop.h"
 #include "console/late_call.h"
 #include "console/metrics_file.h"
 #include "console/status_json.h"
@@ -33,8 +33,8 @@ std::string MetricsPath(const Program& ctx, const CliArguments& arguments) {
 }  // namespace
 
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    KeepRunningWhenOutputCloses();
-    if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped)
+        return ExitCode::StartUpStopped;
     if (const std::string metrics = MetricsPath(ctx, arguments); !metrics.empty()) {
         if (const auto problem = MetricsPathProblem(metrics, ctx.platform.program.programFolder)) {
             ctx.platform.messages->show("The metrics file " + metrics + " " + *problem +
@@ -43,8 +43,8 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         }
     }
     const PreparedRun prepared = PrepareRun(ctx, true);
-    if (prepared.folderInUse) {
-        ctx.platform.messages->show(*prepared.folderInUse);
+    if (!prepared.mayRun()) {
+        ctx.platform.messages->show(*prepared.whyNot());
         return ExitCode::StartUpStopped;
     }
     if (prepared.fewerConnections) ctx.platform.messages->show(*prepared.fewerConnections);
@@ -64,11 +64,8 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     const double startRun = ctx.platform.clock->runSeconds();
     NightStatus status;
     {
-        // The run's events pass the interrupt check and its controls are the progress lines; both go
-        // back however the run leaves, before the two end.
-        InterruptStop interrupts(ctx, *ctx.platform.events);
+        // The run's controls are the progress lines; they go back however the run leaves, before they end.
         ConsoleProgress progress(ctx, out, &out == &std::cout ? StdoutTerminal() : ConsoleProgress::Terminal{});
-        const ScopedService<EventPump> checkInterrupts(ctx.platform.events, interrupts);
         const ScopedService<RunView> showProgress(ctx.platform.runView, progress);
         StartConnect(ctx);
         // What the run delivered, as the closing lines, the exit status and the outputs tell it.

@@ -7,6 +7,7 @@
 #include "datafiles/delivery_history.h"
 #include "startup/mail_addresses.h"
 #include "startup/startup.h"
+#include "console/console_platform.h"
 #include "console/journal_priority.h"
 #include "console/status_titles.h"
 #include "status/night_status.h"
@@ -61,7 +62,8 @@ void WriteStatusText(const NightStatus& status, bool lateOnly, bool journal, std
 }  // namespace
 
 int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    if (StartUp(ctx, arguments.switches()) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped)
+        return ExitCode::StartUpStopped;
     // As in the unattended run: AUTOSTART decides which locations are called.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;

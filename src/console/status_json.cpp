@@ -19,7 +19,10 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
     Json missing = Json::array();
     for (const auto& day : h.missing) {
         const std::string state = MissingDayFateText(l.fateOf(day));
-        missing.push_back({{"day", IsoDay(day)}, {"state", state.empty() ? Json() : Json(state)}});
+        const PartDay* part = h.partDayOf(day);
+        missing.push_back({{"day", IsoDay(day)},
+                           {"state", state.empty() ? Json() : Json(state)},
+                           {"part_day", part ? Json{{"from", part->span.from}, {"to", part->span.to}} : Json()}});
     }
     const LastCalls* record = l.record();
     Json j = {

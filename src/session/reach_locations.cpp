@@ -83,6 +83,11 @@ private:
     void admit() {
         for (Probe& probe : probes_) {
             if (probe.stage != Stage::Waiting) continue;
+            if (ctx_.run.StopRequested) {
+                probe.stage = Stage::Done;
+                probe.out.failure = "the check was stopped first";
+                continue;
+            }
             const Location& loc = ctx_.table.location(probe.out.location);
             const auto port = ParseWholeNumber(loc.PORTNUMBER);
             if (const std::string fault = AddressFault(loc.IPNUMBER, loc.PORTNUMBER, port); !fault.empty()) {

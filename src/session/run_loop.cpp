@@ -86,6 +86,8 @@ void Connect1(const RunContext& ctx) {
         view.setLogButtonEnabled(false);
         view.runStarted();
         WriteRunHeader(ctx);
+        // A stop asked for before the run began (a signal in the start-up wait) ends it before anybody is called.
+        ctx.platform.events->processEventsNow();
         RunPasses(ctx, current);
         EndOfRun(ctx);
     } catch (const std::exception& e) {

@@ -16,6 +16,11 @@ void PressStartStop(const RunContext& ctx);
 enum class RunStop { ThisRound, ForGood };
 void StopRun(const RunContext& ctx, RunStop how);
 
+// What a stop signal does wherever the program waits for events: mails being sent or waited for end as not
+// sent (nobody waits for a server the program is told to leave), a run stops as Stop stops it, every
+// later round with it, and the check's calls (ReachLocations) begin no other.
+void StopForSignal(const RunContext& ctx);
+
 // Marks the checked locations and runs the loop; returns when the run has ended.
 void StartConnect(const RunContext& ctx);
 

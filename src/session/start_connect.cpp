@@ -65,6 +65,16 @@ void StopRun(const RunContext& ctx, RunStop how) {
     WriteLog(ctx, "Application stopped by hand", LogKind::Stamped);
 }
 
+void StopForSignal(const RunContext& ctx) {
+    ctx.platform.mails->stop();
+    // Outside a run (the check's calls): no call begins after it. A run begins by clearing it.
+    if (!ctx.run.Running) {
+        ctx.run.StopRequested = true;
+        return;
+    }
+    if (!ctx.run.StopRequested) PressStartStop(ctx);
+}
+
 void StartConnect(const RunContext& ctx) {
     try {
         const double now = ctx.platform.clock->runSeconds();

@@ -230,7 +230,9 @@ private:
         TakeTimingsInRange(s);
         TakeConnectionsInRange(s);
         const int connections = s.MAXCONNECTIONS;
-        if (const auto fewer = TakeConnectionsTheFilesServe(s, room_)) {
+        if (const auto none = OpenFilesServeNoRun(room_)) {
+            add(SettingsFile, settingLine("MAXCONNECTIONS"), "MAXCONNECTIONS", std::to_string(connections), *none);
+        } else if (const auto fewer = TakeConnectionsTheFilesServe(s, room_)) {
             add(SettingsFile, settingLine("MAXCONNECTIONS"), "MAXCONNECTIONS", std::to_string(connections), *fewer);
         }
         dataFolderOk_ = settingFolder("DATAPATH", s.DATAPATH);

@@ -3,6 +3,13 @@
 
 namespace tellaris {
 
+std::string SwitchName(const std::string& word) { return word.empty() ? std::string() : AsciiUpper(word).substr(1); }
+
+bool NamesASwitch(const std::string& word) {
+    const std::string name = SwitchName(word);
+    return name == "A" || name == "S" || name == "TDO" || name == "E";
+}
+
 void ParseCommandLine(Settings& settings, const std::vector<std::string>& arguments) {
     std::string commandLine = "X";
     for (const auto& argument : arguments) commandLine += " " + argument;
@@ -19,7 +26,7 @@ void ParseCommandLine(Settings& settings, const std::vector<std::string>& argume
     }
 
     for (std::size_t i = 1; i <= 6 && i < tokens.size(); ++i) {
-        const std::string name = tokens[i].empty() ? std::string() : AsciiUpper(tokens[i]).substr(1);
+        const std::string name = SwitchName(tokens[i]);
         if (name == "A")
             settings.SwitchA = true;
         else if (name == "S")

@@ -16,6 +16,15 @@ void TakeConnectionsInRange(Settings& s) {
     if (s.MAXCONNECTIONS < 1) s.MAXCONNECTIONS = FallbackConnections;
 }
 
+std::optional<std::string> OpenFilesServeNoRun(const OpenFileRoom& room) {
+    if (room.limit <= 0) return std::nullopt;
+    const long needed = room.openNow + FilesBesideConnections + 1;
+    if (room.limit >= needed) return std::nullopt;
+    return "The limit of open files (" + std::to_string(room.limit) +
+           ") cannot serve one connection and the files of a run: a run needs at least " + std::to_string(needed) +
+           " (ulimit -n, prlimit --nofile or LimitNOFILE)";
+}
+
 std::optional<std::string> TakeConnectionsTheFilesServe(Settings& s, const OpenFileRoom& room) {
     if (room.limit <= 0) return std::nullopt;
     const long free = room.limit - room.openNow - FilesBesideConnections;

@@ -34,6 +34,10 @@ constexpr int FilesBesideSaves = 8;
 constexpr int FewestSaveFiles = 8;
 constexpr int FilesBesideConnections = FilesBesideSaves + FewestSaveFiles;
 
+// Where the limit of open files cannot serve one connection beside the files of a run, the message that
+// says so: every save of such a run would fail on "Too many open files", so it calls nobody.
+std::optional<std::string> OpenFilesServeNoRun(const OpenFileRoom& room);
+
 // Where the limit of open files cannot serve MAXCONNECTIONS sockets beside the files of a run, takes
 // MAXCONNECTIONS down to what it serves (at least 1), so that the run collects everything, only slower,
 // instead of failing every session on "Too many open files". Returns the message that says so.

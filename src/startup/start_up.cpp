@@ -47,7 +47,11 @@ StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>&
     if (!EnsureSettingFolder(ctx, s.DATAPATH)) return StartUpResult::Stopped;
     if (!EnsureSettingFolder(ctx, s.BACKUPDATAPATH)) return StartUpResult::Stopped;
 
-    ctx.platform.clock->sleepMs(2000);  // the splash stays on screen; no events run
+    // The splash stays on screen; no events run, and a stop is looked for every tenth of a second.
+    constexpr int WaitMs = 2000;
+    constexpr int LookMs = 100;
+    for (int waited = 0; waited < WaitMs && !(hooks.stopAsked && hooks.stopAsked()); waited += LookMs)
+        ctx.platform.clock->sleepMs(LookMs);
     if (hooks.closeSplash) hooks.closeSplash();
     return StartUpResult::Ready;
 }

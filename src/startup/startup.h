@@ -11,6 +11,10 @@ namespace tellaris {
 
 // Sets the four switch flags from the program's arguments (argv[1..]).
 void ParseCommandLine(Settings& settings, const std::vector<std::string>& arguments);
+// A word as the switch rule reads it: case-blind, its first character dropped ("/tdo" is "TDO").
+std::string SwitchName(const std::string& word);
+// Whether the switch rule reads a word as one of the four switches.
+bool NamesASwitch(const std::string& word);
 
 // Reads Tellaris.ini; false only when the marker line is missing.
 bool ReadSettings(const StartupContext& ctx);
@@ -31,6 +35,9 @@ std::string LocationFaultMessage(int k, const Location& location, const std::str
 struct StartUpHooks {
     std::function<void()> showSplash;
     std::function<void()> closeSplash;
+    // Whether the program was told to stop: the start-up wait ends then, and the program closes as a stop
+    // closes it.
+    std::function<bool()> stopAsked;
 };
 
 enum class StartUpResult { Ready, Stopped };

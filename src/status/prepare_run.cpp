@@ -14,6 +14,8 @@ PreparedRun PrepareRun(Program& ctx, bool holdFolder) {
         if (prepared.folderInUse) return prepared;
     }
     const OpenFileRoom room = RaiseOpenFileLimit();
+    prepared.noRoom = OpenFilesServeNoRun(room);
+    if (prepared.noRoom) return prepared;
     prepared.fewerConnections = TakeConnectionsTheFilesServe(ctx.settings, room);
     LimitSaveFilesOpenAtOnce(SaveFilesOpenAtOnce(ctx.settings.MAXCONNECTIONS, room));
     return prepared;

@@ -199,6 +199,7 @@ TEST_F(StatusCommandTest, TheJsonDocumentHoldsEveryLocationsHistoryAndTheCounts)
     shop.memory = MemoryDays{{2026, 12, 17, 2, 4, 0}, 2026y / 12 / 16, 2026y / 12 / 17};
     t.home.write("LastCalls/calls.008", LastCallsBytes(shop));
     t.home.write("LastCalls/calls.010", "damaged\n");
+    t.home.write("backup/007/DF261211.007", "\"007\"\r\n\"00:15\",1,2\r\n\"00:30\",1,2\r\n");
     EXPECT_EQ(status({"--status", "--json"}), ExitCode::NotAllOk);
     const nlohmann::json doc = nlohmann::json::parse(out.str());
     EXPECT_EQ(out.str().back(), '\n');
@@ -228,13 +229,17 @@ TEST_F(StatusCommandTest, TheJsonDocumentHoldsEveryLocationsHistoryAndTheCounts)
     EXPECT_TRUE(hall["last_success"].is_null());
     EXPECT_FALSE(hall["record_problem"].get<std::string>().empty());
     for (const auto& day : hall["missing_days"]) EXPECT_TRUE(day["state"].is_null());
+    // A day on file up to 00:30 only is missing, and says which part is on file.
+    EXPECT_TRUE(hall["missing_days"][0]["part_day"].is_null());
+    EXPECT_EQ(hall["missing_days"][2]["part_day"], nlohmann::json({{"from", "00:00"}, {"to", "00:30"}}));
 
     const auto& shopJson = locations[1];
     EXPECT_EQ(shopJson["late"], true);
     EXPECT_EQ(shopJson["nights_old"], 4);
-    EXPECT_EQ(shopJson["missing_days"], nlohmann::json::parse(R"([{"day": "2026-12-15", "state": "lost"},
-                                        {"day": "2026-12-16", "state": "still in the logger"},
-                                        {"day": "2026-12-17", "state": "still in the logger"}])"));
+    EXPECT_EQ(shopJson["missing_days"],
+              nlohmann::json::parse(R"([{"day": "2026-12-15", "state": "lost", "part_day": null},
+                                        {"day": "2026-12-16", "state": "still in the logger", "part_day": null},
+                                        {"day": "2026-12-17", "state": "still in the logger", "part_day": null}])"));
     EXPECT_EQ(shopJson["last_attempt"], nlohmann::json::parse(R"({"time": "2026-12-18T02:05:09", "outcome": "failed",
                                                                "reason": "no connection: refused or broken off"})"));
     EXPECT_EQ(shopJson["last_success"], "2026-12-17T02:04:01");

@@ -85,7 +85,9 @@ TEST_F(CliStartUp, HelpVersionAndARefusedWordEndBeforeAnythingIsRead) {
         {"--help", 0, "Usage: tellaris-cli [/A] [/S] [/TDO] [/E]", ""},
         {"-h", 0, "Usage: tellaris-cli [/A] [/S] [/TDO] [/E]", ""},
         {"--version", 0, "tellaris-cli 1.", ""},
-        {"--stauts", 2, "", "tellaris-cli: unknown option --stauts (tellaris-cli --help lists them)\n"},
+        {"--stauts", 2, "", "tellaris-cli: --stauts: did you mean --status?\n"},
+        // The one-dash slip that used to start a full collection.
+        {"-status", 2, "", "tellaris-cli: -status: did you mean --status?\n"},
         {"--reach", 2, "", "tellaris-cli: --reach goes with --check\n"},
     };
     for (const Case& c : cases) {

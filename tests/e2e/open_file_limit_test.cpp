@@ -62,5 +62,29 @@ TEST_F(FleetRun, ALongMemoryIsSavedWholeUnderALowHardLimit) {
     EXPECT_GE(files("backup/101").size(), 80u);
 }
 
+// A limit that cannot serve one connection and its saves: said in one line, exit 2, nobody called; --check
+// names it as a problem.
+TEST_F(FleetRun, ALimitThatServesNoConnectionCallsNobody) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's runtime opens files of its own, past such a limit";
+#endif
+    startFleet(2);
+    for (const char* nofile : {"--nofile=8:8", "--nofile=14:14"}) {
+        SCOPED_TRACE(nofile);
+        const ProgramResult r = RunProgram("/usr/bin/prlimit", {nofile, TELLARIS_CLI, "/A"},
+                                           {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 60);
+        EXPECT_EQ(r.exitCode, 2) << r.err << r.out;
+        EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, "cannot serve one connection and the files of a run: a run needs at least "))
+            << r.err;
+        EXPECT_EQ(r.out, "");
+        const ProgramResult check = RunProgram("/usr/bin/prlimit", {nofile, TELLARIS_CLI, "--check"},
+                                               {{"TELLARIS_HOME", home.path().string()}}, output.path().string(), 60);
+        EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
+        EXPECT_TRUE(Contains(check.out, "cannot serve one connection and the files of a run")) << check.out;
+    }
+    EXPECT_TRUE(Contains(sim->stop(), "served 0 connections"));
+}
+
 }  // namespace
 }  // namespace tellaris::test

@@ -85,5 +85,48 @@ TEST(WindowProgram, StayOpenKeepsTheWindowAfterTheAutoStartRun) {
     EXPECT_NE(sim.stop().find("logger 1: 1 connections"), std::string::npos);
 }
 
+// A log-out or a shutdown during an unattended window run: the run stops as tellaris-cli's does, every
+// outcome and line in the log, and the window closes.
+// A log-out or a shutdown during an unattended window run, once its phase is reached: the run stops as
+// tellaris-cli's does, every outcome and line in the log, and the window closes; in the start-up wait the run
+// opens and closes as one stopped at once.
+struct WindowPhase {
+    const char* name;
+    bool inStartUpWait;    // else once the first session holds its connection
+    const char* unserved;  // a logger never called
+};
+
+class WindowSignal : public test::FleetRun, public ::testing::WithParamInterface<WindowPhase> {};
+
+TEST_P(WindowSignal, EndsTheAutoStartRunWithItsLog) {
+    startFleet(2, R"({"loggers": [{"delay_ms": 1500}, {}]})");
+    setting("RXTIMEOUT", "10");
+    setting("MAXCONNECTIONS", "1");
+    // The start-up makes it again, just before its wait.
+    fs::remove(home.path() / "backup");
+    bool sent = false;
+    const auto r = test::RunProgram(
+        TELLARIS_GUI, {"/A"}, {{"TELLARIS_HOME", home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}},
+        output.path().string(), 60, [&](pid_t pid) {
+            const bool reached =
+                GetParam().inStartUpWait ? fs::is_directory(home.path() / "backup") : test::ConnectedTo(sim->port(1));
+            if (sent || !reached) return;
+            sent = true;
+            kill(pid, SIGTERM);
+        });
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string text = log();
+    EXPECT_NE(text.find("Application stopped by hand"), std::string::npos) << text;
+    EXPECT_NE(text.find("   Session closed!\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTotal access time: "), std::string::npos) << text;
+    EXPECT_EQ(sim->stop().find(GetParam().unserved), std::string::npos) << "never called";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, WindowSignal,
+                         ::testing::Values(WindowPhase{"StartUpWait", true, "logger 1: 1 connections"},
+                                           WindowPhase{"Session", false, "logger 2: 1 connections"}),
+                         [](const ::testing::TestParamInfo<WindowPhase>& tested) { return tested.param.name; });
+
 }  // namespace
 }  // namespace tellaris

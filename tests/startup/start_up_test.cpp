@@ -177,6 +177,24 @@ TEST(ConnectionsTheFilesServe, AreFewerOnlyWhereTheLimitIsShort) {
     }
 }
 
+// A limit that leaves no connection beside the files of a run is said, with the limit a run needs.
+TEST(OpenFilesServeNoRun, WhenNotOneConnectionFitsBesideTheFilesOfARun) {
+    const std::pair<OpenFileRoom, const char*> cases[] = {
+        {{25, 9},
+         "The limit of open files (25) cannot serve one connection and the files of a run: a run needs at least 26 "
+         "(ulimit -n, prlimit --nofile or LimitNOFILE)"},
+        {{8, 3},
+         "The limit of open files (8) cannot serve one connection and the files of a run: a run needs at least 20 "
+         "(ulimit -n, prlimit --nofile or LimitNOFILE)"},
+        {{26, 9}, nullptr},
+        {{0, 9}, nullptr},
+    };
+    for (const auto& [room, message] : cases) {
+        SCOPED_TRACE(room.limit);
+        EXPECT_EQ(OpenFilesServeNoRun(room).value_or(""), message ? message : "");
+    }
+}
+
 // The saves get what the sockets and the run's other files leave, never fewer than a few.
 TEST(SaveFilesOpenAtOnce, AreWhatTheLimitLeavesBesideTheConnections) {
     EXPECT_EQ(SaveFilesOpenAtOnce(5, {64, 7}), 44u);

@@ -12,6 +12,7 @@
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/system_clock.h"
 #include "platform/real/count_archive_maker.h"
+#include "platform/real/stop_signal_pump.h"
 #include "platform/real/throttled_event_pump.h"
 #include "platform/zip/zip_archiver.h"
 
@@ -34,7 +35,9 @@ public:
     // window and Ctrl-C), and after every pass. With a hundred connections each poll looks at a hundred
     // sockets, and a pass of theirs lasts 200 ms. With a step pause a visit whose socket holds bytes
     // takes them in first; without one the pass is short and events run after it.
-    ThrottledEventPump events{clock, qtEvents, std::chrono::milliseconds(20)};
+    ThrottledEventPump throttledEvents{clock, qtEvents, std::chrono::milliseconds(20)};
+    // Every wait for events is where a stop signal takes effect; the front end says what stops there.
+    StopSignalPump events{throttledEvents};
     QtSocketFactory sockets;
     PosixFileSystem files;
     // Saving a memory download's files is most of a large night's wall time, spent waiting for the disk.
