@@ -4,6 +4,9 @@
 #
 #   bench/fleet_run.sh [build-dir]        default build
 #   LOGGERS=200 MEMSIZE=65535 CASES="5:0 50:0 5:100 50:100" bench/fleet_run.sh
+#   STEPPAUSE=0 ARCHIVE=sqlite DAYS=50 bench/fleet_run.sh   # the speed mode, with the count archive on
+#   NIGHTS=2 ...                            # the figures of the second night on the same folder
+#   IMPORT=1 ...                            # and the pace of --archive-import over the night's files
 #
 # Each case is MAXCONNECTIONS:reply delay in ms. The clock is not set (TIMESYNC 0), so that each session
 # is the memory download alone. Prints one table row per case; the work folders are removed afterwards.
@@ -13,6 +16,10 @@ build=${1:-build}
 loggers=${LOGGERS:-200}
 memsize=${MEMSIZE:-65535}
 cases=${CASES:-"5:0 50:0 5:100 50:100"}
+days=${DAYS:-3}
+steppause=${STEPPAUSE:-}
+archive=${ARCHIVE:-}
+nights=${NIGHTS:-1}
 sim="$build/bin/tellaris-sim"
 cli="$build/bin/tellaris-cli"
 [ -x /usr/bin/time ] || scripts/install-deps.sh
@@ -24,14 +31,17 @@ for c in $cases; do
   delay=${c##*:}
   work=$(mktemp -d /tmp/tellaris-bench-XXXXXX)
   "$sim" --loggers "$loggers" --memsize "$memsize" --base-port 0 --delay-ms "$delay" --date 2026-03-10 \
-    --time 12:00 --days 3 --seconds 7200 --write-config "$work" > "$work/sim.out" 2> "$work/sim.err" &
+    --time 12:00 --days "$days" --seconds 7200 --write-config "$work" > "$work/sim.out" 2> "$work/sim.err" &
   sim_pid=$!
   for _ in $(seq 1 600); do grep -qx ready "$work/sim.out" && break; sleep 0.1; done
   grep -qx ready "$work/sim.out" || { echo "tellaris-sim did not start" >&2; cat "$work/sim.err" >&2; exit 1; }
   sed -i -e "s/^MAXCONNECTIONS=.*/MAXCONNECTIONS=$conns/" -e 's/^RXTIMEOUT=.*/RXTIMEOUT=2/' -e 's/^REDIAL=.*/REDIAL=1/' \
     "$work/Tellaris.ini"
   sed -i 's/^TIMESYNC=.*/TIMESYNC=0/' "$work/Orvelle.ini"
+  if [ -n "$steppause" ]; then echo "STEPPAUSE=$steppause" >> "$work/Tellaris.ini"; fi
+  if [ -n "$archive" ]; then echo "ARCHIVE=$archive" >> "$work/Tellaris.ini"; fi
 
+  for ((night = 1; night < nights; night++)); do TELLARIS_HOME="$work" "$cli" > /dev/null 2>&1 || true; done
   set +e
   TELLARIS_HOME="$work" /usr/bin/time -v "$cli" > "$work/cli.out" 2> "$work/time.txt"
   status=$?
@@ -51,5 +61,15 @@ for c in $cases; do
     -v n="$loggers" -v st="$status" 'BEGIN {
       printf "%-6s %-6s %-9.1f %-9.1f %-8.3f %-9.2f %-10.3f %-9.1f %s/%s exit %s\n", c, d, w, p, w / p, u + s, (u + s) / w,
         m / 1024, ok, n, st }'
+  if [ -n "$archive" ] && [ "${IMPORT:-}" = 1 ]; then
+    # The same files read into an empty archive again: --archive-import's pace.
+    rm -f "$work"/Tellaris.sqlite*
+    rows=$(find "$work/backup" -name 'DF*' -exec tail -n +8 {} + | grep -c '^"')
+    start=$(date +%s.%N)
+    TELLARIS_HOME="$work" "$cli" --archive-import > "$work/import.out"
+    end=$(date +%s.%N)
+    awk -v r="$rows" -v s="$start" -v e="$end" 'BEGIN { printf "  --archive-import: %d rows in %.1f s, %.0f rows/s\n", r, e - s, r / (e - s) }'
+    tail -n 1 "$work/import.out"
+  fi
   rm -rf "$work"
 done

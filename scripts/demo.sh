@@ -110,6 +110,7 @@ cat >>"$demo/Tellaris.ini" <<EOF
 [DEMO]
 REDIAL=3
 SMTPSERVER=127.0.0.1:$smtp_port
+ARCHIVE=sqlite
 EOF
 awk '
   function mail(k) {
@@ -161,6 +162,7 @@ echo "Where everything went:"
 echo "  data files (DF and MA):   $demo/data            ($(count_files "$demo/data") files)"
 echo "  backup files, per code:   $demo/backup/CODE     ($(count_files "$demo/backup") files in $(find "$demo/backup" -mindepth 1 -maxdepth 1 -type d | wc -l) folders)"
 echo "  session log:              $demo/Quillon.log"
+echo "  count archive (SQLite):   $demo/Tellaris.sqlite"
 echo "  mails (one file each):    $demo/mail/new        ($(count_files "$demo/mail/new") mails)"
 subjects=$(grep -h -m1 '^Subject:' "$demo"/mail/new/* 2>/dev/null | sort | uniq -c || true)
 if [ -n "$subjects" ]; then
@@ -187,3 +189,13 @@ else
   echo "The end of the session log:"
   tail -n 12 "$demo/Quillon.log" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
 fi
+
+echo
+echo "Yesterday's totals per location, from the archive (sqlite3 $demo/Tellaris.sqlite):"
+sqlite3 -header -column "$demo/Tellaris.sqlite" "
+  SELECT d.location, l.name, sum(coalesce(i.count1, 0) + coalesce(i.count2, 0) + coalesce(i.count3, 0) +
+         coalesce(i.count4, 0)) AS total
+  FROM days d JOIN locations l ON l.code = d.location
+  JOIN intervals i ON i.location = d.location AND i.day = d.day
+  WHERE d.day = date('now', 'localtime', '-1 day')
+  GROUP BY d.location, l.name ORDER BY d.location" | sed 's/^/  /'

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/version.h"
+#include "console/archive_commands.h"
 #include "platform/posix/stop_signals.h"
 #include "app/run_to_a_clear_end.h"
 #include "console/check_command.h"
@@ -38,9 +39,11 @@ int RunCli(int argc, char** argv) {
     tellaris::ConsolePlatform platform;
     auto ctx = std::make_unique<tellaris::Program>();
     platform.wire(*ctx);
-    const int exitCode = arguments.has("check")    ? tellaris::RunCheck(*ctx, arguments, std::cout)
-                         : arguments.has("status") ? tellaris::RunStatus(*ctx, arguments, std::cout)
-                                                   : tellaris::RunConsole(*ctx, arguments, std::cout);
+    const int exitCode = arguments.has("check")            ? tellaris::RunCheck(*ctx, arguments, std::cout)
+                         : arguments.has("status")         ? tellaris::RunStatus(*ctx, arguments, std::cout)
+                         : arguments.has("export")         ? tellaris::RunExport(*ctx, arguments, std::cout)
+                         : arguments.has("archive-import") ? tellaris::RunArchiveImport(*ctx, std::cout)
+                                                           : tellaris::RunConsole(*ctx, arguments, std::cout);
     return standardOutput.exitCode(exitCode, standardError);
 }
 

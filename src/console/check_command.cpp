@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "platform/mail_time_outs.h"
 #include "platform/posix/open_file_limit.h"
+#include "platform/real/count_archive_maker.h"
 #include "session/reach_locations.h"
 #include "startup/check_configuration.h"
 #include "status/auto_start.h"
@@ -73,6 +74,22 @@ bool ShowMailTimeOuts(std::ostream& out) {
     return !text || set;
 }
 
+// Reaches the count archive of ARCHIVE and looks at it, making nothing; false when a run could not use it.
+bool ShowArchive(const std::string& setting, const std::string& programFolder, std::ostream& out) {
+    if (setting.empty()) return true;
+    try {
+        const std::unique_ptr<CountArchive> archive = MakeCountArchive(setting, programFolder);
+        std::string state;
+        const auto problem = archive->check(state);
+        out << "Archive " << archive->name() << ": " << (problem ? *problem + ": a run archives nothing" : state)
+            << std::endl;
+        return !problem;
+    } catch (const std::exception& e) {
+        out << e.what() << ": a run archives nothing" << std::endl;
+        return false;
+    }
+}
+
 }  // namespace
 
 std::string ClockOffsetText(std::optional<long long> aheadMinutes) {
@@ -100,9 +117,10 @@ int RunCheck(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     }
     const bool timeOutsGood = ShowMailTimeOuts(out);
     ShowMailPassword(check.settings, ctx.platform.program.programFolder, out);
+    const bool archiveGood = ShowArchive(check.settings.ARCHIVE, ctx.platform.program.programFolder, out);
     bool allReached = true;
     if (arguments.has("reach")) allReached = Reach(ctx, check, out);
-    return check.problems.empty() && timeOutsGood && allReached ? 0 : 1;
+    return check.problems.empty() && timeOutsGood && archiveGood && allReached ? 0 : 1;
 }
 
 }  // namespace tellaris

@@ -16,8 +16,8 @@ enum class Kind {
     Option,   // changes a run, or the commands named in `with`
 };
 
-// What an option goes with: a run (no command), --check, --status.
-enum With : unsigned { Run = 1, Check = 2, Status = 4 };
+// What an option goes with: a run (no command), --check, --status, --export (--archive-import takes none).
+enum With : unsigned { Run = 1, Check = 2, Status = 4, Export = 8, Import = 16 };
 
 struct CliOption {
     const char* name;       // without the dashes
@@ -54,6 +54,19 @@ constexpr CliOption Options[] = {
     {"metrics", "FILE", Kind::Option, Run,
      "After the run, write its figures and every location's deliveries to FILE in the Prometheus text format, "
      "for node_exporter's textfile collector; instead of METRICSFILE of Tellaris.ini."},
+    {"export", "FILE", Kind::Command, 0,
+     "Make no run: write the counts to FILE as CSV, one row per location and interval, with the interval's start "
+     "and end in ISO 8601 with the UTC offset of the time zone then, and each count beside its channel's name; from "
+     "the archive of ARCHIVE when there is one, else from the DF files in the backup folders. The man page gives "
+     "the columns and the rule for the nights the clock changes."},
+    {"from", "DAY", Kind::Option, Export, "only the days from DAY (YYYY-MM-DD) on."},
+    {"to", "DAY", Kind::Option, Export, "only the days up to DAY (YYYY-MM-DD)."},
+    {"location", "CODE", Kind::Option, Export,
+     "only the location with LOCATIONCODE CODE; the one option that may be given again, for more."},
+    {"archive-import", "", Kind::Command, 0,
+     "Make no run: read every DF file in the backup folders of the locations in Orvelle.ini into the archive of "
+     "ARCHIVE, each day's rows replaced, and print how many location-days were read, replaced and could not be "
+     "read, naming each of the last."},
     {"version", "", Kind::Command, 0, "Print the program's name and version and end."},
     {"help", "", Kind::Command, 0, "Print this text and end."},
 };
@@ -62,6 +75,9 @@ constexpr CliOption Options[] = {
 const CliOption* OnlyCommand(const CliOption& o) {
     if (o.with == Check) return &Options[0];
     if (o.with == Status) return &Options[2];
+    if (o.with == Export)
+        return &*std::find_if(std::begin(Options), std::end(Options),
+                              [](const CliOption& c) { return std::string_view(c.name) == "export"; });
     return nullptr;
 }
 
@@ -69,7 +85,9 @@ unsigned WithOf(const CliOption* command) {
     if (!command) return Run;
     if (std::string_view(command->name) == "check") return Check;
     if (std::string_view(command->name) == "status") return Status;
-    return Run | Check | Status;  // --help and --version take anything and print
+    if (std::string_view(command->name) == "export") return Export;
+    if (std::string_view(command->name) == "archive-import") return Import;
+    return Run | Check | Status | Export | Import;  // --help and --version take anything and print
 }
 
 const CliOption* Find(std::string_view name) {
@@ -99,8 +117,10 @@ std::string Nearest(const std::string& word) {
     // Near: a slip of a key or two (a swap is two), more in a long name, none for a short one.
     std::size_t bestDistance = (bare.size() < 3 ? 1 : std::max<std::size_t>(2, bare.size() / 3)) + 1;
     for (const std::string& candidate : candidates) {
+        // A word written as a switch means a switch before an option as near (/TOD is /TDO, not --to).
+        const bool otherKind = word.front() == '/' && candidate.front() != '/';
         const std::size_t distance =
-            EditDistance(bare, AsciiUpper(candidate.substr(candidate.find_first_not_of("-/"))));
+            EditDistance(bare, AsciiUpper(candidate.substr(candidate.find_first_not_of("-/")))) + (otherKind ? 1 : 0);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = candidate;
@@ -164,6 +184,13 @@ std::string CliArguments::value(std::string_view name) const {
     return it == given_.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> CliArguments::values(std::string_view name) const {
+    std::vector<std::string> all;
+    for (const auto& g : given_)
+        if (g.first == name) all.push_back(g.second);
+    return all;
+}
+
 CliArguments ReadCliArguments(const std::vector<std::string>& arguments) {
     CliArguments read;
     QStringList ours{QStringLiteral("tellaris-cli")};
@@ -192,16 +219,21 @@ CliArguments ReadCliArguments(const std::vector<std::string>& arguments) {
     QStringList seen;
     for (const QString& name : parser.optionNames()) {
         const QString option = name == QStringLiteral("h") ? QStringLiteral("help") : name;
-        if (seen.contains(option)) return Refuse(read, Dashed(option.toStdString()) + " is given twice; give it once");
+        // --export takes several locations, one --location each.
+        if (seen.contains(option) && option != QStringLiteral("location"))
+            return Refuse(read, Dashed(option.toStdString()) + " is given twice; give it once");
         seen << option;
     }
 
     const CliOption* command = nullptr;
     for (const CliOption& o : Options) {
         if (!parser.isSet(QString::fromLatin1(o.name))) continue;
-        read.given_.emplace_back(o.name, parser.value(QString::fromLatin1(o.name)).toStdString());
-        if (*o.valueName && read.given_.back().second.empty())
-            return Refuse(read, Dashed(o.name) + " needs a " + o.valueName);
+        for (const QString& value : parser.values(QString::fromLatin1(o.name))) {
+            read.given_.emplace_back(o.name, value.toStdString());
+            if (*o.valueName && read.given_.back().second.empty())
+                return Refuse(read, Dashed(o.name) + " needs a " + o.valueName);
+        }
+        if (!*o.valueName) read.given_.emplace_back(o.name, std::string());
         if (o.kind != Kind::Command) continue;
         if (command)
             return Refuse(read, Dashed(command->name) + " and " + Dashed(o.name) + " do not go together; give one");
@@ -226,7 +258,8 @@ std::string CliUsage() {
         if (command.kind != Kind::Command) continue;
         synopsis += "\n       tellaris-cli " + Term(command);
         for (const CliOption& o : Options)
-            if (o.kind == Kind::Option && WithOf(&command) != (Run | Check | Status) && (o.with & WithOf(&command)))
+            if (o.kind == Kind::Option && WithOf(&command) != (Run | Check | Status | Export | Import) &&
+                (o.with & WithOf(&command)))
                 synopsis += " [" + Term(o) + "]";
     }
 

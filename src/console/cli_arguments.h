@@ -19,6 +19,8 @@ public:
     bool has(std::string_view name) const;
     // The value of an option that takes one ("" when it was not given).
     std::string value(std::string_view name) const;
+    // Every value of an option given more than once, in their order.
+    std::vector<std::string> values(std::string_view name) const;
     // The words for ParseCommandLine, in their order.
     const std::vector<std::string>& switches() const { return switches_; }
 

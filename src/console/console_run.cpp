@@ -78,6 +78,8 @@ int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     for (const std::string& error : ctx.report.MailErrors) ctx.platform.messages->warn(error);
     // So is what the run could not write: the A switch kept it from a message box.
     for (const std::string& lost : ctx.report.LostWrites) ctx.platform.messages->show(lost);
+    // And a day the archive could not take, though its files are saved: the next run archives it.
+    for (const std::string& error : ctx.run.ArchiveErrors) ctx.platform.messages->warn(error);
     int exitCode = RunExitCode(ctx, called, status);
 
     const bool json = arguments.has("json");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/archive_queue.h"
 #include "platform/archiver.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
@@ -73,6 +74,14 @@ public:
     bool createArchive(const std::string&, const std::vector<std::string>&) override;  // throws: no archiver
 };
 
+// No archive: a run keeps its counts in the files alone.
+class NullArchiveQueue : public ArchiveQueue {
+public:
+    bool begin(const std::string&, const std::string&) override { return false; }
+    void submit(CountArchiveJob) override {}
+    std::vector<std::string> drain() override { return {}; }
+};
+
 // Keeps no other run off: the folder is taken.
 class NullFolderLock : public FolderLock {
 public:
@@ -99,6 +108,7 @@ struct NullServices {
     MailComponent mail;
     NullMailQueue mails;
     NullArchiver archiver;
+    NullArchiveQueue archive;
     NullRunView runView;
     NullFolderLock folderLock;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/archive_queue.h"
 #include "platform/archiver.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
@@ -29,6 +30,7 @@ struct Platform {
     MailComponent* mail = &Nulls().mail;  // the properties and attachments of the mail being made
     MailQueue* mails = &Nulls().mails;    // sends what the component holds
     Archiver* archiver = &Nulls().archiver;
+    ArchiveQueue* archive = &Nulls().archive;  // the count archive of ARCHIVE, apart from the run
     RunView* runView = &Nulls().runView;
     FolderLock* folderLock = &Nulls().folderLock;  // one run per program folder
     ProgramInfo program;

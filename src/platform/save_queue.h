@@ -19,6 +19,8 @@ public:
     explicit SaveTicket(std::vector<std::string> paths = {}) : paths_(std::move(paths)) {}
 
     bool done() const { return done_.load(std::memory_order_acquire); }
+    // Every add of the batch, in order.
+    const std::vector<std::string>& paths() const { return paths_; }
     // One failure for each add of the batch whose file was not saved, in the order of the adds.
     std::vector<SaveFailure> failures() const;
     void finish(std::vector<SaveFailure> failures);

@@ -8,6 +8,7 @@
 #include "datafiles/memory_days.h"
 #include "datafiles/save_count_file.h"
 #include "session/writer_reports.h"
+#include "session/archive_saved_days.h"
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
@@ -91,13 +92,14 @@ void WriteFilesFromMemory(StepScope& s, MemoryWriter writer, const std::string& 
     s.ses.saving = s.ctx.platform.saves->submit(std::move(held));
 }
 
-// Writes the step's files at its first visit; true once they are saved, their outcome taken. Until then
-// the step stays where it is, and the other sessions go on.
-template <typename OnDay>
+// Writes the step's files at its first visit; true once they are saved, their outcome taken (onSaved
+// sees their ticket first). Until then the step stays where it is, and the other sessions go on.
+template <typename OnDay, typename OnSaved>
 bool FilesFromMemorySaved(StepScope& s, MemoryWriter writer, const std::string& kind, double seconds, Column column,
-                          OnDay onDay) {
+                          OnDay onDay, OnSaved onSaved) {
     if (!s.ses.saving) WriteFilesFromMemory(s, writer, kind, seconds, column, onDay);
     if (!s.ses.saving->done()) return false;
+    onSaved(*s.ses.saving);
     TakeSaveOutcome(s);
     return true;
 }
@@ -222,11 +224,12 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
         s.ses.SaveFailed = false;
         s.ses.downloaded = DaysInMemory(BytesOf(MemoryOf(s)), s.ses.scan, ctx.platform.clock->now());
     }
-    const bool saved = FilesFromMemorySaved(s, WriteDayFileFromMemory, "DF", 100, Column::DF,
-                                            [&](const ColumnTotals& totals, const std::string& dateText) {
-                                                if (const auto day = DayOfDateText(dateText))
-                                                    CheckZeroCounts(ctx, location, *day, dateText, totals);
-                                            });
+    const bool saved = FilesFromMemorySaved(
+        s, WriteDayFileFromMemory, "DF", 100, Column::DF,
+        [&](const ColumnTotals& totals, const std::string& dateText) {
+            if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
+        },
+        [&](const SaveTicket& batch) { ArchiveSavedDayFiles(ctx, location, batch); });
     if (!saved) return;
     if (s.loc.MAFILE == "1") {
         s.goTo(Step::MaFilesFromMemory);
@@ -242,8 +245,9 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
 
 void StepMaFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
-    if (!FilesFromMemorySaved(s, WriteMaFileFromMemory, "MA", 15, Column::MA,
-                              [](const ColumnTotals&, const std::string&) {}))
+    if (!FilesFromMemorySaved(
+            s, WriteMaFileFromMemory, "MA", 15, Column::MA, [](const ColumnTotals&, const std::string&) {},
+            [](const SaveTicket&) {}))
         return;
     if (s.ses.FilesWritten >= 1) {
         s.endAfterSaving();

@@ -39,6 +39,8 @@ struct Run {
     bool Mailing = false;
     // The text of the error that ended the last run through its error exit; empty otherwise.
     std::string ErrorText;
+    // What the last run could not put into the count archive, a line each; the files have it all the same.
+    std::vector<std::string> ArchiveErrors;
 
     // sessions[k] is the session of Location k; index 0 is unused.
     std::vector<LocationSession> sessions = std::vector<LocationSession>(MaxLocations + 1);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "session/archive_saved_days.h"
 #include "session/run_context.h"
 #include "platform/error_rule.h"
 #include "report/session_log.h"
@@ -99,6 +100,7 @@ void StartConnect(const RunContext& ctx) {
         }
         if (marked > 0) {
             RemoveLeftovers(ctx);
+            BeginArchive(ctx);
             CreateSockets(ctx);
             Connect1(ctx);
             return;

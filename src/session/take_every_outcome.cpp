@@ -2,6 +2,7 @@
 
 #include "platform/save_queue.h"
 #include "report/mail_error.h"
+#include "session/archive_saved_days.h"
 #include "session/last_call_record.h"
 #include "session/run_context.h"
 #include "session/session_steps.h"
@@ -20,6 +21,8 @@ void TakeEveryOutcome(const RunContext& ctx, int errorAt) {
     }
     // That may have ended sessions, whose records go to the saves as well.
     AwaitLastCallRecords(ctx);
+    // The days handed to the archive, and the lines of what it could not take.
+    AwaitArchive(ctx);
     // Finished sessions may have mailed their analysis reports; Stop ends the wait.
     AwaitMailOutcomes(ctx);
 }

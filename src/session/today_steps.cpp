@@ -7,6 +7,7 @@
 #include "session/link.h"
 #include "session/own_pause.h"
 #include "core/list_cell.h"
+#include "session/archive_saved_days.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
 
@@ -139,6 +140,7 @@ void StepDayFileToday(const RunContext& ctx, int location) {
     const int result = TakeWriterResult(s, written);
     const LocalDateTime today = ctx.platform.clock->now();
     CheckZeroCounts(ctx, location, today, DateText(today), written.totals);
+    if (result == 1) ArchiveDayFileOfToday(ctx, location, today);
     s.column(Column::DF, Cell::number(result));
     if (s.loc.MAFILE == "1") {
         s.goTo(Step::MaFileToday);

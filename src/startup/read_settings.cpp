@@ -92,6 +92,11 @@ const std::map<std::string, SettingRule>& SettingRules() {
              s.METRICSFILE = v;
              return StoreOutcome{};
          }},
+        {"ARCHIVE",
+         [](Settings& s, const std::string&, const std::string& v) {
+             s.ARCHIVE = v;
+             return StoreOutcome{};
+         }},
         {"SMTPPWD",
          [](Settings& s, const std::string&, const std::string& v) {
              s.SMTPPWD = AsciiUpper(v);

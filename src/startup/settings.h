@@ -39,6 +39,8 @@ struct Settings {
     std::string STATUSMAILFROM;
     // The Prometheus text file each tellaris-cli run writes; relative to the program folder when relative.
     std::string METRICSFILE;
+    // The count archive beside the files: empty for none, "sqlite" or a .sqlite file, or a postgresql:// URL.
+    std::string ARCHIVE;
 
     bool SwitchA = false;
     bool SwitchS = false;

@@ -14,7 +14,9 @@ std::vector<int> RowsToCall(const Program& ctx) {
 }
 
 int RunExitCode(const Program& ctx, const std::vector<int>& called, const NightStatus& status) {
-    if (called.empty() || !ctx.report.MailErrors.empty() || !ctx.report.LostWrites.empty()) return ExitCode::NotAllOk;
+    if (called.empty() || !ctx.report.MailErrors.empty() || !ctx.report.LostWrites.empty() ||
+        !ctx.run.ArchiveErrors.empty())
+        return ExitCode::NotAllOk;
     if (status.pastTheBook > 0 || status.leftOutCount() > 0) return ExitCode::NotAllOk;
     for (int j : called) {
         if (ctx.run.session(j).outcome != Outcome::Ok) return ExitCode::NotAllOk;

@@ -48,6 +48,9 @@ TEST(CliArgumentsTest, AWordOfOursThatDoesNotFitIsRefusedWithOneLineNamingIt) {
         {{"--status", "--reach"}, "tellaris-cli: --reach goes with --check"},
         {{"--check", "--status"}, "tellaris-cli: --check and --status do not go together; give one"},
         {{"--check=yes"}, "tellaris-cli: Unexpected value after '--check'."},
+        {{"--from", "2026-03-01"}, "tellaris-cli: --from goes with --export"},
+        {{"--export", "a.csv", "--to", "x", "--to", "y"}, "tellaris-cli: --to is given twice; give it once"},
+        {{"--archive-import", "--location", "7"}, "tellaris-cli: --location goes with --export"},
     };
     for (const auto& [arguments, refusal] : cases) {
         const CliArguments read = ReadCliArguments(arguments);
@@ -61,6 +64,16 @@ TEST(CliArgumentsTest, TheUsageNamesEverySwitchAndOption) {
     for (const char* word : {"/A", "/S", "/TDO", "/E", "--check", "--reach", "--status", "--version", "-h, --help",
                              "TELLARIS_HOME", "tellaris-cli --check [--reach]"})
         EXPECT_NE(usage.find(word), std::string::npos) << word << "\n" << usage;
+}
+
+// The export takes several locations, one --location each, in their order.
+TEST(CliArgumentsTest, TheExportTakesEachLocationGiven) {
+    const CliArguments read =
+        ReadCliArguments({"--export", "a.csv", "--location", "7", "--from", "2026-03-01", "--location", "0'7"});
+    ASSERT_EQ(read.action, Action::Go) << read.refusal;
+    EXPECT_EQ(read.value("export"), "a.csv");
+    EXPECT_EQ(read.value("from"), "2026-03-01");
+    EXPECT_EQ(read.values("location"), (std::vector<std::string>{"7", "0'7"}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ void RealPlatform::attach(Platform& platform) {
     platform.mail = &mail;
     platform.mails = &mails;
     platform.archiver = &archiver;
+    platform.archive = &archive;
     platform.folderLock = &folderLock;
     platform.program = CurrentProgramInfo();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/curl/smtp_mailer.h"
+#include "platform/archive_queue.h"
 #include "platform/background_mail_queue.h"
 #include "platform/background_save_queue.h"
 #include "platform/mail_time_outs.h"
@@ -10,6 +11,7 @@
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/system_clock.h"
+#include "platform/real/count_archive_maker.h"
 #include "platform/real/stop_signal_pump.h"
 #include "platform/real/throttled_event_pump.h"
 #include "platform/zip/zip_archiver.h"
@@ -45,6 +47,8 @@ public:
     // A mail server that answers slowly or never must not hold the conversations with the loggers.
     BackgroundMailQueue mails{mailer, WakeEventLoop};
     ZipArchiver archiver;
+    // A database that answers slowly or never must not hold the conversations either.
+    BackgroundArchiveQueue archive{MakeCountArchive};
     PosixFolderLock folderLock;
 };
 
