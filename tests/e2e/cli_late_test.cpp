@@ -105,6 +105,10 @@ TEST_P(LateCall, ARunKilledAnywhereLeavesWholeRecordsAndADamagedOneIsReplaced) {
         status.out, "; the record of the last calls " + LastCallsPath(home.folder(), "101") + " is damaged: line 1 "))
         << status.out;
     EXPECT_TRUE(Contains(status.out, "; last attempt ")) << status.out;
+    // The next run needs no slow logger.
+    sim->stop();
+    startFleet(2);
+    if (!GetParam().empty()) setting("STEPPAUSE", GetParam());
     const ProgramResult again = runCli({"/A"});
     EXPECT_TRUE(Contains(again.out, "2 locations called: 0 OK, 2 OK but still late, 0 failed\n")) << again.out;
     ASSERT_TRUE(record("101").record) << record("101").problem;
