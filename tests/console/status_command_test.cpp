@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -39,6 +40,14 @@ protected:
     void dayFile(const std::string& folder, int day, const std::string& code) {
         t.home.write(folder + "DF2612" + (day < 10 ? "0" : "") + std::to_string(day) + "." + code, "\"x\"\r\n");
     }
+    // A whole output held in tests/data/status, with the program folder where it says {home}.
+    std::string golden(const std::string& name) const {
+        std::string text = ReadFile(std::filesystem::path(TELLARIS_TEST_DATA) / "status" / name);
+        const std::string home = t.home.folder();
+        for (auto at = text.find("{home}"); at != std::string::npos; at = text.find("{home}", at + home.size()))
+            text.replace(at, 6, home);
+        return text;
+    }
     int status(const std::vector<std::string>& arguments = {"--status"}) {
         return RunStatus(t.ctx, ReadCliArguments(arguments), out);
     }
@@ -49,46 +58,14 @@ protected:
 
 TEST_F(StatusCommandTest, ListsEveryLocationsNewestDayAgeAndGapsAndExitsOneForALateOne) {
     EXPECT_EQ(status(), ExitCode::NotAllOk);
-    const std::string none = "; no calls on record yet (" + t.home.folder() + "LastCalls/calls.";
-    EXPECT_EQ(
-        out.str(),
-        "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
-        "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
-        "15-12-2026 to 17-12-2026" +
-            none +
-            "008)\n"
-            "location 1 (Hall [007]): newest day 17-12-2026, 1 night old; 3 of the last 14 days missing: 06-12-2026, "
-            "10-12-2026 to 11-12-2026" +
-            none +
-            "007)\n"
-            "location 3 (Kiosk [009]) without AUTOSTART 1: no day on file in " +
-            t.home.folder() + "backup/009/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026" + none +
-            "009)\n"
-            "location 4 (Depot [010]): newest day 17-12-2026, 1 night old; 13 of the last 14 days missing: 04-12-2026 "
-            "to 16-12-2026" +
-            none +
-            "010)\n"
-            "1 of 3 locations with AUTOSTART 1 is late, with nothing from yesterday or later: location 2 (Shop "
-            "[008])\n");
+    EXPECT_EQ(out.str(), golden("every_location.txt"));
     EXPECT_TRUE(t.messages.shown.empty());
 }
 
 TEST_F(StatusCommandTest, LateOnlyListsTheLateLocationsInBookOrderAndTheClosingLine) {
     t.home.write("Orvelle.ini", Book + "[LOCATION]\r\nLOCATIONCODE=011\r\nNAME=Gate\r\nAUTOSTART=1\r\n");
     EXPECT_EQ(status({"--status", "--late-only"}), ExitCode::NotAllOk);
-    EXPECT_EQ(out.str(),
-              "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
-              "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
-              "15-12-2026 to 17-12-2026; no calls on record yet (" +
-                  t.home.folder() +
-                  "LastCalls/calls.008)\n"
-                  "location 5 (Gate [011]), late: no day on file in " +
-                  t.home.folder() +
-                  "backup/011/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026; no calls on record yet (" +
-                  t.home.folder() +
-                  "LastCalls/calls.011)\n"
-                  "2 of 4 locations with AUTOSTART 1 are late, with nothing from yesterday or later: location 2 "
-                  "(Shop [008]), location 5 (Gate [011])\n");
+    EXPECT_EQ(out.str(), golden("late_only.txt"));
 }
 
 // The shop's last call ended "OK" and it is still late; a location with the hall's code is never called
