@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "datafiles/last_calls.h"
 #include "fakes/fake_platform.h"
+#include "fakes/more/golden_text.h"
 #include "status/run_outcome.h"
 #include "console/cli_arguments.h"
 #include "console/late_call.h"
@@ -40,14 +40,7 @@ protected:
     void dayFile(const std::string& folder, int day, const std::string& code) {
         t.home.write(folder + "DF2612" + (day < 10 ? "0" : "") + std::to_string(day) + "." + code, "\"x\"\r\n");
     }
-    // A whole output held in tests/data/status, with the program folder where it says {home}.
-    std::string golden(const std::string& name) const {
-        std::string text = ReadFile(std::filesystem::path(TELLARIS_TEST_DATA) / "status" / name);
-        const std::string home = t.home.folder();
-        for (auto at = text.find("{home}"); at != std::string::npos; at = text.find("{home}", at + home.size()))
-            text.replace(at, 6, home);
-        return text;
-    }
+    std::string golden(const std::string& name) const { return GoldenText("status/" + name, t.home.folder()); }
     int status(const std::vector<std::string>& arguments = {"--status"}) {
         return RunStatus(t.ctx, ReadCliArguments(arguments), out);
     }

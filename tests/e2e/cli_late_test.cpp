@@ -29,8 +29,8 @@ protected:
     }
     // A DF file of location code, nights before the run's today.
     void dayFile(const std::string& code, int nights) {
-        WriteBackupDayFile(home, code, std::chrono::year_month_day{std::chrono::sys_days{RunDay()} -
-                                                                   std::chrono::days{nights}});
+        WriteBackupDayFile(home, code,
+                           std::chrono::year_month_day{std::chrono::sys_days{RunDay()} - std::chrono::days{nights}});
     }
     LastCallsRead record(const std::string& code) const { return ReadLastCalls(LastCallsPath(home.folder(), code)); }
 };

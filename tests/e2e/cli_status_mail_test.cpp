@@ -14,6 +14,7 @@
 #include "datafiles/last_calls.h"
 #include "e2e/fleet_fixture.h"
 #include "fakes/fake_platform.h"
+#include "fakes/more/golden_text.h"
 #include "fakes/more/run_program.h"
 #include "fakes/more/smtp_sink.h"
 
@@ -31,7 +32,8 @@ constexpr const char* Book =
     "[LOCATION]\nLOCATIONCODE = 103\nNAME = New Quay\nAUTOSTART = 1\n"
     "[LOCATION]\nLOCATIONCODE = 104\nNAME = Old Depot\nAUTOSTART = 0\n";
 
-// tellaris-cli runs on RunDay (under faketime): the folders and records are laid out around it.
+// tellaris-cli runs on RunDay (under faketime): the folders and records are laid out around it, and the
+// golden mail tests/data/status/status_mail.txt carries its dates.
 constexpr sys_days RunDay{std::chrono::year{2026} / std::chrono::June / 15};
 
 LocalDateTime Moment(sys_days day, int hour) {
@@ -101,32 +103,8 @@ TEST_F(CliStatusMail, MailsTheLateLocationsOnceADayWithTheirMissingDaysAndLastRe
     EXPECT_EQ(mails[0].mailFrom, "Tellaris@example.org");
     EXPECT_EQ(mails[0].subject, "Tellaris " + day(0) + ": 2 locations late");
     EXPECT_EQ(mails[1].body, mails[0].body);
-    const std::string& body = mails[0].body;
+    EXPECT_EQ(mails[0].body, test::GoldenText("status/status_mail.txt", home.folder()));
     const std::string late = "\r\nLate:\r\n";
-    const std::string upToDate = "\r\nUp to date:\r\n";
-    ASSERT_TRUE(test::Contains(body, late) && test::Contains(body, upToDate)) << body;
-    const std::string lateText = body.substr(body.find(late), body.find(upToDate) - body.find(late));
-    EXPECT_TRUE(test::Contains(lateText, "location 2 (East Bridge [102]): newest day " + day(3) +
-                                       ", 3 nights old\r\n"
-                                       "  13 of the last 14 days missing: " +
-                                       day(14) + " to " + day(6) + " (lost), " + day(5) + " to " + day(4) +
-                                       " (still in the logger), " + day(2) + " to " + day(1) +
-                                       " (still in the logger)\r\n"
-                                       "  last attempt " +
-                                       day(0) +
-                                       " 02:05:09 FAILED (no connection: refused or broken off)\r\n"
-                                       "  last success " +
-                                       day(3) + " 02:05:09\r\n  the logger held " + day(5) + " to " + day(3) + " on " +
-                                       day(3) + "\r\n"))
-        << lateText;
-    EXPECT_TRUE(test::Contains(lateText, "location 3 (New Quay [103]): no day on file in " + home.folder() +
-                                       "backup/103/\r\n  14 of the last 14 days missing: " + day(14) + " to " + day(1) +
-                                       "\r\n  no calls on record yet"))
-        << lateText;
-    EXPECT_FALSE(test::Contains(lateText, "North Gate"));
-    EXPECT_TRUE(test::Contains(body, upToDate + "location 1 (North Gate [101]): newest day " + day(1) + ", 1 night old"))
-        << body;
-    EXPECT_TRUE(test::Contains(body, "\r\nWithout AUTOSTART 1:\r\nlocation 4 (Old Depot [104]): no day on file")) << body;
 
     // Called again the same day: nothing new is late, so nothing is mailed; the exit status stays that of --status.
     const test::ProgramResult again = statusMail();
@@ -140,7 +118,8 @@ TEST_F(CliStatusMail, MailsTheLateLocationsOnceADayWithTheirMissingDaysAndLastRe
     mails = sink.mails();
     ASSERT_EQ(mails.size(), 4u);
     EXPECT_EQ(mails[2].subject, "Tellaris " + day(0) + ": 1 location late");
-    EXPECT_TRUE(test::Contains(mails[2].body, "2 late locations were in an earlier mail today and are not repeated.\r\n"))
+    EXPECT_TRUE(
+        test::Contains(mails[2].body, "2 late locations were in an earlier mail today and are not repeated.\r\n"))
         << mails[2].body;
     EXPECT_TRUE(test::Contains(mails[2].body, late + "location 1 (North Gate [101]): no day on file")) << mails[2].body;
     EXPECT_FALSE(test::Contains(mails[2].body, "East Bridge"));
