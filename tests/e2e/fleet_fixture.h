@@ -83,7 +83,7 @@ protected:
     TempDir output;
     std::unique_ptr<SimProcess> sim;
     // runCli runs the program on the day after the fleet's today (under faketime), so that a logger
-    // that delivers is up to date; false: on the computer's date, for folders laid out around it.
+    // that delivers is up to date; false: on the day environment gives it (OnTheDay), else the computer's.
     bool onTheFleetsNextDay = true;
     // The loggers' today is a whole day; false: up to the fleet's clock, as a logger called that day.
     bool fullToday = true;
