@@ -5,6 +5,7 @@
 
 #include "datafiles/last_calls.h"
 #include "fakes/fake_platform.h"
+#include "fakes/more/golden_text.h"
 #include "status/run_outcome.h"
 #include "console/cli_arguments.h"
 #include "console/late_call.h"
@@ -39,6 +40,7 @@ protected:
     void dayFile(const std::string& folder, int day, const std::string& code) {
         t.home.write(folder + "DF2612" + (day < 10 ? "0" : "") + std::to_string(day) + "." + code, "\"x\"\r\n");
     }
+    std::string golden(const std::string& name) const { return GoldenText("status/" + name, t.home.folder()); }
     int status(const std::vector<std::string>& arguments = {"--status"}) {
         return RunStatus(t.ctx, ReadCliArguments(arguments), out);
     }
@@ -49,46 +51,14 @@ protected:
 
 TEST_F(StatusCommandTest, ListsEveryLocationsNewestDayAgeAndGapsAndExitsOneForALateOne) {
     EXPECT_EQ(status(), ExitCode::NotAllOk);
-    const std::string none = "; no calls on record yet (" + t.home.folder() + "LastCalls/calls.";
-    EXPECT_EQ(
-        out.str(),
-        "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
-        "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
-        "15-12-2026 to 17-12-2026" +
-            none +
-            "008)\n"
-            "location 1 (Hall [007]): newest day 17-12-2026, 1 night old; 3 of the last 14 days missing: 06-12-2026, "
-            "10-12-2026 to 11-12-2026" +
-            none +
-            "007)\n"
-            "location 3 (Kiosk [009]) without AUTOSTART 1: no day on file in " +
-            t.home.folder() + "backup/009/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026" + none +
-            "009)\n"
-            "location 4 (Depot [010]): newest day 17-12-2026, 1 night old; 13 of the last 14 days missing: 04-12-2026 "
-            "to 16-12-2026" +
-            none +
-            "010)\n"
-            "1 of 3 locations with AUTOSTART 1 is late, with nothing from yesterday or later: location 2 (Shop "
-            "[008])\n");
+    EXPECT_EQ(out.str(), golden("every_location.txt"));
     EXPECT_TRUE(t.messages.shown.empty());
 }
 
 TEST_F(StatusCommandTest, LateOnlyListsTheLateLocationsInBookOrderAndTheClosingLine) {
     t.home.write("Orvelle.ini", Book + "[LOCATION]\r\nLOCATIONCODE=011\r\nNAME=Gate\r\nAUTOSTART=1\r\n");
     EXPECT_EQ(status({"--status", "--late-only"}), ExitCode::NotAllOk);
-    EXPECT_EQ(out.str(),
-              "Delivery history on 18-12-2026 (the last 14 days end yesterday)\n"
-              "location 2 (Shop [008]), late: newest day 14-12-2026, 4 nights old; 3 of the last 14 days missing: "
-              "15-12-2026 to 17-12-2026; no calls on record yet (" +
-                  t.home.folder() +
-                  "LastCalls/calls.008)\n"
-                  "location 5 (Gate [011]), late: no day on file in " +
-                  t.home.folder() +
-                  "backup/011/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026; no calls on record yet (" +
-                  t.home.folder() +
-                  "LastCalls/calls.011)\n"
-                  "2 of 4 locations with AUTOSTART 1 are late, with nothing from yesterday or later: location 2 "
-                  "(Shop [008]), location 5 (Gate [011])\n");
+    EXPECT_EQ(out.str(), golden("late_only.txt"));
 }
 
 // The shop's last call ended "OK" and it is still late; a location with the hall's code is never called

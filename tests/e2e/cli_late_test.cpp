@@ -5,42 +5,38 @@
 #include <chrono>
 #include <filesystem>
 
-#include "datafiles/count_file_names.h"
 #include "datafiles/last_calls.h"
 #include "fleet_fixture.h"
-#include "platform/qt/system_clock.h"
 
 namespace tellaris::test {
 namespace {
 
-// The late call and the record of the last calls, with the real programs; the backup folders are laid
-// out around the computer's date, as tellaris-cli reads it.
+// A day a month after the fleet's today: the loggers' days are old, and the one that delivers is
+// "OK but still late".
+std::chrono::year_month_day RunDay() {
+    return std::chrono::year_month_day{std::chrono::sys_days{FleetToday()} + std::chrono::days{30}};
+}
+
+// The late call and the record of the last calls, with the real programs run on RunDay (under faketime);
+// the backup folders are laid out around it.
 class LateCall : public FleetRun, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         onTheFleetsNextDay = false;
+        environment = OnTheDay(RunDay());
         startFleet(2);
         if (!GetParam().empty()) setting("STEPPAUSE", GetParam());
     }
-    // A DF file of location code, nights before the computer's today.
+    // A DF file of location code, nights before the run's today.
     void dayFile(const std::string& code, int nights) {
-        const LocalDateTime now = SystemClock().now();
-        const std::chrono::year_month_day day{std::chrono::sys_days{std::chrono::year{now.year} / now.month / now.day} -
-                                              std::chrono::days{nights}};
-        home.write("backup/" + code + "/" +
-                       CountFileName("DF",
-                                     FileDateOf(static_cast<int>(day.year()) % 100,
-                                                static_cast<int>(static_cast<unsigned>(day.month())),
-                                                static_cast<int>(static_cast<unsigned>(day.day()))),
-                                     code),
-                   "\"x\"\r\n");
+        WriteBackupDayFile(home, code,
+                           std::chrono::year_month_day{std::chrono::sys_days{RunDay()} - std::chrono::days{nights}});
     }
     LastCallsRead record(const std::string& code) const { return ReadLastCalls(LastCallsPath(home.folder(), code)); }
 };
 
 TEST_P(LateCall, CallsOnlyTheLocationsWithNothingFromYesterdayOrLater) {
     dayFile("101", 1);
-    dayFile("101", 0);  // a run across midnight still finds yesterday
     const ProgramResult r = runCli({"/A", "--late"});
     // The logger's days are the fleet's, older than yesterday: it answers "OK" and is still late.
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
@@ -104,12 +100,15 @@ TEST_P(LateCall, ARunKilledAnywhereLeavesWholeRecordsAndADamagedOneIsReplaced) {
     }
 
     home.write("LastCalls/calls.101", std::string("\x7f\x45garbage\0", 10));
-    const ProgramResult status =
-        RunProgram(TELLARIS_CLI, {"--status"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string());
+    const ProgramResult status = RunProgram(TELLARIS_CLI, {"--status"}, cliEnvironment(), output.path().string());
     EXPECT_TRUE(Contains(
         status.out, "; the record of the last calls " + LastCallsPath(home.folder(), "101") + " is damaged: line 1 "))
         << status.out;
     EXPECT_TRUE(Contains(status.out, "; last attempt ")) << status.out;
+    // The next run needs no slow logger.
+    sim->stop();
+    startFleet(2);
+    if (!GetParam().empty()) setting("STEPPAUSE", GetParam());
     const ProgramResult again = runCli({"/A"});
     EXPECT_TRUE(Contains(again.out, "2 locations called: 0 OK, 2 OK but still late, 0 failed\n")) << again.out;
     ASSERT_TRUE(record("101").record) << record("101").problem;

@@ -10,22 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "fakes/more/run_program.h"
-#include "fleet_fixture.h"
 #include "fakes/fake_platform.h"
+#include "fakes/more/run_program.h"
 #include "fakes/more/sim_process.h"
 #include "fakes/more/smtp_sink.h"
 #include "fleet_fixture.h"
 
 namespace tellaris::test {
 namespace {
-
-// The run of the programs on home, on the day after the fleet's today.
-std::map<std::string, std::string> HomeOnTheFleetsNextDay(const TempDir& home) {
-    std::map<std::string, std::string> variables = OnTheFleetsNextDay();
-    variables["TELLARIS_HOME"] = home.path().string();
-    return variables;
-}
 
 namespace fs = std::filesystem;
 
@@ -49,30 +41,56 @@ std::string MailKeys(int k) {
            "@example.org\nMTYPE1=1\nMSUBJECT=Analysis " + n + "\n";
 }
 
-TEST(CliMail, MailsTheDataFilesOfGoodLocationsAndTheReportsOfFailedOnes) {
+// Simulated loggers of the fleet's today on home, a real SMTP server, and tellaris-cli run on the day
+// after the fleet's today.
+struct MailFleet {
+    // simArgs: tellaris-sim's options beyond the fleet's day and home.
+    MailFleet(const std::vector<std::string>& simArgs, const SmtpSinkOptions& server)
+        : sim(simArguments(simArgs)), sink(server) {}
+    std::vector<std::string> simArguments(const std::vector<std::string>& simArgs) const {
+        std::vector<std::string> args = {"--date", IsoDate(FleetToday()), "--time",
+                                         "12:00",  "--write-config",      home.path().string()};
+        args.insert(args.end(), simArgs.begin(), simArgs.end());
+        return args;
+    }
+    // Adds keys to Tellaris.ini.
+    void settings(const std::string& keys) const { home.write("Tellaris.ini", home.read("Tellaris.ini") + keys); }
+    std::map<std::string, std::string> environment() const {
+        std::map<std::string, std::string> variables = OnTheFleetsNextDay();
+        variables["TELLARIS_HOME"] = home.path().string();
+        return variables;
+    }
+    ProgramResult runCli(const std::vector<std::string>& args, const std::map<std::string, std::string>& variables) {
+        return RunProgram(TELLARIS_CLI, args, variables, output.path().string(), 120);
+    }
+
     TempDir home;
     TempDir output;
-    home.write("scenario.json", R"({"loggers": [{}, {"refuse": true}]})");
-    SimProcess sim({"--loggers", "2", "--date", IsoDate(FleetToday()), "--time", "12:00", "--write-config",
-                    home.path().string(), "--scenario", home.folder() + "scenario.json"});
-    ASSERT_TRUE(sim.ready()) << sim.failure();
-    SmtpSink sink({.user = "COUNTER", .password = "PA55WORD"});
+    SimProcess sim;
+    SmtpSink sink;
+};
 
-    home.write("Tellaris.ini", home.read("Tellaris.ini") + "SMTPSERVER=" + sink.server() +
-                                   "\nSMTPUID=COUNTER\nSMTPPWD=PA55WORD\n"
-                                   "RXTIMEOUT=2\n");  // short, so that the refused logger fails its two rounds soon
-    std::string book = home.read("Orvelle.ini");
+TEST(CliMail, MailsTheDataFilesOfGoodLocationsAndTheReportsOfFailedOnes) {
+    TempDir scenario;
+    scenario.write("scenario.json", R"({"loggers": [{}, {"refuse": true}]})");
+    MailFleet f({"--loggers", "2", "--scenario", scenario.folder() + "scenario.json"},
+                {.user = "COUNTER", .password = "PA55WORD"});
+    ASSERT_TRUE(f.sim.ready()) << f.sim.failure();
+    f.settings("SMTPSERVER=" + f.sink.server() +
+               "\nSMTPUID=COUNTER\nSMTPPWD=PA55WORD\n"
+               "RXTIMEOUT=2\n");  // short, so that the refused logger fails its two rounds soon
+    std::string book = f.home.read("Orvelle.ini");
     const auto second = book.find("[LOCATION]", book.find("[LOCATION]") + 1);
     ASSERT_NE(second, std::string::npos);
     book = book.substr(0, second) + MailKeys(1) + book.substr(second) + MailKeys(2);
-    home.write("Orvelle.ini", book);
+    f.home.write("Orvelle.ini", book);
 
-    const ProgramResult r = RunProgram(TELLARIS_CLI, {"/E"}, HomeOnTheFleetsNextDay(home), output.path().string(), 120);
-    sim.stop();
+    const ProgramResult r = f.runCli({"/E"}, f.environment());
+    f.sim.stop();
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;  // logger 2 was never reached, in either of the two rounds
 
-    const std::string code1 = "." + std::to_string(sim.loggers().at(0).code);
-    const auto mails = sink.mails();
+    const std::string code1 = "." + std::to_string(f.sim.loggers().at(0).code);
+    const auto mails = f.sink.mails();
     std::vector<ReceivedMail> dataMails, reportMails;
     for (const auto& m : mails) (m.files.empty() ? reportMails : dataMails).push_back(m);
 
@@ -87,15 +105,15 @@ TEST(CliMail, MailsTheDataFilesOfGoodLocationsAndTheReportsOfFailedOnes) {
         EXPECT_FALSE(bytes.empty()) << name;
     }
     // Mailed, so gone from the data folder; the backup keeps them.
-    EXPECT_TRUE(FilesEndingIn(home.path() / "data", code1).empty());
-    EXPECT_FALSE(FilesEndingIn(home.path() / "backup", code1).empty());
+    EXPECT_TRUE(FilesEndingIn(f.home.path() / "data", code1).empty());
+    EXPECT_FALSE(FilesEndingIn(f.home.path() / "backup", code1).empty());
 
-    ASSERT_EQ(reportMails.size(), 1u) << home.read("Quillon.log");
+    ASSERT_EQ(reportMails.size(), 1u) << f.home.read("Quillon.log");
     EXPECT_EQ(reportMails[0].rcptTo, std::vector<std::string>{"watch2@example.org"});
     EXPECT_EQ(reportMails[0].subject, "Analysis 2");
     EXPECT_NE(reportMails[0].body.find("Connect to location Simulated logger 2\r\n"), std::string::npos);
 
-    const std::string log = home.read("Quillon.log");
+    const std::string log = f.home.read("Quillon.log");
     EXPECT_NE(log.find(std::to_string(data.files.size()) + " File send to client1@example.org from DEP1\r\n"),
               std::string::npos)
         << log;
@@ -120,30 +138,26 @@ TEST(CliMail, AMailThatFailedFailsTheExitStatus) {
     enum class Server { Accepts, Refuses, None };
     for (const Server server : {Server::Accepts, Server::Refuses, Server::None}) {
         SCOPED_TRACE(static_cast<int>(server));
-        TempDir home;
-        TempDir output;
-        SimProcess sim({"--loggers", "1", "--write-config", home.path().string(), "--date", IsoDate(FleetToday()),
-                        "--time", "12:00", "--full-today"});
-        ASSERT_TRUE(sim.ready()) << sim.failure();
-        SmtpSink sink({.refuseSender = server == Server::Refuses ? "tellaris@example.org" : ""});
+        MailFleet f({"--loggers", "1", "--full-today"},
+                    {.refuseSender = server == Server::Refuses ? "tellaris@example.org" : ""});
+        ASSERT_TRUE(f.sim.ready()) << f.sim.failure();
         const std::string address =
-            server == Server::None ? "127.0.0.1:" + std::to_string(UnusedLoopbackPort()) : sink.server();
-        home.write("Tellaris.ini", home.read("Tellaris.ini") + "SMTPSERVER=" + address + "\nRXTIMEOUT=2\n");
-        home.write("Orvelle.ini", home.read("Orvelle.ini") + MailKeys(1));
+            server == Server::None ? "127.0.0.1:" + std::to_string(UnusedLoopbackPort()) : f.sink.server();
+        f.settings("SMTPSERVER=" + address + "\nRXTIMEOUT=2\n");
+        f.home.write("Orvelle.ini", f.home.read("Orvelle.ini") + MailKeys(1));
 
-        const ProgramResult r =
-            RunProgram(TELLARIS_CLI, {"/E"}, HomeOnTheFleetsNextDay(home), output.path().string(), 120);
-        sim.stop();
+        const ProgramResult r = f.runCli({"/E"}, f.environment());
+        f.sim.stop();
         const auto table = FinalTable(r.out);
         ASSERT_EQ(table.size(), 1u) << r.out;
         EXPECT_EQ(table[0]["Total OK"], "OK");
-        const std::string log = home.read("Quillon.log");
+        const std::string log = f.home.read("Quillon.log");
         const std::string error = MailErrorLine(log);
         if (server == Server::Accepts) {
             EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
             EXPECT_EQ(error, "") << log;
             EXPECT_EQ(r.err.find("E-mail: ["), std::string::npos) << r.err;
-            EXPECT_EQ(sink.mails().size(), 1u);
+            EXPECT_EQ(f.sink.mails().size(), 1u);
             continue;
         }
         EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
@@ -152,9 +166,9 @@ TEST(CliMail, AMailThatFailedFailsTheExitStatus) {
         if (server == Server::Refuses) {
             EXPECT_NE(error.find("550"), std::string::npos) << error;
         }
-        EXPECT_TRUE(sink.mails().empty());
+        EXPECT_TRUE(f.sink.mails().empty());
         // Not sent, so kept for the next night.
-        EXPECT_FALSE(FilesEndingIn(home.path() / "data", "." + std::to_string(sim.loggers().at(0).code)).empty());
+        EXPECT_FALSE(FilesEndingIn(f.home.path() / "data", "." + std::to_string(f.sim.loggers().at(0).code)).empty());
     }
 }
 
@@ -169,32 +183,27 @@ TEST(CliMail, TheCredentialsPasswordLogsInAsWrittenAndRequiredTlsSendsNothingInT
     };
     for (const Case& c : {Case{"try", true}, Case{"require", false}}) {
         SCOPED_TRACE(c.tls);
-        TempDir home;
-        TempDir output;
         TempDir credentials;
         credentials.write("smtp-password", password + "\n");
-        SimProcess sim({"--loggers", "1", "--date", IsoDate(FleetToday()), "--time", "12:00", "--full-today",
-                        "--write-config", home.path().string()});
-        ASSERT_TRUE(sim.ready()) << sim.failure();
-        SmtpSink sink({.user = "COUNTER", .password = password});
-        home.write("Tellaris.ini", home.read("Tellaris.ini") + "SMTPSERVER=" + sink.server() +
-                                       "\nSMTPUID=COUNTER\nSMTPPWD=\nSMTPTLS=" + c.tls + "\n");
-        home.write("Orvelle.ini", home.read("Orvelle.ini") + MailKeys(1));
-        std::map<std::string, std::string> environment = HomeOnTheFleetsNextDay(home);
+        MailFleet f({"--loggers", "1", "--full-today"}, {.user = "COUNTER", .password = password});
+        ASSERT_TRUE(f.sim.ready()) << f.sim.failure();
+        f.settings("SMTPSERVER=" + f.sink.server() + "\nSMTPUID=COUNTER\nSMTPPWD=\nSMTPTLS=" + c.tls + "\n");
+        f.home.write("Orvelle.ini", f.home.read("Orvelle.ini") + MailKeys(1));
+        std::map<std::string, std::string> environment = f.environment();
         environment["CREDENTIALS_DIRECTORY"] = credentials.path().string();
 
-        const ProgramResult check = RunProgram(TELLARIS_CLI, {"--check"}, environment, output.path().string());
+        const ProgramResult check = f.runCli({"--check"}, environment);
         EXPECT_NE(check.out.find("Mail password: from the credential smtp-password (" + credentials.folder() +
                                  "smtp-password)\n"),
                   std::string::npos)
             << check.out;
         EXPECT_EQ(check.out.find("SMTPTLS is not require") == std::string::npos, c.tls == "require") << check.out;
 
-        const ProgramResult r = RunProgram(TELLARIS_CLI, {"/E"}, environment, output.path().string(), 120);
-        sim.stop();
-        const std::string log = home.read("Quillon.log");
+        const ProgramResult r = f.runCli({"/E"}, environment);
+        f.sim.stop();
+        const std::string log = f.home.read("Quillon.log");
         EXPECT_EQ(r.exitCode, c.sent ? 0 : 1) << r.out << r.err;
-        const auto mails = sink.mails();
+        const auto mails = f.sink.mails();
         ASSERT_EQ(mails.size(), c.sent ? 1u : 0u) << log;
         if (c.sent) {
             EXPECT_EQ(mails[0].login, "COUNTER");

@@ -20,23 +20,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The computer's today minus the fleet's today, in days.
-long NightsSinceFleetToday() {
-    const std::time_t now = std::time(nullptr);
+// The run's day is a month after the fleet's today: the fleet's days are old, and the logger that
+// delivers is "OK, still late".
+constexpr int NightsSinceFleetToday = 30;
+const std::chrono::year_month_day RunDay{std::chrono::sys_days{FleetToday()} +
+                                         std::chrono::days{NightsSinceFleetToday}};
+
+// The moment the run starts under faketime: 12:00 of its day, local time.
+double RunStartSeconds() {
     std::tm local{};
-    ::localtime_r(&now, &local);
-    const std::chrono::year_month_day today{std::chrono::year{local.tm_year + 1900},
-                                            std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                                            std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
-    return (std::chrono::sys_days{today} - std::chrono::sys_days{FleetToday()}).count();
+    local.tm_year = static_cast<int>(RunDay.year()) - 1900;
+    local.tm_mon = static_cast<int>(static_cast<unsigned>(RunDay.month())) - 1;
+    local.tm_mday = static_cast<int>(static_cast<unsigned>(RunDay.day()));
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&local));
 }
 
 class CliOutputs : public FleetRun {
 protected:
     void SetUp() override {
-        // The run reads the folders on the computer's date: the fleet's days are old, and the logger that
-        // delivers is "OK, still late".
         onTheFleetsNextDay = false;
+        environment = OnTheDay(RunDay);
         startFleet(2, R"({"loggers": [{}, {"refuse": true}]})");
         // Each character the metrics format escapes in a label: a double quote and a backslash.
         bookValue(2, "NAME", "East \"Bridge\" \\ 2");
@@ -69,7 +74,7 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     ASSERT_EQ(locations.size(), 2u);
     // The fleet's loggers hold their today whole, so it is the newest day delivered.
     const std::string newestDay = IsoDate(FleetToday());
-    const long newestNights = NightsSinceFleetToday();
+    const long newestNights = NightsSinceFleetToday;
     EXPECT_EQ(locations[0]["code"], "101");
     EXPECT_EQ(locations[0]["run_outcome"], "ok");
     EXPECT_EQ(locations[0]["state"], "ok_still_late");
@@ -130,8 +135,7 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     EXPECT_TRUE(Contains(samples, "tellaris_location_last_attempt_timestamp_seconds gauge location=102,"));
     const std::string start = "tellaris_run_start_timestamp_seconds gauge  ";
     ASSERT_TRUE(Contains(samples, start)) << samples;
-    EXPECT_NEAR(std::stod(samples.substr(samples.find(start) + start.size())), static_cast<double>(std::time(nullptr)),
-                600);
+    EXPECT_NEAR(std::stod(samples.substr(samples.find(start) + start.size())), RunStartSeconds(), 600);
 
     // --status --json reads the same folders after the run, with the exit status of --status.
     const ProgramResult status = runCli({"--status", "--json"});

@@ -1,22 +1,22 @@
 // tellaris-cli --status --mail against a real SMTP server, over the backup folders and records of a
-// fresh, a late and a never-called location laid out around the computer's date: the late ones are
+// fresh, a late and a never-called location laid out around the day it runs on: the late ones are
 // mailed once a day, a failed mail is tried again at the next call.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "datafiles/count_file_names.h"
 #include "datafiles/delivery_history.h"
 #include "datafiles/last_calls.h"
+#include "e2e/fleet_fixture.h"
 #include "fakes/fake_platform.h"
+#include "fakes/more/golden_text.h"
 #include "fakes/more/run_program.h"
 #include "fakes/more/smtp_sink.h"
-#include "platform/qt/system_clock.h"
 
 namespace tellaris {
 namespace {
@@ -32,11 +32,9 @@ constexpr const char* Book =
     "[LOCATION]\nLOCATIONCODE = 103\nNAME = New Quay\nAUTOSTART = 1\n"
     "[LOCATION]\nLOCATIONCODE = 104\nNAME = Old Depot\nAUTOSTART = 0\n";
 
-sys_days Today() {
-    const LocalDateTime now = SystemClock().now();
-    return sys_days{year_month_day{std::chrono::year{now.year}, std::chrono::month{static_cast<unsigned>(now.month)},
-                                   std::chrono::day{static_cast<unsigned>(now.day)}}};
-}
+// tellaris-cli runs on RunDay (under faketime): the folders and records are laid out around it, and the
+// golden mail tests/data/status/status_mail.txt carries its dates.
+constexpr sys_days RunDay{std::chrono::year{2026} / std::chrono::June / 15};
 
 LocalDateTime Moment(sys_days day, int hour) {
     const year_month_day d{day};
@@ -57,29 +55,20 @@ std::string NoteDay(sys_days day) {
     return text;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 class CliStatusMail : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The program reads the same date as the layout: a test begun in the last half minute of a day
-        // waits for the next one.
-        const LocalDateTime now = SystemClock().now();
-        if (now.secondsSinceMidnight() > 86370)
-            std::this_thread::sleep_for(
-                std::chrono::milliseconds(static_cast<int>((86401 - now.secondsSinceMidnight()) * 1000)));
-        today = Today();
         home.write("Orvelle.ini", Book);
         settings("STATUSMAILTO = office@example.org; Night.Watch@example.org\nSTATUSMAILFROM = Tellaris@example.org\n");
         dayFile("101", 1);
         dayFile("102", 3);
         // East Bridge's last call failed; its last download held the days from 5 nights ago on.
         LastCalls record;
-        record.attemptAt = Moment(today, 2);
+        record.attemptAt = Moment(RunDay, 2);
         record.reason = "no connection: refused or broken off";
-        record.successAt = Moment(today - days{3}, 2);
+        record.successAt = Moment(RunDay - days{3}, 2);
         record.memory =
-            MemoryDays{Moment(today - days{3}, 2), year_month_day{today - days{5}}, year_month_day{today - days{3}}};
+            MemoryDays{Moment(RunDay - days{3}, 2), year_month_day{RunDay - days{5}}, year_month_day{RunDay - days{3}}};
         home.write("LastCalls/calls.102", LastCallsBytes(record));
     }
     void settings(const std::string& mail) {
@@ -87,32 +76,25 @@ protected:
                                        sink.server() + "\n" + mail);
     }
     void dayFile(const std::string& code, int nights) {
-        const year_month_day day{today - days{nights}};
-        home.write("backup/" + code + "/" +
-                       CountFileName("DF",
-                                     FileDateOf(static_cast<int>(day.year()) % 100,
-                                                static_cast<int>(static_cast<unsigned>(day.month())),
-                                                static_cast<int>(static_cast<unsigned>(day.day()))),
-                                     code),
-                   "\"x\"\r\n");
+        test::WriteBackupDayFile(home, code, year_month_day{RunDay - days{nights}});
     }
     test::ProgramResult statusMail() {
-        return test::RunProgram(TELLARIS_CLI, {"--status", "--mail"}, {{"TELLARIS_HOME", home.path().string()}},
-                                output.path().string());
+        std::map<std::string, std::string> environment = test::OnTheDay(year_month_day{RunDay});
+        environment["TELLARIS_HOME"] = home.path().string();
+        return test::RunProgram(TELLARIS_CLI, {"--status", "--mail"}, environment, output.path().string());
     }
-    std::string day(int nights) const { return DayText(year_month_day{today - days{nights}}); }
+    std::string day(int nights) const { return DayText(year_month_day{RunDay - days{nights}}); }
 
     test::SmtpSink sink;
     test::TempDir home;
     test::TempDir output;
-    sys_days today;
 };
 
 TEST_F(CliStatusMail, MailsTheLateLocationsOnceADayWithTheirMissingDaysAndLastReason) {
     const test::ProgramResult r = statusMail();
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;  // as --status: a location is late
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(Contains(r.out, "2 of 3 locations with AUTOSTART 1 are late")) << r.out;
+    EXPECT_TRUE(test::Contains(r.out, "2 of 3 locations with AUTOSTART 1 are late")) << r.out;
 
     auto mails = sink.mails();
     ASSERT_EQ(mails.size(), 2u);
@@ -121,32 +103,8 @@ TEST_F(CliStatusMail, MailsTheLateLocationsOnceADayWithTheirMissingDaysAndLastRe
     EXPECT_EQ(mails[0].mailFrom, "Tellaris@example.org");
     EXPECT_EQ(mails[0].subject, "Tellaris " + day(0) + ": 2 locations late");
     EXPECT_EQ(mails[1].body, mails[0].body);
-    const std::string& body = mails[0].body;
+    EXPECT_EQ(mails[0].body, test::GoldenText("status/status_mail.txt", home.folder()));
     const std::string late = "\r\nLate:\r\n";
-    const std::string upToDate = "\r\nUp to date:\r\n";
-    ASSERT_TRUE(Contains(body, late) && Contains(body, upToDate)) << body;
-    const std::string lateText = body.substr(body.find(late), body.find(upToDate) - body.find(late));
-    EXPECT_TRUE(Contains(lateText, "location 2 (East Bridge [102]): newest day " + day(3) +
-                                       ", 3 nights old\r\n"
-                                       "  13 of the last 14 days missing: " +
-                                       day(14) + " to " + day(6) + " (lost), " + day(5) + " to " + day(4) +
-                                       " (still in the logger), " + day(2) + " to " + day(1) +
-                                       " (still in the logger)\r\n"
-                                       "  last attempt " +
-                                       day(0) +
-                                       " 02:05:09 FAILED (no connection: refused or broken off)\r\n"
-                                       "  last success " +
-                                       day(3) + " 02:05:09\r\n  the logger held " + day(5) + " to " + day(3) + " on " +
-                                       day(3) + "\r\n"))
-        << lateText;
-    EXPECT_TRUE(Contains(lateText, "location 3 (New Quay [103]): no day on file in " + home.folder() +
-                                       "backup/103/\r\n  14 of the last 14 days missing: " + day(14) + " to " + day(1) +
-                                       "\r\n  no calls on record yet"))
-        << lateText;
-    EXPECT_FALSE(Contains(lateText, "North Gate"));
-    EXPECT_TRUE(Contains(body, upToDate + "location 1 (North Gate [101]): newest day " + day(1) + ", 1 night old"))
-        << body;
-    EXPECT_TRUE(Contains(body, "\r\nWithout AUTOSTART 1:\r\nlocation 4 (Old Depot [104]): no day on file")) << body;
 
     // Called again the same day: nothing new is late, so nothing is mailed; the exit status stays that of --status.
     const test::ProgramResult again = statusMail();
@@ -160,10 +118,11 @@ TEST_F(CliStatusMail, MailsTheLateLocationsOnceADayWithTheirMissingDaysAndLastRe
     mails = sink.mails();
     ASSERT_EQ(mails.size(), 4u);
     EXPECT_EQ(mails[2].subject, "Tellaris " + day(0) + ": 1 location late");
-    EXPECT_TRUE(Contains(mails[2].body, "2 late locations were in an earlier mail today and are not repeated.\r\n"))
+    EXPECT_TRUE(
+        test::Contains(mails[2].body, "2 late locations were in an earlier mail today and are not repeated.\r\n"))
         << mails[2].body;
-    EXPECT_TRUE(Contains(mails[2].body, late + "location 1 (North Gate [101]): no day on file")) << mails[2].body;
-    EXPECT_FALSE(Contains(mails[2].body, "East Bridge"));
+    EXPECT_TRUE(test::Contains(mails[2].body, late + "location 1 (North Gate [101]): no day on file")) << mails[2].body;
+    EXPECT_FALSE(test::Contains(mails[2].body, "East Bridge"));
 }
 
 TEST_F(CliStatusMail, NothingIsMailedWhenNoLocationIsLate) {
@@ -208,7 +167,7 @@ TEST_F(CliStatusMail, ANoteOfAnEarlierDayIsNoMailOfToday) {
     std::size_t mails = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.nightsAgo) + " " + c.address);
-        const std::string note = "late mailed " + NoteDay(today - days{c.nightsAgo}) + "\nto " + c.address + "\n";
+        const std::string note = "late mailed " + NoteDay(RunDay - days{c.nightsAgo}) + "\nto " + c.address + "\n";
         for (const char* code : {"102", "103"}) home.write(std::string("LastCalls/late-mailed.") + code, note);
         const test::ProgramResult r = statusMail();
         EXPECT_EQ(r.err, "");

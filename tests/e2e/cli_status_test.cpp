@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 
-#include "datafiles/count_file_names.h"
 #include "datafiles/delivery_history.h"
+#include "e2e/fleet_fixture.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/run_program.h"
-#include "platform/qt/system_clock.h"
 
 namespace tellaris {
 namespace {
@@ -21,14 +21,9 @@ constexpr const char* Book =
     "[LOCATION]\nLOCATIONCODE = 101\nNAME = North Gate\nAUTOSTART = 1\n"
     "[LOCATION]\nLOCATIONCODE = 102\nNAME = East Bridge\nAUTOSTART = 1\n";
 
-sys_days Today() {
-    const LocalDateTime now = SystemClock().now();
-    return sys_days{year_month_day{std::chrono::year{now.year}, std::chrono::month{static_cast<unsigned>(now.month)},
-                                   std::chrono::day{static_cast<unsigned>(now.day)}}};
-}
+// tellaris-cli runs on RunDay (under faketime): the backup folders are laid out around it.
+constexpr year_month_day RunDay{std::chrono::year{2026}, std::chrono::June, std::chrono::day{15}};
 
-// tellaris-cli reads the computer's date: the backup folders are laid out around it, and laid out
-// again should the date change while the program runs.
 class CliStatus : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,32 +33,16 @@ protected:
 
     // Runs --status over DF files of the given nights back from today for each location.
     test::ProgramResult status(const std::vector<int>& nights101, const std::vector<int>& nights102) {
-        test::ProgramResult r;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            today = Today();
-            std::filesystem::remove_all(home.path() / "backup");
-            for (int n : nights101) dayFile("101", n);
-            for (int n : nights102) dayFile("102", n);
-            r = test::RunProgram(TELLARIS_CLI, {"--status"}, {{"TELLARIS_HOME", home.path().string()}},
-                                 output.path().string());
-            if (Today() == today) break;
-        }
-        return r;
+        for (int n : nights101) test::WriteBackupDayFile(home, "101", year_month_day{sys_days{RunDay} - days{n}});
+        for (int n : nights102) test::WriteBackupDayFile(home, "102", year_month_day{sys_days{RunDay} - days{n}});
+        std::map<std::string, std::string> environment = test::OnTheDay(RunDay);
+        environment["TELLARIS_HOME"] = home.path().string();
+        return test::RunProgram(TELLARIS_CLI, {"--status"}, environment, output.path().string());
     }
-    void dayFile(const std::string& code, int nights) {
-        const year_month_day day{today - days{nights}};
-        const std::string name = CountFileName(
-            "DF",
-            FileDateOf(static_cast<int>(day.year()) % 100, static_cast<int>(static_cast<unsigned>(day.month())),
-                       static_cast<int>(static_cast<unsigned>(day.day()))),
-            code);
-        home.write("backup/" + code + "/" + name, "\"101\"\r\n");
-    }
-    std::string day(int nights) const { return DayText(year_month_day{today - days{nights}}); }
+    std::string day(int nights) const { return DayText(year_month_day{sys_days{RunDay} - days{nights}}); }
 
     test::TempDir home;
     test::TempDir output;
-    sys_days today;
 };
 
 TEST_F(CliStatus, ShowsTheGapsOfEachLocationAndExitsOneForTheLateOne) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "datafiles/count_file_names.h"
+
 namespace tellaris::test {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -79,6 +81,16 @@ std::string FleetFileDay(int daysBefore) {
 }
 
 std::string FleetClockText() { return ListDate(FleetToday()) + "  12:00"; }
+
+void WriteBackupDayFile(const TempDir& home, const std::string& code, std::chrono::year_month_day day) {
+    home.write("backup/" + code + "/" +
+                   CountFileName("DF",
+                                 FileDateOf(static_cast<int>(day.year()) % 100,
+                                            static_cast<int>(static_cast<unsigned>(day.month())),
+                                            static_cast<int>(static_cast<unsigned>(day.day()))),
+                                 code),
+               "\"x\"\r\n");
+}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -208,14 +220,17 @@ std::string AppendedOption(const char* variable, const std::string& option) {
 
 }  // namespace
 
-std::map<std::string, std::string> OnTheFleetsNextDay() {
+std::map<std::string, std::string> OnTheDay(std::chrono::year_month_day day) {
     // The wall clock only: the run's own clock (the steady one) stays the system's.
-    const auto day = std::chrono::sys_days(FleetToday()) + std::chrono::days(1);
     return {{"LD_PRELOAD", FakeTimeLibrary},
-            {"FAKETIME", "@" + IsoDate(std::chrono::year_month_day(day)) + " 12:00:00"},
+            {"FAKETIME", "@" + IsoDate(day) + " 12:00:00"},
             {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
             // A sanitizer's runtime would otherwise refuse to start after the preloaded library.
             {"ASAN_OPTIONS", AppendedOption("ASAN_OPTIONS", "verify_asan_link_order=0")}};
+}
+
+std::map<std::string, std::string> OnTheFleetsNextDay() {
+    return OnTheDay(std::chrono::year_month_day(std::chrono::sys_days(FleetToday()) + std::chrono::days(1)));
 }
 
 std::map<std::string, std::string> FleetRun::cliEnvironment() const {

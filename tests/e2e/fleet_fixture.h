@@ -39,9 +39,14 @@ std::string FleetFileDay(int daysBefore);
 // The fleet's clock at its start as the list shows it: "DD-MM-YYYY  12:00".
 std::string FleetClockText();
 
-// The environment that runs a program on the day after the fleet's today (under faketime), so that a
-// logger that delivers is up to date: the wall clock only, the steady clock stays the system's.
+// The environment that runs a program from 12:00 of day on (under faketime): the wall clock only, the
+// steady clock stays the system's.
+std::map<std::string, std::string> OnTheDay(std::chrono::year_month_day day);
+// OnTheDay the day after the fleet's today, so that a logger that delivers is up to date.
 std::map<std::string, std::string> OnTheFleetsNextDay();
+
+// Writes a DF file of location code for day in home's backup folder, as the status reads the backups.
+void WriteBackupDayFile(const TempDir& home, const std::string& code, std::chrono::year_month_day day);
 
 // Whether text holds part, and how many times it holds it without overlap.
 bool Contains(const std::string& text, const std::string& part);
@@ -78,7 +83,7 @@ protected:
     TempDir output;
     std::unique_ptr<SimProcess> sim;
     // runCli runs the program on the day after the fleet's today (under faketime), so that a logger
-    // that delivers is up to date; false: on the computer's date, for folders laid out around it.
+    // that delivers is up to date; false: on the day environment gives it (OnTheDay), else the computer's.
     bool onTheFleetsNextDay = true;
     // The loggers' today is a whole day; false: up to the fleet's clock, as a logger called that day.
     bool fullToday = true;

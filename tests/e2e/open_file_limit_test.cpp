@@ -21,7 +21,8 @@ protected:
 };
 
 TEST_P(OpenFileLimit, EveryLoggerEndsOkAndFewerConnectionsAreSaidOnce) {
-    startFleet(100);
+    // The connections are what the limit weighs: one whole day in a small memory is session enough.
+    startFleet(100, "", {"--days", "1", "--memsize", "2048"});
     setting("MAXCONNECTIONS", "100");
     const ProgramResult r = runLimited({"/A"});
     EXPECT_EQ(r.exitCode, 0) << r.err << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);

@@ -35,9 +35,9 @@ class WindowFolderLock : public test::FleetRun {
 protected:
     void SetUp() override { test::EnsureWidgetsApp(); }
 
-    // A fleet whose first logger answers slowly, so that a run is still calling it when the test acts.
-    void openWindow() {
-        startFleet(2, R"({"loggers": [{"delay_ms": 300}, {}]})");
+    // scenario: the fleet's, as startFleet takes it.
+    void openWindow(const std::string& scenario = "") {
+        startFleet(2, scenario);
         setting("RXTIMEOUT", "10");
         setting("MAXCONNECTIONS", "1");
         t.ctx.platform.program.programFolder = home.folder();
@@ -95,7 +95,8 @@ TEST_F(WindowFolderLock, AnOpenWindowWithoutARunLetsACliRunTakeTheFolder) {
 // Start while a timed run holds the folder names the holder, calls nobody, and leaves the window usable:
 // a Start after that run has ended runs.
 TEST_F(WindowFolderLock, StartWhileACliRunHoldsTheFolderNamesTheHolderAndCallsNobody) {
-    openWindow();
+    // The first logger answers slowly, so that the run is still calling it when the test presses Start.
+    openWindow(R"({"loggers": [{"delay_ms": 300}, {}]})");
     pid_t holder = 0;
     bool runningAfterPress = true;
     std::string logAfterPress;
