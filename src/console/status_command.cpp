@@ -62,8 +62,10 @@ void WriteStatusText(const NightStatus& status, bool lateOnly, bool journal, std
 }  // namespace
 
 int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped)
-        return ExitCode::StartUpStopped;
+    // The status is read at once: no splash stands on screen, so there is nothing to wait for.
+    StartUpHooks hooks = StopSignalHooks();
+    hooks.startWait = false;
+    if (StartUp(ctx, arguments.switches(), hooks) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // As in the unattended run: AUTOSTART decides which locations are called.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;

@@ -50,7 +50,7 @@ StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>&
     // The splash stays on screen; no events run, and a stop is looked for every tenth of a second.
     constexpr int WaitMs = 2000;
     constexpr int LookMs = 100;
-    for (int waited = 0; waited < WaitMs && !(hooks.stopAsked && hooks.stopAsked()); waited += LookMs)
+    for (int waited = 0; hooks.startWait && waited < WaitMs && !(hooks.stopAsked && hooks.stopAsked()); waited += LookMs)
         ctx.platform.clock->sleepMs(LookMs);
     if (hooks.closeSplash) hooks.closeSplash();
     return StartUpResult::Ready;

@@ -38,6 +38,8 @@ struct StartUpHooks {
     // Whether the program was told to stop: the start-up wait ends then, and the program closes as a stop
     // closes it.
     std::function<bool()> stopAsked;
+    // The 2-second wait with the splash on screen; a command that shows nothing of a start makes none.
+    bool startWait = true;
 };
 
 enum class StartUpResult { Ready, Stopped };
