@@ -68,8 +68,8 @@ TEST_F(StatusCommandTest, ListsEveryLocationsNewestDayAgeAndGapsAndExitsOneForAL
             "to 16-12-2026" +
             none +
             "010)\n"
-            "1 of 3 locations with AUTOSTART 1 is late, with nothing from yesterday or later: location 2 (Shop "
-            "[008])\n");
+            "1 of 3 locations with AUTOSTART 1 is late, with nothing from yesterday or later:\n"
+            "  location 2 (Shop [008])\n");
     EXPECT_TRUE(t.messages.shown.empty());
 }
 
@@ -87,8 +87,8 @@ TEST_F(StatusCommandTest, LateOnlyListsTheLateLocationsInBookOrderAndTheClosingL
                   "backup/011/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026; no calls on record yet (" +
                   t.home.folder() +
                   "LastCalls/calls.011)\n"
-                  "2 of 4 locations with AUTOSTART 1 are late, with nothing from yesterday or later: location 2 "
-                  "(Shop [008]), location 5 (Gate [011])\n");
+                  "2 of 4 locations with AUTOSTART 1 are late, with nothing from yesterday or later:\n"
+                  "  location 2 (Shop [008])\n  location 5 (Gate [011])\n");
 }
 
 // The shop's last call ended "OK" and it is still late; a location with the hall's code is never called
@@ -104,7 +104,7 @@ TEST_F(StatusCommandTest, AnOkThatLeftAGapAndALocationLeftOutAreSaidInTheirOwnWo
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("\n" + never), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("\n1 location never called: location 5 (Twin [007])\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\n1 location never called:\n  location 5 (Twin [007])\n"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("\n1 of 4 locations with AUTOSTART 1 is late"), std::string::npos) << out.str();
 
     const StatusMail mail = StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");
