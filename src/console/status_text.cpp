@@ -13,20 +13,23 @@ namespace {
 constexpr std::size_t ContinuationIndent = 4;
 constexpr const char* ListIndent = "  ";
 
-// A closing line and the locations it names below it, one a line.
-void WriteNamed(const std::string& line, const std::vector<std::string>& names, bool journal, std::ostream& out) {
-    out << line << ":" << std::endl;
-    for (const std::string& name : names) out << WarningLine(ListIndent + name, journal) << std::endl;
+std::string Fitted(const std::string& line, const StatusLayout& layout) {
+    return layout.width > 0 ? Wrapped(line, 0, ContinuationIndent, layout.width) : line;
+}
+
+// A closing line, a warning from its start on the journal, and the locations it names below it, one a line.
+void WriteNamed(const std::string& line, const std::vector<std::string>& names, const StatusLayout& layout,
+                std::ostream& out) {
+    out << WarningLine(Fitted(line + ":", layout), layout.journal) << std::endl;
+    for (const std::string& name : names) out << WarningLine(ListIndent + name, layout.journal) << std::endl;
 }
 
 }  // namespace
 
 void WriteStatusText(const NightStatus& status, const StatusLayout& layout, std::ostream& out) {
     const bool journal = layout.journal;
-    auto fitted = [&](const std::string& line) {
-        return layout.width > 0 ? Wrapped(line, 0, ContinuationIndent, layout.width) : line;
-    };
-    out << StatusHeading(status) << std::endl;
+    auto fitted = [&](const std::string& line) { return Fitted(line, layout); };
+    out << fitted(StatusHeading(status)) << std::endl;
     std::vector<std::string> late;
     std::vector<std::string> neverCalled;
     // The late locations come first, as the morning looks for them.
@@ -46,20 +49,21 @@ void WriteStatusText(const NightStatus& status, const StatusLayout& layout, std:
         }
     }
     if (!neverCalled.empty())
-        WriteNamed(WarningLine(Plural(neverCalled.size(), "location"), journal) + " never called", neverCalled, journal,
-                   out);
+        WriteNamed(Plural(neverCalled.size(), "location") + " never called", neverCalled, layout, out);
     if (status.pastTheBook > 0)
-        out << WarningLine(Plural(static_cast<std::size_t>(status.pastTheBook), "location"), journal)
-            << " after the first " << MaxLocations << " never called" << std::endl;
+        out << WarningLine(fitted(Plural(static_cast<std::size_t>(status.pastTheBook), "location") +
+                                  " after the first " + std::to_string(MaxLocations) + " never called"),
+                           journal)
+            << std::endl;
     const std::size_t autostart = status.autostartCount();
     if (late.empty()) {
-        out << "None of " << Plural(autostart, "location") << " with AUTOSTART 1 is late" << std::endl;
+        out << fitted("None of " + Plural(autostart, "location") + " with AUTOSTART 1 is late") << std::endl;
         return;
     }
-    WriteNamed(WarningLine(std::to_string(late.size()), journal) + " of " + Plural(autostart, "location") +
-                   " with AUTOSTART 1 " + (late.size() == 1 ? "is" : "are") + " late, with nothing from " +
+    WriteNamed(std::to_string(late.size()) + " of " + Plural(autostart, "location") + " with AUTOSTART 1 " +
+                   (late.size() == 1 ? "is" : "are") + " late, with nothing from " +
                    (status.todayOnly ? "today" : "yesterday or later"),
-               late, journal, out);
+               late, layout, out);
 }
 
 }  // namespace tellaris
