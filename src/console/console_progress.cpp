@@ -137,7 +137,8 @@ void ConsoleProgress::redraw() {
                     " finished, " + std::to_string(ok) + " OK");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         screen += "\x1b[2K" +
-                  ColouredTableLine(ctx_, shown, i, CutToWidth(lines[i], LineRoom(terminal_)), terminal_.colours) + "\n";
+                  ColouredTableLine(ctx_, shown, i, CutToWidth(lines[i], LineRoom(terminal_)), terminal_.colours) +
+                  "\n";
     }
     // Lines left over from a taller table.
     for (int i = static_cast<int>(lines.size()); i < linesDrawn_; ++i) screen += "\x1b[2K\n";
@@ -156,7 +157,8 @@ void ConsoleProgress::finish(const NightStatus& status) {
         out_ << "\x1b[" << linesDrawn_ << "F\x1b[J";
     }
     const std::vector<int> all = AllRows(ctx_.list);
-    const std::vector<std::string> lines = LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS, LineRoom(terminal_));
+    const std::vector<std::string> lines =
+        LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS, LineRoom(terminal_));
     // A row warns where its location has a closing line: it did not deliver.
     std::vector<bool> undelivered(all.size() + 1, false);
     for (const LocationStatus& l : status.locations) {

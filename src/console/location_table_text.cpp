@@ -16,13 +16,12 @@ const std::array<const char*, ColumnCount> Captions = {"Name",      "IP number",
 
 // The columns a narrow table leaves out, the least needed first: the address is in the book, the
 // logger's figures in the log; the steps of the session and its outcome stay longest.
-constexpr std::array<Column, 11> LeftOutFirst = {Column::IpNumber, Column::Port,    Column::SetDateTime,
-                                                 Column::MemSize,  Column::BufCnt,  Column::DateTime,
-                                                 Column::LocCode,  Column::Response, Column::Connect,
-                                                 Column::DF,       Column::MA};
+constexpr std::array<Column, 11> LeftOutFirst = {
+    Column::IpNumber, Column::Port,     Column::SetDateTime, Column::MemSize, Column::BufCnt, Column::DateTime,
+    Column::LocCode,  Column::Response, Column::Connect,     Column::DF,      Column::MA};
 
-constexpr std::size_t Mark = 4;    // "[x] "
-constexpr std::size_t Gap = 2;     // between two columns
+constexpr std::size_t Mark = 4;       // "[x] "
+constexpr std::size_t Gap = 2;        // between two columns
 constexpr std::size_t NameRoom = 12;  // the least of a name a cut table keeps
 
 std::string Padded(const std::string& text, std::size_t width) {

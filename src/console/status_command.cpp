@@ -18,9 +18,7 @@ namespace tellaris {
 
 int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     // The status is read at once: no splash stands on screen, so there is nothing to wait for.
-    StartUpHooks hooks = StopSignalHooks();
-    hooks.startWait = false;
-    if (StartUp(ctx, arguments.switches(), hooks) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
+    if (StartCommand(ctx, arguments.switches(), false) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     // As in the unattended run: AUTOSTART decides which locations are called.
     ctx.settings.SwitchA = true;
     if (!LoadLocations(ctx)) return ExitCode::StartUpStopped;

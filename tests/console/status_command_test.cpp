@@ -105,7 +105,8 @@ TEST_F(StatusCommandTest, AnOkThatLeftAGapAndALocationLeftOutAreSaidInTheirOwnWo
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("\n" + never), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("\n1 location never called:\n  location 5 (Twin [007])\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\n1 location never called:\n  location 5 (Twin [007])\n"), std::string::npos)
+        << out.str();
     EXPECT_NE(out.str().find("\n1 of 4 locations with AUTOSTART 1 is late"), std::string::npos) << out.str();
 
     const StatusMail mail = StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");

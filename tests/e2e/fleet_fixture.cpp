@@ -208,14 +208,19 @@ std::string AppendedOption(const char* variable, const std::string& option) {
 
 }  // namespace
 
+std::map<std::string, std::string> UnderFakeTime(const std::string& fakeTime) {
+    return {{"LD_PRELOAD", FakeTimeLibrary},
+            {"FAKETIME", fakeTime},
+            // A sanitizer's runtime would otherwise refuse to start after the preloaded library.
+            {"ASAN_OPTIONS", AppendedOption("ASAN_OPTIONS", "verify_asan_link_order=0")}};
+}
+
 std::map<std::string, std::string> OnTheFleetsNextDay() {
     // The wall clock only: the run's own clock (the steady one) stays the system's.
     const auto day = std::chrono::sys_days(FleetToday()) + std::chrono::days(1);
-    return {{"LD_PRELOAD", FakeTimeLibrary},
-            {"FAKETIME", "@" + IsoDate(std::chrono::year_month_day(day)) + " 12:00:00"},
-            {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
-            // A sanitizer's runtime would otherwise refuse to start after the preloaded library.
-            {"ASAN_OPTIONS", AppendedOption("ASAN_OPTIONS", "verify_asan_link_order=0")}};
+    auto variables = UnderFakeTime("@" + IsoDate(std::chrono::year_month_day(day)) + " 12:00:00");
+    variables["FAKETIME_DONT_FAKE_MONOTONIC"] = "1";
+    return variables;
 }
 
 std::map<std::string, std::string> FleetRun::cliEnvironment() const {

@@ -43,6 +43,9 @@ std::string FleetClockText();
 // logger that delivers is up to date: the wall clock only, the steady clock stays the system's.
 std::map<std::string, std::string> OnTheFleetsNextDay();
 
+// The environment that runs a program under faketime with its FAKETIME text.
+std::map<std::string, std::string> UnderFakeTime(const std::string& fakeTime);
+
 // Whether text holds part, and how many times it holds it without overlap.
 bool Contains(const std::string& text, const std::string& part);
 int Count(const std::string& text, const std::string& part);
