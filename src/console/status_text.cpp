@@ -1,5 +1,8 @@
 #include "console/status_text.h"
 
+#include <string>
+#include <vector>
+
 #include "console/journal_priority.h"
 #include "console/status_titles.h"
 #include "console/text_width.h"
@@ -13,8 +16,34 @@ namespace {
 constexpr std::size_t ContinuationIndent = 4;
 constexpr const char* ListIndent = "  ";
 
+std::size_t LastLineWidth(const std::string& text) {
+    const std::size_t newline = text.rfind('\n');
+    return DisplayWidth(newline == std::string::npos ? text : text.substr(newline + 1));
+}
+
+// The line within the width: it breaks where two of its parts ("; ") meet, and inside a part, at its
+// spaces, only where the part alone is wider than a line.
 std::string Fitted(const std::string& line, const StatusLayout& layout) {
-    return layout.width > 0 ? Wrapped(line, 0, ContinuationIndent, layout.width) : line;
+    if (layout.width == 0) return line;
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find("; ", start);
+        parts.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    std::string out = Wrapped(parts[0], 0, ContinuationIndent, layout.width);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        // The part, and the ";" after it unless it is the last.
+        const std::size_t room = DisplayWidth(parts[i]) + (i + 1 < parts.size() ? 1 : 0);
+        if (LastLineWidth(out) + 2 + room <= layout.width) {
+            out += "; " + parts[i];
+        } else {
+            out += ";\n" + std::string(ContinuationIndent, ' ') +
+                   Wrapped(parts[i], ContinuationIndent, ContinuationIndent, layout.width);
+        }
+    }
+    return out;
 }
 
 // A closing line, a warning from its start on the journal, and the locations it names below it, one a line.
