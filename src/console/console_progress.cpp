@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -79,10 +80,12 @@ ConsoleProgress::Terminal StdoutTerminal() {
     if (!isatty(STDOUT_FILENO)) return {.journal = StdoutIsJournal()};
     winsize size{};
     ConsoleProgress::Terminal terminal{24, 80, StdoutColours()};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        terminal = {size.ws_row, size.ws_col, StdoutColours()};
-    // COLUMNS narrows (or widens) the table on a terminal, as for other programs.
-    if (const auto columns = ColumnsVariable()) terminal.columns = *columns;
+    const bool sized = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+    if (sized) terminal = {size.ws_row, size.ws_col, StdoutColours()};
+    // COLUMNS narrows the table on a terminal, never past the terminal's own width: the live table's
+    // lines would wrap there, and its redraw would count them wrong.
+    if (const auto columns = ColumnsVariable(); columns && (!sized || *columns < terminal.columns))
+        terminal.columns = *columns;
     return terminal;
 }
 
