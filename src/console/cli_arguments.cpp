@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "console/text_width.h"
 #include "core/text.h"
 #include "startup/startup.h"
 
@@ -142,33 +143,11 @@ CliArguments RefuseUnknown(CliArguments read, const std::string& word) {
     return Refuse(read, word + " is neither a switch nor an option (tellaris-cli --help lists them)");
 }
 
-std::string Wrapped(const std::string& text, std::size_t indent, std::size_t width) {
-    std::string out;
-    std::size_t column = indent;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (column > indent && column + 1 + word.size() > width) {
-            out += "\n" + std::string(indent, ' ');
-            column = indent;
-        } else if (column > indent) {
-            out += ' ';
-            ++column;
-        }
-        out += word;
-        column += word.size();
-        start = end + 1;
-    }
-    return out;
-}
-
 std::string Entry(const std::string& term, const std::string& help) {
     constexpr std::size_t Indent = 22;
     std::string line = "  " + term;
     line += line.size() + 1 < Indent ? std::string(Indent - line.size(), ' ') : "\n" + std::string(Indent, ' ');
-    return line + Wrapped(help, Indent, 100) + "\n";
+    return line + Wrapped(help, Indent, Indent, 100) + "\n";
 }
 
 std::string Term(const CliOption& o) { return Dashed(o.name) + (*o.valueName ? std::string(" ") + o.valueName : ""); }
@@ -269,7 +248,7 @@ std::string CliUsage() {
                            "with the A switch, for cron, systemd timers and servers without a display. It calls "
                            "every location whose AUTOSTART is 1 and that has an IP number and a port, saves the DF "
                            "and MA files, writes the session log and sends the mails that are due.",
-                           0, 100) +
+                           0, 0, 100) +
                        "\n\nSwitches (case-blind; the first character of each word is dropped; a word that matches "
                        "none is\nrefused; only the first six words are looked at):\n";
     text += Entry("/A", "Auto-start; always on here.");

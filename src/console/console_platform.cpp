@@ -11,10 +11,15 @@ void ConsolePlatform::wire(Program& ctx) {
     real.events.stopHere = [&ctx] { StopForSignal(ctx); };
 }
 
-StartUpHooks StopSignalHooks() {
+StartUpResult StartCommand(Program& ctx, const std::vector<std::string>& switches, bool wait) {
+    if (const auto problem = SettingsReadProblem(ctx.platform.program.programFolder)) {
+        ctx.platform.messages->show(*problem);
+        return StartUpResult::Stopped;
+    }
     StartUpHooks hooks;
     hooks.stopAsked = [] { return StopSignalled() != 0; };
-    return hooks;
+    hooks.startWait = wait;
+    return StartUp(ctx, switches, hooks);
 }
 
 }  // namespace tellaris

@@ -1,6 +1,8 @@
 #include "console/console_progress.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include "session/run_summary.h"
 #include "console/journal_priority.h"
 #include "console/location_table_text.h"
+#include "console/text_width.h"
 #include "status/left_out.h"
 #include "status/run_figures.h"
 #include "status/verdict.h"
@@ -54,24 +57,36 @@ std::string ClosingLine(const Program& ctx, const LocationStatus& l) {
     }
 }
 
-// A line cut to the terminal's width, so that no line wraps and the redraw can count its lines.
-std::string FittedLine(const std::string& line, int columns) {
-    int width = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
-        if (++width > columns - 1) return line.substr(0, i);
-    }
-    return line;
+// The columns a line may take on the terminal: one less than its width, so that no line wraps and the
+// redraw can count its lines; 0 (any width) for line output.
+std::size_t LineRoom(const ConsoleProgress::Terminal& terminal) {
+    return terminal.rows > 0 ? static_cast<std::size_t>(std::max(terminal.columns - 1, 1)) : 0;
+}
+
+// COLUMNS as a width, as a shell sets it for the terminal; none when it is unset or no width.
+std::optional<int> ColumnsVariable() {
+    const char* text = std::getenv("COLUMNS");
+    if (!text || !*text) return std::nullopt;
+    char* end = nullptr;
+    const long columns = std::strtol(text, &end, 10);
+    if (*end != '\0' || columns < 10 || columns > 10000) return std::nullopt;
+    return static_cast<int>(columns);
 }
 
 }  // namespace
 
 ConsoleProgress::Terminal StdoutTerminal() {
+    // A pipe or a file has no width: scripts and the journal read every column whole, as they always did.
     if (!isatty(STDOUT_FILENO)) return {.journal = StdoutIsJournal()};
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
-        return {24, 80, StdoutColours()};
-    return {size.ws_row, size.ws_col, StdoutColours()};
+    ConsoleProgress::Terminal terminal{24, 80, StdoutColours()};
+    const bool sized = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+    if (sized) terminal = {size.ws_row, size.ws_col, StdoutColours()};
+    // COLUMNS narrows the table on a terminal, never past the terminal's own width: the live table's
+    // lines would wrap there, and its redraw would count them wrong.
+    if (const auto columns = ColumnsVariable(); columns && (!sized || *columns < terminal.columns))
+        terminal.columns = *columns;
+    return terminal;
 }
 
 ConsoleProgress::ConsoleProgress(Program& ctx, std::ostream& out, Terminal terminal)
@@ -110,7 +125,7 @@ void ConsoleProgress::redraw() {
     std::string screen;
     if (linesDrawn_ > 0) screen += "\x1b[" + std::to_string(linesDrawn_) + "F";
     const std::vector<int> shown = rowsToShow();
-    std::vector<std::string> lines = LocationTableLines(ctx_.list, shown, ctx_.settings.SwitchS);
+    std::vector<std::string> lines = LocationTableLines(ctx_.list, shown, ctx_.settings.SwitchS, LineRoom(terminal_));
     int ok = 0, done = 0;
     for (int row = 1; row <= ctx_.list.rowCount(); ++row) {
         const Cell& outcome = ctx_.list.cell(row, Column::TotalOK);
@@ -125,7 +140,8 @@ void ConsoleProgress::redraw() {
                     " finished, " + std::to_string(ok) + " OK");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         screen += "\x1b[2K" +
-                  ColouredTableLine(ctx_, shown, i, FittedLine(lines[i], terminal_.columns), terminal_.colours) + "\n";
+                  ColouredTableLine(ctx_, shown, i, CutToWidth(lines[i], LineRoom(terminal_)), terminal_.colours) +
+                  "\n";
     }
     // Lines left over from a taller table.
     for (int i = static_cast<int>(lines.size()); i < linesDrawn_; ++i) screen += "\x1b[2K\n";
@@ -144,7 +160,8 @@ void ConsoleProgress::finish(const NightStatus& status) {
         out_ << "\x1b[" << linesDrawn_ << "F\x1b[J";
     }
     const std::vector<int> all = AllRows(ctx_.list);
-    const std::vector<std::string> lines = LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS);
+    const std::vector<std::string> lines =
+        LocationTableLines(ctx_.list, all, ctx_.settings.SwitchS, LineRoom(terminal_));
     // A row warns where its location has a closing line: it did not deliver.
     std::vector<bool> undelivered(all.size() + 1, false);
     for (const LocationStatus& l : status.locations) {

@@ -33,8 +33,7 @@ std::string MetricsPath(const Program& ctx, const CliArguments& arguments) {
 }  // namespace
 
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    if (StartUp(ctx, arguments.switches(), StopSignalHooks()) == StartUpResult::Stopped)
-        return ExitCode::StartUpStopped;
+    if (StartCommand(ctx, arguments.switches(), true) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     if (const std::string metrics = MetricsPath(ctx, arguments); !metrics.empty()) {
         if (const auto problem = MetricsPathProblem(metrics, ctx.platform.program.programFolder)) {
             ctx.platform.messages->show("The metrics file " + metrics + " " + *problem +

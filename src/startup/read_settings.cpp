@@ -115,6 +115,12 @@ const std::map<std::string, SettingRule>& SettingRules() {
     return rules;
 }
 
+std::string SettingsPath(const std::string& programFolder) { return programFolder + "Tellaris.ini"; }
+
+std::string UnreadableMessage(const std::string& path, const FileRead& file) {
+    return "Tellaris.ini cannot be read: " + path + ": " + file.problem;
+}
+
 }  // namespace
 
 StoreOutcome StoreSetting(Settings& settings, const std::string& key, const std::string& value) {
@@ -132,13 +138,20 @@ const std::vector<std::string>& SettingKeys() {
     return keys;
 }
 
+std::optional<std::string> SettingsReadProblem(const std::string& programFolder) {
+    const std::string path = SettingsPath(programFolder);
+    const FileRead file = ReadFileWithin(path, SettingsFileLimit);
+    if (file.read()) return std::nullopt;
+    return UnreadableMessage(path, file);
+}
+
 bool ReadSettings(const StartupContext& ctx) {
     using Kind = SettingsFileLine::Kind;
     ctx.settings.REDIAL = 0;
-    const std::string path = ctx.platform.program.programFolder + "Tellaris.ini";
+    const std::string path = SettingsPath(ctx.platform.program.programFolder);
     const FileRead file = ReadFileWithin(path, SettingsFileLimit);
     if (!file.read()) {
-        ReportError(ctx, "Tellaris.ini cannot be read: " + path + ": " + file.problem);
+        ReportError(ctx, UnreadableMessage(path, file));
         return true;
     }
 

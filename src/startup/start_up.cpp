@@ -48,9 +48,9 @@ StartUpResult StartUp(const StartupContext& ctx, const std::vector<std::string>&
     if (!EnsureSettingFolder(ctx, s.BACKUPDATAPATH)) return StartUpResult::Stopped;
 
     // The splash stays on screen; no events run, and a stop is looked for every tenth of a second.
-    constexpr int WaitMs = 2000;
+    const int waitMs = hooks.startWait ? 2000 : 0;
     constexpr int LookMs = 100;
-    for (int waited = 0; waited < WaitMs && !(hooks.stopAsked && hooks.stopAsked()); waited += LookMs)
+    for (int waited = 0; waited < waitMs && !(hooks.stopAsked && hooks.stopAsked()); waited += LookMs)
         ctx.platform.clock->sleepMs(LookMs);
     if (hooks.closeSplash) hooks.closeSplash();
     return StartUpResult::Ready;

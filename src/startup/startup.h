@@ -18,6 +18,8 @@ bool NamesASwitch(const std::string& word);
 
 // Reads Tellaris.ini; false only when the marker line is missing.
 bool ReadSettings(const StartupContext& ctx);
+// The message ReadSettings gives when the program folder's Tellaris.ini cannot be read; none when it can.
+std::optional<std::string> SettingsReadProblem(const std::string& programFolder);
 
 // Reads Orvelle.ini into the LocationTable; false only when the first line lacks the marker.
 bool ReadLocationBook(const StartupContext& ctx);
@@ -38,6 +40,8 @@ struct StartUpHooks {
     // Whether the program was told to stop: the start-up wait ends then, and the program closes as a stop
     // closes it.
     std::function<bool()> stopAsked;
+    // The 2-second wait with the splash on screen; a command that shows nothing of a start makes none.
+    bool startWait = true;
 };
 
 enum class StartUpResult { Ready, Stopped };

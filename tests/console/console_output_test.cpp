@@ -6,6 +6,7 @@
 #include "core/list_cell.h"
 #include "console/console_progress.h"
 #include "console/location_table_text.h"
+#include "console/text_width.h"
 #include "session/session_steps.h"
 #include "status/run_outcome.h"
 #include "console/status_of_rows.h"
@@ -42,6 +43,48 @@ TEST_F(ConsoleTest, TableAlignsColumnsByDisplayWidth) {
     EXPECT_EQ(lines[2], "[x] Süd [102]                              12345");
     EXPECT_EQ(lines[3], "[ ] West [103]");
     EXPECT_NE(LocationTableLines(ctx.list, {1}, true)[0].find("Total OK  Response"), std::string::npos);
+}
+
+// A night's row, as wide as a run makes it: every line fits the width, the name and the outcome stay,
+// and a wide enough terminal shows the table whole.
+TEST_F(ConsoleTest, TableFitsTheWidthLeavingOutTheLeastNeededColumnsFirst) {
+    const int row = ctx.list.addRow("North Gate Harbour Side of the Old Town [104]");
+    ctx.list.setChecked(row, true);
+    ctx.list.setText(row, Column::IpNumber, "192.168.100.200");
+    ctx.list.setText(row, Column::Port, "40000");
+    ctx.list.set(row, Column::Connect, Cell::of(Cell::Kind::Ok));
+    ctx.list.set(row, Column::LocCode, Cell::code(101));
+    ctx.list.set(row, Column::DateTime, Cell::clock(4, 1, 27, 4, 50));
+    ctx.list.set(row, Column::SetDateTime, Cell::of(Cell::Kind::Ok));
+    ctx.list.set(row, Column::MemSize, Cell::number(524288));
+    ctx.list.set(row, Column::BufCnt, Cell::number(65000));
+    ctx.list.set(row, Column::DF, Cell::of(Cell::Kind::Ok));
+    ctx.list.set(row, Column::MA, Cell::of(Cell::Kind::Ok));
+    ctx.list.set(row, Column::TotalOK, Cell::of(Cell::Kind::Failed));
+    struct Case {
+        std::size_t width;
+        std::vector<std::string> shown, leftOut;
+    };
+    const Case cases[] = {
+        {0, {"IP number", "Port", "Set D/T", "Date/Time", "MemSize", "Total OK"}, {}},
+        {119, {"Connect", "Date/Time", "BufCnt", "Total OK"}, {"IP number", "Port", "Set D/T", "MemSize"}},
+        {99, {"Connect", "Loc.Code", "DF", "MA", "Total OK"}, {"Date/Time", "BufCnt"}},
+        {79, {"Connect", "DF", "MA", "Total OK"}, {"Loc.Code"}},
+        {40, {"Name", "Total OK"}, {"Connect", "DF", "MA"}},
+    };
+    for (const Case& c : cases) {
+        const auto lines = LocationTableLines(ctx.list, AllRows(ctx.list), false, c.width);
+        for (const std::string& line : lines)
+            EXPECT_LE(DisplayWidth(line), c.width == 0 ? 1000 : c.width) << c.width << ": " << line;
+        for (const std::string& caption : c.shown)
+            EXPECT_NE(lines[0].find(caption), std::string::npos) << c.width << ": " << caption << "\n" << lines[0];
+        for (const std::string& caption : c.leftOut)
+            EXPECT_EQ(lines[0].find(caption), std::string::npos) << c.width << ": " << caption << "\n" << lines[0];
+        // The row still starts with its name, cut at its end where it must be.
+        const std::string& line = lines[static_cast<std::size_t>(row)];
+        EXPECT_EQ(line.rfind("[x] North Gate", 0), 0u) << c.width << ": " << line;
+        EXPECT_NE(line.find("FAILED"), std::string::npos) << c.width << ": " << line;
+    }
 }
 
 TEST_F(ConsoleTest, ExitCodeIsZeroOnlyWhenEveryCalledRowEndedOk) {

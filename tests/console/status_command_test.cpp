@@ -11,6 +11,7 @@
 #include "console/late_call.h"
 #include "console/status_command.h"
 #include "console/status_mail.h"
+#include "console/status_text.h"
 #include "console/status_titles.h"
 #include "status/night_status.h"
 
@@ -74,7 +75,8 @@ TEST_F(StatusCommandTest, AnOkThatLeftAGapAndALocationLeftOutAreSaidInTheirOwnWo
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("\n" + never), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("\n1 location never called: location 5 (Twin [007])\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\n1 location never called:\n  location 5 (Twin [007])\n"), std::string::npos)
+        << out.str();
     EXPECT_NE(out.str().find("\n1 of 4 locations with AUTOSTART 1 is late"), std::string::npos) << out.str();
 
     const StatusMail mail = StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");
@@ -235,6 +237,39 @@ TEST_F(StatusCommandTest, StopsWithTwoAsTheRunDoes) {
     EXPECT_EQ(out.str(), "");
     t.home.write("Tellaris.ini", "no marker\n");
     EXPECT_EQ(status(), ExitCode::StartUpStopped);
+}
+
+// No splash stands on screen: the status enters no start-up wait, and the clock, which every wait moves,
+// stands where it stood.
+TEST_F(StatusCommandTest, MakesNoStartUpWait) {
+    const double before = t.clock.runSeconds();
+    EXPECT_EQ(status(), ExitCode::NotAllOk);
+    EXPECT_EQ(t.clock.runSeconds(), before);
+}
+
+// On a terminal a location's line breaks at spaces into lines of the width, the further ones indented;
+// read again as one line each, it says what the pipe says.
+TEST_F(StatusCommandTest, OnATerminalEachLocationsLinesFitTheWidth) {
+    ASSERT_EQ(status(), ExitCode::NotAllOk);
+    const NightStatus night = NightStatusOf(t.ctx);
+    std::ostringstream whole;
+    WriteStatusText(night, {}, whole);
+    for (const std::size_t width : {100u, 80u, 50u}) {
+        std::ostringstream fitted;
+        WriteStatusText(night, {.width = width}, fitted);
+        std::istringstream lines(fitted.str());
+        std::string joined;
+        for (std::string line; std::getline(lines, line);) {
+            const bool oneWord = line.find(' ', line.find_first_not_of(' ')) == std::string::npos;
+            EXPECT_TRUE(line.size() <= width || oneWord) << width << ": " << line;
+            if (line.rfind("    ", 0) == 0) {
+                joined.back() = ' ';
+                line.erase(0, 4);
+            }
+            joined += line + "\n";
+        }
+        EXPECT_EQ(joined, whole.str()) << width;
+    }
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(FleetRun, EveryLocationLeftOutIsNamedWithItsReasonAndFailsTheNight) {
     const ProgramResult status = runCli({"--status"});
     EXPECT_EQ(status.exitCode, 1) << status.out;
     for (const std::string& reason : reasons) EXPECT_EQ(Count(status.out, ", never called: " + reason + "\n"), 1);
-    EXPECT_TRUE(Contains(status.out, "5 locations never called: location 2 (")) << status.out;
+    EXPECT_TRUE(Contains(status.out, "5 locations never called:\n  location 2 (")) << status.out;
 
     const ProgramResult check = runCli({"--check"});
     EXPECT_EQ(check.exitCode, 1) << check.out;

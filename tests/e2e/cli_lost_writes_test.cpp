@@ -143,18 +143,19 @@ TEST_F(FleetRun, OnTheJournalsStreamTheLinesOfFailuresCarryTheWarningPriority) {
         // Its outcome line in each of the two rounds, its table row, the summary, its closing line and the mail's.
         EXPECT_EQ(warnings, named ? 6 : 0) << text;
 
-        // The morning's status: the late location's line and the count of the late ones.
+        // The morning's status: the late location's line, the count of the late ones and their names.
         const ProgramResult status =
             RunProgram("/bin/sh", {"-c", "exec \"$0\" --status >\"$1\" 2>&1", TELLARIS_CLI, journal}, variables,
                        output.path().string(), 120);
         EXPECT_EQ(status.exitCode, 1);
         const std::vector<std::string> lines = Lines(ReadFile(journal));
-        ASSERT_EQ(lines.size(), 4u) << ReadFile(journal);
+        ASSERT_EQ(lines.size(), 5u) << ReadFile(journal);
         const std::string mark = named ? "<4>" : "";
         EXPECT_TRUE(lines[0].starts_with("Delivery history on ")) << lines[0];
         EXPECT_TRUE(lines[1].starts_with(mark + "location 2 (")) << lines[1];
         EXPECT_TRUE(lines[2].starts_with("location 1 (")) << lines[2];
         EXPECT_TRUE(lines[3].starts_with(mark + "1 of 2 locations with AUTOSTART 1 is late")) << lines[3];
+        EXPECT_EQ(lines[4], mark + "  location 2 (Simulated logger 2 [102])") << lines[4];
     }
 }
 

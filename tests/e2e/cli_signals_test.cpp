@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     MailUnderWay,
                     1,
-                    {"2 of 2 locations with AUTOSTART 1 are late, with nothing from yesterday or later: location 1 "
-                     "(Simulated logger 1 [101]), location 2 (Simulated logger 2 [102])\n"},
+                    {"2 of 2 locations with AUTOSTART 1 are late, with nothing from yesterday or later:\n"
+                     "  location 1 (Simulated logger 1 [101])\n  location 2 (Simulated logger 2 [102])\n"},
                     {"E-mail: [42] Not sent"},
                     false,
                     "served 0 connections"},

@@ -5,6 +5,7 @@
 
 #include "fakes/more/run_program.h"
 #include "fakes/fake_platform.h"
+#include "fleet_fixture.h"
 
 namespace tellaris {
 namespace {
@@ -63,14 +64,39 @@ TEST_F(CliStartUp, ABookWithoutMarkerStopsTheStartWithBothMessages) {
     EXPECT_EQ(r.err, "Orvelle.ini not found!\nNo file found or error in file! (Harvix.ini)\n");
 }
 
-TEST_F(CliStartUp, WithoutASettingsFileEveryMessageEndsItsLine) {
-    const auto r =
-        test::RunProgram(TELLARIS_CLI, {"/A"}, {{"TELLARIS_HOME", home.path().string()}}, output.path().string());
-    EXPECT_EQ(r.exitCode, 2);
-    const std::string last = "Directory '' not found!\n";
-    ASSERT_GE(r.err.size(), last.size()) << r.err;
-    EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last) << r.err;
-    EXPECT_EQ(r.out, "");
+// One message for one fault: the folders that are then not set are no second one, and the A switch
+// does not keep the cause silent.
+TEST_F(CliStartUp, WithoutASettingsFileTheOneMessageNamesIt) {
+    for (const char* argument : {"/A", "--status"}) {
+        const auto r = test::RunProgram(TELLARIS_CLI, {argument}, {{"TELLARIS_HOME", home.path().string()}},
+                                        output.path().string());
+        EXPECT_EQ(r.exitCode, 2) << argument;
+        EXPECT_EQ(r.err, "Tellaris.ini cannot be read: " + (home.path() / "Tellaris.ini").string() +
+                             ": No such file or directory\n")
+            << argument;
+        EXPECT_EQ(r.out, "") << argument;
+        EXPECT_FALSE(fs::exists(home.path() / "Quillon.log")) << argument;
+    }
+}
+
+// Under faketime at a ten-thousandth of the clock's speed every sleep lasts ten thousand times longer:
+// the start-up wait of a run would outlast the test's bound by hours. The commands that show no splash
+// enter no wait and end by themselves as always.
+TEST_F(CliStartUp, TheStatusTheCheckAndTheVersionEnterNoStartUpWait) {
+    home.write("Tellaris.ini", "[TELLARIS]\nDATAPATH = data/\nBACKUPDATAPATH = backup/\n");
+    home.write("Orvelle.ini", Book);
+    auto variables = test::UnderFakeTime("+0 x0.0001");
+    variables["TELLARIS_HOME"] = home.path().string();
+    const std::pair<const char*, const char*> cases[] = {
+        {"--status", "\n1 of 1 location with AUTOSTART 1 is late, with nothing from yesterday or later:\n"},
+        {"--check", " in Tellaris.ini and Orvelle.ini (2 locations)\n"},
+        {"--version", "tellaris-cli 1."},
+    };
+    for (const auto& [argument, said] : cases) {
+        const auto r = test::RunProgram(TELLARIS_CLI, {argument}, variables, output.path().string(), 60);
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << argument << ": " << r.exitCode << r.out << r.err;
+        EXPECT_NE(r.out.find(said), std::string::npos) << argument << ": " << r.out << r.err;
+    }
 }
 
 // With a good program folder set, none of these may read, make or call anything.

@@ -59,8 +59,8 @@ TEST_F(CliStatus, ShowsTheGapsOfEachLocationAndExitsOneForTheLateOne) {
                          day(2) + " to " + day(1) + "; no calls on record yet"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\n1 of 2 locations with AUTOSTART 1 is late, with nothing from yesterday or later: "
-                         "location 2 (East Bridge [102])\n"),
+    EXPECT_NE(r.out.find("\n1 of 2 locations with AUTOSTART 1 is late, with nothing from yesterday or later:\n"
+                         "  location 2 (East Bridge [102])\n"),
               std::string::npos)
         << r.out;
 }

@@ -220,13 +220,18 @@ std::string AppendedOption(const char* variable, const std::string& option) {
 
 }  // namespace
 
-std::map<std::string, std::string> OnTheDay(std::chrono::year_month_day day) {
-    // The wall clock only: the run's own clock (the steady one) stays the system's.
+std::map<std::string, std::string> UnderFakeTime(const std::string& fakeTime) {
     return {{"LD_PRELOAD", FakeTimeLibrary},
-            {"FAKETIME", "@" + IsoDate(day) + " 12:00:00"},
-            {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+            {"FAKETIME", fakeTime},
             // A sanitizer's runtime would otherwise refuse to start after the preloaded library.
             {"ASAN_OPTIONS", AppendedOption("ASAN_OPTIONS", "verify_asan_link_order=0")}};
+}
+
+std::map<std::string, std::string> OnTheDay(std::chrono::year_month_day day) {
+    // The wall clock only: the run's own clock (the steady one) stays the system's.
+    auto variables = UnderFakeTime("@" + IsoDate(day) + " 12:00:00");
+    variables["FAKETIME_DONT_FAKE_MONOTONIC"] = "1";
+    return variables;
 }
 
 std::map<std::string, std::string> OnTheFleetsNextDay() {

@@ -47,6 +47,8 @@ std::map<std::string, std::string> OnTheFleetsNextDay();
 
 // Writes a DF file of location code for day in home's backup folder, as the status reads the backups.
 void WriteBackupDayFile(const TempDir& home, const std::string& code, std::chrono::year_month_day day);
+// The environment that runs a program under faketime with its FAKETIME text.
+std::map<std::string, std::string> UnderFakeTime(const std::string& fakeTime);
 
 // Whether text holds part, and how many times it holds it without overlap.
 bool Contains(const std::string& text, const std::string& part);

@@ -1,0 +1,98 @@
+#include "console/status_text.h"
+
+#include <string>
+#include <vector>
+
+#include "console/journal_priority.h"
+#include "console/status_titles.h"
+#include "console/text_width.h"
+#include "core/text.h"
+#include "datafiles/delivery_history.h"
+
+namespace tellaris {
+
+namespace {
+
+constexpr std::size_t ContinuationIndent = 4;
+constexpr const char* ListIndent = "  ";
+
+std::size_t LastLineWidth(const std::string& text) {
+    const std::size_t newline = text.rfind('\n');
+    return DisplayWidth(newline == std::string::npos ? text : text.substr(newline + 1));
+}
+
+// The line within the width: it breaks where two of its parts ("; ") meet, and inside a part, at its
+// spaces, only where the part alone is wider than a line.
+std::string Fitted(const std::string& line, const StatusLayout& layout) {
+    if (layout.width == 0) return line;
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find("; ", start);
+        parts.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    std::string out = Wrapped(parts[0], 0, ContinuationIndent, layout.width);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        // The part, and the ";" after it unless it is the last.
+        const std::size_t room = DisplayWidth(parts[i]) + (i + 1 < parts.size() ? 1 : 0);
+        if (LastLineWidth(out) + 2 + room <= layout.width) {
+            out += "; " + parts[i];
+        } else {
+            out += ";\n" + std::string(ContinuationIndent, ' ') +
+                   Wrapped(parts[i], ContinuationIndent, ContinuationIndent, layout.width);
+        }
+    }
+    return out;
+}
+
+// A closing line, a warning from its start on the journal, and the locations it names below it, one a line.
+void WriteNamed(const std::string& line, const std::vector<std::string>& names, const StatusLayout& layout,
+                std::ostream& out) {
+    out << WarningLine(Fitted(line + ":", layout), layout.journal) << std::endl;
+    for (const std::string& name : names) out << WarningLine(ListIndent + name, layout.journal) << std::endl;
+}
+
+}  // namespace
+
+void WriteStatusText(const NightStatus& status, const StatusLayout& layout, std::ostream& out) {
+    const bool journal = layout.journal;
+    auto fitted = [&](const std::string& line) { return Fitted(line, layout); };
+    out << fitted(StatusHeading(status)) << std::endl;
+    std::vector<std::string> late;
+    std::vector<std::string> neverCalled;
+    // The late locations come first, as the morning looks for them.
+    for (const bool lateOnes : {true, false}) {
+        if (!lateOnes && layout.lateOnly) break;
+        for (const LocationStatus& l : status.locations) {
+            if (l.late != lateOnes) continue;
+            if (l.late) late.push_back(LocationTitle(l));
+            if (!l.leftOut.empty()) {
+                neverCalled.push_back(LocationTitle(l));
+                out << WarningLine(fitted(LocationHeading(l)), journal) << std::endl;
+                continue;
+            }
+            const std::string line = LocationHeading(l) + (l.autostart ? "" : " without AUTOSTART 1") + ": " +
+                                     DeliveryHistoryText(l.history, l.folder, "; ", &l.calls);
+            out << WarningLine(fitted(line), journal && l.late) << std::endl;
+        }
+    }
+    if (!neverCalled.empty())
+        WriteNamed(Plural(neverCalled.size(), "location") + " never called", neverCalled, layout, out);
+    if (status.pastTheBook > 0)
+        out << WarningLine(fitted(Plural(static_cast<std::size_t>(status.pastTheBook), "location") +
+                                  " after the first " + std::to_string(MaxLocations) + " never called"),
+                           journal)
+            << std::endl;
+    const std::size_t autostart = status.autostartCount();
+    if (late.empty()) {
+        out << fitted("None of " + Plural(autostart, "location") + " with AUTOSTART 1 is late") << std::endl;
+        return;
+    }
+    WriteNamed(std::to_string(late.size()) + " of " + Plural(autostart, "location") + " with AUTOSTART 1 " +
+                   (late.size() == 1 ? "is" : "are") + " late, with nothing from " +
+                   (status.todayOnly ? "today" : "yesterday or later"),
+               late, layout, out);
+}
+
+}  // namespace tellaris
