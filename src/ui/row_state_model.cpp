@@ -2,6 +2,7 @@
 
 #include "session/program.h"
 #include "status/run_figures.h"
+#include "status/verdict.h"
 #include "ui/display_text.h"
 #include "ui/qt_run_view.h"
 #include "ui/reason_texts.h"
@@ -100,6 +101,20 @@ std::string RowStateModel::stillLateText(int row) const {
     return entry ? StillLateText(entry->history.newest.has_value(), entry->history.ageNights, language()) : "";
 }
 
+std::optional<BoardState> RowStateModel::boardStateOf(int row) const {
+    const RowState state = stateOf(row);
+    if (state != RowState::None) return stillLate(row) ? BoardState::OkStillLate : BoardStateOf(state);
+    const LocationStatus* entry = deliveries_.at(row + 1);
+    if (!entry) return std::nullopt;
+    if (!entry->leftOut.empty()) return BoardState::NeverCalled;
+    if (!entry->history.newest) return BoardState::NothingOnFile;
+    switch (VerdictOf(*entry, nullptr)) {
+        case Verdict::Late: return BoardState::Late;
+        case Verdict::OkStillLate: return BoardState::OkStillLate;
+        default: return BoardState::Fresh;
+    }
+}
+
 std::string RowStateModel::language() const { return ctx_.settings.LANGUAGE; }
 
 RowState RowStateModel::stateOf(int row) const {
@@ -130,6 +145,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
                 if (!entry) return {};
                 if (!entry->leftOut.empty())
                     return DisplayText(std::string(RunStateTextsFor(language()).neverCalled) + ": " + entry->leftOut);
+                if (boardStateOf(idx.row()) == BoardState::OkStillLate) return DisplayText(stillLateText(idx.row()));
                 std::string text = DeliveryStateText(entry->late, entry->history.newest.has_value(),
                                                      entry->history.ageNights, language());
                 // Why its last call failed, from the record of the calls.
@@ -146,13 +162,15 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
     }
     const RowState state = stateOf(idx.row());
     const bool behind = stillLate(idx.row());
-    const RowStateLook look = behind ? StillLateLook() : LookOf(state);
-    if (!look.hue.isValid()) {
-        const LocationStatus* entry = deliveries_.at(idx.row() + 1);
-        const bool marked = entry && (entry->late || !entry->leftOut.empty());
-        if (own && marked && role == Qt::BackgroundRole) return LateLook().background;
-        if (own && marked && role == Qt::ForegroundRole) return LateLook().text;
-        return own ? QVariant() : QIdentityProxyModel::data(idx, role);
+    const std::optional<BoardState> shown = boardStateOf(idx.row());
+    // A row no run is calling keeps its own look; its state cell shows its deliveries.
+    if (!shown || (state == RowState::None && !own)) return own ? QVariant() : QIdentityProxyModel::data(idx, role);
+    const RowStateLook look = LookOf(*shown);
+    if (state == RowState::None) {
+        if (role == Qt::BackgroundRole) return look.background;
+        if (role == Qt::ForegroundRole) return look.text;
+        if (role == Qt::DecorationRole) return StateSymbol(*shown, StateSymbolSize);
+        return {};
     }
     switch (role) {
         case Qt::BackgroundRole: return look.background;
@@ -165,7 +183,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
         }
         case Qt::DecorationRole:
             if (!own) return {};
-            return StateSymbol(state, StateSymbolSize);
+            return StateSymbol(*shown, StateSymbolSize);
         default: {
             if (behind) return DisplayText(stillLateText(idx.row()));
             const std::string reason = ReasonText(reasonOf(idx.row()), language());

@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QIdentityProxyModel>
+#include <optional>
 #include <string>
 
 #include "session/row_state.h"
 #include "ui/delivery_board.h"
+#include "ui/row_state_look.h"
 
 namespace tellaris {
 
@@ -47,6 +49,9 @@ public:
     // The backup folders as they are now, for rows no run has called and those that ended "OK".
     void rescanDeliveries();
     const DeliveryBoard& deliveries() const { return deliveries_; }
+    // The state the row is shown in: its session's while a run calls it or after, else its deliveries';
+    // none before the board is read.
+    std::optional<BoardState> boardStateOf(int row) const;
     // Ended "OK" but still has nothing from yesterday or later (with TDO, from today).
     bool stillLate(int row) const;
 

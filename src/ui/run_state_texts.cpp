@@ -28,7 +28,9 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                        "OK, still late %1 nights",
                                        "OK, still late, nothing on file",
                                        "%1 OK but still late",
-                                       "never called"};
+                                       "never called",
+                                       "late",
+                                       "OK, still late"};
     static const RunStateTexts dutch{{"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                      "Status",
                                      "%1 gebeld:",
@@ -51,7 +53,9 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                      "OK, nog te laat %1 nachten",
                                      "OK, nog te laat, niets aanwezig",
                                      "%1 OK maar nog te laat",
-                                     "nooit gebeld"};
+                                     "nooit gebeld",
+                                     "te laat",
+                                     "OK, nog te laat"};
     static const RunStateTexts german{{"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                       "Status",
                                       "%1 angerufen:",
@@ -74,7 +78,9 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "OK, noch verspätet %1 Nächte",
                                       "OK, noch verspätet, nichts vorhanden",
                                       "%1 OK, aber noch verspätet",
-                                      "nie angerufen"};
+                                      "nie angerufen",
+                                      "verspätet",
+                                      "OK, noch verspätet"};
     static const RunStateTexts french{{"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                       "État",
                                       "%1 appelés :",
@@ -97,7 +103,9 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "OK, encore en retard %1 nuits",
                                       "OK, encore en retard, rien de présent",
                                       "%1 OK mais encore en retard",
-                                      "jamais appelé"};
+                                      "jamais appelé",
+                                      "en retard",
+                                      "OK, encore en retard"};
     if (language == "D") return german;
     if (language == "NL") return dutch;
     if (language == "FR") return french;
@@ -118,6 +126,24 @@ std::string StillLateText(bool anyDay, int ageNights, const std::string& languag
 
 std::string RowStateName(RowState state, const std::string& language) {
     return RunStateTextsFor(language).states.at(static_cast<std::size_t>(state));
+}
+
+std::string BoardStateName(BoardState state, const std::string& language) {
+    const RunStateTexts& t = RunStateTextsFor(language);
+    switch (state) {
+        case BoardState::Fresh: return t.fresh;
+        case BoardState::Late: return t.lateName;
+        case BoardState::OkStillLate: return t.stillLateName;
+        case BoardState::NothingOnFile: return t.none;
+        case BoardState::NeverCalled: return t.neverCalled;
+        case BoardState::Waiting: return RowStateName(RowState::Waiting, language);
+        case BoardState::Running: return RowStateName(RowState::Running, language);
+        case BoardState::Ok: return RowStateName(RowState::Ok, language);
+        case BoardState::CalledAgain: return RowStateName(RowState::CalledAgain, language);
+        case BoardState::Failed: return RowStateName(RowState::Failed, language);
+        case BoardState::Stopped: return RowStateName(RowState::Stopped, language);
+    }
+    return "";
 }
 
 std::string SummaryText(const RunSummary& s, const std::string& language) {

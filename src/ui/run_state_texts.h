@@ -5,6 +5,7 @@
 
 #include "session/row_state.h"
 #include "session/run_summary.h"
+#include "ui/row_state_look.h"
 
 namespace tellaris {
 
@@ -36,6 +37,9 @@ struct RunStateTexts {
     const char* stillLateNone;  // nothing on file at all
     const char* okStillLate;    // %1 a count, in the summary
     const char* neverCalled;    // a row no run calls, before its reason
+    // The legend's names of a late row and of one that ended "OK" still late.
+    const char* lateName;
+    const char* stillLateName;
 };
 
 const RunStateTexts& RunStateTextsFor(const std::string& language);
@@ -48,6 +52,9 @@ std::string StillLateText(bool anyDay, int ageNights, const std::string& languag
 
 // The state's name in the legend and in a row's tooltip.
 std::string RowStateName(RowState state, const std::string& language);
+
+// The state's name in the legend.
+std::string BoardStateName(BoardState state, const std::string& language);
 
 // The summary beside the list: "12 called: 3 running, 5 waiting, 2 OK, 2 failed · round 1 of 2" during
 // a run, the mailing after its last session, and the outcome once it is over; empty before any run.

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -14,15 +15,31 @@ class DeliveryBoard;
 struct Program;
 class QtRunView;
 
-// The legend of the states: each state's symbol on its colour, and its name in the window's language.
+// The legend of the states: each board state's symbol on its colour, and its name in the window's
+// language, on as many lines as its width needs.
 class RowStateLegend : public QWidget {
     Q_OBJECT
 public:
     explicit RowStateLegend(const std::string& language, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    int oneLineWidth() const;
+    int lineHeight() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Places the entries in lines of width (only measures unless place); returns the height they take.
+    int arrange(int width, bool place) const;
+    void arrange(int width);
+
+    std::vector<QWidget*> entries_;
 };
 
 // The line below the list: the filter of problem rows and the button that checks them, then the run's
-// summary, and the legend at the right, or on a line of its own where the list is too narrow for all.
+// summary, and the legend at the right, or on lines of its own where the list is too narrow for all.
 class RunStatusStrip : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +63,9 @@ protected:
 private:
     void arrange();
     int controlsWidth() const;
+    int lineHeight() const;
+    // Whether the controls, the widest summary and the whole legend fit one line of width.
+    bool oneLine(int width) const;
 
     const Program& ctx_;
     QCheckBox* problemsOnly_ = nullptr;

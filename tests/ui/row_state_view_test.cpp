@@ -99,7 +99,8 @@ TEST_F(RowStateViewTest, EachStateHasItsColourWeightSymbolAndNameAndTheTextsStay
         EXPECT_EQ(stateCell(r).data().toString(), reasons[r]);
         if (state == RowState::None) {
             EXPECT_FALSE(cell(r, 1).data(Qt::BackgroundRole).isValid());
-            EXPECT_FALSE(stateCell(r).data(Qt::DecorationRole).isValid());
+            EXPECT_EQ(stateCell(r).data(Qt::BackgroundRole).value<QColor>(),
+                      LookOf(BoardState::NothingOnFile).background);
             continue;
         }
         EXPECT_EQ(stateCell(r).data(Qt::BackgroundRole).value<QColor>(), look.background);
@@ -159,6 +160,35 @@ TEST_F(RowStateViewTest, ColoursAndSymbolsDifferFromStateToStateAndThePaintedRow
     }
 }
 
+// Every state of the board, the deliveries' as the run's, has a fill, a symbol and a legend entry that
+// no other state shares, in every language; the legend shows each state's own symbol.
+TEST_F(RowStateViewTest, EveryBoardStateHasItsOwnFillSymbolAndLegendEntry) {
+    std::set<QRgb> fills;
+    std::set<QByteArray> symbols;
+    for (BoardState state : BoardStates) {
+        const RowStateLook look = LookOf(state);
+        fills.insert(look.background.rgb());
+        const QImage image = StateSymbol(state, StateSymbolSize).toImage();
+        symbols.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+        EXPECT_GT(look.background.lightness(), look.hue.lightness()) << BoardStateName(state, "");
+        EXPECT_GE(look.background.lightness(), 160) << BoardStateName(state, "");
+    }
+    const std::size_t count = std::size(BoardStates);
+    EXPECT_EQ(fills.size(), count);
+    EXPECT_EQ(symbols.size(), count);
+    for (const char* language : {"", "NL", "D", "FR"}) {
+        std::set<std::string> names;
+        for (BoardState state : BoardStates) names.insert(BoardStateName(state, language));
+        EXPECT_EQ(names.size(), count) << language;
+    }
+    const auto entries = window->findChild<RowStateLegend*>()->findChildren<QLabel*>(QStringLiteral("LegendSymbol"));
+    ASSERT_EQ(static_cast<std::size_t>(entries.size()), count);
+    for (std::size_t k = 0; k < count; ++k)
+        EXPECT_EQ(entries[static_cast<qsizetype>(k)]->pixmap().toImage(),
+                  StateSymbol(BoardStates[k], StateSymbolSize).toImage())
+            << k;
+}
+
 TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnAndFirstAndKeepsItsWidthFromTheStart) {
     QAbstractItemModel* shown = window->LsvLokatie->model();
     EXPECT_EQ(shown->columnCount(), ColumnCount + 1);
@@ -186,7 +216,8 @@ TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnAndFirstAndKeepsItsWidthFr
 }
 
 TEST_F(RowStateViewTest, TheLegendAndTheSummaryStandBelowTheListAtEveryWidth) {
-    const QStringList english{"waiting", "running", "OK", "- called again", "FAILED", "stopped"};
+    const QStringList english{"fresh",   "late", "OK, still late", "nothing on file", "never called", "waiting",
+                              "running", "OK",   "- called again", "FAILED",          "stopped"};
     EXPECT_EQ(legendNames(), english);
     for (const QSize size : {QSize(1400, 500), window->minimumSize()}) {
         window->resize(size);
@@ -272,19 +303,23 @@ TEST_P(TranslatedRowStateTest, TheLegendTheStateColumnAndTheSummarySpeakTheWindo
 INSTANTIATE_TEST_SUITE_P(
     Languages, TranslatedRowStateTest,
     ::testing::Values(Translated{"NL",
-                                 {"wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
+                                 {"actueel", "te laat", "OK, nog te laat", "niets aanwezig", "nooit gebeld", "wachtend",
+                                  "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                  "Status",
                                  "5 te bellen: 1 OK, 2 mislukt, 1 gestopt, 1 niet gebeld"},
                       Translated{"D",
-                                 {"wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
+                                 {"aktuell", "verspätet", "OK, noch verspätet", "nichts vorhanden", "nie angerufen",
+                                  "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                  "Status",
                                  "5 anzurufen: 1 OK, 2 fehlgeschlagen, 1 gestoppt, 1 nicht angerufen"},
                       Translated{"FR",
-                                 {"en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
+                                 {"à jour", "en retard", "OK, encore en retard", "rien de présent", "jamais appelé",
+                                  "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                  "État",
                                  "5 à appeler : 1 OK, 2 en échec, 1 arrêtés, 1 non appelés"},
                       Translated{"DL",
-                                 {"waiting", "running", "OK", "- called again", "FAILED", "stopped"},
+                                 {"fresh", "late", "OK, still late", "nothing on file", "never called", "waiting",
+                                  "running", "OK", "- called again", "FAILED", "stopped"},
                                  "State",
                                  "5 to call: 1 OK, 2 failed, 1 stopped, 1 not called"}),
     [](const ::testing::TestParamInfo<Translated>& tested) { return std::string(tested.param.language); });

@@ -74,9 +74,12 @@ TEST_P(StatusBoardTest, BeforeARunEachStateCellShowsItsDeliveriesAndTheLateOnesI
         EXPECT_EQ(stateText(0), QStringLiteral("actueel"));
         EXPECT_EQ(stateText(1), QStringLiteral("te laat, 4 nachten · Ontvangen van datum/tijd mislukt!"));
     }
-    for (int r : {1, 2})
-        EXPECT_EQ(shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>(), LateLook().background) << r;
-    for (int r : {0, 3}) EXPECT_FALSE(shown()->index(r, StateColumn).data(Qt::BackgroundRole).isValid()) << r;
+    const BoardState looks[] = {BoardState::Fresh, BoardState::Late, BoardState::NothingOnFile, BoardState::Fresh};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>(), LookOf(looks[r]).background)
+            << r;
+        EXPECT_FALSE(shown()->index(r, StateColumn).data(Qt::DecorationRole).value<QPixmap>().isNull()) << r;
+    }
     EXPECT_FALSE(shown()->index(1, 0).data(Qt::BackgroundRole).isValid()) << "the row keeps its look";
     EXPECT_EQ(window->LsvLokatie->textElideMode(), Qt::ElideMiddle) << "a long name keeps its [CODE] in sight";
 }
@@ -107,7 +110,8 @@ TEST_P(StatusBoardTest, TheEndOfARunReadsTheFoldersAgain) {
     const QString before = stateText(1);
     t.ctx.platform.runView->runEnded();
     EXPECT_NE(stateText(1), before);
-    EXPECT_FALSE(shown()->index(1, StateColumn).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(shown()->index(1, StateColumn).data(Qt::BackgroundRole).value<QColor>(),
+              LookOf(BoardState::Fresh).background);
 }
 
 // The board is read once the list is filled, not again at every row added: a thousand rows would read
@@ -130,8 +134,10 @@ TEST_P(StatusBoardTest, UnderTdoTheBoardMarksLateWhatTheModelDoes) {
     ASSERT_EQ(model.locations.size(), 4u);
     EXPECT_TRUE(model.locations[0].late) << "Fresh delivered yesterday, nothing today";
     for (int r = 0; r < 4; ++r) {
-        const bool lateLook =
-            shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>() == LateLook().background;
+        const QColor fill = shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>();
+        const bool lateLook = fill == LookOf(BoardState::Late).background ||
+                              fill == LookOf(BoardState::OkStillLate).background ||
+                              fill == LookOf(BoardState::NothingOnFile).background;
         EXPECT_EQ(lateLook, model.locations[static_cast<std::size_t>(r)].late) << r;
     }
 }
@@ -147,7 +153,8 @@ TEST_P(StatusBoardTest, ALocationLeftOutIsNeverCalledWithItsReason) {
     EXPECT_EQ(stateText(1).toStdString(), never +
                                               "Location code Fresh is also the code of location 1 (Fresh [Fresh]); "
                                               "this location is not called");
-    EXPECT_EQ(shown()->index(1, StateColumn).data(Qt::BackgroundRole).value<QColor>(), LateLook().background);
+    EXPECT_EQ(shown()->index(1, StateColumn).data(Qt::BackgroundRole).value<QColor>(),
+              LookOf(BoardState::NeverCalled).background);
     EXPECT_EQ(shown()->index(1, StateColumn).data(RowStateModel::ProblemRole).toString(), QStringLiteral("1"));
 }
 
