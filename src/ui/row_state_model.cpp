@@ -150,11 +150,11 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
                                                      entry->history.ageNights, language());
                 // Why its last call failed, from the record of the calls.
                 if (entry->record() && !entry->record()->attemptOk)
-                    text += " \xC2\xB7 " + ReasonText(entry->record()->reason, language());
+                    text += " \xC2\xB7 " + ReasonLine(entry->record()->reason, language());
                 return DisplayText(text);
             }
             if (stillLate(idx.row())) return DisplayText(stillLateText(idx.row()));
-            return DisplayText(ReasonText(reasonOf(idx.row()), language()));
+            return DisplayText(ReasonLine(reasonOf(idx.row()), language()));
         case Qt::TextAlignmentRole:
             if (own) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
             return QIdentityProxyModel::data(idx, role);

@@ -5,10 +5,12 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include "session/program.h"
 #include "ui/frm_tellaris.h"
+#include "ui/list_column_fit.h"
 #include "ui/row_state_model.h"
 #include "ui/run_status_strip.h"
 #include "ui/twips.h"
@@ -28,6 +30,11 @@ RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, const QtRunView
     header->moveSection(header->visualIndex(states->stateColumn()), 0);
     // As wide from the start as a reason needs, so that no column moves when the first one comes.
     header->resizeSection(states->stateColumn(), TwipScale(window).px(3900));
+    // And wider where the window leaves room right of the last column, so that a reason reads whole.
+    StretchIntoRoom(*window.LsvLokatie, states->stateColumn());
+    // A reason or a figure that does not fit is cut at its end; a name keeps its [CODE] at the end.
+    window.LsvLokatie->setItemDelegate(new ElideAtEndDelegate(window.LsvLokatie));
+    window.LsvLokatie->setItemDelegateForColumn(0, new QStyledItemDelegate(window.LsvLokatie));
 
     auto* strip = new RunStatusStrip(ctx, runs, window.Frame1);
     strip->followDeliveries(states->deliveries());

@@ -236,6 +236,9 @@ TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFo
 
     const std::string reasons[] = {"Connection with corvexlogger failed (IP)!",
                                    "Date/time still wrong after set date/time!", "Receiving date/time failed!", ""};
+    // The state cell leads with what failed in a few words.
+    const std::string lines[] = {"no connection \u2013 " + reasons[0], "clock: still wrong \u2013 " + reasons[1],
+                                 "clock: no answer \u2013 " + reasons[2], ""};
     QAbstractItemModel* shown = window->LsvLokatie->model();
     const int stateColumn = ColumnCount;
     for (int k = 1; k <= 4; ++k) {
@@ -245,7 +248,7 @@ TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFo
         // The column texts stay as they were: "-" whatever the round.
         EXPECT_EQ(t.ctx.list.text(k, Column::TotalOK), k == 4 ? "OK" : "-");
         const QModelIndex stateCell = shown->index(k - 1, stateColumn);  // unsorted: view row k - 1 is Location k
-        EXPECT_EQ(stateCell.data().toString().toStdString(), reasons[k - 1]);
+        EXPECT_EQ(stateCell.data().toString().toStdString(), lines[k - 1]);
         EXPECT_EQ(shown->index(k - 1, 11).data(Qt::BackgroundRole).value<QColor>(), LookOf(state).background);
         const QString tooltip = shown->index(k - 1, 0).data(Qt::ToolTipRole).toString();
         EXPECT_TRUE(tooltip.startsWith(QString::fromStdString(k == 4 ? "OK\n" : "FAILED\n" + reasons[k - 1] + "\n")))

@@ -96,7 +96,9 @@ TEST_F(RowStateViewTest, EachStateHasItsColourWeightSymbolAndNameAndTheTextsStay
                       QString::fromStdString(t.ctx.list.text(r + 1, ColumnAt(c))));
             EXPECT_FALSE(cell(r, c).data(Qt::DecorationRole).isValid()) << "the name keeps its room";
         }
-        EXPECT_EQ(stateCell(r).data().toString(), reasons[r]);
+        // The state cell leads with what failed in a few words, where the reason has them.
+        const QString words = state == RowState::CalledAgain ? QStringLiteral("clock: no answer \u2013 ") : QString();
+        EXPECT_EQ(stateCell(r).data().toString(), words + reasons[r]);
         if (state == RowState::None) {
             EXPECT_FALSE(cell(r, 1).data(Qt::BackgroundRole).isValid());
             EXPECT_EQ(stateCell(r).data(Qt::BackgroundRole).value<QColor>(),

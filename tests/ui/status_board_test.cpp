@@ -67,12 +67,12 @@ TEST_P(StatusBoardTest, BeforeARunEachStateCellShowsItsDeliveriesAndTheLateOnesI
     const bool english = std::string(GetParam()).empty();
     if (english) {
         EXPECT_EQ(stateText(0), QStringLiteral("fresh"));
-        EXPECT_EQ(stateText(1), QStringLiteral("late, 4 nights · Receiving date/time failed!"));
+        EXPECT_EQ(stateText(1), QStringLiteral("late, 4 nights · clock: no answer – Receiving date/time failed!"));
         EXPECT_EQ(stateText(2), QStringLiteral("late, nothing on file"));
         EXPECT_EQ(stateText(3), QStringLiteral("5 nights")) << "not late: no night's run calls it";
     } else {
         EXPECT_EQ(stateText(0), QStringLiteral("actueel"));
-        EXPECT_EQ(stateText(1), QStringLiteral("te laat, 4 nachten · Ontvangen van datum/tijd mislukt!"));
+        EXPECT_EQ(stateText(1), QStringLiteral("te laat, 4 nachten · klok: geen antwoord – Ontvangen van datum/tijd mislukt!"));
     }
     const BoardState looks[] = {BoardState::Fresh, BoardState::Late, BoardState::NothingOnFile, BoardState::Fresh};
     for (int r = 0; r < 4; ++r) {
