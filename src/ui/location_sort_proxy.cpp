@@ -5,6 +5,8 @@
 namespace tellaris {
 
 bool LocationSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (const QVariant key = left.data(SortKeyRole); key.isValid())
+        return key.toLongLong() < right.data(SortKeyRole).toLongLong();
     return ListTextLess(left.data(sortRole()).toString(), right.data(sortRole()).toString());
 }
 

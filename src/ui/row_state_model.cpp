@@ -2,8 +2,8 @@
 
 #include "session/program.h"
 #include "status/run_figures.h"
-#include "status/verdict.h"
 #include "ui/display_text.h"
+#include "ui/location_sort_proxy.h"
 #include "ui/qt_run_view.h"
 #include "ui/reason_texts.h"
 #include "ui/row_state_look.h"
@@ -106,13 +106,27 @@ std::optional<BoardState> RowStateModel::boardStateOf(int row) const {
     if (state != RowState::None) return stillLate(row) ? BoardState::OkStillLate : BoardStateOf(state);
     const LocationStatus* entry = deliveries_.at(row + 1);
     if (!entry) return std::nullopt;
-    if (!entry->leftOut.empty()) return BoardState::NeverCalled;
-    if (!entry->history.newest) return BoardState::NothingOnFile;
-    switch (VerdictOf(*entry, nullptr)) {
-        case Verdict::Late: return BoardState::Late;
-        case Verdict::OkStillLate: return BoardState::OkStillLate;
-        default: return BoardState::Fresh;
+    return DeliveryStateOf(*entry);
+}
+
+long long RowStateModel::severity(int row) const {
+    const std::optional<BoardState> shown = boardStateOf(row);
+    const LocationStatus* entry = deliveries_.at(row + 1);
+    const long long nights = entry && entry->history.newest ? entry->history.ageNights : 0;
+    switch (shown.value_or(BoardState::Fresh)) {
+        case BoardState::NothingOnFile:
+        case BoardState::NeverCalled: return 1'000'000;
+        case BoardState::Late: return 10'000 + 10 * nights + 5;
+        case BoardState::OkStillLate: return 10'000 + 10 * nights;
+        case BoardState::Failed: return 5000;
+        case BoardState::CalledAgain: return 4000;
+        case BoardState::Stopped: return 3000;
+        case BoardState::Running: return 2000;
+        case BoardState::Waiting: return 1000;
+        case BoardState::Ok: return 0;
+        case BoardState::Fresh: return nights;
     }
+    return 0;
 }
 
 std::string RowStateModel::language() const { return ctx_.settings.LANGUAGE; }
@@ -131,6 +145,8 @@ std::string RowStateModel::reasonOf(int row) const {
 QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
     if (!idx.isValid()) return {};
     if (role == ProblemRole) return isProblem(idx.row()) ? QStringLiteral("1") : QStringLiteral("0");
+    if (role == LocationSortProxy::SortKeyRole)
+        return idx.column() == stateColumn() ? -severity(idx.row()) : QVariant();
     const bool own = idx.column() == stateColumn();
     switch (role) {
         case Qt::BackgroundRole:

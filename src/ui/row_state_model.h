@@ -21,7 +21,8 @@ class QtRunView;
 class RowStateModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    // "1" in every column of a row isProblem gives, "0" otherwise: what the filter of the view keeps.
+    // "1" in every column of a row isProblem gives, "0" otherwise: what the filter of the view keeps. The
+    // state column also gives LocationSortProxy::SortKeyRole, worst first.
     static constexpr int ProblemRole = Qt::UserRole + 1;
 
     // Follows the run's start and end as runs tells them.
@@ -57,6 +58,10 @@ public:
 
 private:
     void restyleRows(int first, int last);
+    // How bad the row stands, for a sort of the state column that puts the worst first: nothing on file
+    // or never called, then late by its nights (failed before "OK" still late), then failed, called
+    // again, stopped, running, waiting, and OK and fresh last.
+    long long severity(int row) const;
     std::string language() const;
     std::string stillLateText(int row) const;
 

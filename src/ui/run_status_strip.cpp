@@ -108,10 +108,13 @@ RunStatusStrip::RunStatusStrip(const Program& ctx, const QtRunView& runs, QWidge
     checkProblems_->setObjectName(QStringLiteral("CmdCheckProblems"));
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("RunSummary"));
+    fleet_ = new QLabel(this);
+    fleet_->setObjectName(QStringLiteral("FleetSummary"));
     connect(&runs, &QtRunView::started, this, &RunStatusStrip::refresh);
     connect(&runs, &QtRunView::ended, this, &RunStatusStrip::refresh);
     connect(&runs, &QtRunView::sessionStateChanged, this, &RunStatusStrip::refresh);
     connect(&runs, &QtRunView::phaseBegan, this, &RunStatusStrip::refresh);
+    connect(&runs, &QtRunView::locationsLoaded, this, &RunStatusStrip::refresh);
     retranslate();
 }
 
@@ -130,6 +133,8 @@ void RunStatusStrip::refresh() {
     const RunSummary summary = board_ && !ctx_.run.Running ? SummaryOf(ctx_, board_->status()) : SummaryOf(ctx_);
     const QString text = DisplayText(SummaryText(summary, ctx_.settings.LANGUAGE));
     if (summary_->text() != text) summary_->setText(text);
+    const QString fleet = board_ ? DisplayText(FleetText(board_->fleet(), ctx_.settings.LANGUAGE)) : QString();
+    if (fleet_->text() != fleet) fleet_->setText(fleet);
 }
 
 int RunStatusStrip::controlsWidth() const {
@@ -147,7 +152,8 @@ bool RunStatusStrip::oneLine(int width) const {
 }
 
 int RunStatusStrip::heightForWidth(int width) const {
-    return oneLine(width) ? lineHeight() + 4 : lineHeight() + 6 + legend_->heightForWidth(width);
+    const int lines = 2 * lineHeight() + 6;  // the controls and the run's summary, then the fleet
+    return oneLine(width) ? lines : lines + 2 + legend_->heightForWidth(width);
 }
 
 void RunStatusStrip::resizeEvent(QResizeEvent* event) {
@@ -160,13 +166,14 @@ void RunStatusStrip::arrange() {
     problemsOnly_->setGeometry(0, 2, problemsOnly_->sizeHint().width(), line);
     checkProblems_->setGeometry(problemsOnly_->sizeHint().width() + Gap, 2, checkProblems_->sizeHint().width(), line);
     const int left = controlsWidth();
+    fleet_->setGeometry(0, line + 4, width(), line);
     if (oneLine(width())) {
         const int legend = legend_->oneLineWidth();
         summary_->setGeometry(left, 2, std::max(0, width() - left - legend - Gap), line);
         legend_->setGeometry(width() - legend, 2, legend, line);
     } else {
         summary_->setGeometry(left, 2, std::max(0, width() - left), line);
-        legend_->setGeometry(0, line + 4, width(), legend_->heightForWidth(width()));
+        legend_->setGeometry(0, 2 * line + 6, width(), legend_->heightForWidth(width()));
     }
 }
 

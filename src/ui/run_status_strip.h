@@ -38,8 +38,9 @@ private:
     std::vector<QWidget*> entries_;
 };
 
-// The line below the list: the filter of problem rows and the button that checks them, then the run's
-// summary, and the legend at the right, or on lines of its own where the list is too narrow for all.
+// The lines below the list: the filter of problem rows and the button that checks them, then the run's
+// summary, and the legend at the right, or on lines of its own where the list is too narrow for all;
+// the fleet's counts by their deliveries on a line of their own.
 class RunStatusStrip : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +49,8 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    // Once a run is over the summary counts the rows that ended "OK" still behind, as board has them.
+    // The fleet's line follows board; once a run is over the summary counts the rows that ended "OK"
+    // still behind, as board has them.
     void followDeliveries(const DeliveryBoard& board) { board_ = &board; }
     // The summary as it stands now.
     void refresh();
@@ -71,6 +73,7 @@ private:
     QCheckBox* problemsOnly_ = nullptr;
     QPushButton* checkProblems_ = nullptr;
     QLabel* summary_ = nullptr;
+    QLabel* fleet_ = nullptr;
     RowStateLegend* legend_ = nullptr;
     const DeliveryBoard* board_ = nullptr;
 };

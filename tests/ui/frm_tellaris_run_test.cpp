@@ -257,7 +257,7 @@ TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFo
     EXPECT_EQ(t.ctx.list.text(2, Column::SetDateTime), "OK");
     EXPECT_EQ(summary(), QStringLiteral("4 called: 1 OK, 3 failed"));
     // During the run: the counts of each state and the round out of REDIAL.
-    EXPECT_TRUE(seen.filter(QStringLiteral("4 called: 4 waiting, 0 OK, 0 failed")).size() > 0)
+    EXPECT_TRUE(seen.filter(QStringLiteral("4 to call: 4 waiting, 0 OK, 0 failed")).size() > 0)
         << seen.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(seen.filter(QStringLiteral("running")).size() > 0) << seen.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(seen.filter(QStringLiteral(" · round 1 of %1").arg(rounds)).size() > 0)

@@ -236,17 +236,17 @@ TEST_F(RowStateViewTest, TheLegendAndTheSummaryStandBelowTheListAtEveryWidth) {
         EXPECT_TRUE(window->rect().contains(shown)) << size.width();
         EXPECT_LE(legend->geometry().bottom(), strip.height());
     }
-    EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed"));
+    EXPECT_EQ(summary(), QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed"));
 }
 
 TEST_F(RowStateViewTest, TheSummaryCountsEachStateAndTheRoundThenTheMailingThenTheOutcome) {
     t.ctx.run.Rounds = 2;
     t.ctx.run.Round = 2;
-    EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · round 2 of 2"));
+    EXPECT_EQ(summary(), QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · round 2 of 2"));
     t.ctx.run.endAfterThisPass();  // the loop's mark of its last pass
-    EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · round 2 of 2"));
+    EXPECT_EQ(summary(), QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · round 2 of 2"));
     t.ctx.run.Mailing = true;
-    EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · mailing the data files…"));
+    EXPECT_EQ(summary(), QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · mailing the data files…"));
     t.ctx.run.Mailing = false;
     t.ctx.run.Running = false;
     // Row 1 was never admitted: the run ended before it called it.

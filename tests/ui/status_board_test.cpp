@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -72,7 +73,8 @@ TEST_P(StatusBoardTest, BeforeARunEachStateCellShowsItsDeliveriesAndTheLateOnesI
         EXPECT_EQ(stateText(3), QStringLiteral("5 nights")) << "not late: no night's run calls it";
     } else {
         EXPECT_EQ(stateText(0), QStringLiteral("actueel"));
-        EXPECT_EQ(stateText(1), QStringLiteral("te laat, 4 nachten · klok: geen antwoord – Ontvangen van datum/tijd mislukt!"));
+        EXPECT_EQ(stateText(1),
+                  QStringLiteral("te laat, 4 nachten · klok: geen antwoord – Ontvangen van datum/tijd mislukt!"));
     }
     const BoardState looks[] = {BoardState::Fresh, BoardState::Late, BoardState::NothingOnFile, BoardState::Fresh};
     for (int r = 0; r < 4; ++r) {
@@ -99,6 +101,31 @@ TEST_P(StatusBoardTest, TheFilterShowsTheProblemsAndTheButtonChecksThemAndOnlyTh
     EXPECT_TRUE(t.ctx.list.checked(2));
     EXPECT_TRUE(t.ctx.list.checked(3));
     EXPECT_TRUE(t.ctx.list.checked(4));
+}
+
+// The fleet's line counts the book by the board's states before any run, and again after one.
+TEST_P(StatusBoardTest, TheFleetLineCountsTheBookBeforeAndAfterARun) {
+    const auto fleet = [this] { return window->findChild<QLabel*>(QStringLiteral("FleetSummary"))->text(); };
+    const bool english = std::string(GetParam()).empty();
+    EXPECT_EQ(fleet(), english ? QStringLiteral("4 locations: 2 fresh, 1 late (1 failed last night, 0 answered "
+                                                "without new data), 1 nothing on file")
+                               : QStringLiteral("4 locaties: 2 actueel, 1 te laat (1 vannacht mislukt, 0 "
+                                                "antwoordden zonder nieuwe gegevens), 1 niets aanwezig"));
+    day("Empty", "261217");
+    t.ctx.platform.runView->runStarted();
+    t.ctx.platform.runView->runEnded();
+    EXPECT_TRUE(fleet().startsWith(english ? QStringLiteral("4 locations: 3 fresh, 1 late")
+                                           : QStringLiteral("4 locaties: 3 actueel, 1 te laat")))
+        << fleet().toStdString();
+}
+
+// A click on the state column's header puts the worst first: nothing on file, then the most nights
+// late, then the fresh ones by their age; a second click the other way round.
+TEST_P(StatusBoardTest, SortingByStatePutsTheWorstFirst) {
+    window->LsvLokatieColumnClick(StateColumn + 1);
+    EXPECT_EQ(shownNames(), (QStringList{"Empty  [Empty]", "Late  [Late]", "Spare  [Spare]", "Fresh  [Fresh]"}));
+    window->LsvLokatieColumnClick(StateColumn + 1);
+    EXPECT_EQ(shownNames(), (QStringList{"Fresh  [Fresh]", "Spare  [Spare]", "Late  [Late]", "Empty  [Empty]"}));
 }
 
 // The board reads the folders again when a run ends: what the run saved shows at once.
