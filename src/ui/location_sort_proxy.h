@@ -13,6 +13,10 @@ public:
     // A whole number a column's cells sort by, smallest first, instead of their texts.
     static constexpr int SortKeyRole = Qt::UserRole + 2;
 
+    // Shows the rows filterAcceptsRow takes now, in the order of the sorted column (the book's when none
+    // is), whatever the rows' texts have become since the last sort.
+    void refilter();
+
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
 protected:

@@ -11,14 +11,14 @@
 #include "session/program.h"
 #include "ui/frm_tellaris.h"
 #include "ui/list_column_fit.h"
+#include "ui/location_sort_proxy.h"
 #include "ui/row_state_model.h"
 #include "ui/run_status_strip.h"
 #include "ui/twips.h"
 
 namespace tellaris {
 
-RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, const QtRunView& runs,
-                              QSortFilterProxyModel& sortedList) {
+RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, const QtRunView& runs, LocationSortProxy& sortedList) {
     auto* states = new RowStateModel(ctx, runs, &window);
     states->setObjectName(QStringLiteral("RowStateModel"));
     states->setSourceModel(sortedList.sourceModel());
@@ -42,6 +42,11 @@ RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, const QtRunView
     sortedList.setFilterKeyColumn(0);
     QObject::connect(strip->problemsOnly(), &QCheckBox::toggled, &sortedList, [&sortedList](bool only) {
         sortedList.setFilterFixedString(only ? QStringLiteral("1") : QString());
+        sortedList.refilter();
+    });
+    // The rows' states change under the filter, which a proxy that does not follow the texts would miss.
+    QObject::connect(states, &QAbstractItemModel::dataChanged, &sortedList, [&sortedList, strip] {
+        if (strip->problemsOnly()->isChecked()) sortedList.refilter();
     });
     QObject::connect(strip->checkProblems(), &QPushButton::clicked, &sortedList, [&ctx, states] {
         for (int k = 1; k <= ctx.list.rowCount(); ++k) ctx.list.setChecked(k, states->isProblem(k - 1));

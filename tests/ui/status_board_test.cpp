@@ -12,6 +12,7 @@
 #include "session/session_steps.h"
 #include "status/night_status.h"
 #include "ui/frm_tellaris.h"
+#include "ui/list_text_order.h"
 #include "ui/qt_widgets_app.h"
 #include "ui/row_state_look.h"
 #include "ui/row_state_model.h"
@@ -126,6 +127,50 @@ TEST_P(StatusBoardTest, SortingByStatePutsTheWorstFirst) {
     EXPECT_EQ(shownNames(), (QStringList{"Empty  [Empty]", "Late  [Late]", "Spare  [Spare]", "Fresh  [Fresh]"}));
     window->LsvLokatieColumnClick(StateColumn + 1);
     EXPECT_EQ(shownNames(), (QStringList{"Fresh  [Fresh]", "Spare  [Spare]", "Late  [Late]", "Empty  [Empty]"}));
+}
+
+// The filter follows the rows' states while a run goes on: a row that waits is no problem until its call
+// fails; the rows keep their height from before the run.
+TEST_P(StatusBoardTest, TheFilterFollowsTheRowsLiveAndNoRowChangesHeight) {
+    const int height = window->LsvLokatie->visualRect(shown()->index(0, 0)).height();
+    problemsOnly()->setChecked(true);
+    EXPECT_EQ(shownNames(), (QStringList{"Late  [Late]", "Empty  [Empty]"}));
+    for (int k = 1; k <= 4; ++k) t.ctx.run.session(k).Active = true;  // marked for the run
+    t.ctx.run.Running = true;
+    t.ctx.run.session(2).step = Step::TakeSocket;
+    t.ctx.platform.runView->runStarted();
+    EXPECT_EQ(shown()->rowCount(), 0) << "waiting and running rows";
+    t.ctx.run.session(1).failure = {Step::ReceiveClock, {}, "Receiving date/time failed!"};
+    SetOutcome(t.ctx, 1, Outcome::CalledAgain);
+    EXPECT_EQ(shownNames(), (QStringList{"Fresh  [Fresh]"}));
+    problemsOnly()->setChecked(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->LsvLokatie->visualRect(shown()->index(0, 0)).height(), height);
+    EXPECT_EQ(window->LsvLokatie->visualRect(shown()->index(1, 0)).height(), height);
+}
+
+// Switched on and off after a run that changed the sorted column's texts, the filter leaves the rows in
+// that column's order as the texts now stand, and without a sort in the book's.
+TEST_P(StatusBoardTest, TheFilterKeepsTheBooksOrderOrTheSortedColumns) {
+    problemsOnly()->setChecked(true);
+    problemsOnly()->setChecked(false);
+    EXPECT_EQ(shownNames(), (QStringList{"Fresh  [Fresh]", "Late  [Late]", "Empty  [Empty]", "Spare  [Spare]"}));
+    const int totalOk = ColumnNumber(Column::TotalOK);
+    window->LsvLokatieColumnClick(totalOk);
+    for (int k = 1; k <= 4; ++k) t.ctx.list.setChecked(k, true);
+    t.ctx.run.Running = true;
+    t.ctx.platform.runView->runStarted();
+    SetOutcome(t.ctx, 4, Outcome::Ok);
+    SetOutcome(t.ctx, 2, Outcome::Failed);
+    t.ctx.run.Running = false;
+    t.ctx.platform.runView->runEnded();
+    for (bool only : {true, false, true, false}) {
+        problemsOnly()->setChecked(only);
+        for (int r = 1; r < shown()->rowCount(); ++r)
+            EXPECT_FALSE(ListTextLess(shown()->index(r, totalOk - 1).data().toString(),
+                                      shown()->index(r - 1, totalOk - 1).data().toString()))
+                << only << " row " << r << ": " << shownNames().join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 // The board reads the folders again when a run ends: what the run saved shows at once.
