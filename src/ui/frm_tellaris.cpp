@@ -146,6 +146,7 @@ void FrmTellaris::Load() {
     // A book that is no location book leaves the list empty and the title as SetScherm set it.
     if (LoadLocations(ctx_)) setWindowTitle(DisplayText(WindowTitle(ctx_)));
     runView_->listFilled();
+    // Every column but the state column after the list's, which takes the room left.
     FitColumnsToTheirTexts(*LsvLokatie, ColumnCount, Section(Column::DateTime));
     // Also with the A switch the response column stays until the run, which ends the program.
     if (!ctx_.settings.SwitchA && !ctx_.settings.SwitchS)

@@ -12,7 +12,7 @@ void ElideAtEndDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
     option->textElideMode = Qt::ElideRight;
 }
 
-void FitColumnsToTheirTexts(QTreeView& view, int columns, int clockColumn) {
+void FitColumnsToTheirTexts(QTreeView& view, int skipColumn, int clockColumn) {
     QHeaderView* header = view.header();
     QAbstractItemView& items = view;  // its size hint of a column is public here
     // The widest clock a cell shows, in a failed row's bold, with the room a cell keeps around its text.
@@ -20,8 +20,8 @@ void FitColumnsToTheirTexts(QTreeView& view, int columns, int clockColumn) {
     bold.setBold(true);
     const int clock = QFontMetrics(bold).horizontalAdvance(QStringLiteral("88-88-2088  88:88")) +
                       2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 2;
-    for (int c = 0; c < std::min(columns, header->count()); ++c) {
-        if (header->isSectionHidden(c)) continue;
+    for (int c = 0; c < header->count(); ++c) {
+        if (c == skipColumn || header->isSectionHidden(c)) continue;
         int needed = std::max(header->sectionSizeHint(c), items.sizeHintForColumn(c));
         if (c == clockColumn) needed = std::max(needed, clock);
         if (header->sectionSize(c) < needed) header->resizeSection(c, needed);

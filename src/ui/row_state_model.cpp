@@ -2,6 +2,7 @@
 
 #include "session/program.h"
 #include "status/run_figures.h"
+#include "ui/delivery_texts.h"
 #include "ui/display_text.h"
 #include "ui/location_sort_proxy.h"
 #include "ui/qt_run_view.h"
@@ -57,34 +58,36 @@ bool RowStateModel::stillLate(int row) const {
 }
 
 int RowStateModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !sourceModel() ? 0 : stateColumn() + 1;
+    return parent.isValid() || !sourceModel() ? 0 : dayColumn() + 1;
 }
 
 QModelIndex RowStateModel::index(int row, int column, const QModelIndex& parent) const {
-    if (column != stateColumn() || parent.isValid()) return QIdentityProxyModel::index(row, column, parent);
-    return row >= 0 && row < rowCount() ? createIndex(row, column) : QModelIndex();
+    if (column < stateColumn() || parent.isValid()) return QIdentityProxyModel::index(row, column, parent);
+    return row >= 0 && row < rowCount() && column <= dayColumn() ? createIndex(row, column) : QModelIndex();
 }
 
 QModelIndex RowStateModel::sibling(int row, int column, const QModelIndex& idx) const {
-    if (column == stateColumn() || idx.column() == stateColumn()) return index(row, column, idx.parent());
+    if (column >= stateColumn() || idx.column() >= stateColumn()) return index(row, column, idx.parent());
     return QIdentityProxyModel::sibling(row, column, idx);
 }
 
 QModelIndex RowStateModel::mapToSource(const QModelIndex& idx) const {
-    // The state column is this model's own: the list has nothing behind it.
-    if (idx.isValid() && idx.column() == stateColumn()) return {};
+    // The state and day columns are this model's own: the list has nothing behind them.
+    if (idx.isValid() && idx.column() >= stateColumn()) return {};
     return QIdentityProxyModel::mapToSource(idx);
 }
 
 Qt::ItemFlags RowStateModel::flags(const QModelIndex& idx) const {
-    if (idx.isValid() && idx.column() == stateColumn()) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (idx.isValid() && idx.column() >= stateColumn()) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return QIdentityProxyModel::flags(idx);
 }
 
 QVariant RowStateModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section != stateColumn())
+    if (orientation != Qt::Horizontal || section < stateColumn())
         return QIdentityProxyModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole) return DisplayText(RunStateTextsFor(language()).stateCaption);
+    const RunStateTexts& texts = RunStateTextsFor(language());
+    if (role == Qt::DisplayRole)
+        return DisplayText(section == stateColumn() ? texts.stateCaption : texts.newestDayCaption);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
 }
@@ -107,6 +110,12 @@ std::optional<BoardState> RowStateModel::boardStateOf(int row) const {
     const LocationStatus* entry = deliveries_.at(row + 1);
     if (!entry) return std::nullopt;
     return DeliveryStateOf(*entry);
+}
+
+long long RowStateModel::nightsOld(int row) const {
+    const LocationStatus* entry = deliveries_.at(row + 1);
+    if (!entry) return 0;
+    return entry->history.newest ? entry->history.ageNights : 1'000'000;
 }
 
 long long RowStateModel::severity(int row) const {
@@ -145,8 +154,16 @@ std::string RowStateModel::reasonOf(int row) const {
 QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
     if (!idx.isValid()) return {};
     if (role == ProblemRole) return isProblem(idx.row()) ? QStringLiteral("1") : QStringLiteral("0");
-    if (role == LocationSortProxy::SortKeyRole)
-        return idx.column() == stateColumn() ? -severity(idx.row()) : QVariant();
+    if (role == LocationSortProxy::SortKeyRole) {
+        if (idx.column() == stateColumn()) return -severity(idx.row());
+        if (idx.column() == dayColumn()) return -nightsOld(idx.row());
+        return {};
+    }
+    if (idx.column() == dayColumn()) {
+        const LocationStatus* entry = deliveries_.at(idx.row() + 1);
+        if (role == Qt::DisplayRole) return entry ? DisplayText(NewestDayText(entry->history, language())) : QVariant();
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
     const bool own = idx.column() == stateColumn();
     switch (role) {
         case Qt::BackgroundRole:

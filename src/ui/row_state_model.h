@@ -28,8 +28,9 @@ public:
     // Follows the run's start and end as runs tells them.
     RowStateModel(const Program& ctx, const QtRunView& runs, QObject* parent = nullptr);
 
-    // The state column, after the list's columns.
+    // The state column, after the list's columns, and the column of the newest day on file after it.
     int stateColumn() const;
+    int dayColumn() const { return stateColumn() + 1; }
 
     void setSourceModel(QAbstractItemModel* source) override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -62,6 +63,8 @@ private:
     // or never called, then late by its nights (failed before "OK" still late), then failed, called
     // again, stopped, running, waiting, and OK and fresh last.
     long long severity(int row) const;
+    // Nights since the newest day on file; nothing on file counts as the oldest of all.
+    long long nightsOld(int row) const;
     std::string language() const;
     std::string stillLateText(int row) const;
 

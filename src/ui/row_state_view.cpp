@@ -25,9 +25,10 @@ RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, const QtRunView
     states->setBaseFont(window.LsvLokatie->font());
     sortedList.setSourceModel(states);
 
-    // The state column stands first.
+    // The state column stands first, the newest day on file beside it.
     QHeaderView* header = window.LsvLokatie->header();
     header->moveSection(header->visualIndex(states->stateColumn()), 0);
+    header->moveSection(header->visualIndex(states->dayColumn()), 1);
     // As wide from the start as a reason needs, so that no column moves when the first one comes.
     header->resizeSection(states->stateColumn(), TwipScale(window).px(3900));
     // And wider where the window leaves room right of the last column, so that a reason reads whole.

@@ -37,7 +37,8 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                        "%1 late",
                                        "(%1 failed last night, %2 answered without new data)",
                                        "%1 nothing on file",
-                                       "%1 never called"};
+                                       "%1 never called",
+                                       "Newest day"};
     static const RunStateTexts dutch{{"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                      "Status",
                                      "%1 gebeld:",
@@ -69,7 +70,8 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                      "%1 te laat",
                                      "(%1 vannacht mislukt, %2 antwoordden zonder nieuwe gegevens)",
                                      "%1 niets aanwezig",
-                                     "%1 nooit gebeld"};
+                                     "%1 nooit gebeld",
+                                     "Nieuwste dag"};
     static const RunStateTexts german{{"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                       "Status",
                                       "%1 angerufen:",
@@ -101,7 +103,8 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "%1 verspätet",
                                       "(%1 letzte Nacht fehlgeschlagen, %2 antworteten ohne neue Daten)",
                                       "%1 nichts vorhanden",
-                                      "%1 nie angerufen"};
+                                      "%1 nie angerufen",
+                                      "Neuester Tag"};
     static const RunStateTexts french{{"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                       "État",
                                       "%1 appelés :",
@@ -133,7 +136,8 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "%1 en retard",
                                       "(%1 en échec cette nuit, %2 ont répondu sans nouvelles données)",
                                       "%1 rien de présent",
-                                      "%1 jamais appelés"};
+                                      "%1 jamais appelés",
+                                      "Dernier jour"};
     if (language == "D") return german;
     if (language == "NL") return dutch;
     if (language == "FR") return french;

@@ -50,6 +50,7 @@ struct RunStateTexts {
     const char* fleetLateWhy;
     const char* fleetNothing;
     const char* fleetNeverCalled;
+    const char* newestDayCaption;  // the header of the column of the newest day on file
 };
 
 const RunStateTexts& RunStateTextsFor(const std::string& language);

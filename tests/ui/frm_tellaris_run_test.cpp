@@ -145,7 +145,9 @@ TEST_F(FrmTellarisRunTest, ARowThatEndsOkWithNothingSinceYesterdayIsOkStillLate)
     const int stateColumn = states()->stateColumn();
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(shown->index(r, stateColumn).data().toString(), QStringLiteral("OK, still late 4 nights")) << r;
-        EXPECT_EQ(shown->index(r, 11).data(Qt::BackgroundRole).value<QColor>(), LookOf(BoardState::OkStillLate).background) << r;
+        EXPECT_EQ(shown->index(r, 11).data(Qt::BackgroundRole).value<QColor>(),
+                  LookOf(BoardState::OkStillLate).background)
+            << r;
         EXPECT_TRUE(states()->isProblem(r)) << r;
     }
     EXPECT_EQ(summary(), QStringLiteral("2 called: 0 OK, 2 OK but still late, 0 failed"));

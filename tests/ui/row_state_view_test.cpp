@@ -193,14 +193,16 @@ TEST_F(RowStateViewTest, EveryBoardStateHasItsOwnFillSymbolAndLegendEntry) {
 
 TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnAndFirstAndKeepsItsWidthFromTheStart) {
     QAbstractItemModel* shown = window->LsvLokatie->model();
-    EXPECT_EQ(shown->columnCount(), ColumnCount + 1);
+    EXPECT_EQ(shown->columnCount(), ColumnCount + 2);
     EXPECT_EQ(shown->headerData(StateColumn, Qt::Horizontal).toString(), QStringLiteral("State"));
+    EXPECT_EQ(shown->headerData(StateColumn + 1, Qt::Horizontal).toString(), QStringLiteral("Newest day"));
     for (int c = 1; c <= ColumnCount; ++c)
         EXPECT_EQ(shown->headerData(c - 1, Qt::Horizontal).toString(),
                   QString::fromStdString(DesignTexts().columns[c - 1]));
     QHeaderView* header = window->LsvLokatie->header();
     EXPECT_EQ(header->visualIndex(StateColumn), 0);
-    EXPECT_EQ(header->visualIndex(0), 1) << "Name follows it";
+    EXPECT_EQ(header->visualIndex(StateColumn + 1), 1) << "the newest day on file follows it";
+    EXPECT_EQ(header->visualIndex(0), 2) << "then Name";
     // Wide enough for a reason from the start, and no wider or narrower when reasons come and go, so
     // that no column moves under the mouse.
     const int wide = header->sectionSize(StateColumn);
@@ -242,11 +244,15 @@ TEST_F(RowStateViewTest, TheLegendAndTheSummaryStandBelowTheListAtEveryWidth) {
 TEST_F(RowStateViewTest, TheSummaryCountsEachStateAndTheRoundThenTheMailingThenTheOutcome) {
     t.ctx.run.Rounds = 2;
     t.ctx.run.Round = 2;
-    EXPECT_EQ(summary(), QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · round 2 of 2"));
+    EXPECT_EQ(summary(),
+              QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · round 2 of 2"));
     t.ctx.run.endAfterThisPass();  // the loop's mark of its last pass
-    EXPECT_EQ(summary(), QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · round 2 of 2"));
+    EXPECT_EQ(summary(),
+              QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · round 2 of 2"));
     t.ctx.run.Mailing = true;
-    EXPECT_EQ(summary(), QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · mailing the data files…"));
+    EXPECT_EQ(
+        summary(),
+        QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · mailing the data files…"));
     t.ctx.run.Mailing = false;
     t.ctx.run.Running = false;
     // Row 1 was never admitted: the run ended before it called it.
@@ -279,7 +285,7 @@ TEST_F(RowStateViewTest, TheEndOfARunShowsItsEndStates) {
     t.ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Ok));
     ASSERT_FALSE(restyled.isEmpty());
     EXPECT_EQ(restyled.last().at(0).toModelIndex().column(), 0);
-    EXPECT_EQ(restyled.last().at(1).toModelIndex().column(), StateColumn);
+    EXPECT_EQ(restyled.last().at(1).toModelIndex().column(), StateColumn + 1);
 }
 
 struct Translated {

@@ -129,6 +129,20 @@ TEST_P(StatusBoardTest, SortingByStatePutsTheWorstFirst) {
     EXPECT_EQ(shownNames(), (QStringList{"Fresh  [Fresh]", "Spare  [Spare]", "Late  [Late]", "Empty  [Empty]"}));
 }
 
+// The column beside the state shows the newest day on file and its age; sorted, the oldest come first.
+TEST_P(StatusBoardTest, TheNewestDayOnFileShowsItsAgeAndSortsTheOldestFirst) {
+    const auto newest = [this](int row) { return shown()->index(row, StateColumn + 1).data().toString(); };
+    if (std::string(GetParam()).empty()) {
+        EXPECT_EQ(newest(0), QStringLiteral("17-12-2026, 1 night old"));
+        EXPECT_EQ(newest(1), QStringLiteral("14-12-2026, 4 nights old"));
+    } else {
+        EXPECT_EQ(newest(1), QStringLiteral("14-12-2026, 4 nachten oud"));
+    }
+    EXPECT_EQ(newest(2), QString()) << "nothing on file, as the state says";
+    window->LsvLokatieColumnClick(StateColumn + 2);
+    EXPECT_EQ(shownNames(), (QStringList{"Empty  [Empty]", "Spare  [Spare]", "Late  [Late]", "Fresh  [Fresh]"}));
+}
+
 // The filter follows the rows' states while a run goes on: a row that waits is no problem until its call
 // fails; the rows keep their height from before the run.
 TEST_P(StatusBoardTest, TheFilterFollowsTheRowsLiveAndNoRowChangesHeight) {
