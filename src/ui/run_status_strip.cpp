@@ -90,7 +90,7 @@ namespace {
 // while the counts change.
 int WidestSummary(const QFontMetrics& metrics, const std::string& language) {
     RunSummary s;
-    s.called = s.waiting = s.running = s.ok = s.failed = s.stopped = 888;
+    s.called = s.waiting = s.running = s.ok = s.calledAgain = s.failed = s.stopped = 888;
     s.round = s.rounds = 8;
     int widest = metrics.horizontalAdvance(DisplayText(SummaryText(s, language)));
     s.mailing = true;
