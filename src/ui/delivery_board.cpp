@@ -1,8 +1,34 @@
 #include "ui/delivery_board.h"
 
 #include "session/program.h"
+#include "status/verdict.h"
 
 namespace tellaris {
+
+BoardState DeliveryStateOf(const LocationStatus& l) {
+    if (!l.leftOut.empty()) return BoardState::NeverCalled;
+    if (!l.history.newest) return BoardState::NothingOnFile;
+    switch (VerdictOf(l, nullptr)) {
+        case Verdict::Late: return BoardState::Late;
+        case Verdict::OkStillLate: return BoardState::OkStillLate;
+        default: return BoardState::Fresh;
+    }
+}
+
+FleetCounts DeliveryBoard::fleet() const {
+    FleetCounts f;
+    for (const LocationStatus& l : status_.locations) {
+        ++f.locations;
+        switch (DeliveryStateOf(l)) {
+            case BoardState::NeverCalled: ++f.neverCalled; break;
+            case BoardState::NothingOnFile: ++f.nothingOnFile; break;
+            case BoardState::Late: ++f.failedLastNight; break;
+            case BoardState::OkStillLate: ++f.withoutNewData; break;
+            default: ++f.fresh; break;
+        }
+    }
+    return f;
+}
 
 void DeliveryBoard::rescan(const Program& ctx) { status_ = NightStatusOf(ctx); }
 

@@ -164,6 +164,15 @@ std::string MissingDayText(const std::string& day, MissingDayFate fate, const st
     return Text(text).arg(Text(day)).toStdString();
 }
 
+std::string NewestDayText(const DeliveryHistory& h, const std::string& language) {
+    if (!h.newest) return "";
+    const DeliveryTexts* t = TranslatedDeliveryTexts(language);
+    const QString age = h.ageNights == 0   ? Text(t ? t->today : "today")
+                        : h.ageNights == 1 ? Text(t ? t->oneNight : "1 night old")
+                                           : Text(t ? t->nights : "%1 nights old").arg(h.ageNights);
+    return (Text(DayText(*h.newest)) + QStringLiteral(", ") + age).toStdString();
+}
+
 std::string DeliveryText(const DeliveryHistory& h, const std::string& folder, const std::string& language,
                          const std::string& separator, const LastCallsRead* calls) {
     const DeliveryTexts* t = TranslatedDeliveryTexts(language);

@@ -13,6 +13,9 @@ namespace tellaris {
 std::string DeliveryText(const DeliveryHistory& history, const std::string& folder, const std::string& language,
                          const std::string& separator, const LastCallsRead* calls = nullptr);
 
+// The newest day on file and its age, "17-12-2026, 1 night old" ("today"); empty when none is.
+std::string NewestDayText(const DeliveryHistory& history, const std::string& language);
+
 // A day of the strip that has no file, and whether the logger still holds it.
 std::string MissingDayText(const std::string& day, MissingDayFate fate, const std::string& language);
 

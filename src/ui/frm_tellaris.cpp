@@ -21,6 +21,7 @@
 #include "ui/display_text.h"
 #include "ui/eliding_header_view.h"
 #include "ui/frm_log.h"
+#include "ui/list_column_fit.h"
 #include "ui/location_list_model.h"
 #include "ui/location_sort_proxy.h"
 #include "ui/main_window_layout.h"
@@ -145,6 +146,8 @@ void FrmTellaris::Load() {
     // A book that is no location book leaves the list empty and the title as SetScherm set it.
     if (LoadLocations(ctx_)) setWindowTitle(DisplayText(WindowTitle(ctx_)));
     runView_->listFilled();
+    // Every column but the state column after the list's, which takes the room left.
+    FitColumnsToTheirTexts(*LsvLokatie, ColumnCount, Section(Column::DateTime));
     // Also with the A switch the response column stays until the run, which ends the program.
     if (!ctx_.settings.SwitchA && !ctx_.settings.SwitchS)
         LsvLokatie->header()->setSectionHidden(Section(Column::Response), true);

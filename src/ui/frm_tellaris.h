@@ -12,13 +12,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class QTreeView;
 
 namespace tellaris {
 
 struct Program;
 class LocationListModel;
+class LocationSortProxy;
 class RunStatusStrip;
 
 // The operator's main window: the location list with its check boxes, the buttons and the total time.
@@ -65,7 +65,7 @@ private:
 
     Program& ctx_;
     LocationListModel* model_ = nullptr;
-    QSortFilterProxyModel* proxy_ = nullptr;
+    LocationSortProxy* proxy_ = nullptr;
     std::unique_ptr<QtRunView> runView_;
     std::optional<ScopedService<RunView>> showRuns_;  // the run's controls are this window's while it lives
     // The run's summary and the legend of the row states, in the list's frame below the list.

@@ -2,7 +2,9 @@
 
 #include "session/program.h"
 #include "status/run_figures.h"
+#include "ui/delivery_texts.h"
 #include "ui/display_text.h"
+#include "ui/location_sort_proxy.h"
 #include "ui/qt_run_view.h"
 #include "ui/reason_texts.h"
 #include "ui/row_state_look.h"
@@ -56,34 +58,36 @@ bool RowStateModel::stillLate(int row) const {
 }
 
 int RowStateModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !sourceModel() ? 0 : stateColumn() + 1;
+    return parent.isValid() || !sourceModel() ? 0 : dayColumn() + 1;
 }
 
 QModelIndex RowStateModel::index(int row, int column, const QModelIndex& parent) const {
-    if (column != stateColumn() || parent.isValid()) return QIdentityProxyModel::index(row, column, parent);
-    return row >= 0 && row < rowCount() ? createIndex(row, column) : QModelIndex();
+    if (column < stateColumn() || parent.isValid()) return QIdentityProxyModel::index(row, column, parent);
+    return row >= 0 && row < rowCount() && column <= dayColumn() ? createIndex(row, column) : QModelIndex();
 }
 
 QModelIndex RowStateModel::sibling(int row, int column, const QModelIndex& idx) const {
-    if (column == stateColumn() || idx.column() == stateColumn()) return index(row, column, idx.parent());
+    if (column >= stateColumn() || idx.column() >= stateColumn()) return index(row, column, idx.parent());
     return QIdentityProxyModel::sibling(row, column, idx);
 }
 
 QModelIndex RowStateModel::mapToSource(const QModelIndex& idx) const {
-    // The state column is this model's own: the list has nothing behind it.
-    if (idx.isValid() && idx.column() == stateColumn()) return {};
+    // The state and day columns are this model's own: the list has nothing behind them.
+    if (idx.isValid() && idx.column() >= stateColumn()) return {};
     return QIdentityProxyModel::mapToSource(idx);
 }
 
 Qt::ItemFlags RowStateModel::flags(const QModelIndex& idx) const {
-    if (idx.isValid() && idx.column() == stateColumn()) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (idx.isValid() && idx.column() >= stateColumn()) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return QIdentityProxyModel::flags(idx);
 }
 
 QVariant RowStateModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section != stateColumn())
+    if (orientation != Qt::Horizontal || section < stateColumn())
         return QIdentityProxyModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole) return DisplayText(RunStateTextsFor(language()).stateCaption);
+    const RunStateTexts& texts = RunStateTextsFor(language());
+    if (role == Qt::DisplayRole)
+        return DisplayText(section == stateColumn() ? texts.stateCaption : texts.newestDayCaption);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
 }
@@ -98,6 +102,40 @@ void RowStateModel::restyleRows(int first, int last) {
 std::string RowStateModel::stillLateText(int row) const {
     const LocationStatus* entry = deliveries_.at(row + 1);
     return entry ? StillLateText(entry->history.newest.has_value(), entry->history.ageNights, language()) : "";
+}
+
+std::optional<BoardState> RowStateModel::boardStateOf(int row) const {
+    const RowState state = stateOf(row);
+    if (state != RowState::None) return stillLate(row) ? BoardState::OkStillLate : BoardStateOf(state);
+    const LocationStatus* entry = deliveries_.at(row + 1);
+    if (!entry) return std::nullopt;
+    return DeliveryStateOf(*entry);
+}
+
+long long RowStateModel::nightsOld(int row) const {
+    const LocationStatus* entry = deliveries_.at(row + 1);
+    if (!entry) return 0;
+    return entry->history.newest ? entry->history.ageNights : 1'000'000;
+}
+
+long long RowStateModel::severity(int row) const {
+    const std::optional<BoardState> shown = boardStateOf(row);
+    const LocationStatus* entry = deliveries_.at(row + 1);
+    const long long nights = entry && entry->history.newest ? entry->history.ageNights : 0;
+    switch (shown.value_or(BoardState::Fresh)) {
+        case BoardState::NothingOnFile:
+        case BoardState::NeverCalled: return 1'000'000;
+        case BoardState::Late: return 10'000 + 10 * nights + 5;
+        case BoardState::OkStillLate: return 10'000 + 10 * nights;
+        case BoardState::Failed: return 5000;
+        case BoardState::CalledAgain: return 4000;
+        case BoardState::Stopped: return 3000;
+        case BoardState::Running: return 2000;
+        case BoardState::Waiting: return 1000;
+        case BoardState::Ok: return 0;
+        case BoardState::Fresh: return nights;
+    }
+    return 0;
 }
 
 std::string RowStateModel::language() const { return ctx_.settings.LANGUAGE; }
@@ -116,6 +154,16 @@ std::string RowStateModel::reasonOf(int row) const {
 QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
     if (!idx.isValid()) return {};
     if (role == ProblemRole) return isProblem(idx.row()) ? QStringLiteral("1") : QStringLiteral("0");
+    if (role == LocationSortProxy::SortKeyRole) {
+        if (idx.column() == stateColumn()) return -severity(idx.row());
+        if (idx.column() == dayColumn()) return -nightsOld(idx.row());
+        return {};
+    }
+    if (idx.column() == dayColumn()) {
+        const LocationStatus* entry = deliveries_.at(idx.row() + 1);
+        if (role == Qt::DisplayRole) return entry ? DisplayText(NewestDayText(entry->history, language())) : QVariant();
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
     const bool own = idx.column() == stateColumn();
     switch (role) {
         case Qt::BackgroundRole:
@@ -130,15 +178,16 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
                 if (!entry) return {};
                 if (!entry->leftOut.empty())
                     return DisplayText(std::string(RunStateTextsFor(language()).neverCalled) + ": " + entry->leftOut);
+                if (boardStateOf(idx.row()) == BoardState::OkStillLate) return DisplayText(stillLateText(idx.row()));
                 std::string text = DeliveryStateText(entry->late, entry->history.newest.has_value(),
                                                      entry->history.ageNights, language());
                 // Why its last call failed, from the record of the calls.
                 if (entry->record() && !entry->record()->attemptOk)
-                    text += " \xC2\xB7 " + ReasonText(entry->record()->reason, language());
+                    text += " \xC2\xB7 " + ReasonLine(entry->record()->reason, language());
                 return DisplayText(text);
             }
             if (stillLate(idx.row())) return DisplayText(stillLateText(idx.row()));
-            return DisplayText(ReasonText(reasonOf(idx.row()), language()));
+            return DisplayText(ReasonLine(reasonOf(idx.row()), language()));
         case Qt::TextAlignmentRole:
             if (own) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
             return QIdentityProxyModel::data(idx, role);
@@ -146,13 +195,15 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
     }
     const RowState state = stateOf(idx.row());
     const bool behind = stillLate(idx.row());
-    const RowStateLook look = behind ? StillLateLook() : LookOf(state);
-    if (!look.hue.isValid()) {
-        const LocationStatus* entry = deliveries_.at(idx.row() + 1);
-        const bool marked = entry && (entry->late || !entry->leftOut.empty());
-        if (own && marked && role == Qt::BackgroundRole) return LateLook().background;
-        if (own && marked && role == Qt::ForegroundRole) return LateLook().text;
-        return own ? QVariant() : QIdentityProxyModel::data(idx, role);
+    const std::optional<BoardState> shown = boardStateOf(idx.row());
+    // A row no run is calling keeps its own look; its state cell shows its deliveries.
+    if (!shown || (state == RowState::None && !own)) return own ? QVariant() : QIdentityProxyModel::data(idx, role);
+    const RowStateLook look = LookOf(*shown);
+    if (state == RowState::None) {
+        if (role == Qt::BackgroundRole) return look.background;
+        if (role == Qt::ForegroundRole) return look.text;
+        if (role == Qt::DecorationRole) return StateSymbol(*shown, StateSymbolSize);
+        return {};
     }
     switch (role) {
         case Qt::BackgroundRole: return look.background;
@@ -165,7 +216,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
         }
         case Qt::DecorationRole:
             if (!own) return {};
-            return StateSymbol(state, StateSymbolSize);
+            return StateSymbol(*shown, StateSymbolSize);
         default: {
             if (behind) return DisplayText(stillLateText(idx.row()));
             const std::string reason = ReasonText(reasonOf(idx.row()), language());

@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QIdentityProxyModel>
+#include <optional>
 #include <string>
 
 #include "session/row_state.h"
 #include "ui/delivery_board.h"
+#include "ui/row_state_look.h"
 
 namespace tellaris {
 
@@ -19,14 +21,16 @@ class QtRunView;
 class RowStateModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    // "1" in every column of a row isProblem gives, "0" otherwise: what the filter of the view keeps.
+    // "1" in every column of a row isProblem gives, "0" otherwise: what the filter of the view keeps. The
+    // state column also gives LocationSortProxy::SortKeyRole, worst first.
     static constexpr int ProblemRole = Qt::UserRole + 1;
 
     // Follows the run's start and end as runs tells them.
     RowStateModel(const Program& ctx, const QtRunView& runs, QObject* parent = nullptr);
 
-    // The state column, after the list's columns.
+    // The state column, after the list's columns, and the column of the newest day on file after it.
     int stateColumn() const;
+    int dayColumn() const { return stateColumn() + 1; }
 
     void setSourceModel(QAbstractItemModel* source) override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,11 +51,20 @@ public:
     // The backup folders as they are now, for rows no run has called and those that ended "OK".
     void rescanDeliveries();
     const DeliveryBoard& deliveries() const { return deliveries_; }
+    // The state the row is shown in: its session's while a run calls it or after, else its deliveries';
+    // none before the board is read.
+    std::optional<BoardState> boardStateOf(int row) const;
     // Ended "OK" but still has nothing from yesterday or later (with TDO, from today).
     bool stillLate(int row) const;
 
 private:
     void restyleRows(int first, int last);
+    // How bad the row stands, for a sort of the state column that puts the worst first: nothing on file
+    // or never called, then late by its nights (failed before "OK" still late), then failed, called
+    // again, stopped, running, waiting, and OK and fresh last.
+    long long severity(int row) const;
+    // Nights since the newest day on file; nothing on file counts as the oldest of all.
+    long long nightsOld(int row) const;
     std::string language() const;
     std::string stillLateText(int row) const;
 

@@ -28,7 +28,17 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                        "OK, still late %1 nights",
                                        "OK, still late, nothing on file",
                                        "%1 OK but still late",
-                                       "never called"};
+                                       "never called",
+                                       "late",
+                                       "OK, still late",
+                                       "%1 to call again",
+                                       "%1 locations:",
+                                       "%1 fresh",
+                                       "%1 late",
+                                       "(%1 failed last night, %2 answered without new data)",
+                                       "%1 nothing on file",
+                                       "%1 never called",
+                                       "Newest day"};
     static const RunStateTexts dutch{{"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                      "Status",
                                      "%1 gebeld:",
@@ -51,7 +61,17 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                      "OK, nog te laat %1 nachten",
                                      "OK, nog te laat, niets aanwezig",
                                      "%1 OK maar nog te laat",
-                                     "nooit gebeld"};
+                                     "nooit gebeld",
+                                     "te laat",
+                                     "OK, nog te laat",
+                                     "%1 opnieuw te bellen",
+                                     "%1 locaties:",
+                                     "%1 actueel",
+                                     "%1 te laat",
+                                     "(%1 vannacht mislukt, %2 antwoordden zonder nieuwe gegevens)",
+                                     "%1 niets aanwezig",
+                                     "%1 nooit gebeld",
+                                     "Nieuwste dag"};
     static const RunStateTexts german{{"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                       "Status",
                                       "%1 angerufen:",
@@ -74,7 +94,17 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "OK, noch verspätet %1 Nächte",
                                       "OK, noch verspätet, nichts vorhanden",
                                       "%1 OK, aber noch verspätet",
-                                      "nie angerufen"};
+                                      "nie angerufen",
+                                      "verspätet",
+                                      "OK, noch verspätet",
+                                      "%1 erneut anzurufen",
+                                      "%1 Standorte:",
+                                      "%1 aktuell",
+                                      "%1 verspätet",
+                                      "(%1 letzte Nacht fehlgeschlagen, %2 antworteten ohne neue Daten)",
+                                      "%1 nichts vorhanden",
+                                      "%1 nie angerufen",
+                                      "Neuester Tag"};
     static const RunStateTexts french{{"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                       "État",
                                       "%1 appelés :",
@@ -97,7 +127,17 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "OK, encore en retard %1 nuits",
                                       "OK, encore en retard, rien de présent",
                                       "%1 OK mais encore en retard",
-                                      "jamais appelé"};
+                                      "jamais appelé",
+                                      "en retard",
+                                      "OK, encore en retard",
+                                      "%1 à rappeler",
+                                      "%1 sites :",
+                                      "%1 à jour",
+                                      "%1 en retard",
+                                      "(%1 en échec cette nuit, %2 ont répondu sans nouvelles données)",
+                                      "%1 rien de présent",
+                                      "%1 jamais appelés",
+                                      "Dernier jour"};
     if (language == "D") return german;
     if (language == "NL") return dutch;
     if (language == "FR") return french;
@@ -120,6 +160,24 @@ std::string RowStateName(RowState state, const std::string& language) {
     return RunStateTextsFor(language).states.at(static_cast<std::size_t>(state));
 }
 
+std::string BoardStateName(BoardState state, const std::string& language) {
+    const RunStateTexts& t = RunStateTextsFor(language);
+    switch (state) {
+        case BoardState::Fresh: return t.fresh;
+        case BoardState::Late: return t.lateName;
+        case BoardState::OkStillLate: return t.stillLateName;
+        case BoardState::NothingOnFile: return t.none;
+        case BoardState::NeverCalled: return t.neverCalled;
+        case BoardState::Waiting: return RowStateName(RowState::Waiting, language);
+        case BoardState::Running: return RowStateName(RowState::Running, language);
+        case BoardState::Ok: return RowStateName(RowState::Ok, language);
+        case BoardState::CalledAgain: return RowStateName(RowState::CalledAgain, language);
+        case BoardState::Failed: return RowStateName(RowState::Failed, language);
+        case BoardState::Stopped: return RowStateName(RowState::Stopped, language);
+    }
+    return "";
+}
+
 std::string SummaryText(const RunSummary& s, const std::string& language) {
     if (s.called == 0) return "";
     const RunStateTexts& t = RunStateTextsFor(language);
@@ -129,16 +187,32 @@ std::string SummaryText(const RunSummary& s, const std::string& language) {
     if (s.waiting > 0) parts << count(t.waiting, s.waiting);
     parts << count(t.ok, s.ok);
     if (s.okStillLate > 0) parts << count(t.okStillLate, s.okStillLate);
-    parts << count(t.failed, s.failed + s.calledAgain);
+    // A row the run calls again is not failed yet; once the run is over it is among the failed.
+    if (s.calledAgain > 0) parts << count(t.calledAgain, s.calledAgain);
+    parts << count(t.failed, s.failed);
     if (s.stopped > 0) parts << count(t.stopped, s.stopped);
     if (s.notReached > 0) parts << count(t.notReached, s.notReached);
-    QString text =
-        count(s.notReached > 0 ? t.toCall : t.called, s.called) + QLatin1Char(' ') + parts.join(QStringLiteral(", "));
+    QString text = count(s.notReached > 0 || s.waiting > 0 ? t.toCall : t.called, s.called) + QLatin1Char(' ') +
+                   parts.join(QStringLiteral(", "));
     if (s.mailing)
         text += QStringLiteral(" · ") + QString::fromUtf8(t.mailing);
     else if (s.round > 0)
         text += QStringLiteral(" · ") + QString::fromUtf8(t.round).arg(s.round).arg(s.rounds);
     return text.toStdString();
+}
+
+std::string FleetText(const FleetCounts& f, const std::string& language) {
+    if (f.locations == 0) return "";
+    const RunStateTexts& t = RunStateTextsFor(language);
+    const auto count = [](const char* text, int n) { return QString::fromUtf8(text).arg(n); };
+    QStringList parts;
+    parts << count(t.fleetFresh, f.fresh);
+    QString late = count(t.fleetLate, f.failedLastNight + f.withoutNewData);
+    if (f.failedLastNight + f.withoutNewData > 0)
+        late += QLatin1Char(' ') + QString::fromUtf8(t.fleetLateWhy).arg(f.failedLastNight).arg(f.withoutNewData);
+    parts << late << count(t.fleetNothing, f.nothingOnFile);
+    if (f.neverCalled > 0) parts << count(t.fleetNeverCalled, f.neverCalled);
+    return (count(t.fleet, f.locations) + QLatin1Char(' ') + parts.join(QStringLiteral(", "))).toStdString();
 }
 
 }  // namespace tellaris

@@ -5,6 +5,8 @@
 
 #include "session/row_state.h"
 #include "session/run_summary.h"
+#include "ui/delivery_board.h"
+#include "ui/row_state_look.h"
 
 namespace tellaris {
 
@@ -36,6 +38,19 @@ struct RunStateTexts {
     const char* stillLateNone;  // nothing on file at all
     const char* okStillLate;    // %1 a count, in the summary
     const char* neverCalled;    // a row no run calls, before its reason
+    // The legend's names of a late row and of one that ended "OK" still late.
+    const char* lateName;
+    const char* stillLateName;
+    const char* calledAgain;  // %1 a count, in the summary while the run goes on
+    // The line of the fleet: %1 locations, then each a count; fleetLateWhy of the late ones, %1 failed
+    // last night, %2 answered without new data.
+    const char* fleet;
+    const char* fleetFresh;
+    const char* fleetLate;
+    const char* fleetLateWhy;
+    const char* fleetNothing;
+    const char* fleetNeverCalled;
+    const char* newestDayCaption;  // the header of the column of the newest day on file
 };
 
 const RunStateTexts& RunStateTextsFor(const std::string& language);
@@ -49,8 +64,16 @@ std::string StillLateText(bool anyDay, int ageNights, const std::string& languag
 // The state's name in the legend and in a row's tooltip.
 std::string RowStateName(RowState state, const std::string& language);
 
-// The summary beside the list: "12 called: 3 running, 5 waiting, 2 OK, 2 failed · round 1 of 2" during
-// a run, the mailing after its last session, and the outcome once it is over; empty before any run.
+// The state's name in the legend.
+std::string BoardStateName(BoardState state, const std::string& language);
+
+// The summary beside the list: "12 to call: 3 running, 5 waiting, 2 OK, 1 to call again, 1 failed ·
+// round 1 of 2" during a run ("12 called:" once none waits), the mailing after its last session, and the outcome once
+// it is over; empty before any run.
 std::string SummaryText(const RunSummary& summary, const std::string& language);
+
+// "1000 locations: 930 fresh, 60 late (50 failed last night, 10 answered without new data), 10 nothing
+// on file" (", 2 never called" where a run leaves some out); empty for an empty book.
+std::string FleetText(const FleetCounts& fleet, const std::string& language);
 
 }  // namespace tellaris

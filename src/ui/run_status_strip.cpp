@@ -19,32 +19,70 @@ namespace tellaris {
 
 namespace {
 
-constexpr RowState LegendStates[] = {RowState::Waiting,     RowState::Running, RowState::Ok,
-                                     RowState::CalledAgain, RowState::Failed,  RowState::Stopped};
-
 constexpr int Gap = 16;
+constexpr int EntryGap = 12;
 
 }  // namespace
 
 RowStateLegend::RowStateLegend(const std::string& language, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RowStateLegend"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    for (RowState state : LegendStates) {
-        auto* symbol = new QLabel(this);
+    for (BoardState state : BoardStates) {
+        auto* entry = new QWidget(this);
+        entry->setObjectName(QStringLiteral("LegendEntry"));
+        auto* layout = new QHBoxLayout(entry);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+        auto* symbol = new QLabel(entry);
+        symbol->setObjectName(QStringLiteral("LegendSymbol"));
         symbol->setPixmap(StateSymbol(state, StateSymbolSize));
-        auto* name = new QLabel(DisplayText(RowStateName(state, language)), this);
+        auto* name = new QLabel(DisplayText(BoardStateName(state, language)), entry);
         name->setObjectName(QStringLiteral("LegendName"));
         QFont font = name->font();
         font.setBold(LookOf(state).bold);
         name->setFont(font);
         layout->addWidget(symbol);
         layout->addWidget(name);
-        layout->addSpacing(8);
+        entries_.push_back(entry);
     }
-    adjustSize();
+    resize(oneLineWidth(), lineHeight());
 }
+
+int RowStateLegend::oneLineWidth() const {
+    int width = 0;
+    for (const QWidget* entry : entries_) width += entry->sizeHint().width() + EntryGap;
+    return std::max(0, width - EntryGap);
+}
+
+int RowStateLegend::lineHeight() const {
+    int line = 0;
+    for (const QWidget* entry : entries_) line = std::max(line, entry->sizeHint().height());
+    return line;
+}
+
+int RowStateLegend::heightForWidth(int width) const { return arrange(width, false); }
+
+void RowStateLegend::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange(width());
+}
+
+int RowStateLegend::arrange(int width, bool place) const {
+    const int line = lineHeight();
+    int x = 0;
+    int y = 0;
+    for (QWidget* entry : entries_) {
+        const int w = entry->sizeHint().width();
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += line + 2;
+        }
+        if (place) entry->setGeometry(x, y, w, line);
+        x += w + EntryGap;
+    }
+    return y + line;
+}
+
+void RowStateLegend::arrange(int width) { arrange(width, true); }
 
 namespace {
 
@@ -52,7 +90,7 @@ namespace {
 // while the counts change.
 int WidestSummary(const QFontMetrics& metrics, const std::string& language) {
     RunSummary s;
-    s.called = s.waiting = s.running = s.ok = s.failed = s.stopped = 888;
+    s.called = s.waiting = s.running = s.ok = s.calledAgain = s.failed = s.stopped = 888;
     s.round = s.rounds = 8;
     int widest = metrics.horizontalAdvance(DisplayText(SummaryText(s, language)));
     s.mailing = true;
@@ -70,10 +108,13 @@ RunStatusStrip::RunStatusStrip(const Program& ctx, const QtRunView& runs, QWidge
     checkProblems_->setObjectName(QStringLiteral("CmdCheckProblems"));
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("RunSummary"));
+    fleet_ = new QLabel(this);
+    fleet_->setObjectName(QStringLiteral("FleetSummary"));
     connect(&runs, &QtRunView::started, this, &RunStatusStrip::refresh);
     connect(&runs, &QtRunView::ended, this, &RunStatusStrip::refresh);
     connect(&runs, &QtRunView::sessionStateChanged, this, &RunStatusStrip::refresh);
     connect(&runs, &QtRunView::phaseBegan, this, &RunStatusStrip::refresh);
+    connect(&runs, &QtRunView::locationsLoaded, this, &RunStatusStrip::refresh);
     retranslate();
 }
 
@@ -92,19 +133,27 @@ void RunStatusStrip::refresh() {
     const RunSummary summary = board_ && !ctx_.run.Running ? SummaryOf(ctx_, board_->status()) : SummaryOf(ctx_);
     const QString text = DisplayText(SummaryText(summary, ctx_.settings.LANGUAGE));
     if (summary_->text() != text) summary_->setText(text);
+    const QString fleet = board_ ? DisplayText(FleetText(board_->fleet(), ctx_.settings.LANGUAGE)) : QString();
+    if (fleet_->text() != fleet) fleet_->setText(fleet);
 }
 
 int RunStatusStrip::controlsWidth() const {
     return problemsOnly_->sizeHint().width() + Gap + checkProblems_->sizeHint().width() + Gap;
 }
 
+int RunStatusStrip::lineHeight() const {
+    return std::max({summary_->sizeHint().height(), legend_->lineHeight(), checkProblems_->sizeHint().height()});
+}
+
+bool RunStatusStrip::oneLine(int width) const {
+    return controlsWidth() + WidestSummary(summary_->fontMetrics(), ctx_.settings.LANGUAGE) + Gap +
+               legend_->oneLineWidth() <=
+           width;
+}
+
 int RunStatusStrip::heightForWidth(int width) const {
-    const int line =
-        std::max({summary_->sizeHint().height(), legend_->sizeHint().height(), checkProblems_->sizeHint().height()});
-    const bool oneLine = controlsWidth() + WidestSummary(summary_->fontMetrics(), ctx_.settings.LANGUAGE) + Gap +
-                             legend_->sizeHint().width() <=
-                         width;
-    return oneLine ? line + 4 : 2 * line + 6;
+    const int lines = 2 * lineHeight() + 6;  // the controls and the run's summary, then the fleet
+    return oneLine(width) ? lines : lines + 2 + legend_->heightForWidth(width);
 }
 
 void RunStatusStrip::resizeEvent(QResizeEvent* event) {
@@ -113,17 +162,18 @@ void RunStatusStrip::resizeEvent(QResizeEvent* event) {
 }
 
 void RunStatusStrip::arrange() {
-    const QSize legend = legend_->sizeHint();
-    const int line = std::max({summary_->sizeHint().height(), legend.height(), checkProblems_->sizeHint().height()});
+    const int line = lineHeight();
     problemsOnly_->setGeometry(0, 2, problemsOnly_->sizeHint().width(), line);
     checkProblems_->setGeometry(problemsOnly_->sizeHint().width() + Gap, 2, checkProblems_->sizeHint().width(), line);
     const int left = controlsWidth();
-    if (height() < 2 * line) {
-        summary_->setGeometry(left, 2, std::max(0, width() - left - legend.width() - Gap), line);
-        legend_->setGeometry(width() - legend.width(), 2, legend.width(), line);
+    fleet_->setGeometry(0, line + 4, width(), line);
+    if (oneLine(width())) {
+        const int legend = legend_->oneLineWidth();
+        summary_->setGeometry(left, 2, std::max(0, width() - left - legend - Gap), line);
+        legend_->setGeometry(width() - legend, 2, legend, line);
     } else {
         summary_->setGeometry(left, 2, std::max(0, width() - left), line);
-        legend_->setGeometry(0, line + 4, legend.width(), line);
+        legend_->setGeometry(0, 2 * line + 6, width(), legend_->heightForWidth(width()));
     }
 }
 

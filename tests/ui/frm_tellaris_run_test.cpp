@@ -145,7 +145,9 @@ TEST_F(FrmTellarisRunTest, ARowThatEndsOkWithNothingSinceYesterdayIsOkStillLate)
     const int stateColumn = states()->stateColumn();
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(shown->index(r, stateColumn).data().toString(), QStringLiteral("OK, still late 4 nights")) << r;
-        EXPECT_EQ(shown->index(r, 11).data(Qt::BackgroundRole).value<QColor>(), StillLateLook().background) << r;
+        EXPECT_EQ(shown->index(r, 11).data(Qt::BackgroundRole).value<QColor>(),
+                  LookOf(BoardState::OkStillLate).background)
+            << r;
         EXPECT_TRUE(states()->isProblem(r)) << r;
     }
     EXPECT_EQ(summary(), QStringLiteral("2 called: 0 OK, 2 OK but still late, 0 failed"));
@@ -236,6 +238,9 @@ TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFo
 
     const std::string reasons[] = {"Connection with corvexlogger failed (IP)!",
                                    "Date/time still wrong after set date/time!", "Receiving date/time failed!", ""};
+    // The state cell leads with what failed in a few words.
+    const std::string lines[] = {"no connection \u2013 " + reasons[0], "clock: still wrong \u2013 " + reasons[1],
+                                 "clock: no answer \u2013 " + reasons[2], ""};
     QAbstractItemModel* shown = window->LsvLokatie->model();
     const int stateColumn = ColumnCount;
     for (int k = 1; k <= 4; ++k) {
@@ -245,7 +250,7 @@ TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFo
         // The column texts stay as they were: "-" whatever the round.
         EXPECT_EQ(t.ctx.list.text(k, Column::TotalOK), k == 4 ? "OK" : "-");
         const QModelIndex stateCell = shown->index(k - 1, stateColumn);  // unsorted: view row k - 1 is Location k
-        EXPECT_EQ(stateCell.data().toString().toStdString(), reasons[k - 1]);
+        EXPECT_EQ(stateCell.data().toString().toStdString(), lines[k - 1]);
         EXPECT_EQ(shown->index(k - 1, 11).data(Qt::BackgroundRole).value<QColor>(), LookOf(state).background);
         const QString tooltip = shown->index(k - 1, 0).data(Qt::ToolTipRole).toString();
         EXPECT_TRUE(tooltip.startsWith(QString::fromStdString(k == 4 ? "OK\n" : "FAILED\n" + reasons[k - 1] + "\n")))
@@ -254,7 +259,7 @@ TEST_P(FrmTellarisEndStates, FailedRowsShowFailedWithTheirReasonsAndTheSummaryFo
     EXPECT_EQ(t.ctx.list.text(2, Column::SetDateTime), "OK");
     EXPECT_EQ(summary(), QStringLiteral("4 called: 1 OK, 3 failed"));
     // During the run: the counts of each state and the round out of REDIAL.
-    EXPECT_TRUE(seen.filter(QStringLiteral("4 called: 4 waiting, 0 OK, 0 failed")).size() > 0)
+    EXPECT_TRUE(seen.filter(QStringLiteral("4 to call: 4 waiting, 0 OK, 0 failed")).size() > 0)
         << seen.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(seen.filter(QStringLiteral("running")).size() > 0) << seen.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(seen.filter(QStringLiteral(" · round 1 of %1").arg(rounds)).size() > 0)

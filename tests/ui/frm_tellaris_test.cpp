@@ -286,7 +286,8 @@ TEST_F(FrmTellarisTest, ControlsStandWhereTheDesignPutsThem) {
     EXPECT_EQ(w->CmdStart->geometry(), tw.rect(W - 3070, H - 900, 1395, 435));
     EXPECT_EQ(w->CmdLog->geometry(), tw.rect(W - 4540, H - 900, 1395, 435));
     EXPECT_EQ(w->LsvLokatie->header()->sectionSize(0), tw.px(3500));
-    EXPECT_EQ(w->LsvLokatie->header()->sectionSize(5), tw.px(1500));
+    // The clock column is as the design made it, or wider where the font needs it for a whole clock.
+    EXPECT_GE(w->LsvLokatie->header()->sectionSize(5), tw.px(1500));
     EXPECT_TRUE(w->txtTime->isReadOnly());
     EXPECT_EQ(w->txtTime->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xC0));
     EXPECT_TRUE(w->CmdStart->font().bold());

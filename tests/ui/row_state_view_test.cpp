@@ -96,10 +96,13 @@ TEST_F(RowStateViewTest, EachStateHasItsColourWeightSymbolAndNameAndTheTextsStay
                       QString::fromStdString(t.ctx.list.text(r + 1, ColumnAt(c))));
             EXPECT_FALSE(cell(r, c).data(Qt::DecorationRole).isValid()) << "the name keeps its room";
         }
-        EXPECT_EQ(stateCell(r).data().toString(), reasons[r]);
+        // The state cell leads with what failed in a few words, where the reason has them.
+        const QString words = state == RowState::CalledAgain ? QStringLiteral("clock: no answer \u2013 ") : QString();
+        EXPECT_EQ(stateCell(r).data().toString(), words + reasons[r]);
         if (state == RowState::None) {
             EXPECT_FALSE(cell(r, 1).data(Qt::BackgroundRole).isValid());
-            EXPECT_FALSE(stateCell(r).data(Qt::DecorationRole).isValid());
+            EXPECT_EQ(stateCell(r).data(Qt::BackgroundRole).value<QColor>(),
+                      LookOf(BoardState::NothingOnFile).background);
             continue;
         }
         EXPECT_EQ(stateCell(r).data(Qt::BackgroundRole).value<QColor>(), look.background);
@@ -159,16 +162,47 @@ TEST_F(RowStateViewTest, ColoursAndSymbolsDifferFromStateToStateAndThePaintedRow
     }
 }
 
+// Every state of the board, the deliveries' as the run's, has a fill, a symbol and a legend entry that
+// no other state shares, in every language; the legend shows each state's own symbol.
+TEST_F(RowStateViewTest, EveryBoardStateHasItsOwnFillSymbolAndLegendEntry) {
+    std::set<QRgb> fills;
+    std::set<QByteArray> symbols;
+    for (BoardState state : BoardStates) {
+        const RowStateLook look = LookOf(state);
+        fills.insert(look.background.rgb());
+        const QImage image = StateSymbol(state, StateSymbolSize).toImage();
+        symbols.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+        EXPECT_GT(look.background.lightness(), look.hue.lightness()) << BoardStateName(state, "");
+        EXPECT_GE(look.background.lightness(), 160) << BoardStateName(state, "");
+    }
+    const std::size_t count = std::size(BoardStates);
+    EXPECT_EQ(fills.size(), count);
+    EXPECT_EQ(symbols.size(), count);
+    for (const char* language : {"", "NL", "D", "FR"}) {
+        std::set<std::string> names;
+        for (BoardState state : BoardStates) names.insert(BoardStateName(state, language));
+        EXPECT_EQ(names.size(), count) << language;
+    }
+    const auto entries = window->findChild<RowStateLegend*>()->findChildren<QLabel*>(QStringLiteral("LegendSymbol"));
+    ASSERT_EQ(static_cast<std::size_t>(entries.size()), count);
+    for (std::size_t k = 0; k < count; ++k)
+        EXPECT_EQ(entries[static_cast<qsizetype>(k)]->pixmap().toImage(),
+                  StateSymbol(BoardStates[k], StateSymbolSize).toImage())
+            << k;
+}
+
 TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnAndFirstAndKeepsItsWidthFromTheStart) {
     QAbstractItemModel* shown = window->LsvLokatie->model();
-    EXPECT_EQ(shown->columnCount(), ColumnCount + 1);
+    EXPECT_EQ(shown->columnCount(), ColumnCount + 2);
     EXPECT_EQ(shown->headerData(StateColumn, Qt::Horizontal).toString(), QStringLiteral("State"));
+    EXPECT_EQ(shown->headerData(StateColumn + 1, Qt::Horizontal).toString(), QStringLiteral("Newest day"));
     for (int c = 1; c <= ColumnCount; ++c)
         EXPECT_EQ(shown->headerData(c - 1, Qt::Horizontal).toString(),
                   QString::fromStdString(DesignTexts().columns[c - 1]));
     QHeaderView* header = window->LsvLokatie->header();
     EXPECT_EQ(header->visualIndex(StateColumn), 0);
-    EXPECT_EQ(header->visualIndex(0), 1) << "Name follows it";
+    EXPECT_EQ(header->visualIndex(StateColumn + 1), 1) << "the newest day on file follows it";
+    EXPECT_EQ(header->visualIndex(0), 2) << "then Name";
     // Wide enough for a reason from the start, and no wider or narrower when reasons come and go, so
     // that no column moves under the mouse.
     const int wide = header->sectionSize(StateColumn);
@@ -186,7 +220,8 @@ TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnAndFirstAndKeepsItsWidthFr
 }
 
 TEST_F(RowStateViewTest, TheLegendAndTheSummaryStandBelowTheListAtEveryWidth) {
-    const QStringList english{"waiting", "running", "OK", "- called again", "FAILED", "stopped"};
+    const QStringList english{"fresh",   "late", "OK, still late", "nothing on file", "never called", "waiting",
+                              "running", "OK",   "- called again", "FAILED",          "stopped"};
     EXPECT_EQ(legendNames(), english);
     for (const QSize size : {QSize(1400, 500), window->minimumSize()}) {
         window->resize(size);
@@ -203,17 +238,21 @@ TEST_F(RowStateViewTest, TheLegendAndTheSummaryStandBelowTheListAtEveryWidth) {
         EXPECT_TRUE(window->rect().contains(shown)) << size.width();
         EXPECT_LE(legend->geometry().bottom(), strip.height());
     }
-    EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed"));
+    EXPECT_EQ(summary(), QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed"));
 }
 
 TEST_F(RowStateViewTest, TheSummaryCountsEachStateAndTheRoundThenTheMailingThenTheOutcome) {
     t.ctx.run.Rounds = 2;
     t.ctx.run.Round = 2;
-    EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · round 2 of 2"));
+    EXPECT_EQ(summary(),
+              QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · round 2 of 2"));
     t.ctx.run.endAfterThisPass();  // the loop's mark of its last pass
-    EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · round 2 of 2"));
+    EXPECT_EQ(summary(),
+              QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · round 2 of 2"));
     t.ctx.run.Mailing = true;
-    EXPECT_EQ(summary(), QStringLiteral("5 called: 1 running, 1 waiting, 1 OK, 2 failed · mailing the data files…"));
+    EXPECT_EQ(
+        summary(),
+        QStringLiteral("5 to call: 1 running, 1 waiting, 1 OK, 1 to call again, 1 failed · mailing the data files…"));
     t.ctx.run.Mailing = false;
     t.ctx.run.Running = false;
     // Row 1 was never admitted: the run ended before it called it.
@@ -246,7 +285,7 @@ TEST_F(RowStateViewTest, TheEndOfARunShowsItsEndStates) {
     t.ctx.list.set(1, Column::TotalOK, Cell::of(Cell::Kind::Ok));
     ASSERT_FALSE(restyled.isEmpty());
     EXPECT_EQ(restyled.last().at(0).toModelIndex().column(), 0);
-    EXPECT_EQ(restyled.last().at(1).toModelIndex().column(), StateColumn);
+    EXPECT_EQ(restyled.last().at(1).toModelIndex().column(), StateColumn + 1);
 }
 
 struct Translated {
@@ -272,19 +311,23 @@ TEST_P(TranslatedRowStateTest, TheLegendTheStateColumnAndTheSummarySpeakTheWindo
 INSTANTIATE_TEST_SUITE_P(
     Languages, TranslatedRowStateTest,
     ::testing::Values(Translated{"NL",
-                                 {"wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
+                                 {"actueel", "te laat", "OK, nog te laat", "niets aanwezig", "nooit gebeld", "wachtend",
+                                  "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                  "Status",
                                  "5 te bellen: 1 OK, 2 mislukt, 1 gestopt, 1 niet gebeld"},
                       Translated{"D",
-                                 {"wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
+                                 {"aktuell", "verspätet", "OK, noch verspätet", "nichts vorhanden", "nie angerufen",
+                                  "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                  "Status",
                                  "5 anzurufen: 1 OK, 2 fehlgeschlagen, 1 gestoppt, 1 nicht angerufen"},
                       Translated{"FR",
-                                 {"en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
+                                 {"à jour", "en retard", "OK, encore en retard", "rien de présent", "jamais appelé",
+                                  "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                  "État",
                                  "5 à appeler : 1 OK, 2 en échec, 1 arrêtés, 1 non appelés"},
                       Translated{"DL",
-                                 {"waiting", "running", "OK", "- called again", "FAILED", "stopped"},
+                                 {"fresh", "late", "OK, still late", "nothing on file", "never called", "waiting",
+                                  "running", "OK", "- called again", "FAILED", "stopped"},
                                  "State",
                                  "5 to call: 1 OK, 2 failed, 1 stopped, 1 not called"}),
     [](const ::testing::TestParamInfo<Translated>& tested) { return std::string(tested.param.language); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -11,6 +12,7 @@
 #include "session/session_steps.h"
 #include "status/night_status.h"
 #include "ui/frm_tellaris.h"
+#include "ui/list_text_order.h"
 #include "ui/qt_widgets_app.h"
 #include "ui/row_state_look.h"
 #include "ui/row_state_model.h"
@@ -67,16 +69,20 @@ TEST_P(StatusBoardTest, BeforeARunEachStateCellShowsItsDeliveriesAndTheLateOnesI
     const bool english = std::string(GetParam()).empty();
     if (english) {
         EXPECT_EQ(stateText(0), QStringLiteral("fresh"));
-        EXPECT_EQ(stateText(1), QStringLiteral("late, 4 nights · Receiving date/time failed!"));
+        EXPECT_EQ(stateText(1), QStringLiteral("late, 4 nights · clock: no answer – Receiving date/time failed!"));
         EXPECT_EQ(stateText(2), QStringLiteral("late, nothing on file"));
         EXPECT_EQ(stateText(3), QStringLiteral("5 nights")) << "not late: no night's run calls it";
     } else {
         EXPECT_EQ(stateText(0), QStringLiteral("actueel"));
-        EXPECT_EQ(stateText(1), QStringLiteral("te laat, 4 nachten · Ontvangen van datum/tijd mislukt!"));
+        EXPECT_EQ(stateText(1),
+                  QStringLiteral("te laat, 4 nachten · klok: geen antwoord – Ontvangen van datum/tijd mislukt!"));
     }
-    for (int r : {1, 2})
-        EXPECT_EQ(shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>(), LateLook().background) << r;
-    for (int r : {0, 3}) EXPECT_FALSE(shown()->index(r, StateColumn).data(Qt::BackgroundRole).isValid()) << r;
+    const BoardState looks[] = {BoardState::Fresh, BoardState::Late, BoardState::NothingOnFile, BoardState::Fresh};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>(), LookOf(looks[r]).background)
+            << r;
+        EXPECT_FALSE(shown()->index(r, StateColumn).data(Qt::DecorationRole).value<QPixmap>().isNull()) << r;
+    }
     EXPECT_FALSE(shown()->index(1, 0).data(Qt::BackgroundRole).isValid()) << "the row keeps its look";
     EXPECT_EQ(window->LsvLokatie->textElideMode(), Qt::ElideMiddle) << "a long name keeps its [CODE] in sight";
 }
@@ -98,6 +104,89 @@ TEST_P(StatusBoardTest, TheFilterShowsTheProblemsAndTheButtonChecksThemAndOnlyTh
     EXPECT_TRUE(t.ctx.list.checked(4));
 }
 
+// The fleet's line counts the book by the board's states before any run, and again after one.
+TEST_P(StatusBoardTest, TheFleetLineCountsTheBookBeforeAndAfterARun) {
+    const auto fleet = [this] { return window->findChild<QLabel*>(QStringLiteral("FleetSummary"))->text(); };
+    const bool english = std::string(GetParam()).empty();
+    EXPECT_EQ(fleet(), english ? QStringLiteral("4 locations: 2 fresh, 1 late (1 failed last night, 0 answered "
+                                                "without new data), 1 nothing on file")
+                               : QStringLiteral("4 locaties: 2 actueel, 1 te laat (1 vannacht mislukt, 0 "
+                                                "antwoordden zonder nieuwe gegevens), 1 niets aanwezig"));
+    day("Empty", "261217");
+    t.ctx.platform.runView->runStarted();
+    t.ctx.platform.runView->runEnded();
+    EXPECT_TRUE(fleet().startsWith(english ? QStringLiteral("4 locations: 3 fresh, 1 late")
+                                           : QStringLiteral("4 locaties: 3 actueel, 1 te laat")))
+        << fleet().toStdString();
+}
+
+// A click on the state column's header puts the worst first: nothing on file, then the most nights
+// late, then the fresh ones by their age; a second click the other way round.
+TEST_P(StatusBoardTest, SortingByStatePutsTheWorstFirst) {
+    window->LsvLokatieColumnClick(StateColumn + 1);
+    EXPECT_EQ(shownNames(), (QStringList{"Empty  [Empty]", "Late  [Late]", "Spare  [Spare]", "Fresh  [Fresh]"}));
+    window->LsvLokatieColumnClick(StateColumn + 1);
+    EXPECT_EQ(shownNames(), (QStringList{"Fresh  [Fresh]", "Spare  [Spare]", "Late  [Late]", "Empty  [Empty]"}));
+}
+
+// The column beside the state shows the newest day on file and its age; sorted, the oldest come first.
+TEST_P(StatusBoardTest, TheNewestDayOnFileShowsItsAgeAndSortsTheOldestFirst) {
+    const auto newest = [this](int row) { return shown()->index(row, StateColumn + 1).data().toString(); };
+    if (std::string(GetParam()).empty()) {
+        EXPECT_EQ(newest(0), QStringLiteral("17-12-2026, 1 night old"));
+        EXPECT_EQ(newest(1), QStringLiteral("14-12-2026, 4 nights old"));
+    } else {
+        EXPECT_EQ(newest(1), QStringLiteral("14-12-2026, 4 nachten oud"));
+    }
+    EXPECT_EQ(newest(2), QString()) << "nothing on file, as the state says";
+    window->LsvLokatieColumnClick(StateColumn + 2);
+    EXPECT_EQ(shownNames(), (QStringList{"Empty  [Empty]", "Spare  [Spare]", "Late  [Late]", "Fresh  [Fresh]"}));
+}
+
+// The filter follows the rows' states while a run goes on: a row that waits is no problem until its call
+// fails; the rows keep their height from before the run.
+TEST_P(StatusBoardTest, TheFilterFollowsTheRowsLiveAndNoRowChangesHeight) {
+    const int height = window->LsvLokatie->visualRect(shown()->index(0, 0)).height();
+    problemsOnly()->setChecked(true);
+    EXPECT_EQ(shownNames(), (QStringList{"Late  [Late]", "Empty  [Empty]"}));
+    for (int k = 1; k <= 4; ++k) t.ctx.run.session(k).Active = true;  // marked for the run
+    t.ctx.run.Running = true;
+    t.ctx.run.session(2).step = Step::TakeSocket;
+    t.ctx.platform.runView->runStarted();
+    EXPECT_EQ(shown()->rowCount(), 0) << "waiting and running rows";
+    t.ctx.run.session(1).failure = {Step::ReceiveClock, {}, "Receiving date/time failed!"};
+    SetOutcome(t.ctx, 1, Outcome::CalledAgain);
+    EXPECT_EQ(shownNames(), (QStringList{"Fresh  [Fresh]"}));
+    problemsOnly()->setChecked(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->LsvLokatie->visualRect(shown()->index(0, 0)).height(), height);
+    EXPECT_EQ(window->LsvLokatie->visualRect(shown()->index(1, 0)).height(), height);
+}
+
+// Switched on and off after a run that changed the sorted column's texts, the filter leaves the rows in
+// that column's order as the texts now stand, and without a sort in the book's.
+TEST_P(StatusBoardTest, TheFilterKeepsTheBooksOrderOrTheSortedColumns) {
+    problemsOnly()->setChecked(true);
+    problemsOnly()->setChecked(false);
+    EXPECT_EQ(shownNames(), (QStringList{"Fresh  [Fresh]", "Late  [Late]", "Empty  [Empty]", "Spare  [Spare]"}));
+    const int totalOk = ColumnNumber(Column::TotalOK);
+    window->LsvLokatieColumnClick(totalOk);
+    for (int k = 1; k <= 4; ++k) t.ctx.list.setChecked(k, true);
+    t.ctx.run.Running = true;
+    t.ctx.platform.runView->runStarted();
+    SetOutcome(t.ctx, 4, Outcome::Ok);
+    SetOutcome(t.ctx, 2, Outcome::Failed);
+    t.ctx.run.Running = false;
+    t.ctx.platform.runView->runEnded();
+    for (bool only : {true, false, true, false}) {
+        problemsOnly()->setChecked(only);
+        for (int r = 1; r < shown()->rowCount(); ++r)
+            EXPECT_FALSE(ListTextLess(shown()->index(r, totalOk - 1).data().toString(),
+                                      shown()->index(r - 1, totalOk - 1).data().toString()))
+                << only << " row " << r << ": " << shownNames().join(QStringLiteral(", ")).toStdString();
+    }
+}
+
 // The board reads the folders again when a run ends: what the run saved shows at once.
 TEST_P(StatusBoardTest, TheEndOfARunReadsTheFoldersAgain) {
     t.ctx.run.Running = true;
@@ -107,7 +196,8 @@ TEST_P(StatusBoardTest, TheEndOfARunReadsTheFoldersAgain) {
     const QString before = stateText(1);
     t.ctx.platform.runView->runEnded();
     EXPECT_NE(stateText(1), before);
-    EXPECT_FALSE(shown()->index(1, StateColumn).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(shown()->index(1, StateColumn).data(Qt::BackgroundRole).value<QColor>(),
+              LookOf(BoardState::Fresh).background);
 }
 
 // The board is read once the list is filled, not again at every row added: a thousand rows would read
@@ -130,8 +220,10 @@ TEST_P(StatusBoardTest, UnderTdoTheBoardMarksLateWhatTheModelDoes) {
     ASSERT_EQ(model.locations.size(), 4u);
     EXPECT_TRUE(model.locations[0].late) << "Fresh delivered yesterday, nothing today";
     for (int r = 0; r < 4; ++r) {
-        const bool lateLook =
-            shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>() == LateLook().background;
+        const QColor fill = shown()->index(r, StateColumn).data(Qt::BackgroundRole).value<QColor>();
+        const bool lateLook = fill == LookOf(BoardState::Late).background ||
+                              fill == LookOf(BoardState::OkStillLate).background ||
+                              fill == LookOf(BoardState::NothingOnFile).background;
         EXPECT_EQ(lateLook, model.locations[static_cast<std::size_t>(r)].late) << r;
     }
 }
@@ -147,7 +239,8 @@ TEST_P(StatusBoardTest, ALocationLeftOutIsNeverCalledWithItsReason) {
     EXPECT_EQ(stateText(1).toStdString(), never +
                                               "Location code Fresh is also the code of location 1 (Fresh [Fresh]); "
                                               "this location is not called");
-    EXPECT_EQ(shown()->index(1, StateColumn).data(Qt::BackgroundRole).value<QColor>(), LateLook().background);
+    EXPECT_EQ(shown()->index(1, StateColumn).data(Qt::BackgroundRole).value<QColor>(),
+              LookOf(BoardState::NeverCalled).background);
     EXPECT_EQ(shown()->index(1, StateColumn).data(RowStateModel::ProblemRole).toString(), QStringLiteral("1"));
 }
 
