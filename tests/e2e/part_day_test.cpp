@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,16 +31,13 @@ protected:
         for (const auto& [key, value] : book) bookValue(0, key, value);
     }
 
+    // libfaketime preloaded: its wrapper program names a semaphore after a process id, which runs of
+    // other tests at the same moment can hold.
     ProgramResult cliAt(int days, const std::string& time, const std::vector<std::string>& args) {
-        std::vector<std::string> command{Date(days) + " " + time, TELLARIS_CLI};
-        command.insert(command.end(), args.begin(), args.end());
-        // libfaketime comes before the address sanitizer's runtime in a sanitized build's programs.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string asanOptions =
-            std::string(asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
-        return RunProgram("/usr/bin/faketime", command,
-                          {{"TELLARIS_HOME", home.path().string()}, {"ASAN_OPTIONS", asanOptions}},
-                          output.path().string(), 120);
+        std::map<std::string, std::string> night = UnderFakeTime("@" + Date(days) + " " + time);
+        night["FAKETIME_DONT_FAKE_MONOTONIC"] = "1";
+        night["TELLARIS_HOME"] = home.path().string();
+        return RunProgram(TELLARIS_CLI, args, night, output.path().string(), 120);
     }
 
     std::string backup(const std::string& kind, int days) const {
@@ -70,7 +67,7 @@ TEST_F(NightsRun, APartDaySavedAtHalfPastMidnightGivesWayToTheWholeDayTheNextNig
     const std::string today = ListDate(FleetToday());
     const std::string dayBefore =
         ListDate(std::chrono::year_month_day(std::chrono::sys_days(FleetToday()) - std::chrono::days(1)));
-    EXPECT_TRUE(Contains(r.out, ", OK, still late 2 nights: newest day " + dayBefore + ", 2 nights old")) << r.out;
+    EXPECT_TRUE(Contains(r.out, ", OK, still late 2 nights: newest day " + dayBefore + ", 2 nights old")) << r.exitCode << r.out << r.err;
     EXPECT_TRUE(Contains(r.out, today + " (part day, 00:00-00:30, still in the logger)")) << r.out;
     EXPECT_TRUE(Contains(r.out, "1 of 1 location with AUTOSTART 1 is late")) << r.out;
 
@@ -106,7 +103,7 @@ TEST_F(NightsRun, ALongMemoryIsCaughtUpOverTheNights) {
     EXPECT_FALSE(backup("DF", -1).empty());
     EXPECT_TRUE(backup("DF", -51).empty());
     r = cliAt(0, "08:00:00", {"--status"});
-    EXPECT_TRUE(Contains(r.out, "; 69 days in the logger not on file yet")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "; 69 days in the logger not on file yet")) << r.exitCode << r.out << r.err;
 
     fleetAt(1, {"--days", "121", "--interval", "60", "--memsize", "65024"});
     r = cliAt(1, "00:30:00", {"/A"});
@@ -124,7 +121,7 @@ TEST_F(NightsRun, ALongMemoryIsCaughtUpOverTheNights) {
     }();
     EXPECT_TRUE(backup("DF", -100).empty());
     r = cliAt(1, "08:00:00", {"--status"});
-    EXPECT_TRUE(Contains(r.out, "; 20 days in the logger not on file yet")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "; 20 days in the logger not on file yet")) << r.exitCode << r.out << r.err;
 }
 
 }  // namespace
