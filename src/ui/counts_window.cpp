@@ -26,7 +26,6 @@
 #include "ui/day_strip.h"
 #include "ui/display_text.h"
 #include "ui/frm_tellaris.h"
-#include "ui/window_texts.h"
 
 namespace tellaris {
 
@@ -45,9 +44,18 @@ const std::array<LineLook, 4> Looks = {{{QColor(0x00, 0x72, 0xB2), Qt::SolidLine
 // About this many stamps stand along the time axis.
 constexpr int AxisLabels = 12;
 
-QString ColumnLegend(const DayFileColumn& column) {
-    QString text = column.name.empty() ? QStringLiteral("Column %1").arg(column.number) : DisplayText(column.name);
-    if (!column.firstDirection.empty()) text += QStringLiteral(" (%1)").arg(DisplayText(column.firstDirection));
+// The file's direction word in the window's language; a word it does not know as it stands.
+QString DirectionText(const std::string& direction, const CountsWindowTexts& texts) {
+    if (direction == "In") return QString::fromUtf8(texts.directionIn);
+    if (direction == "Out") return QString::fromUtf8(texts.directionOut);
+    if (direction == "Both") return QString::fromUtf8(texts.directionBoth);
+    return DisplayText(direction);
+}
+
+QString ColumnLegend(const DayFileColumn& column, const CountsWindowTexts& texts) {
+    QString text = column.name.empty() ? QString::fromUtf8(texts.column).arg(column.number) : DisplayText(column.name);
+    if (!column.firstDirection.empty())
+        text += QStringLiteral(" (%1)").arg(DirectionText(column.firstDirection, texts));
     return text;
 }
 
@@ -71,8 +79,7 @@ CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
     CmdEarlier->setObjectName(QStringLiteral("CmdEarlier"));
     CmdLater = new QPushButton(Text(texts_.laterDay), this);
     CmdLater->setObjectName(QStringLiteral("CmdLater"));
-    const MainWindowTexts* translated = TranslatedTexts(ctx.settings.LANGUAGE);
-    CmdClose = new QPushButton(DisplayText((translated ? *translated : DesignTexts()).close), this);
+    CmdClose = new QPushButton(Text(texts_.close), this);
     CmdClose->setObjectName(QStringLiteral("CmdClose"));
     lblDay = new QLabel(this);
     lblDay->setObjectName(QStringLiteral("lblDay"));
@@ -213,7 +220,7 @@ void CountsWindow::ShowChart(const DayFile& file) {
     QStringList totals;
     for (std::size_t k = 0; k < file.columns.size(); ++k) {
         auto* series = new QLineSeries;
-        series->setName(ColumnLegend(file.columns[k]));
+        series->setName(ColumnLegend(file.columns[k], texts_));
         QPen pen(Looks[k % Looks.size()].colour, 2, Looks[k % Looks.size()].style);
         series->setPen(pen);
         for (int i = 1; i <= count; ++i) {

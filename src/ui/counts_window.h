@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/day_file_list.h"
+
 class QChart;
 class QChartView;
 class QLabel;
@@ -55,7 +57,7 @@ private:
 
     const CountsWindowTexts& texts_;
     std::string folder_;
-    std::vector<std::string> files_;
+    DayFileNames files_;
     int index_ = -1;
 };
 

@@ -5,8 +5,8 @@
 namespace tellaris {
 
 // The texts of the counts window, UTF-8, with Qt's %1, %2 for what is filled in. As in the main window,
-// "NL" gives the Dutch set, "D" the German and "FR" the French one; every other code the English. The Close button
-// takes the main window's caption.
+// "NL" gives the Dutch set, "D" the German and "FR" the French one; every other code the English. Only
+// const char* members, so that a test can walk them all.
 struct CountsWindowTexts {
     const char* title;  // %1 name, %2 location code
     const char* earlierDay;
@@ -21,7 +21,19 @@ struct CountsWindowTexts {
     const char* count;
     const char* menuItem;  // in the main window's row menu
     const char* lastDays;  // %1 days ending today, the strip of days on file
-    const char* onFile;    // %1 the day
+    const char* dayIs;     // %1 the day, %2 what the strip says of it
+    const char* close;
+    const char* column;  // %1 the column's number, for a column without a name
+    const char* directionIn;
+    const char* directionOut;
+    const char* directionBoth;
+    // The key of the strip of days, and what a day's tooltip says of it.
+    const char* onFile;
+    const char* partDay;
+    const char* missing;
+    const char* stillInLogger;
+    const char* lost;
+    const char* beforeFirstFile;
 };
 
 const CountsWindowTexts& CountsTextsFor(const std::string& language);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 #include "datafiles/delivery_history.h"
 #include "ui/counts_window_texts.h"
@@ -16,40 +17,94 @@ namespace {
 
 constexpr int Cell = 10;
 constexpr int Step = 12;
+constexpr int KeyGap = 14;              // between one entry of the key and the next
 const QColor OnFile(0x00, 0x72, 0xB2);  // Okabe-Ito blue
+
+std::chrono::sys_days DayOf(const LocalDateTime& t) {
+    using namespace std::chrono;
+    return sys_days{
+        year_month_day{year{t.year}, month{static_cast<unsigned>(t.month)}, day{static_cast<unsigned>(t.day)}}};
+}
+
+QString TwoDigits(unsigned n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 }  // namespace
 
-DayStrip::DayStrip(const std::vector<std::string>& dayFiles, const LocalDateTime& today, const LastCalls* record,
+DayStrip::DayStrip(const DayFileNames& dayFiles, const LocalDateTime& today, const LastCalls* record,
                    const std::string& language, const CountsWindowTexts& texts, QWidget* parent)
     : QWidget(parent),
       texts_(texts),
       files_(StripDays),
       fates_(StripDays, MissingDayFate::Unknown),
+      parts_(StripDays),
       language_(language) {
     setObjectName(QStringLiteral("DayStrip"));
     using namespace std::chrono;
-    const sys_days now{year_month_day{year{today.year}, month{static_cast<unsigned>(today.month)},
-                                      day{static_cast<unsigned>(today.day)}}};
-    first_ = now - days{StripDays - 1};
+    first_ = DayOf(today) - days{StripDays - 1};
+    std::optional<sys_days> firstFile;
     for (const std::string& name : dayFiles) {
         const auto date = DayOfDayFile(name);
         if (!date) continue;
+        firstFile = std::min(firstFile.value_or(sys_days{*date}), sys_days{*date});
         const auto i = (sys_days{*date} - first_).count();
         if (i >= 0 && i < StripDays) files_[static_cast<std::size_t>(i)] = name;
     }
-    for (int i = 0; i < StripDays; ++i)
-        if (files_[static_cast<std::size_t>(i)].empty())
-            fates_[static_cast<std::size_t>(i)] = FateOfMissingDay(record, year_month_day{first_ + days{i}});
+    beforeFirst_ =
+        firstFile ? static_cast<int>(std::clamp<long>((*firstFile - first_).count(), 0, StripDays)) : StripDays;
+    for (int i = 0; i < StripDays; ++i) {
+        const std::string& name = files_[static_cast<std::size_t>(i)];
+        if (name.empty())
+            fates_[static_cast<std::size_t>(i)] = FateOfMissingDay(record, dayOf(i));
+        else if (i < StripDays - 1)  // today's file holds the day so far, as the history counts it
+            parts_[static_cast<std::size_t>(i)] = PartDayOfFile(dayFiles.folder + name);
+    }
     captionWidth_ = fontMetrics().horizontalAdvance(QString::fromUtf8(texts_.lastDays).arg(StripDays)) + 8;
+    int x = captionWidth_;
+    for (std::size_t k = 0; k < StripDayKinds.size(); ++k) {
+        keyX_[k] = x;
+        x += Cell + 4 + fontMetrics().horizontalAdvance(keyText(StripDayKinds[k])) + KeyGap;
+    }
+    keyWidth_ = x - KeyGap;
     setMouseTracking(true);
 }
 
+int DayStrip::rowHeight() const { return std::max(Cell + 4, fontMetrics().height()); }
+
 QSize DayStrip::sizeHint() const {
-    return {captionWidth_ + StripDays * Step, std::max(Cell + 4, fontMetrics().height())};
+    return {std::max(captionWidth_ + StripDays * Step, keyWidth_), 2 * rowHeight() + fontMetrics().height() + 4};
 }
 
-QRect DayStrip::cellRect(int i) const { return {captionWidth_ + i * Step, (height() - Cell) / 2, Cell, Cell}; }
+QRect DayStrip::cellRect(int i) const { return {captionWidth_ + i * Step, (rowHeight() - Cell) / 2, Cell, Cell}; }
+
+QRect DayStrip::keyCellRect(StripDay kind) const {
+    const auto k =
+        static_cast<std::size_t>(std::find(StripDayKinds.begin(), StripDayKinds.end(), kind) - StripDayKinds.begin());
+    return {keyX_[k], rowHeight() + fontMetrics().height() + 4 + (rowHeight() - Cell) / 2, Cell, Cell};
+}
+
+QString DayStrip::keyText(StripDay kind) const {
+    switch (kind) {
+        case StripDay::OnFile: return QString::fromUtf8(texts_.onFile);
+        case StripDay::PartDay: return QString::fromUtf8(texts_.partDay);
+        case StripDay::Missing: return QString::fromUtf8(texts_.missing);
+        case StripDay::StillInLogger: return QString::fromUtf8(texts_.stillInLogger);
+        case StripDay::Lost: return QString::fromUtf8(texts_.lost);
+        case StripDay::BeforeFirstFile: return QString::fromUtf8(texts_.beforeFirstFile);
+    }
+    return {};
+}
+
+StripDay DayStrip::kindOf(int i) const {
+    const auto at = static_cast<std::size_t>(i);
+    if (!files_[at].empty()) return parts_[at] ? StripDay::PartDay : StripDay::OnFile;
+    if (i < beforeFirst_) return StripDay::BeforeFirstFile;
+    switch (fates_[at]) {
+        case MissingDayFate::StillInLogger: return StripDay::StillInLogger;
+        case MissingDayFate::Lost: return StripDay::Lost;
+        case MissingDayFate::Unknown: break;
+    }
+    return StripDay::Missing;
+}
 
 int DayStrip::cellAt(const QPoint& at) const {
     for (int i = 0; i < StripDays; ++i)
@@ -57,30 +112,108 @@ int DayStrip::cellAt(const QPoint& at) const {
     return -1;
 }
 
-std::string DayStrip::dayText(int i) const {
-    return DayText(std::chrono::year_month_day{first_ + std::chrono::days{i}});
+std::chrono::year_month_day DayStrip::dayOf(int i) const {
+    return std::chrono::year_month_day{first_ + std::chrono::days{i}};
+}
+
+QString DayStrip::dayTip(int i) const {
+    const QString day = DisplayText(DayText(dayOf(i)));
+    const QString is = QString::fromUtf8(texts_.dayIs);
+    const StripDay kind = kindOf(i);
+    switch (kind) {
+        case StripDay::OnFile:
+        case StripDay::BeforeFirstFile: return is.arg(day, keyText(kind));
+        case StripDay::PartDay: {
+            const DaySpan& span = *parts_[static_cast<std::size_t>(i)];
+            return is.arg(day,
+                          keyText(kind) + QStringLiteral(" %1-%2").arg(DisplayText(span.from), DisplayText(span.to)));
+        }
+        case StripDay::Missing:
+        case StripDay::StillInLogger:
+        case StripDay::Lost: break;
+    }
+    return DisplayText(MissingDayText(DayText(dayOf(i)), fates_[static_cast<std::size_t>(i)], language_));
+}
+
+void DayStrip::paintCell(QPainter& p, const QRect& area, StripDay kind) const {
+    const QRect cell = area.adjusted(0, 0, -1, -1);
+    const QColor frame = palette().color(QPalette::Mid);
+    switch (kind) {
+        case StripDay::OnFile:
+            p.setPen(QPen(OnFile, 1));
+            p.setBrush(OnFile);
+            p.drawRect(cell);
+            break;
+        case StripDay::PartDay:
+            p.setPen(QPen(OnFile, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(cell);
+            p.fillRect(QRect(area.left(), area.top() + Cell / 2, Cell, Cell - Cell / 2), OnFile);
+            break;
+        case StripDay::Missing:
+        case StripDay::StillInLogger:
+        case StripDay::Lost:
+            p.setPen(QPen(frame, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(cell);
+            if (kind == StripDay::StillInLogger) {
+                p.setBrush(OnFile);
+                p.setPen(Qt::NoPen);
+                p.drawEllipse(cell.center() + QPointF(0.5, 0.5), 2.0, 2.0);
+            } else if (kind == StripDay::Lost) {
+                p.drawLine(cell.bottomLeft(), cell.topRight());
+            }
+            break;
+        case StripDay::BeforeFirstFile:
+            p.setPen(QPen(frame, 1));
+            p.drawLine(QPoint(cell.left() + 2, cell.center().y()), QPoint(cell.right() - 2, cell.center().y()));
+            break;
+    }
 }
 
 void DayStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawText(QRect(0, 0, captionWidth_, height()), Qt::AlignVCenter | Qt::AlignLeft,
+    const int row = rowHeight();
+    const int markTop = row;
+    const int textHeight = fontMetrics().height();
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(QRect(0, 0, captionWidth_, row), Qt::AlignVCenter | Qt::AlignLeft,
                QString::fromUtf8(texts_.lastDays).arg(StripDays));
-    for (int i = 0; i < StripDays; ++i) {
-        const bool present = !files_[static_cast<std::size_t>(i)].empty();
-        p.setPen(QPen(present ? OnFile : palette().color(QPalette::Mid), 1));
-        p.setBrush(present ? QBrush(OnFile) : Qt::NoBrush);
-        const QRect cell = cellRect(i).adjusted(0, 0, -1, -1);
-        p.drawRect(cell);
-        if (present) continue;
-        switch (fates_[static_cast<std::size_t>(i)]) {
-            case MissingDayFate::StillInLogger:
-                p.setBrush(OnFile);
-                p.setPen(Qt::NoPen);
-                p.drawEllipse(cell.center() + QPointF(0.5, 0.5), 2.0, 2.0);
-                break;
-            case MissingDayFate::Lost: p.drawLine(cell.bottomLeft(), cell.topRight()); break;
-            case MissingDayFate::Unknown: break;
+
+    // The firsts of the months with their "MM-YYYY", then the Mondays with their day where there is room.
+    std::vector<QRect> taken;
+    const QPen markPen(palette().color(QPalette::WindowText), 1);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < StripDays; ++i) {
+            const std::chrono::year_month_day day = dayOf(i);
+            const bool monthStart = day.day() == std::chrono::day{1};
+            const bool monday = std::chrono::weekday{first_ + std::chrono::days{i}} == std::chrono::Monday;
+            const int x = cellRect(i).left() - 1;
+            p.setPen(markPen);
+            if (pass == 0 && monthStart) {
+                p.drawLine(x, 0, x, markTop + textHeight);
+                const QString label =
+                    TwoDigits(static_cast<unsigned>(day.month())) + QLatin1Char('-') + QString::number(int(day.year()));
+                const QRect at(x + 2, markTop, fontMetrics().horizontalAdvance(label) + 2, textHeight);
+                p.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, label);
+                taken.push_back(at.adjusted(-2, 0, 2, 0));
+            } else if (pass == 1 && monday && !monthStart) {
+                p.drawLine(x, markTop, x, markTop + 3);
+                const QString label = TwoDigits(static_cast<unsigned>(day.day()));
+                const QRect at(x + 2, markTop, fontMetrics().horizontalAdvance(label) + 2, textHeight);
+                if (std::none_of(taken.begin(), taken.end(), [&](const QRect& r) { return r.intersects(at); }))
+                    p.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, label);
+            }
         }
+    }
+    for (int i = 0; i < StripDays; ++i) paintCell(p, cellRect(i), kindOf(i));
+
+    for (StripDay kind : StripDayKinds) {
+        const QRect sample = keyCellRect(kind);
+        paintCell(p, sample, kind);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(sample.right() + 5, sample.center().y() - row / 2, width(), row),
+                   Qt::AlignLeft | Qt::AlignVCenter, keyText(kind));
     }
 }
 
@@ -93,15 +226,10 @@ bool DayStrip::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int i = cellAt(help->pos());
-        if (i < 0) {
+        if (i < 0)
             QToolTip::hideText();
-        } else {
-            const QString text =
-                files_[static_cast<std::size_t>(i)].empty()
-                    ? DisplayText(MissingDayText(dayText(i), fates_[static_cast<std::size_t>(i)], language_))
-                    : QString::fromUtf8(texts_.onFile).arg(DisplayText(dayText(i)));
-            QToolTip::showText(help->globalPos(), text, this);
-        }
+        else
+            QToolTip::showText(help->globalPos(), dayTip(i), this);
         return true;
     }
     return QWidget::event(event);

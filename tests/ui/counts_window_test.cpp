@@ -9,14 +9,19 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QRegularExpression>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "datafiles/count_writers.h"
 #include "datafiles/last_calls.h"
 #include "session/writer_reports.h"
 #include "fakes/more/saved_last_calls.h"
 #include "fakes/fake_platform.h"
+#include "ui/counts_texts_walk.h"
 #include "ui/counts_window.h"
+#include "ui/counts_window_texts.h"
 #include "ui/day_strip.h"
 #include "ui/frm_tellaris.h"
 #include "ui/qt_widgets_app.h"
@@ -157,6 +162,96 @@ TEST_F(CountsWindowTest, TheStripMarksMissingDaysStillInTheLoggerAndLostOnes) {
     EXPECT_EQ(window.StripDays->cells()[58], "DF261217.007");
 }
 
+// What the strip draws of a day: nothing missed before the first file, a part day not as a whole one,
+// and a key whose samples are drawn as the days they stand for.
+TEST_F(CountsWindowTest, TheStripTellsPartDaysAndDaysBeforeTheFirstFileAndItsKeyShowsEveryKind) {
+    writeDay(14);
+    writeDay(16);
+    writeDay(17, 2);  // 00:00 to 00:30 only
+    t.clock.setWall({2026, 12, 18, 8, 0, 0, 0, 5});
+    CountsWindow window(t.ctx, 1);
+    window.show();
+    const DayStrip& strip = *window.StripDays;
+    // Cell 59 is today, 18-12-2026; 55 is 14-12, the first file.
+    EXPECT_EQ(strip.kindOf(0), StripDay::BeforeFirstFile);
+    EXPECT_EQ(strip.kindOf(54), StripDay::BeforeFirstFile);
+    EXPECT_EQ(strip.kindOf(55), StripDay::OnFile);
+    EXPECT_EQ(strip.kindOf(56), StripDay::Missing);
+    EXPECT_EQ(strip.kindOf(57), StripDay::OnFile);
+    EXPECT_EQ(strip.kindOf(58), StripDay::PartDay);
+    EXPECT_EQ(strip.kindOf(59), StripDay::Missing);
+    EXPECT_EQ(strip.dayTip(58), QStringLiteral("17-12-2026: part day 00:00-00:30"));
+    EXPECT_EQ(strip.dayTip(10), QStringLiteral("30-10-2026: before the first file"));
+    EXPECT_EQ(strip.dayTip(57), QStringLiteral("16-12-2026: on file"));
+
+    const QImage image = window.StripDays->grab().toImage();
+    const auto pixels = [&](const QRect& r) { return image.copy(r); };
+    const std::map<StripDay, int> cellOf = {
+        {StripDay::BeforeFirstFile, 3}, {StripDay::OnFile, 57}, {StripDay::PartDay, 58}, {StripDay::Missing, 56}};
+    std::set<QString> words;
+    for (StripDay kind : StripDayKinds) {
+        const QRect sample = strip.keyCellRect(kind);
+        ASSERT_TRUE(image.rect().contains(sample));
+        words.insert(strip.keyText(kind));
+        if (cellOf.count(kind)) {
+            EXPECT_EQ(pixels(sample), pixels(strip.cellRect(cellOf.at(kind))));
+        }
+        for (StripDay other : StripDayKinds) {
+            if (other != kind) {
+                EXPECT_NE(pixels(sample), pixels(strip.keyCellRect(other)));
+            }
+        }
+    }
+    EXPECT_EQ(words.size(), StripDayKinds.size());
+    EXPECT_TRUE(words.count(QStringLiteral("missing, still in the logger")));
+    // A part day is filled below and empty above; a day before the first file has no frame.
+    const QRect part = strip.cellRect(58);
+    EXPECT_NE(image.pixelColor(part.center().x(), part.top() + 2),
+              image.pixelColor(part.center().x(), part.bottom() - 2));
+    const QRect before = strip.cellRect(3);
+    EXPECT_NE(image.pixelColor(before.topLeft()), image.pixelColor(strip.cellRect(56).topLeft()));
+    EXPECT_GE(strip.width(), strip.keyCellRect(StripDay::BeforeFirstFile).right());
+}
+
+// Wherever a language has its own word, the window never shows the English one: walked over the whole
+// table of the window's texts, with a file of unnamed columns so that their legend shows too.
+TEST_F(CountsWindowTest, EveryTextOfTheWindowIsInItsLanguageWhereATranslationExists) {
+    t.ctx.table.location(1).CHANNEL3 = "";
+    writeDay(16);
+    writeDay(17, 2);
+    t.clock.setWall({2026, 12, 18, 8, 0, 0, 0, 5});
+    const std::vector<const char*> english = test::AllCountsTexts(CountsTextsFor(""));
+    for (const char* language : {"NL", "D", "FR"}) {
+        SCOPED_TRACE(language);
+        t.ctx.settings.LANGUAGE = language;
+        CountsWindow window(t.ctx, 1);
+        window.show();
+        QStringList shown{window.windowTitle()};
+        for (const QLabel* label : window.findChildren<QLabel*>()) shown << label->text();
+        for (const QPushButton* button : window.findChildren<QPushButton*>()) shown << button->text();
+        for (const QAbstractSeries* series : window.chart()->series()) shown << series->name();
+        for (StripDay kind : StripDayKinds) shown << window.StripDays->keyText(kind);
+        for (int i = 0; i < DayStrip::StripDays; ++i) shown << window.StripDays->dayTip(i);
+        const std::vector<const char*> own = test::AllCountsTexts(CountsTextsFor(language));
+        ASSERT_EQ(own.size(), english.size());
+        for (std::size_t k = 0; k < english.size(); ++k) {
+            if (std::string(own[k]) == english[k]) continue;  // the same word in both, such as "interval"
+            // The English text's words between what is filled in, of three letters or more.
+            for (const QString& part :
+                 QString::fromUtf8(english[k]).split(QRegularExpression(QStringLiteral("%\\d")))) {
+                const QString words = part.trimmed().remove(QRegularExpression(QStringLiteral("^\\W+|\\W+$")));
+                if (words.size() < 3) continue;
+                const QRegularExpression word(QStringLiteral("\\b") + QRegularExpression::escape(words) +
+                                              QStringLiteral("\\b"));
+                for (const QString& text : shown)
+                    EXPECT_FALSE(text.contains(word)) << words.toStdString() << " in " << text.toStdString();
+            }
+        }
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(CountsTextsFor(language).column).arg(3) + QStringLiteral(" (") +
+                                   QString::fromUtf8(CountsTextsFor(language).directionOut) + QStringLiteral(")")));
+    }
+}
+
 TEST_F(CountsWindowTest, ADamagedFileIsNamedWithItsFaultAndTheOtherDaysStillShow) {
     writeDay(16);
     std::string damaged = test::ReadFile(backup() + "DF261216.007");
@@ -232,7 +327,7 @@ TEST_F(CountsWindowTest, ALocationWithoutDataSaysSoInTheMiddleInTheWindowsLangua
     };
     const Case cases[] = {
         {"", "Counts - Hall [007]", "No DF files of location 007 in ", "Close"},
-        {"FR", "Comptages - Hall [007]", "Aucun fichier DF du site 007 dans ", "Close"},
+        {"FR", "Comptages - Hall [007]", "Aucun fichier DF du site 007 dans ", "Fermer"},
         {"NL", "Tellingen - Hall [007]", "Geen DF-bestanden van locatie 007 in ", "Sluiten"},
         {"D", "Zählungen - Hall [007]", "Keine DF-Dateien vom Standort 007 in ", "Schließen"},
     };

@@ -14,6 +14,7 @@
 #include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "ui/counts_window.h"
+#include "ui/counts_texts_walk.h"
 #include "ui/counts_window_texts.h"
 #include "ui/delivery_texts.h"
 #include "ui/delivery_texts.h"
@@ -105,7 +106,7 @@ protected:
             if (button->objectName() != QStringLiteral("CmdClose")) texts << button->text();
         // The strip of days paints its caption and names its days in tooltips.
         const CountsWindowTexts& strip = CountsTextsFor(GetParam());
-        texts << QString::fromUtf8(strip.lastDays) << QString::fromUtf8(strip.onFile);
+        for (const char* text : test::AllCountsTexts(strip)) texts << QString::fromUtf8(text);
         for (MissingDayFate fate : {MissingDayFate::StillInLogger, MissingDayFate::Lost, MissingDayFate::Unknown})
             texts << QString::fromStdString(MissingDayText("17-12-2026", fate, GetParam()));
         return texts;
