@@ -198,11 +198,11 @@ void DayStrip::paintEvent(QPaintEvent*) {
                 p.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, label);
                 taken.push_back(at.adjusted(-2, 0, 2, 0));
             } else if (pass == 1 && monday && !monthStart) {
-                p.drawLine(x, markTop, x, markTop + 3);
                 const QString label = TwoDigits(static_cast<unsigned>(day.day()));
-                const QRect at(x + 2, markTop, fontMetrics().horizontalAdvance(label) + 2, textHeight);
-                if (std::none_of(taken.begin(), taken.end(), [&](const QRect& r) { return r.intersects(at); }))
-                    p.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, label);
+                const QRect at(x - 1, markTop, fontMetrics().horizontalAdvance(label) + 4, textHeight);
+                if (std::any_of(taken.begin(), taken.end(), [&](const QRect& r) { return r.intersects(at); })) continue;
+                p.drawLine(x, markTop, x, markTop + 3);
+                p.drawText(at.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
             }
         }
     }
