@@ -6,16 +6,10 @@
 set -eu
 build=${1:-build}
 cli=$(realpath "$build/bin/tellaris-cli")
-sim=$(realpath "$build/bin/tellaris-sim")
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
-"$sim" --loggers 1000 --base-port 41001 --write-config "$home" --config-only >/dev/null
-days=$(for n in $(seq 1 14); do date -d "$n days ago" +%y%m%d; done)
-for code in $(sed -n 's/^LOCATIONCODE *= *//p' "$home/Orvelle.ini"); do
-    mkdir -p "$home/backup/$code"
-    for day in $days; do printf '"x"\r\n' >"$home/backup/$code/DF$day.$code"; done
-done
+"$(dirname "$0")/thousand_locations.sh" "$build" "$home"
 
 export TELLARIS_HOME="$home"
 if command -v hyperfine >/dev/null; then

@@ -12,6 +12,8 @@ if [ "${1:-}" = "--inside-x" ]; then
   # Here DISPLAY names the virtual screen; TELLARIS_HOME holds the fleet's configuration.
   out=$2 width=$3 height=$4
   px() { echo $(( ($1 + 7) / 15 )); }  # twips to pixels at 96 dpi
+  # The one window on screen by that name: a search also finds Qt's hidden windows of the same title.
+  shown() { xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
 
   "$build/bin/tellaris" & program=$!
   trap 'kill $program 2>/dev/null || true' EXIT
@@ -19,7 +21,7 @@ if [ "${1:-}" = "--inside-x" ]; then
   import -window root -crop "$(px 6090)x$(px 4335)+$(( (width - $(px 6090)) / 2 ))+$(( (height - $(px 4335)) / 2 ))" \
     +repage "$out/splash.png"
 
-  main=$(xdotool search --sync --name '^Tellaris - ')
+  main=$(shown '^Tellaris - ')
   # Wide enough for every column the run fills and the reasons of failed rows; there is no window
   # manager to maximise it.
   xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 1250 560
@@ -62,15 +64,17 @@ if [ "${1:-}" = "--inside-x" ]; then
   import -window "$main" "$out/main-window-stopped.png"
 
   xdotool mousemove "$log_x" "$button_y" click 1
-  viewer=$(xdotool search --sync --name '^Review log$')
+  viewer=$(shown '^Review log$')
   sleep 0.5
   import -window "$viewer" "$out/log-viewer.png"
-  xdotool key --window "$viewer" Escape
+  # A key sent to a window id is an X send-event, which fails on Qt's unmapped helper windows of the
+  # same name: the test extension types into the dialog, which holds the focus.
+  xdotool windowfocus --sync "$viewer" key Escape
   sleep 0.5
 
   # A double-click on the first row opens the counts window of its location's latest day.
   xdotool mousemove "$(( X + 120 ))" "$(( Y + $(px 180) + 30 ))" click --repeat 2 --delay 80 1
-  counts=$(xdotool search --sync --name '^Counts - ')
+  counts=$(shown '^Counts - ')
   xdotool windowmove --sync "$counts" 0 0 windowsize --sync "$counts" 960 560
   sleep 1
   import -window "$counts" "$out/counts-window.png"
@@ -82,7 +86,7 @@ if [ "${1:-}" = "--inside-x" ]; then
   sed -i 's/^LANGUAGE=.*$//' "$TELLARIS_HOME/Tellaris.ini"
   echo "LANGUAGE=NL" >> "$TELLARIS_HOME/Tellaris.ini"
   "$build/bin/tellaris" /A --stay-open & program=$!
-  main=$(xdotool search --sync --name '^Tellaris - ')
+  main=$(shown '^Tellaris - ')
   xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 1250 560
   run_over 3
   eval "$(xdotool getwindowgeometry --shell "$main")"
