@@ -175,6 +175,7 @@ private:
         Check(curl_easy_setopt(c, CURLOPT_XFERINFODATA, this), "Mail set-up");
         started_ = Clock::now();
         moved_ = started_;
+        commandAt_ = started_;
     }
 
     // libcurl tells its socket to no one during the transfer: it is taken as it is made, and let go as
