@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/read_day_file.h"
 #include "fakes/more/run_program.h"
+#include "archive_rows.h"
 #include "fleet_fixture.h"
 
 namespace tellaris::test {
@@ -30,24 +30,6 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return r.out;
     }
-    // What the archive should hold of the location's DF files, in the rows of ArchivedRows.
-    std::string expectedRows(const std::string& code) {
-        std::string rows;
-        for (const std::string& name : files("backup/" + code)) {
-            if (name.rfind("DF", 0) != 0) continue;
-            const DayFileRead read = ParseDayFile(name, home.read("backup/" + code + "/" + name));
-            EXPECT_TRUE(read.ok()) << read.error.message();
-            if (!read.ok()) continue;
-            const std::string day = "20" + read.file->date.substr(0, 2) + "-" + read.file->date.substr(3, 2) + "-" +
-                                    read.file->date.substr(6, 2);
-            for (const DayFileLine& line : read.file->lines) {
-                rows += code + "|" + day + "|" + (line.stamp == "23:59" ? "00:00" : line.stamp);
-                for (const std::int64_t v : line.values) rows += "|" + std::to_string(v);
-                rows += "\n";
-            }
-        }
-        return rows;
-    }
     std::string archivedRows(const std::string& code) {
         return sql(
             "SELECT location, day, substr(interval_end, 12, 5), count1, count2, count3, count4 FROM intervals "
@@ -67,7 +49,7 @@ TEST_F(CliArchive, EveryDayOfTheNightIsInTheArchiveAsInItsFileAndASecondRunRepla
         EXPECT_EQ(r.err, "");
         for (const char* code : {"101", "102", "103"}) {
             SCOPED_TRACE(code);
-            const std::string expected = expectedRows(code);
+            const std::string expected = DayFileRows(home, code);
             EXPECT_NE(expected, "");
             EXPECT_EQ(archivedRows(code), expected);
         }
@@ -85,7 +67,7 @@ TEST_F(CliArchive, TodaysCountsGoInToo) {
     setting("ARCHIVE", "sqlite");
     const ProgramResult r = runCli({"/TDO"});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    for (const char* code : {"101", "102"}) EXPECT_EQ(archivedRows(code), expectedRows(code)) << code;
+    for (const char* code : {"101", "102"}) EXPECT_EQ(archivedRows(code), DayFileRows(home, code)) << code;
     EXPECT_EQ(sql("SELECT location FROM days ORDER BY location"), "101\n102\n");
 }
 

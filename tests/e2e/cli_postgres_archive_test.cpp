@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "datafiles/read_day_file.h"
 #include "fakes/more/postgres_server.h"
+#include "archive_rows.h"
 #include "fleet_fixture.h"
 
 namespace tellaris::test {
@@ -23,24 +23,6 @@ protected:
         environment["PGPASSFILE"] = pg.passFile();
         environment["TELLARIS_ARCHIVE_TIMEOUT"] = "2";
     }
-    // The intervals of the location's DF files as psql prints the archive's rows.
-    std::string expectedRows(const std::string& code) {
-        std::string rows;
-        for (const std::string& name : files("backup/" + code)) {
-            if (name.rfind("DF", 0) != 0) continue;
-            const DayFileRead read = ParseDayFile(name, home.read("backup/" + code + "/" + name));
-            EXPECT_TRUE(read.ok()) << read.error.message();
-            if (!read.ok()) continue;
-            const std::string day = "20" + read.file->date.substr(0, 2) + "-" + read.file->date.substr(3, 2) + "-" +
-                                    read.file->date.substr(6, 2);
-            for (const DayFileLine& line : read.file->lines) {
-                rows += code + "|" + day + "|" + (line.stamp == "23:59" ? "00:00" : line.stamp);
-                for (const std::int64_t v : line.values) rows += "|" + std::to_string(v);
-                rows += "\n";
-            }
-        }
-        return rows;
-    }
     std::string archivedRows(const std::string& code) {
         return pg.psql(
             "SELECT location, day, to_char(interval_end AT TIME ZONE 'UTC', 'HH24:MI'), count1, count2, "
@@ -50,7 +32,7 @@ protected:
     void expectEveryDayArchived(const std::vector<std::string>& codes) {
         for (const std::string& code : codes) {
             SCOPED_TRACE(code);
-            const std::string expected = expectedRows(code);
+            const std::string expected = DayFileRows(home, code);
             EXPECT_NE(expected, "");
             EXPECT_EQ(archivedRows(code), expected);
         }
