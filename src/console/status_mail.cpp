@@ -101,7 +101,7 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
 }
 
 bool SendStatusMail(Program& ctx, const NightStatus& status) {
-    MailComponent& mail = *ctx.platform.mail;
+    MailComponent& mail = ctx.report.mail;
     mail.server = Trim(ctx.settings.SMTPSERVER);
     mail.mailfrom = Trim(ctx.settings.STATUSMAILFROM);
     mail.cc.clear();

@@ -12,7 +12,6 @@
 #include "platform/event_pump.h"
 #include "platform/file_system.h"
 #include "platform/folder_lock.h"
-#include "platform/mail_component.h"
 #include "platform/mail_queue.h"
 #include "platform/messages.h"
 #include "platform/run_view.h"
@@ -105,7 +104,6 @@ struct NullServices {
     NullFileSystem files;
     InlineSaveQueue saves{files};
     NullSocketFactory sockets;
-    MailComponent mail;
     NullMailQueue mails;
     NullArchiver archiver;
     NullArchiveQueue archive;

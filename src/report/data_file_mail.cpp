@@ -80,7 +80,7 @@ std::string DataFilesWhat(const Location& loc) { return "data files of location 
 
 // After a stop no archive is made and nothing is attached: the mail is only reported as not sent.
 void NotSent(const ReportContext& ctx, const Location& loc) {
-    MailComponent& mail = *ctx.platform.mail;
+    MailComponent& mail = ctx.report.mail;
     SetAddresses(ctx, mail, loc);
     SetMailLogin(ctx, mail);
     SendMail(ctx, mail, DataFilesWhat(loc));
@@ -96,7 +96,7 @@ void FileListForm(const ReportContext& ctx, const Location& loc) {
         WriteLog(ctx, "No files found to send email", LogKind::Stamped);
         return;
     }
-    MailComponent& mail = *ctx.platform.mail;
+    MailComponent& mail = ctx.report.mail;
     Attached attached(mail);
     for (const std::string& file : files) attached.add(file);
     SetAddresses(ctx, mail, loc);
@@ -178,7 +178,7 @@ void FinishArchive(const ReportContext& ctx, const Location& loc, const ArchiveJ
         return;
     }
     WriteLog(ctx, "Files zipped to " + job.name, LogKind::Stamped);
-    MailComponent& mail = *ctx.platform.mail;
+    MailComponent& mail = ctx.report.mail;
     Attached attached(mail);
     SetAddresses(ctx, mail, loc);
     attached.add(job.path);

@@ -68,9 +68,7 @@ TEST(HeldSavesUnderALowLimit, AreSavedInPartsThatTheLimitHolds) {
     ASSERT_EQ(whole.size(), 28u) << "all forty open at once do not fit";
     EXPECT_EQ(whole.front().error, "Too many open files");
 
-    LimitSaveFilesOpenAtOnce(8);
-    const std::vector<SaveFailure> parts = FortyFiles(dir).commit(files);
-    LimitSaveFilesOpenAtOnce(std::numeric_limits<std::size_t>::max());
+    const std::vector<SaveFailure> parts = FortyFiles(dir).commit(files, 8);
     EXPECT_TRUE(parts.empty()) << parts.front().path << ": " << parts.front().error;
     for (int k = 0; k < 40; ++k) EXPECT_EQ(dir.read("DF" + std::to_string(k)), "day " + std::to_string(k));
 }

@@ -110,7 +110,7 @@ TEST_F(DataFileMail, AttachesEveryDataFileOfTheLocationInOneMail) {
     EXPECT_EQ(m.password, " secret ");
     EXPECT_EQ(log(), (std::vector<std::string>{"3 File send to  client@example.org  from D-9",
                                                "3 File send to  copy@example.org  from D-9"}));
-    EXPECT_TRUE(mail.attachments().empty());
+    EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
     for (const auto& f : dataFiles) EXPECT_TRUE(exists(f)) << f;
     EXPECT_TRUE(archiver.calls.empty());
 }
@@ -195,7 +195,7 @@ TEST_F(DataFileMail, ZipFormMailsOneArchiveOfTheDataFilesAndRemovesIt) {
     EXPECT_EQ(log(), (std::vector<std::string>{"Files zipped to 1218417.zip", "File send to  client@example.org ",
                                                "File send to  copy@example.org "}));
     EXPECT_FALSE(fs::exists(archive));
-    EXPECT_TRUE(mail.attachments().empty());
+    EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
     for (const auto& f : dataFiles) EXPECT_FALSE(exists(f)) << f;
 }
 
@@ -261,7 +261,7 @@ TEST_F(DataFileMail, FailedDeletionInTheAttachmentFormFollowsTheErrorRule) {
     mail.onSend = [&](const RecordingMail::Mail&) { BlockDeletion(data, "DF261217.417"); };
     SendMailToClient(tc.ctx, 1);
     EXPECT_EQ(tc.messages.shown.size(), 1u);
-    EXPECT_TRUE(mail.attachments().empty());
+    EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
 }
 
 TEST_F(DataFileMail, FailedDeletionInTheZipFormReachesTheRunAndLeavesNoArchive) {
@@ -270,7 +270,7 @@ TEST_F(DataFileMail, FailedDeletionInTheZipFormReachesTheRunAndLeavesNoArchive) 
     mail.onSend = [&](const RecordingMail::Mail&) { BlockDeletion(data, "DF261217.417"); };
     EXPECT_THROW(SendMailToClient(tc.ctx, 1), fs::filesystem_error);
     EXPECT_FALSE(exists("1218417.zip"));
-    EXPECT_TRUE(mail.attachments().empty());
+    EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
 }
 
 // A platform given no mail queue or archiver holds the null ones: the mail fails by the error rule
@@ -284,7 +284,7 @@ TEST_F(DataFileMail, AMissingMailComponentOrArchiverFollowsTheErrorRule) {
     loc().CONVERTTOZIP = 1;
     SendMailToClient(tc.ctx, 1);
     EXPECT_EQ(tc.messages.shown, (std::vector<std::string>{"No mail component", "No archiver"}));
-    EXPECT_TRUE(mail.attachments().empty());
+    EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
     for (const std::string& name : dataFiles) EXPECT_TRUE(exists(name)) << name;
 }
 
