@@ -12,7 +12,7 @@ std::shared_ptr<const SaveTicket> BackgroundSaveQueue::submit(HeldSaves held) {
         ticket->finish({});
         return ticket;
     }
-    worker_.submit({std::move(held), mostOpenAtOnce()}, ticket);
+    worker_.submit({std::move(held), mostOpenAtOnce_}, ticket);
     return ticket;
 }
 

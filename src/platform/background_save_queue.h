@@ -19,6 +19,7 @@ public:
 
     std::shared_ptr<const SaveTicket> submit(HeldSaves held) override;
     void drain() override { worker_.drain(); }
+    void limitFilesOpenAtOnce(std::size_t most) override { mostOpenAtOnce_ = most; }
 
 private:
     struct Batch {
@@ -27,6 +28,7 @@ private:
     };
 
     FileSystem& files_;
+    std::size_t mostOpenAtOnce_ = UnlimitedOpenAtOnce;  // the run thread's; each batch takes it along
     SerialWorker<Batch, std::vector<SaveFailure>> worker_;
 };
 

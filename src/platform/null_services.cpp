@@ -38,6 +38,12 @@ std::optional<std::string> NullFileSystem::place(PendingFile&) { return NoFileSy
 
 std::optional<std::string> NullFileSystem::flushNames(const std::vector<std::string>&) { return NoFileSystem; }
 
+std::shared_ptr<const SaveTicket> NullSaveQueue::submit(HeldSaves held) {
+    auto ticket = std::make_shared<SaveTicket>(held.addedPaths());
+    SaveInto(held, files_, *ticket);
+    return ticket;
+}
+
 std::unique_ptr<Socket> NullSocketFactory::createSocket() { return std::make_unique<NullSocket>(); }
 
 std::shared_ptr<const MailTicket> NullMailQueue::submit(MailMessage) { throw std::runtime_error("No mail component"); }

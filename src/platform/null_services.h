@@ -60,6 +60,17 @@ public:
     std::unique_ptr<Socket> createSocket() override;
 };
 
+// Saves each batch at once through the null file system: every file fails.
+class NullSaveQueue : public SaveQueue {
+public:
+    explicit NullSaveQueue(FileSystem& files) : files_(files) {}
+    std::shared_ptr<const SaveTicket> submit(HeldSaves held) override;
+    void drain() override {}
+
+private:
+    FileSystem& files_;
+};
+
 class NullMailQueue : public MailQueue {
 public:
     std::shared_ptr<const MailTicket> submit(MailMessage) override;  // throws: no mail component
@@ -95,14 +106,13 @@ public:
     void setTotalTime(const std::string&) override {}
 };
 
-// One of each, shared by every platform that has not been given its own; a batch is saved at once,
-// through the null file system.
+// One of each, shared by every platform that has not been given its own: none keeps any state.
 struct NullServices {
     NullMessages messages;
     NullEventPump events;
     NullClock clock;
     NullFileSystem files;
-    InlineSaveQueue saves{files};
+    NullSaveQueue saves{files};
     NullSocketFactory sockets;
     NullMailQueue mails;
     NullArchiver archiver;

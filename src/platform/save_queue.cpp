@@ -16,7 +16,7 @@ void SaveInto(HeldSaves& held, FileSystem& files, SaveTicket& ticket, std::size_
 
 std::shared_ptr<const SaveTicket> InlineSaveQueue::submit(HeldSaves held) {
     auto ticket = std::make_shared<SaveTicket>(held.addedPaths());
-    SaveInto(held, files_, *ticket, mostOpenAtOnce());
+    SaveInto(held, files_, *ticket, mostOpenAtOnce_);
     return ticket;
 }
 

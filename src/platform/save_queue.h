@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -46,15 +45,9 @@ public:
     // Returns once every batch handed over is done, the one being saved among them.
     virtual void drain() = 0;
 
-    // At most this many files of a batch handed over from now on are open at once (at least 1); set at
-    // the start of a run, from the limit of open files. Unlimited until then.
-    void limitFilesOpenAtOnce(std::size_t most) { mostOpenAtOnce_ = std::max<std::size_t>(most, 1); }
-
-protected:
-    std::size_t mostOpenAtOnce() const { return mostOpenAtOnce_; }
-
-private:
-    std::size_t mostOpenAtOnce_ = UnlimitedOpenAtOnce;  // the run thread's
+    // At most this many files of each batch handed over from now on are open at once (at least 1); set
+    // at the start of a run, from the limit of open files. A queue that opens no files passes it over.
+    virtual void limitFilesOpenAtOnce(std::size_t most) { static_cast<void>(most); }
 };
 
 // Saves each batch at once, before submit returns.
@@ -64,9 +57,11 @@ public:
     explicit InlineSaveQueue(FileSystem& files) : files_(files) {}
     std::shared_ptr<const SaveTicket> submit(HeldSaves held) override;
     void drain() override {}
+    void limitFilesOpenAtOnce(std::size_t most) override { mostOpenAtOnce_ = most; }
 
 private:
     FileSystem& files_;
+    std::size_t mostOpenAtOnce_ = UnlimitedOpenAtOnce;
 };
 
 }  // namespace tellaris

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <memory>
 
 #include "fakes/fake_platform.h"
+#include "platform/background_save_queue.h"
 #include "platform/held_saves.h"
 #include "platform/posix/posix_file_system.h"
 
@@ -71,6 +72,30 @@ TEST(HeldSavesUnderALowLimit, AreSavedInPartsThatTheLimitHolds) {
     const std::vector<SaveFailure> parts = FortyFiles(dir).commit(files, 8);
     EXPECT_TRUE(parts.empty()) << parts.front().path << ": " << parts.front().error;
     for (int k = 0; k < 40; ++k) EXPECT_EQ(dir.read("DF" + std::to_string(k)), "day " + std::to_string(k));
+}
+
+// The limit a run sets on its save queue holds for the batches handed over after it, on the save thread
+// as in line.
+TEST(SaveQueueUnderALowLimit, SavesEachBatchInPartsThatTheLimitHolds) {
+    for (const bool background : {true, false}) {
+        SCOPED_TRACE(background ? "save thread" : "in line");
+        TempDir dir;
+        TwelveOpenFiles files;
+        std::unique_ptr<SaveQueue> queue;
+        if (background) {
+            queue = std::make_unique<BackgroundSaveQueue>(files, nullptr);
+        } else {
+            queue = std::make_unique<InlineSaveQueue>(files);
+        }
+        const auto whole = queue->submit(FortyFiles(dir));
+        queue->limitFilesOpenAtOnce(8);
+        const auto parts = queue->submit(FortyFiles(dir));
+        queue->drain();
+        ASSERT_TRUE(whole->done());
+        EXPECT_EQ(whole->failures().size(), 28u) << "the limit holds from when it is set";
+        ASSERT_TRUE(parts->done());
+        EXPECT_TRUE(parts->failures().empty()) << parts->failures().front().error;
+    }
 }
 
 }  // namespace
