@@ -12,6 +12,7 @@
 
 namespace tellaris {
 
+// No bound on the files a commit opens at once.
 inline constexpr std::size_t UnlimitedOpenAtOnce = std::numeric_limits<std::size_t>::max();
 
 // Files to be saved together later, held as bytes: nothing is opened until commit, so code that lets
