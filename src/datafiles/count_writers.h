@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ struct WriterNotice {
 struct WriterResult {
     int code = -1;                      // 1 done, 0 nothing saved, 2 skipped, -1 no further day or error
     ColumnTotals totals{};              // every value written in output columns 1 to 4, also when no file was written
-    std::string dateText;               // memory writers: the record's date "DD-MM-YY" when a record was found
+    std::optional<std::chrono::year_month_day> day;  // memory writers: the record's day when a record was found
     bool saveFailed = false;            // a copy that was asked for could not be saved
     std::vector<WriterNotice> notices;  // in the order they happened
     std::string error;                  // the error that ended the writer ("WriteDayFileToday: ..."); empty if none

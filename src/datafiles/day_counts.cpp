@@ -1,6 +1,7 @@
 #include "datafiles/day_counts.h"
 
-#include "core/text.h"
+#include "core/calendar_day.h"
+#include "datafiles/ma_file_text.h"
 
 namespace tellaris {
 
@@ -36,8 +37,8 @@ TimeStamps RecordStamps(const DayRecordHeader& h) {
     return TimeStamps(h.StartHour * 60 + h.StartMinute, h.IntervalMinutes);
 }
 
-std::string RecordDateText(const DayRecordHeader& h) {
-    return TwoDigits(h.Day) + "-" + TwoDigits(h.Month) + "-" + TwoDigits(h.Year);
+std::chrono::year_month_day RecordDay(const DayRecordHeader& h) {
+    return CalendarDayOf(RecordFullYear(h.Year), h.Month, h.Day);
 }
 
 }  // namespace tellaris

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -32,7 +33,7 @@ TimeStamps TodayStamps(const std::string& todayStart, int todayIntervalMinutes);
 // The stamp clock from the record's start with its interval.
 TimeStamps RecordStamps(const DayRecordHeader& h);
 
-// The record's date as "DD-MM-YY".
-std::string RecordDateText(const DayRecordHeader& h);
+// The record's calendar day, its century the MA files'.
+std::chrono::year_month_day RecordDay(const DayRecordHeader& h);
 
 }  // namespace tellaris

@@ -21,7 +21,7 @@ WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Loc
         const std::string lines =
             BuildDataLines(record->counts, loc, IntervalCount(day), RecordStamps(day), result.totals, AppendDfDataLine);
         const std::string name = CountFileName("DF", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
-        result.dateText = RecordDateText(day);
+        result.day = RecordDay(day);
         const MemoryFileDecision decision = DecideMemoryFile(setup, loc, name, IntervalCount(day), held);
         switch (decision) {
             case MemoryFileDecision::SkipToday: result.code = 2; return result;

@@ -27,7 +27,7 @@ WriterResult WriteMaFileFromMemory(ImageBytes image, ScanState& scan, const Loca
                                AppendMaDataLine(text, fields, stamp, row);
                            });
         const std::string name = CountFileName("MA", FileDateOf(day.Year, day.Month, day.Day), loc.LOCATIONCODE);
-        result.dateText = RecordDateText(day);
+        result.day = RecordDay(day);
         const MemoryFileDecision decision = DecideMemoryFile(setup, loc, name, IntervalCount(day), held);
         switch (decision) {
             case MemoryFileDecision::SkipToday: result.code = 2; return result;
