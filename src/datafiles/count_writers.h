@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/column_totals.h"
+#include "datafiles/count_day.h"
 #include "datafiles/image_bytes.h"
 #include "datafiles/scan_state.h"
 #include "datafiles/writer_setup.h"
@@ -32,17 +33,10 @@ struct WriterResult {
     std::string error;                  // the error that ended the writer ("WriteDayFileToday: ..."); empty if none
 };
 
-// Today's reply with the fields the today-size step took for it.
-struct TodayData {
-    ImageBytes bytes;
-    const std::string& TodayStart;
-    int TodayIntervals;
-    int TodayIntervalMinutes;
-};
-
-// The four count file writers. A today writer saves its file before it returns. A memory writer handles
-// the next day record from where the scan stands and holds its copies in held, so that one batch serves
-// every day of the step: the save outcome (SaveError notices, saveFailed) comes from HeldCountFilesResult.
+// The writers of the DF and the MA files (datafiles/output/), from today's counts and from the memory. A
+// today writer saves its file before it returns. A memory writer handles the next day record from where
+// the scan stands and holds its copies in held, so that one batch serves every day of the step: the save
+// outcome (SaveError notices, saveFailed) comes from HeldCountFilesResult.
 WriterResult WriteDayFileToday(const TodayData& today, const Location& loc, const WriterSetup& setup);
 WriterResult WriteDayFileFromMemory(ImageBytes image, ScanState& scan, const Location& loc, const WriterSetup& setup,
                                     HeldSaves& held);
