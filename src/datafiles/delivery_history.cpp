@@ -7,7 +7,6 @@
 #include "core/calendar_day.h"
 #include "core/text.h"
 #include "datafiles/count_file_names.h"
-#include "datafiles/ma_file_text.h"
 
 namespace tellaris {
 
@@ -17,9 +16,7 @@ using std::chrono::year_month_day;
 std::optional<year_month_day> DayOfDayFile(const std::string& fileName) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (fileName.size() < 8 || !std::all_of(fileName.begin() + 2, fileName.begin() + 8, digit)) return std::nullopt;
-    const std::string digits = FileDateOfName(fileName);
-    const year_month_day day = CalendarDayOf(RecordFullYear(std::stoi(digits.substr(0, 2))),
-                                             std::stoi(digits.substr(2, 2)), std::stoi(digits.substr(4, 2)));
+    const year_month_day day = CalendarDayOfName(fileName);
     if (!day.ok()) return std::nullopt;
     return day;
 }

@@ -1,6 +1,5 @@
 #include <exception>
 
-#include "core/calendar_day.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/count_writers.h"
 #include "datafiles/memory_file_rules.h"
@@ -19,8 +18,7 @@ struct FileOfDay {
 // The format's file of the day; the values written go to the result's totals.
 FileOfDay MakeFile(const OutputFormat& format, const CountDay& day, const Location& loc, WriterResult& result) {
     const CountTable counts = CountsOf(day, loc, format.memoryFactor);
-    const std::string name = CountFileName(
-        format.prefix, FileDateOf(YearOf(day.day) % 100, MonthOf(day.day), DayOf(day.day)), loc.LOCATIONCODE);
+    const std::string name = CountFileName(format.prefix, FileDateOf(day.day), loc.LOCATIONCODE);
     return {name, format.text(day, counts, loc, name, result.totals)};
 }
 

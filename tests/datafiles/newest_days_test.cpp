@@ -64,7 +64,7 @@ protected:
     // A DF file in the backup folder of the day daysBefore pcDay with this many of its 24 intervals.
     void onFile(int daysBefore, int intervals) {
         const year_month_day d(pcDay - days(daysBefore));
-        const std::string name = CountFileName("DF", FileDateOf(StartOfDay(d)), loc().LOCATIONCODE);
+        const std::string name = CountFileName("DF", FileDateOf(d), loc().LOCATIONCODE);
         std::string text = DfHeadText(loc(), name, TypeDigits(loc()));
         for (int i = 0; i < intervals; ++i) text += "\"01:00\",1,1\r\n";
         WriteFile(backupFolder() + name, text);

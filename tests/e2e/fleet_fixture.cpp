@@ -63,13 +63,13 @@ std::chrono::year_month_day FleetToday() {
 }
 
 std::string FleetFileDay(int daysBefore) {
-    return FileDateOf(StartOfDay(std::chrono::sys_days(FleetToday()) - std::chrono::days(daysBefore)));
+    return FileDateOf(std::chrono::year_month_day{std::chrono::sys_days(FleetToday()) - std::chrono::days(daysBefore)});
 }
 
 std::string FleetClockText() { return ListDate(FleetToday()) + "  12:00"; }
 
 void WriteBackupDayFile(const TempDir& home, const std::string& code, std::chrono::year_month_day day) {
-    home.write("backup/" + code + "/" + CountFileName("DF", FileDateOf(StartOfDay(day)), code), "\"x\"\r\n");
+    home.write("backup/" + code + "/" + CountFileName("DF", FileDateOf(day), code), "\"x\"\r\n");
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -67,7 +67,7 @@ std::chrono::year_month_day DayBefore(int daysBefore) {
     return year_month_day(sys_days(2026y / December / 18) - days(daysBefore));
 }
 
-std::string FileDay(int daysBefore) { return FileDateOf(StartOfDay(DayBefore(daysBefore))); }
+std::string FileDay(int daysBefore) { return FileDateOf(DayBefore(daysBefore)); }
 
 // A memory of days records at one interval, oldest first: full past days, then today up to 10:00.
 std::vector<std::string> DaysUpToToday(int days, int interval) {
