@@ -15,8 +15,15 @@ constexpr int TodayFirstCounter = 3;
 }  // namespace
 
 CountDay TodayCountDay(const TodayData& today, const LocalDateTime& pcDate) {
-    return {CountDay::Source::Today, CalendarDayOf(pcDate),     today.bytes, TodayFirstCounter, today.TodayIntervals,
-            today.TodayStart,        today.TodayIntervalMinutes};
+    CountDay day;
+    day.source = CountDay::Source::Today;
+    day.day = CalendarDayOf(pcDate);
+    day.bytes = today.bytes;
+    day.firstCounter = TodayFirstCounter;
+    day.intervals = today.TodayIntervals;
+    day.start = today.TodayStart;
+    day.intervalMinutes = today.TodayIntervalMinutes;
+    return day;
 }
 
 std::optional<CountDay> NextMemoryCountDay(ImageBytes image, ScanState& scan, std::string& searchError) {
