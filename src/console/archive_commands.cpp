@@ -3,10 +3,12 @@
 #include <fstream>
 #include <set>
 
+#include "core/calendar_day.h"
 #include "core/text.h"
 #include "datafiles/archive_day.h"
 #include "datafiles/archive_day_files.h"
 #include "datafiles/count_csv.h"
+#include "datafiles/count_file_names.h"
 #include "datafiles/day_file_list.h"
 #include "status/exit_code.h"
 #include "platform/real/count_archive_maker.h"
@@ -33,12 +35,6 @@ std::vector<const Location*> LocationsOf(const Program& ctx, const std::vector<s
         if (asked && seen.insert(loc.LOCATIONCODE).second) chosen.push_back(&loc);
     }
     return chosen;
-}
-
-// "YYYY-MM-DD" of a DF file name.
-std::string IsoDayOf(const std::string& fileName) {
-    const std::string day = DayOfFileName(fileName);
-    return day.substr(6, 4) + "-" + day.substr(3, 2) + "-" + day.substr(0, 2);
 }
 
 bool StartedUp(Program& ctx, const CliArguments& arguments) {
@@ -87,7 +83,7 @@ int RunExport(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         for (const Location* loc : LocationsOf(ctx, selection.codes)) {
             const std::string backup = BackupFolderToRead(ctx.settings, folder, *loc);
             for (const std::string& name : DayFilesInFolder(backup, loc->LOCATIONCODE)) {
-                const std::string day = IsoDayOf(name);
+                const std::string day = IsoDay(CalendarDayOfName(name));
                 if ((!selection.from.empty() && day < selection.from) || (!selection.to.empty() && day > selection.to))
                     continue;
                 std::string error;

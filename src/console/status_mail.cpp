@@ -11,7 +11,7 @@
 #include "platform/save_batch.h"
 #include "console/status_titles.h"
 #include "status/verdict.h"
-#include "console/unix_time.h"
+#include "core/calendar_day.h"
 
 namespace tellaris {
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/calendar_day.h"
 #include "core/zone_clock.h"
 #include "datafiles/ma_file_text.h"
 #include "datafiles/time_stamps.h"
@@ -66,9 +67,7 @@ std::optional<ArchiveDay> ArchiveDayOf(const DayFile& file, const std::string& s
     for (const DayFileColumn& column : file.columns)
         out.location.channels[static_cast<std::size_t>(column.number - 1)] =
             ArchiveChannel{column.name, column.firstDirection, column.secondDirection};
-    char date[48];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
-    out.day = date;
+    out.day = IsoDay(CalendarDayOf(year, month, day));
     out.whole = firstStart == 0 && ends.back() == MinutesPerDay;
     out.sourceFile = sourceFile;
     // A day whose clock does not change lasts 24 hours from its midnight.

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/calendar_day.h"
 #include "datafiles/archive_day.h"
+#include "datafiles/count_file_names.h"
 #include "datafiles/day_file_list.h"
 
 namespace tellaris {
@@ -22,13 +24,6 @@ std::optional<std::int64_t> WrittenAt(const std::string& path) {
     if (ec) return std::nullopt;
     const auto system = std::chrono::file_clock::to_sys(written);
     return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-}
-
-// "YYYY-MM-DD" of a DF file name's date digits, the century as the MA files have it.
-std::string IsoDayOfFileName(const std::string& name) {
-    const std::string day = DayOfFileName(name);  // DD-MM-YYYY
-    if (day.size() != 10) return {};
-    return day.substr(6, 4) + "-" + day.substr(3, 2) + "-" + day.substr(0, 2);
 }
 
 }  // namespace
@@ -85,7 +80,7 @@ std::vector<std::string> DayFilesToArchive(CountArchive& archive, const std::str
     std::vector<std::string> paths;
     for (const std::string& name : DayFilesInFolder(folder, code)) {
         const std::string path = folder + name;
-        const auto saved = held.find(IsoDayOfFileName(name));
+        const auto saved = held.find(IsoDay(CalendarDayOfName(name)));
         if (every || saved == held.end() || WrittenAt(path).value_or(0) > saved->second.saved) paths.push_back(path);
     }
     return paths;

@@ -2,31 +2,30 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <optional>
+#include <map>
+#include <memory>
 #include <system_error>
 
-#include "platform/save_batch.h"
+#include "platform/held_saves.h"
 #include "datafiles/count_lines.h"
 
 namespace tellaris {
 
 std::vector<SaveOutcome> SaveTextFiles(FileSystem& files, const std::vector<std::string>& paths,
                                        const std::string& text) {
+    // Saved as the memory download steps save their files (HeldSaves), in a batch of its own.
+    HeldSaves held;
+    const auto bytes = std::make_shared<const std::string>(text + LineEnd);
+    for (const std::string& path : paths) {
+        if (!path.empty()) held.add(path, bytes);
+    }
+    std::map<std::string, std::string> errors;
+    for (SaveFailure& failure : held.commit(files)) errors.emplace(failure.path, std::move(failure.error));
     std::vector<SaveOutcome> outcomes(paths.size());
-    std::vector<std::optional<std::string>> errors(paths.size());
-    SaveBatch batch(files);
-    const std::string bytes = text + LineEnd;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (!paths[i].empty()) errors[i] = batch.add(paths[i], bytes);
-    }
-    for (const SaveFailure& failure : batch.commit()) {
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            if (paths[i] == failure.path && !errors[i]) errors[i] = failure.error;
-        }
-    }
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        outcomes[i].saved = !paths[i].empty() && !errors[i];
-        if (errors[i]) outcomes[i].error = *errors[i];
+        const auto error = errors.find(paths[i]);
+        outcomes[i].saved = !paths[i].empty() && error == errors.end();
+        if (error != errors.end()) outcomes[i].error = error->second;
     }
     return outcomes;
 }

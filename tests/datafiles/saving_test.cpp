@@ -197,10 +197,10 @@ TEST_F(SavingTest, TodayAndOverwriteRules) {
             if (c.present != OnDisk::Nothing) WriteFile(backupFolder() + name, before);
             setRecordOf(12, 5, 8);
             totals = {};
-            dateText.clear();
+            recordDay.reset();
             const int result = name[0] == 'D' ? dayFileFromMemory() : maFileFromMemory();
             EXPECT_EQ(result, c.result) << name;
-            EXPECT_EQ(dateText, "08-05-12");
+            EXPECT_EQ(recordDay, CalendarDayOf(2012, 5, 8));
             EXPECT_EQ(totals[0], 96 * 97 / 2) << "totals are complete also when nothing is written";
             EXPECT_EQ(ReadFile(backupFolder() + name) == golden(name), c.written) << name;
             if (!c.written && c.present != OnDisk::Nothing) {
