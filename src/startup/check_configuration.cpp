@@ -17,7 +17,6 @@
 #include "startup/program_files.h"
 #include "startup/location_code.h"
 #include "startup/settings_ranges.h"
-#include "platform/read_file.h"
 
 namespace tellaris {
 
@@ -67,7 +66,8 @@ const std::map<std::string, std::string>& MissingKeyEffects() {
 
 class Checker {
 public:
-    Checker(std::string programFolder, const OpenFileRoom& room) : folder_(std::move(programFolder)), room_(room) {}
+    Checker(FileSystem& files, std::string programFolder, const OpenFileRoom& room)
+        : files_(files), folder_(std::move(programFolder)), room_(room) {}
 
     ConfigurationCheck run() {
         checkProgramFolder();
@@ -135,7 +135,7 @@ private:
 
     void checkSettingsFile() {
         using Kind = SettingsFileLine::Kind;
-        const FileRead file = ReadFileWithin(folder_ + SettingsFile, SettingsFileLimit);
+        const FileRead file = files_.read(folder_ + SettingsFile, SettingsFileLimit);
         if (!file.read()) {
             add(SettingsFile, 0, "", folder_ + SettingsFile, CannotBeRead(file));
             return;
@@ -271,8 +271,7 @@ private:
         }
         const std::size_t slash = path.rfind('/');
         const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-        std::error_code ignored;
-        if (!std::filesystem::is_directory(folder.front() == '/' ? folder : folder_ + folder, ignored)) {
+        if (files_.status(folder.front() == '/' ? folder : folder_ + folder).kind != FileStatus::Kind::Folder) {
             add(SettingsFile, line, "METRICSFILE", path, "its folder is not there" + none);
         } else if (const auto problem = FolderProblem(folder, folder_)) {
             add(SettingsFile, line, "METRICSFILE", path, "its folder " + *problem + none);
@@ -305,7 +304,7 @@ private:
 
     void checkBookFile() {
         using Kind = BookFileLine::Kind;
-        const FileRead file = ReadFileWithin(folder_ + BookFile, BookFileLimit);
+        const FileRead file = files_.read(folder_ + BookFile, BookFileLimit);
         if (!file.read()) {
             add(BookFile, 0, "", folder_ + BookFile, CannotBeRead(file));
             return;
@@ -499,6 +498,7 @@ private:
         }
     }
 
+    FileSystem& files_;
     const std::string folder_;
     const OpenFileRoom room_;
     ConfigurationCheck check_;
@@ -538,8 +538,8 @@ std::string NearestKey(const std::string& key, const std::vector<std::string>& k
     return nearest;
 }
 
-ConfigurationCheck CheckConfiguration(const std::string& programFolder, const OpenFileRoom& room) {
-    return Checker(programFolder, room).run();
+ConfigurationCheck CheckConfiguration(FileSystem& files, const std::string& programFolder, const OpenFileRoom& room) {
+    return Checker(files, programFolder, room).run();
 }
 
 }  // namespace tellaris

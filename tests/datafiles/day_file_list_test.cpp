@@ -15,9 +15,9 @@ TEST(DayFileListTest, OnlyTheLocationsDayFilesOldestDayFirstAcrossTheCentury) {
         folder.write(name, "x");
     }
     std::filesystem::create_directories(folder.path() / "DF130101.007");
-    EXPECT_EQ(DayFilesInFolder(folder.folder(), "007"),
+    EXPECT_EQ(DayFilesInFolder(RealFiles(), folder.folder(), "007"),
               (std::vector<std::string>{"DF991231.007", "DF000101.007", "DF120508.007"}));
-    EXPECT_TRUE(DayFilesInFolder(folder.folder() + "missing/", "007").empty());
+    EXPECT_TRUE(DayFilesInFolder(RealFiles(), folder.folder() + "missing/", "007").empty());
     EXPECT_EQ(DayOfFileName("DF991231.007"), "31-12-1999");
     EXPECT_EQ(DayOfFileName("DF120508.007"), "08-05-2012");
 }

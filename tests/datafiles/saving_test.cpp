@@ -310,10 +310,10 @@ TEST_F(SavingTest, ASaveThatFailsHalfWayKeepsTheEarlierGoodFileAndMakesNoNewOne)
 TEST_F(SavingTest, FileExists) {
     t.home.write("there", "x");
     fs::create_directories(t.home.folder() + "folder");
-    EXPECT_TRUE(FileExists(t.home.folder() + "there"));
-    EXPECT_FALSE(FileExists(t.home.folder() + "absent"));
-    EXPECT_FALSE(FileExists(t.home.folder() + "folder"));
-    EXPECT_FALSE(FileExists(""));
+    EXPECT_TRUE(FileExists(t.files, t.home.folder() + "there"));
+    EXPECT_FALSE(FileExists(t.files, t.home.folder() + "absent"));
+    EXPECT_FALSE(FileExists(t.files, t.home.folder() + "folder"));
+    EXPECT_FALSE(FileExists(t.files, ""));
 }
 
 // A field image: garbage between records, a record whose blocks wrap past the end, a torn header.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -217,6 +218,68 @@ void PosixFileSystem::removeLeftovers(const std::string& folder,
 bool PosixFileSystem::canEnter(const std::string& folder) {
     struct stat st {};
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), X_OK) == 0;
+}
+
+FileRead PosixFileSystem::read(const std::string& path, std::size_t limit) { return ReadFileWithin(path, limit); }
+
+FileEnds PosixFileSystem::readEnds(const std::string& path, std::size_t headBytes, std::size_t tailBytes) {
+    return ReadFileEnds(path, headBytes, tailBytes);
+}
+
+FolderListing PosixFileSystem::list(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        return {missing ? FolderListing::Kind::Missing : FolderListing::Kind::Failed, {}, SystemError()};
+    }
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    FolderListing listing;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool regular = entry->d_type == DT_REG;
+        // Only a link, or a file system that does not say, costs a look at the entry itself.
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::stat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        }
+        listing.entries.push_back({name, regular});
+    }
+    if (errno != 0) listing = {FolderListing::Kind::Failed, {}, SystemError()};
+    ::closedir(dir);
+    return listing;
+}
+
+FileStatus PosixFileSystem::status(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return {FileStatus::Kind::Failed, 0, 0, SystemError()};
+    }
+    FileStatus status;
+    status.kind = S_ISREG(st.st_mode)   ? FileStatus::Kind::RegularFile
+                  : S_ISDIR(st.st_mode) ? FileStatus::Kind::Folder
+                                        : FileStatus::Kind::Other;
+    status.size = static_cast<std::uint64_t>(st.st_size);
+    status.writtenAt = st.st_mtim.tv_sec;
+    return status;
+}
+
+std::optional<std::string> PosixFileSystem::remove(const std::string& path) {
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT) return SystemError();
+    return std::nullopt;
+}
+
+std::optional<std::string> PosixFileSystem::makeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) return std::nullopt;
+    const int code = errno;
+    const std::string error = SystemError();
+    struct stat st {};
+    if (code == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
+    return error;
 }
 
 }  // namespace tellaris
