@@ -313,6 +313,9 @@ TEST_F(SavingTest, FileExists) {
     EXPECT_TRUE(FileExists(t.files, t.home.folder() + "there"));
     EXPECT_FALSE(FileExists(t.files, t.home.folder() + "absent"));
     EXPECT_FALSE(FileExists(t.files, t.home.folder() + "folder"));
+    // Opened without blocking: a FIFO is no file, and the check does not wait for a writer.
+    ASSERT_EQ(::mkfifo((t.home.folder() + "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(FileExists(t.files, t.home.folder() + "fifo"));
     EXPECT_FALSE(FileExists(t.files, ""));
 }
 

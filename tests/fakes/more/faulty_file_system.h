@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace tellaris::test {
 
 // The real file system, where a test fails a look at the files by its name ("list FOLDER", "read PATH",
 // "read ends PATH", "status PATH", "remove PATH", "make folder PATH") with the error given for it. Every
-// such call is noted in order in looks.
+// such call is noted in order in looks, whichever thread makes it (the archive's reads its day files).
 class FaultyFileSystem : public PosixFileSystem {
 public:
     std::map<std::string, std::string> failing;
@@ -44,11 +45,13 @@ public:
 
 private:
     std::optional<std::string> look(const std::string& call) {
+        const std::lock_guard<std::mutex> lock(mutex_);
         looks.push_back(call);
         const auto it = failing.find(call);
         if (it == failing.end()) return std::nullopt;
         return it->second;
     }
+    std::mutex mutex_;
 };
 
 }  // namespace tellaris::test
