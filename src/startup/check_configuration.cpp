@@ -113,7 +113,7 @@ private:
     // through a link. The folder is probed as the data folders are; its two files are opened, not changed.
     void checkProgramFolder() {
         const std::string stops = ", and stops with exit status 2 before calling any logger";
-        if (const auto problem = FolderProblem(folder_, folder_)) {
+        if (const auto problem = FolderProblem(files_, folder_, folder_)) {
             add("program folder", 0, "", folder_,
                 *problem + ": a run cannot take the lock " + LockFileName + " or write the log " + LogFileName + stops);
             return;
@@ -273,7 +273,7 @@ private:
         const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
         if (files_.status(folder.front() == '/' ? folder : folder_ + folder).kind != FileStatus::Kind::Folder) {
             add(SettingsFile, line, "METRICSFILE", path, "its folder is not there" + none);
-        } else if (const auto problem = FolderProblem(folder, folder_)) {
+        } else if (const auto problem = FolderProblem(files_, folder, folder_)) {
             add(SettingsFile, line, "METRICSFILE", path, "its folder " + *problem + none);
         }
         if (const auto problem = MetricsPathProblem(path.front() == '/' ? path : folder_ + path, folder_)) {
@@ -292,7 +292,7 @@ private:
             add(SettingsFile, line, key, value, "no folder is set: a run stops with \"Directory '' not found!\"");
             return false;
         }
-        if (const auto problem = FolderProblem(value, folder_)) {
+        if (const auto problem = FolderProblem(files_, value, folder_)) {
             add(SettingsFile, line, key, value,
                 *problem + ": a run stops with \"Directory '" + value + "' not found!\"");
             return false;
@@ -463,15 +463,15 @@ private:
     void checkLocationFolders(const Location& loc, const Problem& problem) {
         const Settings& s = check_.settings;
         if (!loc.SUBBAKPATH.empty()) {
-            if (const auto fault = FolderProblem(loc.SUBBAKPATH, folder_))
+            if (const auto fault = FolderProblem(files_, loc.SUBBAKPATH, folder_))
                 problem("SUBBAKPATH", loc.SUBBAKPATH, *fault);
         } else if (backupFolderOk_ && !loc.LOCATIONCODE.empty() && LocationCodeUsable(loc.LOCATIONCODE)) {
-            if (const auto fault = FolderProblem(s.BACKUPDATAPATH + loc.LOCATIONCODE, folder_)) {
+            if (const auto fault = FolderProblem(files_, s.BACKUPDATAPATH + loc.LOCATIONCODE, folder_)) {
                 problem("LOCATIONCODE", loc.LOCATIONCODE, "the backup folder " + *fault);
             }
         }
         if (dataFolderOk_ && !loc.SUBFILEPATH.empty()) {
-            if (const auto fault = FolderProblem(s.DATAPATH + loc.SUBFILEPATH, folder_))
+            if (const auto fault = FolderProblem(files_, s.DATAPATH + loc.SUBFILEPATH, folder_))
                 problem("SUBFILEPATH", loc.SUBFILEPATH, *fault);
         }
     }
