@@ -42,6 +42,7 @@ struct FolderListing {
 struct FileStatus {
     enum class Kind { Missing, RegularFile, Folder, Other, Failed };
     Kind kind = Kind::Missing;
+    bool link = false;  // the name itself is a symbolic link; kind tells what it leads to
     std::uint64_t size = 0;
     std::int64_t writtenAt = 0;  // seconds since 1970
     std::string problem;         // Failed: the system's error
@@ -82,6 +83,11 @@ public:
     virtual std::optional<std::string> remove(const std::string& path) = 0;
     // Makes one folder whose parent is there; a folder that is there already is no error.
     virtual std::optional<std::string> makeFolder(const std::string& path) = 0;
+    // Opens the file for writing and closes it again, without blocking and making or changing nothing:
+    // whether a run could write it.
+    virtual std::optional<std::string> openToWrite(const std::string& path) = 0;
+    // The path made absolute, with every link, "." and ".." resolved as far as it exists.
+    virtual std::string resolved(const std::string& path) = 0;
 };
 
 }  // namespace tellaris

@@ -44,11 +44,13 @@ FileEnds NullFileSystem::readEnds(const std::string& path, std::size_t, std::siz
 
 FolderListing NullFileSystem::list(const std::string&) { return {FolderListing::Kind::Failed, {}, NoFileSystem}; }
 
-FileStatus NullFileSystem::status(const std::string&) { return {FileStatus::Kind::Failed, 0, 0, NoFileSystem}; }
+FileStatus NullFileSystem::status(const std::string&) { return {FileStatus::Kind::Failed, false, 0, 0, NoFileSystem}; }
 
 std::optional<std::string> NullFileSystem::remove(const std::string&) { return NoFileSystem; }
 
 std::optional<std::string> NullFileSystem::makeFolder(const std::string&) { return NoFileSystem; }
+
+std::optional<std::string> NullFileSystem::openToWrite(const std::string&) { return NoFileSystem; }
 
 std::unique_ptr<Socket> NullSocketFactory::createSocket() { return std::make_unique<NullSocket>(); }
 

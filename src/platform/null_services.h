@@ -59,6 +59,8 @@ public:
     FileStatus status(const std::string&) override;
     std::optional<std::string> remove(const std::string&) override;
     std::optional<std::string> makeFolder(const std::string&) override;
+    std::optional<std::string> openToWrite(const std::string&) override;
+    std::string resolved(const std::string& path) override { return path; }
 };
 
 // Sockets that never connect: a session meets a closed connection.

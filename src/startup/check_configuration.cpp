@@ -1,8 +1,6 @@
 #include "startup/check_configuration.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 
@@ -64,6 +62,11 @@ const std::map<std::string, std::string>& MissingKeyEffects() {
     return effects;
 }
 
+// Something stands under the name (what cannot be looked at is left to the folder's own check).
+bool Found(const FileStatus& status) {
+    return status.kind != FileStatus::Kind::Missing && status.kind != FileStatus::Kind::Failed;
+}
+
 class Checker {
 public:
     Checker(FileSystem& files, std::string programFolder, const OpenFileRoom& room)
@@ -118,17 +121,16 @@ private:
                 *problem + ": a run cannot take the lock " + LockFileName + " or write the log " + LogFileName + stops);
             return;
         }
-        namespace fs = std::filesystem;
-        std::error_code ignored;
         const std::string lock = folder_ + LockFileName;
-        if (fs::is_symlink(fs::symlink_status(lock, ignored))) {
+        const FileStatus lockThere = files_.status(lock);
+        if (lockThere.link) {
             add(LockFileName, 0, "", lock,
                 "a symbolic link, which a run's lock never follows: a run cannot take it" + stops);
-        } else if (fs::exists(lock, ignored) && !std::fstream(lock, std::ios::in | std::ios::out)) {
+        } else if (Found(lockThere) && files_.openToWrite(lock)) {
             add(LockFileName, 0, "", lock, "cannot be opened for writing: a run cannot take the lock" + stops);
         }
         const std::string log = folder_ + LogFileName;
-        if (fs::exists(log, ignored) && !std::fstream(log, std::ios::in | std::ios::out)) {
+        if (Found(files_.status(log)) && files_.openToWrite(log)) {
             add(LogFileName, 0, "", log, "cannot be opened for writing: a run's log lines are lost");
         }
     }
@@ -276,7 +278,7 @@ private:
         } else if (const auto problem = FolderProblem(files_, folder, folder_)) {
             add(SettingsFile, line, "METRICSFILE", path, "its folder " + *problem + none);
         }
-        if (const auto problem = MetricsPathProblem(path.front() == '/' ? path : folder_ + path, folder_)) {
+        if (const auto problem = MetricsPathProblem(files_, path.front() == '/' ? path : folder_ + path, folder_)) {
             add(SettingsFile, line, "METRICSFILE", path,
                 *problem + ": a run writes only files of its own, and stops before calling any logger");
         }

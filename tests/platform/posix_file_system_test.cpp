@@ -243,6 +243,27 @@ TEST(PosixFileSystem, TellsWhatAPathNamesRemovesFilesAndMakesFolders) {
     EXPECT_EQ(files.status(dir.folder() + "fifo").kind, FileStatus::Kind::Other);
     EXPECT_EQ(files.status(dir.folder() + "missing").kind, FileStatus::Kind::Missing);
     EXPECT_EQ(files.status(dir.folder() + "file/below").kind, FileStatus::Kind::Missing);
+    fs::create_symlink(dir.path() / "file", dir.path() / "to file");
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+    const FileStatus linked = files.status(dir.folder() + "to file");
+    EXPECT_TRUE(linked.link);
+    EXPECT_EQ(linked.kind, FileStatus::Kind::RegularFile);
+    EXPECT_EQ(linked.size, 5u);
+    EXPECT_TRUE(files.status(dir.folder() + "dangling").link);
+    EXPECT_EQ(files.status(dir.folder() + "dangling").kind, FileStatus::Kind::Missing);
+    EXPECT_FALSE(file.link);
+
+    // Opened for writing at once, a FIFO without a reader too; nothing is made or changed.
+    EXPECT_EQ(files.openToWrite(dir.folder() + "file"), std::nullopt);
+    EXPECT_EQ(files.openToWrite(dir.folder() + "fifo"), std::nullopt);
+    EXPECT_EQ(files.openToWrite(dir.path().string()), "Is a directory");
+    EXPECT_EQ(files.openToWrite(dir.folder() + "missing"), "No such file or directory");
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+    EXPECT_EQ(dir.read("file"), "12345");
+    EXPECT_EQ(files.status(dir.folder() + "file").writtenAt, 1800000000);
+
+    fs::create_symlink(dir.path(), dir.path() / "here");
+    EXPECT_EQ(files.resolved(dir.folder() + "here/./missing/../file"), fs::canonical(dir.path() / "file").string());
 
     EXPECT_EQ(files.makeFolder(dir.folder() + "made"), std::nullopt);
     EXPECT_EQ(files.makeFolder(dir.folder() + "made/"), std::nullopt) << "one that is there already";

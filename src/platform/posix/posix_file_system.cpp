@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 
@@ -254,12 +255,15 @@ FolderListing PosixFileSystem::list(const std::string& folder) {
 }
 
 FileStatus PosixFileSystem::status(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
-        return {FileStatus::Kind::Failed, 0, 0, SystemError()};
-    }
     FileStatus status;
+    struct stat st {};
+    // The name itself first; only a link costs a second look, at what it leads to.
+    const bool looked = ::lstat(path.c_str(), &st) == 0;
+    status.link = looked && S_ISLNK(st.st_mode);
+    if (!looked || (status.link && ::stat(path.c_str(), &st) != 0)) {
+        if (errno == ENOENT || errno == ENOTDIR) return status;
+        return {FileStatus::Kind::Failed, status.link, 0, 0, SystemError()};
+    }
     status.kind = S_ISREG(st.st_mode)   ? FileStatus::Kind::RegularFile
                   : S_ISDIR(st.st_mode) ? FileStatus::Kind::Folder
                                         : FileStatus::Kind::Other;
@@ -271,6 +275,19 @@ FileStatus PosixFileSystem::status(const std::string& path) {
 std::optional<std::string> PosixFileSystem::remove(const std::string& path) {
     if (std::remove(path.c_str()) != 0 && errno != ENOENT) return SystemError();
     return std::nullopt;
+}
+
+std::optional<std::string> PosixFileSystem::openToWrite(const std::string& path) {
+    // O_RDWR opens a FIFO at once, with or without a reader; O_NONBLOCK keeps a device from waiting.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return SystemError();
+    ::close(fd);
+    return std::nullopt;
+}
+
+std::string PosixFileSystem::resolved(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored).string();
 }
 
 std::optional<std::string> PosixFileSystem::makeFolder(const std::string& path) {

@@ -44,6 +44,8 @@ public:
     FileStatus status(const std::string& path) override;
     std::optional<std::string> remove(const std::string& path) override;
     std::optional<std::string> makeFolder(const std::string& path) override;
+    std::optional<std::string> openToWrite(const std::string& path) override;
+    std::string resolved(const std::string& path) override;
 
 private:
     const DurabilityCalls calls_;

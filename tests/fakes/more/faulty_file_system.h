@@ -31,7 +31,7 @@ public:
         return PosixFileSystem::list(folder);
     }
     FileStatus status(const std::string& path) override {
-        if (const auto e = look("status " + path)) return {FileStatus::Kind::Failed, 0, 0, *e};
+        if (const auto e = look("status " + path)) return {FileStatus::Kind::Failed, false, 0, 0, *e};
         return PosixFileSystem::status(path);
     }
     std::optional<std::string> remove(const std::string& path) override {
