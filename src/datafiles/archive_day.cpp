@@ -6,7 +6,6 @@
 #include "core/zone_clock.h"
 #include "datafiles/ma_file_text.h"
 #include "datafiles/time_stamps.h"
-#include "platform/read_file.h"
 
 namespace tellaris {
 
@@ -103,10 +102,10 @@ std::string DigestOf(const std::string& bytes) {
     return text;
 }
 
-std::optional<ArchiveDay> ReadArchiveDay(const std::string& path, std::string& error) {
+std::optional<ArchiveDay> ReadArchiveDay(FileSystem& files, const std::string& path, std::string& error) {
     const std::size_t slash = path.find_last_of('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    const FileRead file = ReadFileWithin(path, DayFileLimit);
+    const FileRead file = files.read(path, DayFileLimit);
     if (!file.read()) {
         error = fileName + ": the file cannot be read: " + file.problem;
         return std::nullopt;

@@ -72,9 +72,9 @@ DeliveryHistory HistoryOf(const std::vector<std::string>& dayFiles, const LocalD
 
 }  // namespace
 
-DeliveryHistory DeliveryHistoryOf(const DayFileNames& dayFiles, const LocalDateTime& today) {
+DeliveryHistory DeliveryHistoryOf(FileSystem& files, const DayFileNames& dayFiles, const LocalDateTime& today) {
     return HistoryOf(dayFiles, today,
-                     [&](const std::string& fileName) { return PartDayOfFile(dayFiles.folder + fileName); });
+                     [&](const std::string& fileName) { return PartDayOfFile(files, dayFiles.folder + fileName); });
 }
 
 DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today) {

@@ -1,14 +1,11 @@
 #include "datafiles/last_calls.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <system_error>
 
 #include "core/calendar_day.h"
 #include "core/text.h"
-#include "platform/read_file.h"
 #include "startup/program_files.h"
 
 namespace tellaris {
@@ -139,8 +136,8 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
     return {r, "", false, path};
 }
 
-LastCallsRead ReadLastCalls(const std::string& path) {
-    const FileRead file = ReadFileWithin(path, RecordLimit);
+LastCallsRead ReadLastCalls(FileSystem& files, const std::string& path) {
+    const FileRead file = files.read(path, RecordLimit);
     if (file.kind == FileRead::Kind::Missing)
         return {std::nullopt, "no calls on record yet (" + path + ")", true, path};
     if (!file.read()) {
@@ -151,8 +148,6 @@ LastCallsRead ReadLastCalls(const std::string& path) {
 
 void HoldLastCalls(HeldSaves& held, const std::string& programFolder, const std::string& locationCode,
                    const LastCalls& record) {
-    std::error_code ec;
-    std::filesystem::create_directory(LastCallsFolder(programFolder), ec);
     held.add(LastCallsPath(programFolder, locationCode), std::make_shared<const std::string>(LastCallsBytes(record)));
 }
 

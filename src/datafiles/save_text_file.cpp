@@ -1,10 +1,8 @@
 #include "datafiles/save_text_file.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <system_error>
+#include <string>
 
 #include "platform/held_saves.h"
 #include "datafiles/count_lines.h"
@@ -30,14 +28,9 @@ std::vector<SaveOutcome> SaveTextFiles(FileSystem& files, const std::vector<std:
     return outcomes;
 }
 
-bool FileExists(const std::string& path) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+bool FileExists(FileSystem& files, const std::string& path) {
+    // Opened without reading a byte of it.
+    return !path.empty() && files.readEnds(path, 0, 0).head.read();
 }
 
 }  // namespace tellaris

@@ -52,6 +52,14 @@ public:
     std::optional<std::string> flushNames(const std::vector<std::string>&) override;
     void removeLeftovers(const std::string&, const std::function<bool(const std::string&)>&) override {}
     bool canEnter(const std::string&) override { return false; }
+    FileRead read(const std::string&, std::size_t) override;
+    FileEnds readEnds(const std::string&, std::size_t, std::size_t) override;
+    FolderListing list(const std::string&) override;
+    FileStatus status(const std::string&) override;
+    std::optional<std::string> remove(const std::string&) override;
+    std::optional<std::string> makeFolder(const std::string&) override;
+    std::optional<std::string> openToWrite(const std::string&) override;
+    std::string resolved(const std::string& path) override { return path; }
 };
 
 // Sockets that never connect: a session meets a closed connection.

@@ -24,8 +24,9 @@ const QColor OnFile(0x00, 0x72, 0xB2);  // Okabe-Ito blue
 
 }  // namespace
 
-DayStrip::DayStrip(const DayFileNames& dayFiles, const LocalDateTime& today, const LastCalls* record,
-                   const std::string& language, const CountsWindowTexts& texts, QWidget* parent)
+DayStrip::DayStrip(FileSystem& fileSystem, const DayFileNames& dayFiles, const LocalDateTime& today,
+                   const LastCalls* record, const std::string& language, const CountsWindowTexts& texts,
+                   QWidget* parent)
     : QWidget(parent),
       texts_(texts),
       files_(StripDays),
@@ -50,7 +51,7 @@ DayStrip::DayStrip(const DayFileNames& dayFiles, const LocalDateTime& today, con
         if (name.empty())
             fates_[static_cast<std::size_t>(i)] = FateOfMissingDay(record, dayOf(i));
         else if (i < StripDays - 1)  // today's file holds the day so far, as the history counts it
-            parts_[static_cast<std::size_t>(i)] = PartDayOfFile(dayFiles.folder + name);
+            parts_[static_cast<std::size_t>(i)] = PartDayOfFile(fileSystem, dayFiles.folder + name);
     }
     captionWidth_ = fontMetrics().horizontalAdvance(QString::fromUtf8(texts_.lastDays).arg(StripDays)) + 8;
     int x = captionWidth_;

@@ -33,7 +33,7 @@ class DayStrip : public QWidget {
 public:
     static constexpr int StripDays = 60;
 
-    DayStrip(const DayFileNames& dayFiles, const LocalDateTime& today, const LastCalls* record,
+    DayStrip(FileSystem& fileSystem, const DayFileNames& dayFiles, const LocalDateTime& today, const LastCalls* record,
              const std::string& language, const CountsWindowTexts& texts, QWidget* parent = nullptr);
 
     // Cell i is today - (StripDays - 1) + i; the name of its file, empty where the day is missing.

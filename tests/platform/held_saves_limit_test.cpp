@@ -11,35 +11,25 @@ namespace tellaris::test {
 namespace {
 
 // The real file system under a process that may hold twelve files open at once, as a low limit allows.
-class TwelveOpenFiles : public FileSystem {
+class TwelveOpenFiles : public PosixFileSystem {
 public:
-    std::optional<std::string> append(const std::string& path, const std::string& bytes) override {
-        return real_.append(path, bytes);
-    }
     std::unique_ptr<PendingFile> create(const std::string& path, std::string& error) override {
         if (open_ == 12) {
             error = "Too many open files";
             return nullptr;
         }
-        auto inner = real_.create(path, error);
+        auto inner = PosixFileSystem::create(path, error);
         if (!inner) return nullptr;
         return std::make_unique<Counted>(std::move(inner), open_);
     }
     std::optional<std::string> flush(const std::vector<PendingFile*>& files) override {
         std::vector<PendingFile*> inner;
         for (PendingFile* f : files) inner.push_back(static_cast<Counted*>(f)->inner.get());
-        return real_.flush(inner);
+        return PosixFileSystem::flush(inner);
     }
     std::optional<std::string> place(PendingFile& file) override {
-        return real_.place(*static_cast<Counted&>(file).inner);
+        return PosixFileSystem::place(*static_cast<Counted&>(file).inner);
     }
-    std::optional<std::string> flushNames(const std::vector<std::string>& paths) override {
-        return real_.flushNames(paths);
-    }
-    void removeLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& own) override {
-        real_.removeLeftovers(folder, own);
-    }
-    bool canEnter(const std::string& folder) override { return real_.canEnter(folder); }
 
 private:
     struct Counted : PendingFile {
@@ -49,7 +39,6 @@ private:
         std::unique_ptr<PendingFile> inner;
         int& open;
     };
-    PosixFileSystem real_;
     int open_ = 0;
 };
 

@@ -250,6 +250,22 @@ TEST_F(DataFileMail, MissingDataFolderFollowsTheErrorRule) {
     EXPECT_FALSE(fs::exists(LogFilePath(tc.ctx)));
 }
 
+// A data folder that is there but cannot be listed holds no known files: the mail fails by the error
+// rule, in both forms, and is never logged as a location without files.
+TEST_F(DataFileMail, ADataFolderThatCannotBeListedFollowsTheErrorRule) {
+    tc.files.failing["list " + data.folder()] = "Permission denied";
+    for (const int zip : {0, 1}) {
+        SCOPED_TRACE(zip);
+        loc().CONVERTTOZIP = zip;
+        tc.messages.shown.clear();
+        SendMailToClient(tc.ctx, 1);
+        EXPECT_EQ(tc.messages.shown, std::vector<std::string>{data.folder() + ": cannot be listed: Permission denied"});
+    }
+    EXPECT_TRUE(log().empty());
+    EXPECT_TRUE(mail.sent.empty());
+    EXPECT_TRUE(archiver.calls.empty());
+}
+
 // A data file that cannot be deleted after the mail: a directory put in its place while mailing.
 void BlockDeletion(const TempDir& data, const std::string& name) {
     fs::remove(data.path() / name);
@@ -268,7 +284,7 @@ TEST_F(DataFileMail, FailedDeletionInTheZipFormReachesTheRunAndLeavesNoArchive) 
     loc().CONVERTTOZIP = 1;
     loc().DELETEFILE = 1;
     mail.onSend = [&](const RecordingMail::Mail&) { BlockDeletion(data, "DF261217.417"); };
-    EXPECT_THROW(SendMailToClient(tc.ctx, 1), fs::filesystem_error);
+    EXPECT_THROW(SendMailToClient(tc.ctx, 1), std::runtime_error);
     EXPECT_FALSE(exists("1218417.zip"));
     EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
 }
