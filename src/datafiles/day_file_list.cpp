@@ -14,12 +14,6 @@ std::string WithSeparator(std::string path) {
     return path;
 }
 
-// YYYYMMDD, so that names sort by day across the century.
-std::string SortKey(const std::string& fileName) {
-    const std::string digits = FileDateOfName(fileName);
-    return RecordYear(std::stoi(digits.substr(0, 2))) + digits.substr(2);
-}
-
 }  // namespace
 
 std::string BackupFolderToRead(const Settings& settings, const std::string& programFolder, const Location& loc) {
@@ -41,8 +35,10 @@ DayFileNames DayFilesInFolder(FileSystem& files, const std::string& folder, cons
             names.push_back(std::move(entry.name));
         }
     }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return SortKey(a) < SortKey(b); });
+    // By day across the century, not by the names' two-digit years.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return CalendarDayOfName(a) < CalendarDayOfName(b);
+    });
     return names;
 }
 
