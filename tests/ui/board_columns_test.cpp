@@ -112,6 +112,24 @@ TEST_P(BoardColumnsTest, TheStateColumnTakesTheRoomTheWindowHas) {
     EXPECT_EQ(header->sectionSize(StateColumn), least);
 }
 
+// Qt's own hint of a column measures only some of the rows: the longest name, at the end of a book of
+// 1000 locations, shows whole all the same.
+TEST(LongBookColumnsTest, TheLongestNameAtTheEndOfTheBookShowsWhole) {
+    test::EnsureWidgetsApp();
+    test::TestContext t;
+    std::string book = "BREVANT\n";
+    for (int k = 1; k <= 1000; ++k)
+        book += "[LOCATION]\nLOCATIONCODE=" + std::to_string(k) +
+                "\nNAME=" + (k == 1000 ? "A name longer than any other in the book" : "Short") + "\n";
+    t.home.write("Orvelle.ini", book);
+    FrmTellaris window(t.ctx);
+    window.Load();
+    const QTreeView& view = *window.LsvLokatie;
+    const QModelIndex last = view.model()->index(999, 0);
+    ASSERT_TRUE(last.data().toString().startsWith(QStringLiteral("A name longer")));
+    EXPECT_GE(view.header()->sectionSize(0), view.sizeHintForIndex(last).width());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, BoardColumnsTest, ::testing::Values("", "NL", "D", "FR"),
                          [](const ::testing::TestParamInfo<const char*>& tested) {
                              return std::string(*tested.param ? tested.param : "EN");
