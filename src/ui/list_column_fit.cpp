@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QSet>
 #include <QTreeView>
 #include <algorithm>
 
@@ -15,12 +16,14 @@ void ElideAtEndDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
 namespace {
 
 // The cell of column whose text is widest in its row's font, or none where every cell is empty. Qt's own
-// hint of a column measures only the rows in view or the first thousand; the texts of all are measured
-// here, and only the widest cell is sized by its delegate.
+// hint of a column measures only some of the rows; the texts of all are measured here (each text once
+// in a font: many rows share their address or their newest day), and only the widest cell is sized by
+// its delegate.
 QModelIndex WidestCell(const QTreeView& view, int column) {
     const QAbstractItemModel& model = *view.model();
     QFont font = view.font();
     QFontMetrics metrics(font);
+    QSet<QString> measured;
     QModelIndex widest;
     int widestAdvance = -1;
     for (int r = 0; r < model.rowCount(); ++r) {
@@ -31,7 +34,10 @@ QModelIndex WidestCell(const QTreeView& view, int column) {
         if (const QFont rowFont = own.isValid() ? own.value<QFont>() : view.font(); rowFont != font) {
             font = rowFont;
             metrics = QFontMetrics(font);
+            measured.clear();
         }
+        if (measured.contains(text)) continue;
+        measured.insert(text);
         const int advance = metrics.horizontalAdvance(text);
         if (advance > widestAdvance) {
             widestAdvance = advance;
