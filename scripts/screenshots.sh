@@ -228,6 +228,9 @@ rm -f "$work/thousand/Quillon.log"
 
 width=1280 height=800
 xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$0" --inside-x "$out" "$width" "$height" "$work"
+# A window shows fewer than 256 colours but for some shades of its smoothed text: in a palette and
+# packed by optipng, a screenshot takes a third of its size.
+for f in "$out"/*.png "$out"/*/*.png; do convert "$f" +dither -colors 256 "PNG8:$f"; done
 optipng -quiet -o2 -strip all "$out"/*.png "$out"/*/*.png
 echo "Screenshots in $out:"
 ls -l "$out"/*.png "$out"/*/*.png
