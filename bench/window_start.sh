@@ -3,7 +3,7 @@
 # `tellaris-cli --status` on the same folder and with the window's start on an empty book. The board is
 # shown when the main window is mapped (it is filled before it is shown), seen by polling xdotool under
 # Xvfb; a stop signal then closes it. Also counts the program's opens below backup/ at 1000 locations.
-#   bench/window_start.sh [build-dir]      RUNS=5 by default
+#   bench/window_start.sh [build-dir]      RUNS=5 rounds of the three by default
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -22,17 +22,22 @@ if [ "${2:-}" = "--inside-x" ]; then
     kill -TERM "$pid"
     wait "$pid" 2>/dev/null || true
   }
-  mean() { local sum=0; for _ in $(seq 1 "$runs"); do sum=$(echo "$sum + $("$@")" | bc -l); done
-           printf '%.2f' "$(echo "$sum / $runs" | bc -l)"; }
   status_run() {
     local start
     start=$(now)
     TELLARIS_HOME=$home/full "$build/bin/tellaris-cli" --status >/dev/null || true
     echo "$(now) - $start" | bc -l
   }
-  full=$(mean window_start "$home/full")
-  empty=$(mean window_start "$home/empty")
-  status=$(mean status_run)
+  # In rounds of the three side by side, so that a machine that gets busier or quieter weighs on all
+  # three alike; a round is within the target when its full start takes at most its other two together.
+  full=0 empty=0 status=0 within=0
+  for _ in $(seq 1 "$runs"); do
+    f=$(window_start "$home/full") e=$(window_start "$home/empty") s=$(status_run)
+    full=$(echo "$full + $f" | bc -l) empty=$(echo "$empty + $e" | bc -l) status=$(echo "$status + $s" | bc -l)
+    [ "$(echo "$f <= $s + $e" | bc -l)" = 1 ] && within=$((within + 1))
+  done
+  mean() { printf '%.2f' "$(echo "$1 / $runs" | bc -l)"; }
+  full=$(mean "$full") empty=$(mean "$empty") status=$(mean "$status")
   # Opens below backup/ in one start at 1000 locations: each location's folder and files read once.
   TELLARIS_HOME=$home/full strace -f -qq -e trace=openat -o "$home/opens" "$build/bin/tellaris" & pid=$!
   until xdotool search --onlyvisible --name '^Tellaris - ' >/dev/null 2>&1; do sleep 0.05; done
@@ -44,6 +49,7 @@ if [ "${2:-}" = "--inside-x" ]; then
   echo "window, empty book:      $empty s"
   echo "tellaris-cli --status:   $status s"
   echo "target (status + empty): $(echo "$status + $empty" | bc -l) s"
+  echo "rounds within the target: $within of $runs"
   echo "opens below backup/ in one window start: $files ($folders of them folders)"
   exit 0
 fi

@@ -144,7 +144,9 @@ void FrmTellaris::Load() {
     }
     SetScherm();
     // A book that is no location book leaves the list empty and the title as SetScherm set it.
-    if (LoadLocations(ctx_)) setWindowTitle(DisplayText(WindowTitle(ctx_)));
+    bool loaded = false;
+    model_->fillAtOnce([&] { loaded = LoadLocations(ctx_); });
+    if (loaded) setWindowTitle(DisplayText(WindowTitle(ctx_)));
     runView_->listFilled();
     // Every column but the state column after the list's, which takes the room left.
     FitColumnsToTheirTexts(*LsvLokatie, ColumnCount, Section(Column::DateTime));

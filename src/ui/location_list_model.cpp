@@ -30,16 +30,48 @@ LocationListModel::LocationListModel(LocationList& list, QObject* parent) : QAbs
     for (int c = 1; c <= ColumnCount; ++c) captions_[c - 1] = QString::fromStdString(DesignTexts().columns[c - 1]);
     // The list outlives the window; the subscriptions end with the model.
     changes_ = list_.onChange([this](int row, Column column) {
+        if (filling_ && row > knownRows_) return;  // a row the end of the fill shows
         const QModelIndex cell = index(row - 1, column == Column::CheckBox ? 0 : ColumnNumber(column) - 1);
         emit dataChanged(cell, cell);
     });
     resets_ = list_.onReset([this] {
+        if (filling_ && list_.rowCount() > knownRows_) {
+            rowsAdded_ = true;
+            return;
+        }
         beginResetModel();
+        knownRows_ = list_.rowCount();
         endResetModel();
     });
 }
 
-int LocationListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_.rowCount(); }
+void LocationListModel::fillAtOnce(const std::function<void()>& fill) {
+    filling_ = true;
+    rowsAdded_ = false;
+    knownRows_ = list_.rowCount();
+    try {
+        fill();
+    } catch (...) {
+        endFill();
+        throw;
+    }
+    endFill();
+}
+
+void LocationListModel::endFill() {
+    if (!rowsAdded_) {
+        filling_ = false;
+        return;
+    }
+    beginResetModel();
+    filling_ = false;
+    endResetModel();
+}
+
+int LocationListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return filling_ ? knownRows_ : list_.rowCount();
+}
 
 int LocationListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 

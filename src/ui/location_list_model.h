@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <array>
+#include <functional>
 
 #include "core/location_list.h"
 
@@ -23,8 +24,18 @@ public:
 
     void setCaption(Column column, const QString& caption);
 
+    // Runs fill, which fills the list, and shows the rows it adds in one reset at its end instead of one
+    // a row: at 1000 rows the views would take them in a thousand times. Until then the views keep the
+    // rows they know, also where a message box lets them paint.
+    void fillAtOnce(const std::function<void()>& fill);
+
 private:
+    void endFill();
+
     LocationList& list_;
+    bool filling_ = false;
+    int knownRows_ = 0;  // while filling: the rows the views know
+    bool rowsAdded_ = false;
     std::array<QString, ColumnCount> captions_;
     Subscription changes_;
     Subscription resets_;

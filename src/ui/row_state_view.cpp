@@ -39,6 +39,10 @@ RunStatusStrip* ShowRowStates(FrmTellaris& window, Program& ctx, const QtRunView
 
     auto* strip = new RunStatusStrip(ctx, runs, window.Frame1);
     strip->followDeliveries(states->deliveries());
+    // Tab goes as the eye does: from the list to the filter and its button below it, then the buttons.
+    QWidget::setTabOrder(window.LsvLokatie, strip->problemsOnly());
+    QWidget::setTabOrder(strip->problemsOnly(), strip->checkProblems());
+    QWidget::setTabOrder(strip->checkProblems(), window.CmdSelectAll);
     sortedList.setFilterRole(RowStateModel::ProblemRole);
     sortedList.setFilterKeyColumn(0);
     QObject::connect(strip->problemsOnly(), &QCheckBox::toggled, &sortedList, [&sortedList](bool only) {

@@ -4,6 +4,8 @@
 #include <QTreeView>
 
 #include "core/list_cell.h"
+#include "datafiles/last_calls.h"
+#include "fakes/more/saved_last_calls.h"
 #include "fakes/fake_platform.h"
 #include "session/session_steps.h"
 #include "ui/eliding_header_view.h"
@@ -15,6 +17,33 @@ namespace tellaris {
 namespace {
 
 constexpr int StateColumn = ColumnCount;
+
+// The text a cell is painted with at its present width, and the whole text.
+std::pair<QString, QString> Painted(const QTreeView& view, int row, int column) {
+    const QModelIndex index = view.model()->index(row, column);
+    auto* delegate = qobject_cast<ElideAtEndDelegate*>(view.itemDelegateForIndex(index));
+    EXPECT_NE(delegate, nullptr) << column;
+    if (!delegate) return {};
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.rect = view.visualRect(index);
+    option.font = view.font();
+    option.fontMetrics = view.fontMetrics();
+    delegate->initStyleOption(&option, index);
+    const QRect text = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
+    const int room = text.width() - 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    return {option.fontMetrics.elidedText(option.text, option.textElideMode, room), option.text};
+}
+
+// A text as painted is the whole text or its start followed by "…", never cut in its middle.
+void ExpectCutAtItsEndOnly(const std::pair<QString, QString>& painted) {
+    const auto& [shown, whole] = painted;
+    SCOPED_TRACE(whole.toStdString());
+    ASSERT_FALSE(shown.isEmpty());
+    if (shown == whole) return;
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << "cut in its middle: " << shown.toStdString();
+}
 
 // The longest reasons of the table, each on a row the last run failed, in a window at its default size.
 class BoardColumnsTest : public ::testing::TestWithParam<const char*> {
@@ -43,36 +72,14 @@ protected:
         QCoreApplication::processEvents();
     }
     QTreeView& view() const { return *window->LsvLokatie; }
-    // The text a cell is painted with at its present width, and the whole text.
-    std::pair<QString, QString> painted(int row, int column) const {
-        const QModelIndex index = view().model()->index(row, column);
-        auto* delegate = qobject_cast<ElideAtEndDelegate*>(view().itemDelegateForIndex(index));
-        EXPECT_NE(delegate, nullptr) << column;
-        if (!delegate) return {};
-        QStyleOptionViewItem option;
-        option.initFrom(&view());
-        option.rect = view().visualRect(index);
-        option.font = view().font();
-        option.fontMetrics = view().fontMetrics();
-        delegate->initStyleOption(&option, index);
-        const QRect text = view().style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view());
-        const int room = text.width() - 2 * (view().style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-        return {option.fontMetrics.elidedText(option.text, option.textElideMode, room), option.text};
-    }
+    std::pair<QString, QString> painted(int row, int column) const { return Painted(view(), row, column); }
 
     test::TestContext t;
     std::unique_ptr<FrmTellaris> window;
 };
 
 TEST_P(BoardColumnsTest, AReasonIsCutAtItsEndNeverItsMiddleAndItLeadsWithWhatFailed) {
-    for (int r = 0; r < 4; ++r) {
-        const auto [shown, whole] = painted(r, StateColumn);
-        SCOPED_TRACE(whole.toStdString());
-        ASSERT_FALSE(shown.isEmpty());
-        if (shown == whole) continue;
-        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-        EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << "cut in its middle: " << shown.toStdString();
-    }
+    for (int r = 0; r < 4; ++r) ExpectCutAtItsEndOnly(painted(r, StateColumn));
     if (std::string(GetParam()).empty()) {
         EXPECT_TRUE(painted(0, StateColumn).second.startsWith(QStringLiteral("clock: not set \u2013 Receiving")));
     }
@@ -110,6 +117,73 @@ TEST_P(BoardColumnsTest, TheStateColumnTakesTheRoomTheWindowHas) {
     window->resize(window->minimumSize());
     QCoreApplication::processEvents();
     EXPECT_EQ(header->sectionSize(StateColumn), least);
+}
+
+// Before a run, at the default size: the board's late rows with why their last call failed, the
+// longest reasons of the table, and a row never called with its reason.
+class BoardReasonsTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        test::EnsureWidgetsApp();
+        t.ctx.settings.LANGUAGE = GetParam();
+        t.ctx.settings.BACKUPDATAPATH = t.home.folder() + "backup/";
+        std::string book = "BREVANT\n";
+        for (int k = 1; k <= 4; ++k)
+            book += "[LOCATION]\nLOCATIONCODE=" + std::to_string(1000 + k) + "\nNAME=Simulated logger " +
+                    std::to_string(1000 + k) + "\nAUTOSTART=1\n";
+        book += "[LOCATION]\nLOCATIONCODE=1001\nNAME=Simulated logger twin\nAUTOSTART=1\n";
+        t.home.write("Orvelle.ini", book);
+        t.home.write("backup/1002/DF261214.1002", "\"1002\"\r\n");
+        const char* reasons[] = {"Receiving date/time after set date/time failed!",
+                                 "Not ACK received for set Date/time!", "Connection with corvexlogger failed (IP)!",
+                                 "Location code replies stayed damaged!"};
+        const LocalDateTime night{2026, 12, 18, 2, 14, 0, 0, 5};
+        for (int k = 1; k <= 4; ++k)
+            ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder,
+                                       std::to_string(1000 + k),
+                                       AfterSession(std::nullopt, night, false, reasons[k - 1], {})));
+        window = std::make_unique<FrmTellaris>(t.ctx);
+        window->Load();
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    test::TestContext t;
+    std::unique_ptr<FrmTellaris> window;
+};
+
+TEST_P(BoardReasonsTest, ABoardReasonIsCutAtItsEndNeverItsMiddle) {
+    const QTreeView& view = *window->LsvLokatie;
+    ASSERT_EQ(view.model()->rowCount(), 5);
+    for (int r = 0; r < 5; ++r) {
+        const auto painted = Painted(view, r, StateColumn);
+        EXPECT_TRUE(painted.second.contains(r < 4 ? QStringLiteral(" \u00b7 ") : QStringLiteral(": ")))
+            << "a reason stands in the cell: " << painted.second.toStdString();
+        ExpectCutAtItsEndOnly(painted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BoardReasonsTest, ::testing::Values("", "NL", "D", "FR"),
+                         [](const ::testing::TestParamInfo<const char*>& tested) {
+                             return std::string(*tested.param ? tested.param : "EN");
+                         });
+
+// Qt's own hint of a column measures only some of the rows: the longest name, at the end of a book of
+// 1000 locations, shows whole all the same.
+TEST(LongBookColumnsTest, TheLongestNameAtTheEndOfTheBookShowsWhole) {
+    test::EnsureWidgetsApp();
+    test::TestContext t;
+    std::string book = "BREVANT\n";
+    for (int k = 1; k <= 1000; ++k)
+        book += "[LOCATION]\nLOCATIONCODE=" + std::to_string(k) +
+                "\nNAME=" + (k == 1000 ? "A name longer than any other in the book" : "Short") + "\n";
+    t.home.write("Orvelle.ini", book);
+    FrmTellaris window(t.ctx);
+    window.Load();
+    const QTreeView& view = *window.LsvLokatie;
+    const QModelIndex last = view.model()->index(999, 0);
+    ASSERT_TRUE(last.data().toString().startsWith(QStringLiteral("A name longer")));
+    EXPECT_GE(view.header()->sectionSize(0), view.sizeHintForIndex(last).width());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BoardColumnsTest, ::testing::Values("", "NL", "D", "FR"),

@@ -87,5 +87,26 @@ TEST_F(LocationListModelTest, AModelThatIsGoneIsNoLongerCalled) {
     EXPECT_EQ(longLived.rowCount(), 2);
 }
 
+// A fill from the start shows its rows in one reset at its end; until then the views see the rows
+// cleared and none of the new ones, also where they paint in between.
+TEST_F(LocationListModelTest, AFillShowsItsRowsInOneResetAtItsEnd) {
+    int resets = 0, changes = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    model.fillAtOnce([&] {
+        list.clear();
+        EXPECT_EQ(model.rowCount(), 0) << "the clearing reaches the views at once";
+        for (int k = 1; k <= 5; ++k) list.setChecked(list.addRow("Row " + std::to_string(k)), true);
+        EXPECT_EQ(model.rowCount(), 0);
+    });
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(changes, 0);
+    ASSERT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.index(4, 0).data().toString(), "Row 5");
+    EXPECT_EQ(model.index(4, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    list.addRow("Row 6");
+    EXPECT_EQ(model.rowCount(), 6) << "after the fill each row shows at once again";
+}
+
 }  // namespace
 }  // namespace tellaris

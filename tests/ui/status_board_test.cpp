@@ -163,6 +163,15 @@ TEST_P(StatusBoardTest, TheFilterFollowsTheRowsLiveAndNoRowChangesHeight) {
     EXPECT_EQ(window->LsvLokatie->visualRect(shown()->index(1, 0)).height(), height);
 }
 
+// Tab leads from the list to the filter and its button below it, then to the buttons at the foot.
+TEST_P(StatusBoardTest, TabGoesFromTheListToTheFilterThenToTheButtons) {
+    QList<QWidget*> order;
+    for (QWidget* w = window->LsvLokatie->nextInFocusChain(); order.size() < 3 && w != window->LsvLokatie;
+         w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !window->LsvLokatie->isAncestorOf(w)) order << w;
+    EXPECT_EQ(order, (QList<QWidget*>{problemsOnly(), checkProblems(), window->CmdSelectAll}));
+}
+
 // Switched on and off after a run that changed the sorted column's texts, the filter leaves the rows in
 // that column's order as the texts now stand, and without a sort in the book's.
 TEST_P(StatusBoardTest, TheFilterKeepsTheBooksOrderOrTheSortedColumns) {
