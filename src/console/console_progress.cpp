@@ -37,7 +37,7 @@ std::string OutcomeLine(const Program& ctx, int row) {
                    list.text(row, ColumnAt(c));
     }
     if (!details.empty()) line += " (" + details + ")";
-    const std::string reason = FailureText(ses, ctx.run.ErrorText);
+    const std::string reason = ReasonText(LastFailure(ses, ctx.run.ErrorText));
     return reason.empty() ? line : line + "; reason: " + reason;
 }
 
@@ -47,7 +47,7 @@ std::string ClosingLine(const Program& ctx, const LocationStatus& l) {
     const LocationSession& ses = ctx.run.session(l.row);
     const std::string name = ctx.list.text(l.row, Column::Name);
     switch (RowStateOf(ses, ctx.run.Running)) {
-        case RowState::Failed: return name + ": failed: " + FailureText(ses, ctx.run.ErrorText);
+        case RowState::Failed: return name + ": failed: " + ReasonText(LastFailure(ses, ctx.run.ErrorText));
         case RowState::Stopped:
             return name + (ses.AdmittedRound == 0 ? ": not called: the run ended first"
                                                   : ": stopped: the run ended during its session");

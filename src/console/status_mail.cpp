@@ -10,6 +10,7 @@
 #include "platform/read_file.h"
 #include "platform/save_batch.h"
 #include "console/status_titles.h"
+#include "status/delivery_texts.h"
 #include "status/verdict.h"
 #include "console/unix_time.h"
 
@@ -54,7 +55,8 @@ std::string StatusMailNotePath(const std::string& programFolder, const std::stri
     return LastCallsFolder(programFolder) + "late-mailed." + locationCode;
 }
 
-StatusMail StatusMailOf(const NightStatus& status, const std::string& programFolder, const std::string& address) {
+StatusMail StatusMailOf(const NightStatus& status, const std::string& programFolder, const std::string& address,
+                        Language language) {
     StatusMail mail;
     std::size_t mailedBefore = 0;
     for (const LocationStatus& l : status.locations) {
@@ -81,7 +83,7 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
     // Each late location's history and last calls, a part a line, as --status words them.
     for (const LocationStatus* l : mail.due)
         text += LocationTitle(*l) + (VerdictOf(*l, nullptr) == Verdict::OkStillLate ? ", " + StillLateWords(*l) : "") +
-                ": " + DeliveryHistoryText(l->history, l->folder, "\r\n  ", &l->calls) + "\r\n";
+                ": " + DeliveryText(l->history, l->folder, language, "\r\n  ", &l->calls) + "\r\n";
     std::string neverCalled;
     std::string fresh;
     std::string other;
@@ -92,7 +94,7 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
             continue;
         }
         (l.autostart ? fresh : other) +=
-            LocationTitle(l) + ": " + DeliveryHistoryText(l.history, l.folder, "; ", &l.calls) + "\r\n";
+            LocationTitle(l) + ": " + DeliveryText(l.history, l.folder, language, "; ", &l.calls) + "\r\n";
     }
     if (!neverCalled.empty()) text += "\r\nNever called:\r\n" + neverCalled;
     if (!fresh.empty()) text += "\r\nUp to date:\r\n" + fresh;
@@ -112,7 +114,7 @@ bool SendStatusMail(Program& ctx, const NightStatus& status) {
     // Each address has its own mail of what it was not told today: one that refused is tried again at
     // the next call, one that got it is not sent it again.
     for (const std::string& address : MailAddresses(ctx.settings.STATUSMAILTO)) {
-        const StatusMail due = StatusMailOf(status, folder, address);
+        const StatusMail due = StatusMailOf(status, folder, address, LanguageOf(ctx.settings.LANGUAGE));
         if (due.due.empty()) continue;
         mail.messagesubject = due.subject;
         mail.messagetext = due.text;

@@ -7,7 +7,7 @@
 #include "console/status_titles.h"
 #include "console/text_width.h"
 #include "core/text.h"
-#include "datafiles/delivery_history.h"
+#include "status/delivery_texts.h"
 
 namespace tellaris {
 
@@ -73,7 +73,7 @@ void WriteStatusText(const NightStatus& status, const StatusLayout& layout, std:
                 continue;
             }
             const std::string line = LocationHeading(l) + (l.autostart ? "" : " without AUTOSTART 1") + ": " +
-                                     DeliveryHistoryText(l.history, l.folder, "; ", &l.calls);
+                                     DeliveryText(l.history, l.folder, layout.language, "; ", &l.calls);
             out << WarningLine(fitted(line), journal && l.late) << std::endl;
         }
     }

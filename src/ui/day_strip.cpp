@@ -8,7 +8,7 @@
 
 #include "datafiles/delivery_history.h"
 #include "ui/counts_window_texts.h"
-#include "ui/delivery_texts.h"
+#include "status/delivery_texts.h"
 #include "ui/display_text.h"
 
 namespace tellaris {
@@ -132,7 +132,7 @@ QString DayStrip::dayTip(int i) const {
         case StripDay::StillInLogger:
         case StripDay::Lost: break;
     }
-    return DisplayText(MissingDayText(DayText(dayOf(i)), fates_[static_cast<std::size_t>(i)], language_));
+    return DisplayText(MissingDayText(DayText(dayOf(i)), fates_[static_cast<std::size_t>(i)], LanguageOf(language_)));
 }
 
 void DayStrip::paintCell(QPainter& p, const QRect& area, StripDay kind) const {

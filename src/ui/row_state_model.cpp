@@ -2,11 +2,11 @@
 
 #include "session/program.h"
 #include "status/run_figures.h"
-#include "ui/delivery_texts.h"
+#include "status/delivery_texts.h"
 #include "ui/display_text.h"
 #include "ui/location_sort_proxy.h"
 #include "ui/qt_run_view.h"
-#include "ui/reason_texts.h"
+#include "core/reason.h"
 #include "ui/row_state_look.h"
 #include "ui/run_state_texts.h"
 
@@ -145,10 +145,10 @@ RowState RowStateModel::stateOf(int row) const {
     return RowStateOf(ctx_.run.session(row + 1), ctx_.run.Running);
 }
 
-std::string RowStateModel::reasonOf(int row) const {
-    if (row < 0 || row >= ctx_.list.rowCount() || row >= ctx_.table.LocationCount) return "";
+Reason RowStateModel::reasonOf(int row) const {
+    if (row < 0 || row >= ctx_.list.rowCount() || row >= ctx_.table.LocationCount) return {};
     // A row called again says why while the run goes on, as every failed row does.
-    return FailureText(ctx_.run.session(row + 1), ctx_.run.ErrorText);
+    return LastFailure(ctx_.run.session(row + 1), ctx_.run.ErrorText);
 }
 
 QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
@@ -161,7 +161,8 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
     }
     if (idx.column() == dayColumn()) {
         const LocationStatus* entry = deliveries_.at(idx.row() + 1);
-        if (role == Qt::DisplayRole) return entry ? DisplayText(NewestDayText(entry->history, language())) : QVariant();
+        if (role == Qt::DisplayRole)
+            return entry ? DisplayText(NewestDayText(entry->history, LanguageOf(language()))) : QVariant();
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     }
     const bool own = idx.column() == stateColumn();
@@ -183,11 +184,11 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
                                                      entry->history.ageNights, language());
                 // Why its last call failed, from the record of the calls.
                 if (entry->record() && !entry->record()->attemptOk)
-                    text += " \xC2\xB7 " + ReasonLine(entry->record()->reason, language());
+                    text += " \xC2\xB7 " + ReasonLine(entry->record()->reason, LanguageOf(language()));
                 return DisplayText(text);
             }
             if (stillLate(idx.row())) return DisplayText(stillLateText(idx.row()));
-            return DisplayText(ReasonLine(reasonOf(idx.row()), language()));
+            return DisplayText(ReasonLine(reasonOf(idx.row()), LanguageOf(language())));
         case Qt::TextAlignmentRole:
             if (own) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
             return QIdentityProxyModel::data(idx, role);
@@ -219,7 +220,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
             return StateSymbol(*shown, StateSymbolSize);
         default: {
             if (behind) return DisplayText(stillLateText(idx.row()));
-            const std::string reason = ReasonText(reasonOf(idx.row()), language());
+            const std::string reason = ReasonText(reasonOf(idx.row()), LanguageOf(language()));
             const std::string name = RowStateName(state, language());
             return DisplayText(reason.empty() ? name : name + "\n" + reason);
         }

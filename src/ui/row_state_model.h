@@ -44,7 +44,7 @@ public:
     // The font the view shows texts in, which a bold row keeps apart from its weight.
     void setBaseFont(const QFont& font) { baseFont_ = font; }
     RowState stateOf(int row) const;  // model row r is Location r + 1
-    std::string reasonOf(int row) const;
+    Reason reasonOf(int row) const;
     // Late or never called (before a run calls it), failed, called again, stopped, or "OK" still late: a
     // row the morning looks at.
     bool isProblem(int row) const;

@@ -108,13 +108,10 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
         ctx.list.set(1, Column::MemSize, Cell::number(1000));
         SetOutcome(ctx, 1, Outcome::Ok);
         ctx.list.set(2, Column::Connect, Cell::of(Cell::Kind::Dash));
-        ctx.run.session(2).failure = {
-            Step::WaitConnected,
-            {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "},
-            {}};
+        ctx.run.session(2).failure = {Step::WaitConnected, ReasonOf(ReasonKind::Connect)};
         SetOutcome(ctx, 2, Outcome::CalledAgain);
         SetOutcome(ctx, 2, Outcome::None);  // admitted again
-        ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        ctx.run.session(2).failure = {Step::CheckClock, ReasonOf(ReasonKind::ClockStillWrong)};
         SetOutcome(ctx, 2, Outcome::Failed);
         EXPECT_EQ(out.str(),
                   "North [101]: OK (Connect OK, MemSize 1000)\n"
@@ -155,7 +152,7 @@ TEST_F(ConsoleTest, OnTheJournalOnlyTheLinesOfLocationsThatDidNotDeliverCarryThe
     {
         ConsoleProgress progress(ctx, out, {.journal = true});
         SetOutcome(ctx, 1, Outcome::Ok);
-        ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        ctx.run.session(2).failure = {Step::CheckClock, ReasonOf(ReasonKind::ClockStillWrong)};
         SetOutcome(ctx, 2, Outcome::Failed);
         ctx.run.session(3).Active = true;  // never reached
         // North ended "OK" but is still late: known once the run is over.

@@ -166,7 +166,7 @@ TEST_F(StatusCommandTest, TheJsonDocumentHoldsEveryLocationsHistoryAndTheCounts)
     // The shop's logger failed last night; its last download held the days from 16-12-2026 on.
     LastCalls shop;
     shop.attemptAt = {2026, 12, 18, 2, 5, 9};
-    shop.reason = "no connection: refused or broken off";
+    shop.reason = UnforeseenReason("no connection: refused or broken off");
     shop.successAt = LocalDateTime{2026, 12, 17, 2, 4, 1};
     shop.memory = MemoryDays{{2026, 12, 17, 2, 4, 0}, 2026y / 12 / 16, 2026y / 12 / 17};
     t.home.write("LastCalls/calls.008", LastCallsBytes(shop));

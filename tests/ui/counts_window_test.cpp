@@ -152,7 +152,7 @@ TEST_F(CountsWindowTest, TheStripMarksMissingDaysStillInTheLoggerAndLostOnes) {
     const MemoryDays held{
         {2026, 12, 17, 2, 0, 0, 0, 4}, std::chrono::year{2026} / 12 / 1, std::chrono::year{2026} / 12 / 17};
     ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "007",
-                               AfterSession(std::nullopt, {2026, 12, 17, 2, 0, 0, 0, 4}, true, "", held)));
+                               AfterSession(std::nullopt, {2026, 12, 17, 2, 0, 0, 0, 4}, true, {}, held)));
     CountsWindow window(t.ctx, 1);
     // Cell 59 is 18-12-2026, cell 42 is 01-12-2026.
     EXPECT_EQ(window.StripDays->fateOf(50), MissingDayFate::StillInLogger);

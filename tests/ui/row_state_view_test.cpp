@@ -55,8 +55,7 @@ protected:
         session(3).AdmittedRound = 1;
         t.ctx.run.Running = true;
         SetOutcome(t.ctx, 4, Outcome::Ok);
-        session(5).failure = {
-            Step::ReceiveClock, {" Receiving date/time failed! (", " Receiving date/time failed! "}, {}};
+        session(5).failure = {Step::ReceiveClock, ReasonOf(ReasonKind::ReceiveClock)};
         SetOutcome(t.ctx, 5, Outcome::CalledAgain);
         t.ctx.run.ErrorText = "Port number 'x' is not a number";
         session(6).outcome = Outcome::ErrorExit;
@@ -273,7 +272,7 @@ TEST_F(RowStateViewTest, TheEndOfARunShowsItsEndStates) {
     EXPECT_EQ(states->stateOf(2), RowState::Stopped) << "interrupted";
     EXPECT_EQ(states->stateOf(3), RowState::Ok);
     EXPECT_EQ(states->stateOf(4), RowState::Failed) << "its last session failed";
-    EXPECT_EQ(states->reasonOf(4), "Receiving date/time failed!");
+    EXPECT_EQ(states->reasonOf(4), ReasonOf(ReasonKind::ReceiveClock));
     EXPECT_EQ(states->stateOf(5), RowState::Failed);
     EXPECT_EQ(states->stateOf(0), RowState::None);
     t.ctx.platform.runView->runEnded();
