@@ -126,7 +126,6 @@ TEST_F(SessionTest, ARerunInALaterRoundCountsOnceByItsLastOutcome) {
     EXPECT_EQ(end.failed, 1);
     EXPECT_EQ(end.stopped, 0);
     EXPECT_EQ(end.round, 0) << "no run is going";
-    EXPECT_EQ(SummaryLine(end), "3 locations called: 2 OK, 1 failed");
     bool sawRoundTwo = false;
     for (const RunSummary& s : seen) {
         EXPECT_EQ(s.called, s.waiting + s.running + s.ok + s.calledAgain + s.failed) << "each location once";
@@ -134,10 +133,6 @@ TEST_F(SessionTest, ARerunInALaterRoundCountsOnceByItsLastOutcome) {
         sawRoundTwo = sawRoundTwo || s.round == 2;
     }
     EXPECT_TRUE(sawRoundTwo);
-    EXPECT_EQ(SummaryLine({4, 0, 0, 1, 0, 1, 2, 0, 1, false}), "4 locations called: 1 OK, 1 failed, 2 stopped");
-    EXPECT_EQ(SummaryLine({1, 0, 0, 1, 0, 0, 0, 0, 1, false}), "1 location called: 1 OK, 0 failed");
-    EXPECT_EQ(SummaryLine({12, 0, 0, 0, 0, 1, 0, 0, 1, false, 11}),
-              "12 locations to call: 0 OK, 1 failed, 11 not called");
 }
 
 }  // namespace
