@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/language.h"
+
 namespace tellaris {
 
 const RunStateTexts& RunStateTextsFor(const std::string& language) {
@@ -138,9 +140,12 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "%1 rien de présent",
                                       "%1 jamais appelés",
                                       "Dernier jour"};
-    if (language == "D") return german;
-    if (language == "NL") return dutch;
-    if (language == "FR") return french;
+    switch (LanguageOf(language)) {
+        case Language::Dutch: return dutch;
+        case Language::German: return german;
+        case Language::French: return french;
+        case Language::English: break;
+    }
     return english;
 }
 
