@@ -31,6 +31,10 @@ struct StatusTexts {
     std::array<const char*, 2> lateCount;  // %1 late of %2 locations with AUTOSTART 1, %3 nothing since when
     const char* nothingSinceYesterday;
     const char* nothingToday;
+    // The late call's line before its run: %1 the locations to call, %2 nothing since when; then %3 the late
+    // of them, %4 their titles.
+    const char* lateCallNone;
+    std::array<const char*, 2> lateCall;
     // The status mail.
     const char* mailSubject;                  // %1 today, %2 the locations
     std::array<const char*, 2> mailedBefore;  // %1 late locations already mailed today

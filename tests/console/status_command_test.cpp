@@ -278,6 +278,7 @@ struct LanguageCase {
     const char* golden;
     const char* subject;
     const char* lateLine;  // the mail's line of the late locations
+    const char* lateCall;  // the late call's line
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.code; }
@@ -306,19 +307,35 @@ TEST_P(StatusLanguageTest, TheStatusAndItsMailInTheLanguageOfTheSettings) {
     EXPECT_EQ(mail.text.substr(0, mail.text.find("\r\n\r\n")),
               out.str().substr(0, out.str().find('\n')) + "\r\n" + c.lateLine)
         << mail.text;
+    std::ostringstream said;
+    for (int k : {1, 2, 4}) {
+        t.ctx.table.locations[static_cast<std::size_t>(k)].IPNUMBER = "127.0.0.1";
+        t.ctx.table.locations[static_cast<std::size_t>(k)].PORTNUMBER = "1";
+        t.ctx.list.setChecked(k, true);
+    }
+    KeepOnlyLateLocations(t.ctx, said);
+    EXPECT_EQ(said.str(), std::string(c.lateCall) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, StatusLanguageTest,
-    ::testing::Values(LanguageCase{"EN", "every_language.en.txt", "Tellaris 18-12-2026: 1 location late",
-                                   "1 of 4 locations with AUTOSTART 1 is late, with nothing from yesterday or later."},
-                      LanguageCase{"NL", "every_language.nl.txt", "Tellaris 18-12-2026: 1 locatie te laat",
-                                   "1 van 4 locaties met AUTOSTART 1 is te laat, met niets van gisteren of later."},
-                      LanguageCase{
-                          "D", "every_language.d.txt", "Tellaris 18-12-2026: 1 Standort verspätet",
-                          "1 der 4 Standorte mit AUTOSTART 1 ist verspätet, ohne etwas von gestern oder später."},
-                      LanguageCase{"FR", "every_language.fr.txt", "Tellaris 18-12-2026 : 1 site en retard",
-                                   "1 sur 4 sites avec AUTOSTART 1 est en retard, sans rien depuis hier."}),
+    ::testing::Values(
+        LanguageCase{"EN", "every_language.en.txt", "Tellaris 18-12-2026: 1 location late",
+                     "1 of 4 locations with AUTOSTART 1 is late, with nothing from yesterday or later.",
+                     "Late call: 1 of 3 locations to call is late, with nothing from yesterday or later: location 2 "
+                     "(Shop [008])"},
+        LanguageCase{"NL", "every_language.nl.txt", "Tellaris 18-12-2026: 1 locatie te laat",
+                     "1 van 4 locaties met AUTOSTART 1 is te laat, met niets van gisteren of later.",
+                     "Te laat bellen: 1 van 3 locaties om te bellen is te laat, met niets van gisteren of later: "
+                     "locatie 2 (Shop [008])"},
+        LanguageCase{"D", "every_language.d.txt", "Tellaris 18-12-2026: 1 Standort verspätet",
+                     "1 der 4 Standorte mit AUTOSTART 1 ist verspätet, ohne etwas von gestern oder später.",
+                     "Anruf der Verspäteten: 1 der 3 Standorte zum Anrufen ist verspätet, ohne etwas von gestern oder "
+                     "später: Standort 2 (Shop [008])"},
+        LanguageCase{
+            "FR", "every_language.fr.txt", "Tellaris 18-12-2026 : 1 site en retard",
+            "1 sur 4 sites avec AUTOSTART 1 est en retard, sans rien depuis hier.",
+            "Appel des retards : 1 sur 3 sites à appeler est en retard, sans rien depuis hier : site 2 (Shop [008])"}),
     [](const auto& tested) { return std::string(tested.param.code); });
 
 }  // namespace
