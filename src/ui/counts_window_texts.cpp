@@ -4,7 +4,7 @@
 
 namespace tellaris {
 
-const CountsWindowTexts& CountsTextsFor(const std::string& language) {
+const CountsWindowTexts& CountsTextsFor(Language language) {
     static const CountsWindowTexts english{
         "Counts - %1 [%2]",
         "< Earlier day",
@@ -113,7 +113,7 @@ const CountsWindowTexts& CountsTextsFor(const std::string& language) {
         "perdu",
         "avant le premier fichier",
     };
-    switch (LanguageOf(language)) {
+    switch (language) {
         case Language::Dutch: return dutch;
         case Language::German: return german;
         case Language::French: return french;

@@ -30,8 +30,8 @@ QString TwoDigits(unsigned n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin
 
 }  // namespace
 
-DayStrip::DayStrip(const DayFileNames& dayFiles, const LocalDateTime& today, const LastCalls* record,
-                   const std::string& language, const CountsWindowTexts& texts, QWidget* parent)
+DayStrip::DayStrip(const DayFileNames& dayFiles, const LocalDateTime& today, const LastCalls* record, Language language,
+                   const CountsWindowTexts& texts, QWidget* parent)
     : QWidget(parent),
       texts_(texts),
       files_(StripDays),
@@ -132,7 +132,7 @@ QString DayStrip::dayTip(int i) const {
         case StripDay::StillInLogger:
         case StripDay::Lost: break;
     }
-    return DisplayText(MissingDayText(DayText(dayOf(i)), fates_[static_cast<std::size_t>(i)], LanguageOf(language_)));
+    return DisplayText(MissingDayText(DayText(dayOf(i)), fates_[static_cast<std::size_t>(i)], language_));
 }
 
 void DayStrip::paintCell(QPainter& p, const QRect& area, StripDay kind) const {

@@ -138,7 +138,7 @@ long long RowStateModel::severity(int row) const {
     return 0;
 }
 
-std::string RowStateModel::language() const { return ctx_.settings.LANGUAGE; }
+Language RowStateModel::language() const { return LanguageOf(ctx_.settings.LANGUAGE); }
 
 RowState RowStateModel::stateOf(int row) const {
     if (row < 0 || row >= ctx_.list.rowCount() || row >= ctx_.table.LocationCount) return RowState::None;
@@ -161,8 +161,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
     }
     if (idx.column() == dayColumn()) {
         const LocationStatus* entry = deliveries_.at(idx.row() + 1);
-        if (role == Qt::DisplayRole)
-            return entry ? DisplayText(NewestDayText(entry->history, LanguageOf(language()))) : QVariant();
+        if (role == Qt::DisplayRole) return entry ? DisplayText(NewestDayText(entry->history, language())) : QVariant();
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     }
     const bool own = idx.column() == stateColumn();
@@ -184,11 +183,11 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
                                                      entry->history.ageNights, language());
                 // Why its last call failed, from the record of the calls.
                 if (entry->record() && !entry->record()->attemptOk)
-                    text += " \xC2\xB7 " + ReasonLine(entry->record()->reason, LanguageOf(language()));
+                    text += " \xC2\xB7 " + ReasonLine(entry->record()->reason, language());
                 return DisplayText(text);
             }
             if (stillLate(idx.row())) return DisplayText(stillLateText(idx.row()));
-            return DisplayText(ReasonLine(reasonOf(idx.row()), LanguageOf(language())));
+            return DisplayText(ReasonLine(reasonOf(idx.row()), language()));
         case Qt::TextAlignmentRole:
             if (own) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
             return QIdentityProxyModel::data(idx, role);
@@ -220,7 +219,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
             return StateSymbol(*shown, StateSymbolSize);
         default: {
             if (behind) return DisplayText(stillLateText(idx.row()));
-            const std::string reason = ReasonText(reasonOf(idx.row()), LanguageOf(language()));
+            const std::string reason = ReasonText(reasonOf(idx.row()), language());
             const std::string name = RowStateName(state, language());
             return DisplayText(reason.empty() ? name : name + "\n" + reason);
         }

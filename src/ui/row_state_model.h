@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/language.h"
 #include "session/row_state.h"
 #include "ui/delivery_board.h"
 #include "ui/row_state_look.h"
@@ -65,7 +66,7 @@ private:
     long long severity(int row) const;
     // Nights since the newest day on file; nothing on file counts as the oldest of all.
     long long nightsOld(int row) const;
-    std::string language() const;
+    Language language() const;
     std::string stillLateText(int row) const;
 
     const Program& ctx_;

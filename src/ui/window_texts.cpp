@@ -17,7 +17,7 @@ const MainWindowTexts& DesignTexts() {
     return texts;
 }
 
-const MainWindowTexts* TranslatedTexts(const std::string& language) {
+const MainWindowTexts* TranslatedTexts(Language language) {
     static const MainWindowTexts dutch{"Tellaris",
                                        "Alles selecteren",
                                        "Selectie opheffen",
@@ -37,7 +37,7 @@ const MainWindowTexts* TranslatedTexts(const std::string& language) {
         "Gesamt zeit:",
         {"Name", "IP nummer", "Poort", "Verbindung", "Stand.ID", "Datum/Zeit", "Setzt D/Z", "Mem ML", "Anzahl Mem",
          "DF", "MA", "Totaal OK", "Response", "Stap"}};
-    switch (LanguageOf(language)) {
+    switch (language) {
         case Language::Dutch: return &dutch;
         case Language::German: return &german;
         case Language::French:

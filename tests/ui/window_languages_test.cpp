@@ -102,7 +102,7 @@ protected:
         for (const QAbstractButton* button : counts.findChildren<QAbstractButton*>())
             if (button->objectName() != QStringLiteral("CmdClose")) texts << button->text();
         // The strip of days paints its caption and names its days in tooltips.
-        const CountsWindowTexts& strip = CountsTextsFor(GetParam());
+        const CountsWindowTexts& strip = CountsTextsFor(LanguageOf(GetParam()));
         for (const char* text : test::AllCountsTexts(strip)) texts << QString::fromUtf8(text);
         for (MissingDayFate fate : {MissingDayFate::StillInLogger, MissingDayFate::Lost, MissingDayFate::Unknown})
             texts << QString::fromStdString(MissingDayText("17-12-2026", fate, LanguageOf(GetParam())));
