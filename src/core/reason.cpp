@@ -306,8 +306,20 @@ std::optional<Reason> ReasonOfKey(const std::string& key) {
 
 Reason ReasonOfEnglish(const std::string& text) {
     if (text.empty()) return {};
-    for (const Row& row : Rows)
-        if (row.kind != ReasonKind::AskBlock && text == row.texts[Index(Language::English)]) return ReasonOf(row.kind);
+    for (const Row& row : Rows) {
+        const std::string english = row.texts[Index(Language::English)];
+        if (row.kind != ReasonKind::AskBlock) {
+            if (text == english) return ReasonOf(row.kind);
+            continue;
+        }
+        // The address in the place of %1, as ReasonOfKey reads it.
+        const std::size_t at = english.find("%1");
+        const std::string before = english.substr(0, at), after = english.substr(at + 2);
+        if (text.size() > before.size() + after.size() && text.starts_with(before) && text.ends_with(after)) {
+            const std::string address = text.substr(before.size(), text.size() - before.size() - after.size());
+            if (const std::optional<Reason> named = ReasonOfKey(std::string(row.key) + " " + address)) return *named;
+        }
+    }
     return UnforeseenReason(text);
 }
 

@@ -85,8 +85,8 @@ std::string ReasonKey(const Reason& reason);
 // The reason a name stands for; none for a name no kind has.
 std::optional<Reason> ReasonOfKey(const std::string& key);
 
-// The reason whose English text this is, as a record without names holds it; an unforeseen error with
-// these words when no reason of the table has them.
+// The reason whose English text this is, as a record without names holds it (the block's with its
+// address); an unforeseen error with these words when no reason of the table has them.
 Reason ReasonOfEnglish(const std::string& text);
 
 // Every kind a step fails with, in the order of the steps: the whole table.

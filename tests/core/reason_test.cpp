@@ -22,11 +22,13 @@ TEST(ReasonTest, EveryKindHasANameAndAnEnglishTextOfItsOwn) {
         EXPECT_TRUE(texts.insert(ReasonText(reason)).second) << ReasonText(reason);
         EXPECT_EQ(ReasonOfKey(name), reason) << name;
         EXPECT_FALSE(ReasonWord(reason, Language::English).empty()) << name;
-        if (kind != ReasonKind::AskBlock) {
-            EXPECT_EQ(ReasonOfEnglish(ReasonText(reason)), reason) << name;
-        }
+        EXPECT_EQ(ReasonOfEnglish(ReasonText(reason)), reason) << name;
     }
     EXPECT_EQ(ReasonText(AskBlockReason(512)), "ask datablock with startaddress 512 failed");
+    EXPECT_EQ(ReasonOfEnglish("ask datablock with startaddress x failed"),
+              UnforeseenReason("ask datablock with startaddress x failed"));
+    EXPECT_EQ(ReasonOfEnglish("ask datablock with startaddress  failed"),
+              UnforeseenReason("ask datablock with startaddress  failed"));
     EXPECT_EQ(ReasonLine(ReasonOf(ReasonKind::ReceiveClock), Language::English),
               "clock: no answer \xE2\x80\x93 Receiving date/time failed!");
 }

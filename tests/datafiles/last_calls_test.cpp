@@ -98,8 +98,7 @@ TEST(LastCallsTest, TheReasonIsItsEnglishLineAndItsNameOnALineTheVersionBeforeSk
     EXPECT_EQ(reasonOf("reason Receiving date/time failed!\n"), ReasonOf(ReasonKind::ReceiveClock));
     EXPECT_EQ(reasonOf("# a comment\nreason Port number 'x' is not a number\n"),
               UnforeseenReason("Port number 'x' is not a number"));
-    EXPECT_EQ(reasonOf("reason ask datablock with startaddress 4096 failed\n"),
-              UnforeseenReason("ask datablock with startaddress 4096 failed"));
+    EXPECT_EQ(reasonOf("reason ask datablock with startaddress 4096 failed\n"), AskBlockReason(4096));
     LastCalls unforeseen = FailedAfterADownload();
     unforeseen.reason = UnforeseenReason("socket gone");
     EXPECT_EQ(LastCallsBytes(unforeseen).find("#cause"), std::string::npos);
