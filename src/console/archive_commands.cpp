@@ -3,10 +3,12 @@
 #include <fstream>
 #include <set>
 
+#include "core/calendar_day.h"
 #include "core/text.h"
 #include "datafiles/archive_day.h"
 #include "datafiles/archive_day_files.h"
 #include "datafiles/count_csv.h"
+#include "datafiles/count_file_names.h"
 #include "datafiles/day_file_list.h"
 #include "status/exit_code.h"
 #include "platform/real/count_archive_maker.h"
@@ -33,12 +35,6 @@ std::vector<const Location*> LocationsOf(const Program& ctx, const std::vector<s
         if (asked && seen.insert(loc.LOCATIONCODE).second) chosen.push_back(&loc);
     }
     return chosen;
-}
-
-// "YYYY-MM-DD" of a DF file name.
-std::string IsoDayOf(const std::string& fileName) {
-    const std::string day = DayOfFileName(fileName);
-    return day.substr(6, 4) + "-" + day.substr(3, 2) + "-" + day.substr(0, 2);
 }
 
 bool StartedUp(Program& ctx, const CliArguments& arguments) {
@@ -86,12 +82,12 @@ int RunExport(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     } else {
         for (const Location* loc : LocationsOf(ctx, selection.codes)) {
             const std::string backup = BackupFolderToRead(ctx.settings, folder, *loc);
-            for (const std::string& name : DayFilesInFolder(backup, loc->LOCATIONCODE)) {
-                const std::string day = IsoDayOf(name);
+            for (const std::string& name : DayFilesInFolder(*ctx.platform.files, backup, loc->LOCATIONCODE)) {
+                const std::string day = IsoDay(CalendarDayOfName(name));
                 if ((!selection.from.empty() && day < selection.from) || (!selection.to.empty() && day > selection.to))
                     continue;
                 std::string error;
-                if (const auto read = ReadArchiveDay(backup + name, error)) {
+                if (const auto read = ReadArchiveDay(*ctx.platform.files, backup + name, error)) {
                     write(*read);
                 } else {
                     ctx.platform.messages->show("Not exported: " + error);
@@ -132,10 +128,10 @@ int RunArchiveImport(Program& ctx, std::ostream& out) {
     for (std::size_t k = 0; k < locations.size(); ++k) {
         const Location& loc = *locations[k];
         std::string error;
-        const std::vector<std::string> paths =
-            DayFilesToArchive(*archive, BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc),
-                              loc.LOCATIONCODE, true, error);
-        const ArchivedFiles done = ArchiveDayFiles(*archive, paths);
+        const std::vector<std::string> paths = DayFilesToArchive(
+            *ctx.platform.files, *archive, BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc),
+            loc.LOCATIONCODE, true, error);
+        const ArchivedFiles done = ArchiveDayFiles(*ctx.platform.files, *archive, paths);
         all.read += done.read;
         all.replaced += done.replaced;
         for (const std::string& line : NotArchivedLines(done, archive->name(), loc.LOCATIONCODE)) lines.push_back(line);

@@ -107,7 +107,8 @@ std::string ClockOffsetText(std::optional<long long> aheadMinutes) {
 }
 
 int RunCheck(Program& ctx, const CliArguments& arguments, std::ostream& out) {
-    const ConfigurationCheck check = CheckConfiguration(ctx.platform.program.programFolder, RaiseOpenFileLimit());
+    const ConfigurationCheck check =
+        CheckConfiguration(*ctx.platform.files, ctx.platform.program.programFolder, RaiseOpenFileLimit());
     for (const ConfigProblem& problem : check.problems) out << problem.message() << '\n';
     const std::string files = "Tellaris.ini and Orvelle.ini (" + Plural(check.locations.size(), "location") + ")";
     if (check.problems.empty()) {
@@ -116,7 +117,7 @@ int RunCheck(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         out << Plural(check.problems.size(), "problem") << " in " << files << std::endl;
     }
     const bool timeOutsGood = ShowMailTimeOuts(out);
-    ShowMailPassword(check.settings, ctx.platform.program.programFolder, out);
+    ShowMailPassword(*ctx.platform.files, check.settings, ctx.platform.program.programFolder, out);
     const bool archiveGood = ShowArchive(check.settings.ARCHIVE, ctx.platform.program.programFolder, out);
     bool allReached = true;
     if (arguments.has("reach")) allReached = Reach(ctx, check, out);

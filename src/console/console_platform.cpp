@@ -12,7 +12,7 @@ void ConsolePlatform::wire(Program& ctx) {
 }
 
 StartUpResult StartCommand(Program& ctx, const std::vector<std::string>& switches, bool wait) {
-    if (const auto problem = SettingsReadProblem(ctx.platform.program.programFolder)) {
+    if (const auto problem = SettingsReadProblem(*ctx.platform.files, ctx.platform.program.programFolder)) {
         ctx.platform.messages->show(*problem);
         return StartUpResult::Stopped;
     }

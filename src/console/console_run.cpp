@@ -35,7 +35,7 @@ std::string MetricsPath(const Program& ctx, const CliArguments& arguments) {
 int RunConsole(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     if (StartCommand(ctx, arguments.switches(), true) == StartUpResult::Stopped) return ExitCode::StartUpStopped;
     if (const std::string metrics = MetricsPath(ctx, arguments); !metrics.empty()) {
-        if (const auto problem = MetricsPathProblem(metrics, ctx.platform.program.programFolder)) {
+        if (const auto problem = MetricsPathProblem(*ctx.platform.files, metrics, ctx.platform.program.programFolder)) {
             ctx.platform.messages->show("The metrics file " + metrics + " " + *problem +
                                         ": a run writes only files of its own; this run ends without calling any logger");
             return ExitCode::StartUpStopped;

@@ -6,9 +6,9 @@
 
 namespace tellaris {
 
-void ShowMailPassword(const Settings& checked, const std::string& programFolder, std::ostream& out) {
+void ShowMailPassword(FileSystem& files, const Settings& checked, const std::string& programFolder, std::ostream& out) {
     Settings settings = checked;
-    TakePassword(settings);
+    TakePassword(files, settings);
     const std::string ini = programFolder + "Tellaris.ini";
     switch (settings.passwordSource) {
         case PasswordSource::None: return;

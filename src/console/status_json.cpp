@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/unix_time.h"
+#include "core/calendar_day.h"
 #include "console/utf8_text.h"
 #include "status/verdict.h"
 

@@ -14,7 +14,7 @@
 #include "status/delivery_texts.h"
 #include "status/status_texts.h"
 #include "status/verdict.h"
-#include "console/unix_time.h"
+#include "core/calendar_day.h"
 
 namespace tellaris {
 
@@ -108,7 +108,7 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
 }
 
 bool SendStatusMail(Program& ctx, const NightStatus& status) {
-    MailComponent& mail = *ctx.platform.mail;
+    MailComponent& mail = ctx.report.mail;
     mail.server = Trim(ctx.settings.SMTPSERVER);
     mail.mailfrom = Trim(ctx.settings.STATUSMAILFROM);
     mail.cc.clear();

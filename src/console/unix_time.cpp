@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "core/calendar_day.h"
 #include "core/text.h"
 
 namespace tellaris {
@@ -27,18 +28,7 @@ std::int64_t UnixSeconds(const LocalDateTime& t) {
 }
 
 std::int64_t UnixSecondsOfDay(const std::chrono::year_month_day& day) {
-    return FromLocal(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
-                     static_cast<int>(static_cast<unsigned>(day.day())), 0, 0, 0);
-}
-
-std::string IsoDay(const std::chrono::year_month_day& day) {
-    return std::to_string(static_cast<int>(day.year())) + "-" +
-           TwoDigits(static_cast<int>(static_cast<unsigned>(day.month()))) + "-" +
-           TwoDigits(static_cast<int>(static_cast<unsigned>(day.day())));
-}
-
-std::string IsoDay(const LocalDateTime& t) {
-    return std::to_string(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day);
+    return FromLocal(YearOf(day), MonthOf(day), DayOf(day), 0, 0, 0);
 }
 
 std::string IsoTime(const LocalDateTime& t) {

@@ -14,9 +14,7 @@ std::int64_t UnixSeconds(const LocalDateTime& t);
 // The start of a day of the local calendar, 00:00, in seconds since 1970-01-01 00:00 UTC.
 std::int64_t UnixSecondsOfDay(const std::chrono::year_month_day& day);
 
-// "YYYY-MM-DD" and "YYYY-MM-DDThh:mm:ss" (local time), as ISO 8601 writes them.
-std::string IsoDay(const std::chrono::year_month_day& day);
-std::string IsoDay(const LocalDateTime& t);
+// "YYYY-MM-DDThh:mm:ss" (local time), as ISO 8601 writes it.
 std::string IsoTime(const LocalDateTime& t);
 
 }  // namespace tellaris

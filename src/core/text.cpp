@@ -79,10 +79,12 @@ std::string Plural(std::size_t n, const std::string& word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-std::string TwoDigits(int value) {
-    std::string s = std::to_string(value);
-    return s.size() < 2 ? "0" + s : s;
+std::string Digits(int value, std::size_t width) {
+    std::string text = std::to_string(value);
+    return text.size() < width ? std::string(width - text.size(), '0') + text : text;
 }
+
+std::string TwoDigits(int value) { return Digits(value, 2); }
 
 std::string DateText(const LocalDateTime& t) {
     return TwoDigits(t.day) + "-" + TwoDigits(t.month) + "-" + std::to_string(t.year);

@@ -27,6 +27,9 @@ std::optional<double> ParseNumber(const std::string& text);
 // The nearest whole number of a numeric text, an exact half going to the even neighbour.
 std::optional<long long> ParseWholeNumber(const std::string& text);
 
+// At least width digits, zeros in front: Digits(7, 4) gives "0007", Digits(12345, 4) stays "12345".
+std::string Digits(int value, std::size_t width);
+
 // At least two digits: 7 gives "07", 123 stays "123".
 std::string TwoDigits(int value);
 

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "core/calendar_day.h"
 #include "core/zone_clock.h"
 #include "datafiles/ma_file_text.h"
 #include "datafiles/time_stamps.h"
-#include "platform/read_file.h"
 
 namespace tellaris {
 
@@ -66,9 +66,7 @@ std::optional<ArchiveDay> ArchiveDayOf(const DayFile& file, const std::string& s
     for (const DayFileColumn& column : file.columns)
         out.location.channels[static_cast<std::size_t>(column.number - 1)] =
             ArchiveChannel{column.name, column.firstDirection, column.secondDirection};
-    char date[48];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
-    out.day = date;
+    out.day = IsoDay(CalendarDayOf(year, month, day));
     out.whole = firstStart == 0 && ends.back() == MinutesPerDay;
     out.sourceFile = sourceFile;
     // A day whose clock does not change lasts 24 hours from its midnight.
@@ -104,10 +102,10 @@ std::string DigestOf(const std::string& bytes) {
     return text;
 }
 
-std::optional<ArchiveDay> ReadArchiveDay(const std::string& path, std::string& error) {
+std::optional<ArchiveDay> ReadArchiveDay(FileSystem& files, const std::string& path, std::string& error) {
     const std::size_t slash = path.find_last_of('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    const FileRead file = ReadFileWithin(path, DayFileLimit);
+    const FileRead file = files.read(path, DayFileLimit);
     if (!file.read()) {
         error = fileName + ": the file cannot be read: " + file.problem;
         return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "datafiles/read_day_file.h"
 #include "platform/count_archive.h"
+#include "platform/file_system.h"
 
 namespace tellaris {
 
@@ -20,6 +21,6 @@ std::string DigestOf(const std::string& bytes);
 
 // Reads the DF file at path as an archive day with the digest of its bytes; the reason it cannot be read
 // in error.
-std::optional<ArchiveDay> ReadArchiveDay(const std::string& path, std::string& error);
+std::optional<ArchiveDay> ReadArchiveDay(FileSystem& files, const std::string& path, std::string& error);
 
 }  // namespace tellaris

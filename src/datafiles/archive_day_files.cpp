@@ -1,9 +1,10 @@
 #include "datafiles/archive_day_files.h"
 
 #include <chrono>
-#include <filesystem>
 
+#include "core/calendar_day.h"
 #include "datafiles/archive_day.h"
+#include "datafiles/count_file_names.h"
 #include "datafiles/day_file_list.h"
 
 namespace tellaris {
@@ -16,29 +17,20 @@ std::int64_t SecondsNow() {
 }
 
 // When the file was last written, in seconds since 1970; nothing when it cannot be told.
-std::optional<std::int64_t> WrittenAt(const std::string& path) {
-    std::error_code ec;
-    const auto written = std::filesystem::last_write_time(path, ec);
-    if (ec) return std::nullopt;
-    const auto system = std::chrono::file_clock::to_sys(written);
-    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-}
-
-// "YYYY-MM-DD" of a DF file name's date digits, the century as the MA files have it.
-std::string IsoDayOfFileName(const std::string& name) {
-    const std::string day = DayOfFileName(name);  // DD-MM-YYYY
-    if (day.size() != 10) return {};
-    return day.substr(6, 4) + "-" + day.substr(3, 2) + "-" + day.substr(0, 2);
+std::optional<std::int64_t> WrittenAt(FileSystem& files, const std::string& path) {
+    const FileStatus file = files.status(path);
+    if (file.kind == FileStatus::Kind::Missing || file.kind == FileStatus::Kind::Failed) return std::nullopt;
+    return file.writtenAt;
 }
 
 }  // namespace
 
-ArchivedFiles ArchiveDayFiles(CountArchive& archive, const std::vector<std::string>& paths) {
+ArchivedFiles ArchiveDayFiles(FileSystem& files, CountArchive& archive, const std::vector<std::string>& paths) {
     ArchivedFiles done;
     std::vector<ArchiveDay> days;
     for (const std::string& path : paths) {
         std::string error;
-        if (auto day = ReadArchiveDay(path, error)) {
+        if (auto day = ReadArchiveDay(files, path, error)) {
             days.push_back(std::move(*day));
         } else {
             done.unreadable.push_back(error);
@@ -73,8 +65,8 @@ ArchivedFiles ArchiveDayFiles(CountArchive& archive, const std::vector<std::stri
     return done;
 }
 
-std::vector<std::string> DayFilesToArchive(CountArchive& archive, const std::string& folder, const std::string& code,
-                                           bool every, std::string& error) {
+std::vector<std::string> DayFilesToArchive(FileSystem& files, CountArchive& archive, const std::string& folder,
+                                           const std::string& code, bool every, std::string& error) {
     std::map<std::string, SavedDay> held;
     if (!every) {
         if (auto failed = archive.savedDays(code, held)) {
@@ -82,11 +74,17 @@ std::vector<std::string> DayFilesToArchive(CountArchive& archive, const std::str
             return {};
         }
     }
+    const DayFileNames names = DayFilesInFolder(files, folder, code);
+    if (!names.problem.empty()) {
+        error = "the folder cannot be listed: " + names.problem;
+        return {};
+    }
     std::vector<std::string> paths;
-    for (const std::string& name : DayFilesInFolder(folder, code)) {
+    for (const std::string& name : names) {
         const std::string path = folder + name;
-        const auto saved = held.find(IsoDayOfFileName(name));
-        if (every || saved == held.end() || WrittenAt(path).value_or(0) > saved->second.saved) paths.push_back(path);
+        const auto saved = held.find(IsoDay(CalendarDayOfName(name)));
+        if (every || saved == held.end() || WrittenAt(files, path).value_or(0) > saved->second.saved)
+            paths.push_back(path);
     }
     return paths;
 }

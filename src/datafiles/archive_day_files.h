@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/count_archive.h"
+#include "platform/file_system.h"
 
 namespace tellaris {
 
@@ -18,12 +19,12 @@ struct ArchivedFiles {
 
 // Reads the DF files at paths and hands their days to the archive together, each day's rows replaced,
 // stamped with the time now.
-ArchivedFiles ArchiveDayFiles(CountArchive& archive, const std::vector<std::string>& paths);
+ArchivedFiles ArchiveDayFiles(FileSystem& files, CountArchive& archive, const std::vector<std::string>& paths);
 
 // The DF files of a location's folder that the archive lacks: a day it does not hold, or one saved
-// after the archive took it. With every set, all of them.
-std::vector<std::string> DayFilesToArchive(CountArchive& archive, const std::string& folder, const std::string& code,
-                                           bool every, std::string& error);
+// after the archive took it. With every set, all of them. A folder that cannot be listed is an error.
+std::vector<std::string> DayFilesToArchive(FileSystem& files, CountArchive& archive, const std::string& folder,
+                                           const std::string& code, bool every, std::string& error);
 
 // The lines to report for what could not be archived: the unreadable files and the archive's refusal.
 std::vector<std::string> NotArchivedLines(const ArchivedFiles& done, const std::string& archiveName,

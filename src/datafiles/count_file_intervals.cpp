@@ -1,9 +1,7 @@
 #include "datafiles/count_file_intervals.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "platform/read_file.h"
 #include "datafiles/df_file_text.h"
 #include "datafiles/read_day_file.h"
 
@@ -24,10 +22,10 @@ int IntervalsInCountFile(const std::string& bytes, int headLines) {
     return intervals;
 }
 
-std::optional<int> IntervalsOnFile(const std::string& path, const Location& loc) {
-    const FileRead file = ReadFileWithin(path, DayFileLimit);
+std::optional<int> IntervalsOnFile(FileSystem& files, const std::string& path, const Location& loc) {
+    const FileRead file = files.read(path, DayFileLimit);
     if (!file.read()) return std::nullopt;
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = path.substr(path.find_last_of('/') + 1);
     int headLines = 0;
     if (name.rfind("DF", 0) == 0) {
         const std::string head = DfHeadText(loc, name, TypeDigits(loc));

@@ -1,8 +1,6 @@
 #include "datafiles/day_file_list.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "datafiles/count_file_names.h"
 #include "datafiles/ma_file_text.h"
@@ -16,12 +14,6 @@ std::string WithSeparator(std::string path) {
     return path;
 }
 
-// YYYYMMDD, so that names sort by day across the century.
-std::string SortKey(const std::string& fileName) {
-    const std::string digits = FileDateOfName(fileName);
-    return RecordYear(std::stoi(digits.substr(0, 2))) + digits.substr(2);
-}
-
 }  // namespace
 
 std::string BackupFolderToRead(const Settings& settings, const std::string& programFolder, const Location& loc) {
@@ -30,20 +22,23 @@ std::string BackupFolderToRead(const Settings& settings, const std::string& prog
     return WithSeparator(folder);
 }
 
-DayFileNames DayFilesInFolder(const std::string& folder, const std::string& locationCode) {
+DayFileNames DayFilesInFolder(FileSystem& files, const std::string& folder, const std::string& locationCode) {
     DayFileNames names;
     names.folder = WithSeparator(folder);
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    FolderListing listing = files.list(names.folder);
+    if (listing.kind == FolderListing::Kind::Failed) names.problem = names.folder + ": " + listing.problem;
+    for (FolderEntry& entry : listing.entries) {
+        const std::string& name = entry.name;
         const bool dated = name.size() == 9 + locationCode.size() && name.compare(0, 2, "DF") == 0 && name[8] == '.' &&
                            std::all_of(name.begin() + 2, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
-        if (dated && name.compare(9, std::string::npos, locationCode) == 0 && it->is_regular_file(error)) {
-            names.push_back(name);
+        if (dated && name.compare(9, std::string::npos, locationCode) == 0 && entry.regularFile) {
+            names.push_back(std::move(entry.name));
         }
     }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return SortKey(a) < SortKey(b); });
+    // By day across the century, not by the names' two-digit years.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return CalendarDayOfName(a) < CalendarDayOfName(b);
+    });
     return names;
 }
 

@@ -4,38 +4,25 @@
 #include <functional>
 #include <map>
 
+#include "core/calendar_day.h"
 #include "core/text.h"
 #include "datafiles/count_file_names.h"
-#include "datafiles/ma_file_text.h"
 
 namespace tellaris {
-
-namespace {
 
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
-year_month_day CalendarDay(int year, int month, int day) {
-    return year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                          std::chrono::day{static_cast<unsigned>(day)}};
-}
-
-}  // namespace
-
 std::optional<year_month_day> DayOfDayFile(const std::string& fileName) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (fileName.size() < 8 || !std::all_of(fileName.begin() + 2, fileName.begin() + 8, digit)) return std::nullopt;
-    const std::string digits = FileDateOfName(fileName);
-    const year_month_day day = CalendarDay(std::stoi(RecordYear(std::stoi(digits.substr(0, 2)))),
-                                           std::stoi(digits.substr(2, 2)), std::stoi(digits.substr(4, 2)));
+    const year_month_day day = CalendarDayOfName(fileName);
     if (!day.ok()) return std::nullopt;
     return day;
 }
 
 std::string DayText(const year_month_day& day) {
-    return TwoDigits(static_cast<int>(static_cast<unsigned>(day.day()))) + "-" +
-           TwoDigits(static_cast<int>(static_cast<unsigned>(day.month()))) + "-" +
-           std::to_string(static_cast<int>(day.year()));
+    return TwoDigits(DayOf(day)) + "-" + TwoDigits(MonthOf(day)) + "-" + std::to_string(YearOf(day));
 }
 
 namespace {
@@ -43,7 +30,7 @@ namespace {
 using PartOf = std::function<std::optional<DaySpan>(const std::string& fileName)>;
 
 DeliveryHistory HistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today, const PartOf& partOf) {
-    const sys_days todays = sys_days{CalendarDay(today.year, today.month, today.day)};
+    const sys_days todays = sys_days{CalendarDayOf(today)};
     DeliveryHistory history;
     std::map<sys_days, std::string> onFile;  // the day's file; a later name of the same day wins
     for (const std::string& name : dayFiles) {
@@ -85,9 +72,9 @@ DeliveryHistory HistoryOf(const std::vector<std::string>& dayFiles, const LocalD
 
 }  // namespace
 
-DeliveryHistory DeliveryHistoryOf(const DayFileNames& dayFiles, const LocalDateTime& today) {
+DeliveryHistory DeliveryHistoryOf(FileSystem& files, const DayFileNames& dayFiles, const LocalDateTime& today) {
     return HistoryOf(dayFiles, today,
-                     [&](const std::string& fileName) { return PartDayOfFile(dayFiles.folder + fileName); });
+                     [&](const std::string& fileName) { return PartDayOfFile(files, dayFiles.folder + fileName); });
 }
 
 DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today) {

@@ -51,7 +51,7 @@ bool IsLate(const DeliveryHistory& history, bool todayOnly);
 // The history of one folder given its DF files (as DayFilesInFolder lists them) and today: the files of
 // the days before today that count are looked at for part days (PartDayOfFile). Names whose six digits
 // are no calendar day are passed over.
-DeliveryHistory DeliveryHistoryOf(const DayFileNames& dayFiles, const LocalDateTime& today);
+DeliveryHistory DeliveryHistoryOf(FileSystem& files, const DayFileNames& dayFiles, const LocalDateTime& today);
 
 // The same from the names alone, each file taken to hold its whole day.
 DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today);

@@ -1,13 +1,11 @@
 #include "datafiles/last_calls.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <system_error>
 
+#include "core/calendar_day.h"
 #include "core/text.h"
-#include "platform/read_file.h"
 #include "startup/program_files.h"
 
 namespace tellaris {
@@ -23,21 +21,6 @@ const std::string CauseKey = "#cause";
 // The most of a damaged line a message quotes.
 constexpr std::size_t ShownLine = 60;
 using std::chrono::year_month_day;
-
-std::string Digits(int value, std::size_t width) {
-    std::string text = std::to_string(value);
-    return std::string(text.size() < width ? width - text.size() : 0, '0') + text;
-}
-
-std::string IsoDay(const year_month_day& d) {
-    return Digits(static_cast<int>(d.year()), 4) + "-" + TwoDigits(static_cast<int>(static_cast<unsigned>(d.month()))) +
-           "-" + TwoDigits(static_cast<int>(static_cast<unsigned>(d.day())));
-}
-
-year_month_day DayOf(const LocalDateTime& t) {
-    return year_month_day{std::chrono::year{t.year}, std::chrono::month{static_cast<unsigned>(t.month)},
-                          std::chrono::day{static_cast<unsigned>(t.day)}};
-}
 
 // Exactly `width` digits at text[at...]; none otherwise.
 std::optional<int> NumberAt(const std::string& text, std::size_t at, std::size_t width) {
@@ -56,31 +39,16 @@ std::optional<int> DayCount(const std::string& text) {
     return NumberAt(text, 0, text.size());
 }
 
-// "YYYY-MM-DD", a calendar day.
-std::optional<year_month_day> ParseDay(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    const auto y = NumberAt(text, 0, 4), m = NumberAt(text, 5, 2), d = NumberAt(text, 8, 2);
-    if (!y || !m || !d) return std::nullopt;
-    const year_month_day day{std::chrono::year{*y}, std::chrono::month{static_cast<unsigned>(*m)},
-                             std::chrono::day{static_cast<unsigned>(*d)}};
-    if (!day.ok()) return std::nullopt;
-    return day;
-}
-
 // "YYYY-MM-DD hh:mm:ss", a calendar day and a time of day.
 std::optional<LocalDateTime> ParseMoment(const std::string& text) {
     if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return std::nullopt;
-    const auto day = ParseDay(text.substr(0, 10));
+    const auto day = ParseIsoDay(text.substr(0, 10));
     const auto h = NumberAt(text, 11, 2), mi = NumberAt(text, 14, 2), s = NumberAt(text, 17, 2);
     if (!day || !h || !mi || !s || *h > 23 || *mi > 59 || *s > 59) return std::nullopt;
-    LocalDateTime t;
-    t.year = static_cast<int>(day->year());
-    t.month = static_cast<int>(static_cast<unsigned>(day->month()));
-    t.day = static_cast<int>(static_cast<unsigned>(day->day()));
+    LocalDateTime t = StartOfDay(*day);
     t.hour = *h;
     t.minute = *mi;
     t.second = *s;
-    t.weekday = static_cast<int>(std::chrono::weekday{sys_days{*day}}.c_encoding()) + 1;
     return t;
 }
 
@@ -144,7 +112,8 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
         if (!values.emplace(key, value).second) return damaged(where + " repeats \"" + key + "\"");
         const bool moment = key == "attempt" || key == "success" || key == "download";
         if (moment && !ParseMoment(value)) return damaged(where + ": no time \"YYYY-MM-DD hh:mm:ss\"");
-        if ((key == "oldest" || key == "newest") && !ParseDay(value)) return damaged(where + ": no day \"YYYY-MM-DD\"");
+        if ((key == "oldest" || key == "newest") && !ParseIsoDay(value))
+            return damaged(where + ": no day \"YYYY-MM-DD\"");
         if (key == "outcome" && value != "OK" && value != "FAILED") return damaged(where + ": not OK or FAILED");
         if (key == "notonfile" && !DayCount(value)) return damaged(where + ": no number of days");
     }
@@ -168,8 +137,8 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
         r.memory = MemoryDays{*ParseMoment(values["download"]), std::nullopt, std::nullopt};
         if (values.count("notonfile")) r.memory->notOnFile = *DayCount(values["notonfile"]);
         if (values.count("oldest")) {
-            r.memory->oldest = ParseDay(values["oldest"]);
-            r.memory->newest = ParseDay(values["newest"]);
+            r.memory->oldest = ParseIsoDay(values["oldest"]);
+            r.memory->newest = ParseIsoDay(values["newest"]);
             if (sys_days{*r.memory->oldest} > sys_days{*r.memory->newest})
                 return damaged("\"oldest\" " + values["oldest"] + " comes after \"newest\" " + values["newest"]);
         }
@@ -177,8 +146,8 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
     return {r, "", false, path};
 }
 
-LastCallsRead ReadLastCalls(const std::string& path) {
-    const FileRead file = ReadFileWithin(path, RecordLimit);
+LastCallsRead ReadLastCalls(FileSystem& files, const std::string& path) {
+    const FileRead file = files.read(path, RecordLimit);
     if (file.kind == FileRead::Kind::Missing)
         return {std::nullopt, "no calls on record yet (" + path + ")", true, path};
     if (!file.read()) {
@@ -189,8 +158,6 @@ LastCallsRead ReadLastCalls(const std::string& path) {
 
 void HoldLastCalls(HeldSaves& held, const std::string& programFolder, const std::string& locationCode,
                    const LastCalls& record) {
-    std::error_code ec;
-    std::filesystem::create_directory(LastCallsFolder(programFolder), ec);
     held.add(LastCallsPath(programFolder, locationCode), std::make_shared<const std::string>(LastCallsBytes(record)));
 }
 
@@ -209,7 +176,7 @@ LastCalls AfterSession(std::optional<LastCalls> before, const LocalDateTime& at,
 MissingDayFate FateOfMissingDay(const LastCalls* record, const year_month_day& day) {
     if (!record || !record->memory) return MissingDayFate::Unknown;
     const MemoryDays& m = *record->memory;
-    const sys_days oldest = m.oldest ? sys_days{*m.oldest} : sys_days{DayOf(m.downloadedAt)};
+    const sys_days oldest = m.oldest ? sys_days{*m.oldest} : sys_days{CalendarDayOf(m.downloadedAt)};
     return sys_days{day} < oldest ? MissingDayFate::Lost : MissingDayFate::StillInLogger;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/local_date_time.h"
 #include "core/reason.h"
+#include "platform/file_system.h"
 #include "platform/held_saves.h"
 
 namespace tellaris {
@@ -50,7 +51,7 @@ std::string LastCallsPath(const std::string& programFolder, const std::string& l
 
 // Reads a location's record. A missing file is "no calls on record yet (file)"; a file that cannot be
 // read or is damaged gives its reason. Neither is a fault of the run.
-LastCallsRead ReadLastCalls(const std::string& path);
+LastCallsRead ReadLastCalls(FileSystem& files, const std::string& path);
 
 // The record from the bytes of its file; path names it in the message of a damaged record.
 LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path);
@@ -61,8 +62,8 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path);
 std::string LastCallsBytes(const LastCalls& record);
 
 // Holds the record in held, to replace the earlier one in one step when held is saved (written in full,
-// flushed, then renamed), and makes the LastCalls folder when it is missing: a run killed at any moment
-// leaves the old record or the new one.
+// flushed, then renamed): a run killed at any moment leaves the old record or the new one. The LastCalls
+// folder is made before, once for a run.
 void HoldLastCalls(HeldSaves& held, const std::string& programFolder, const std::string& locationCode,
                    const LastCalls& record);
 

@@ -22,14 +22,14 @@ MemoryFileDecision DecideMemoryFile(const WriterSetup& setup, const Location& lo
     if (today || loc.OVERWRITE != "0") return MemoryFileDecision::Write;
     const std::string existing = OverwriteGuard(setup, loc, fileName);
     // A part day on disk, saved before the day was over, gives way to the whole day.
-    if (FileExists(existing))
+    if (FileExists(setup.files, existing))
         return OnFileWhole(setup, loc, fileName, recordIntervals) ? MemoryFileDecision::KeepExisting
                                                                   : MemoryFileDecision::Write;
     return held.holds(existing) ? MemoryFileDecision::WriteUnlessHeldSaved : MemoryFileDecision::Write;
 }
 
 bool OnFileWhole(const WriterSetup& setup, const Location& loc, const std::string& fileName, int recordIntervals) {
-    const std::optional<int> intervals = IntervalsOnFile(OverwriteGuard(setup, loc, fileName), loc);
+    const std::optional<int> intervals = IntervalsOnFile(setup.files, OverwriteGuard(setup, loc, fileName), loc);
     return intervals && *intervals >= recordIntervals;
 }
 

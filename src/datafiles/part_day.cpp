@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/text.h"
-#include "platform/read_file.h"
 #include "datafiles/time_stamps.h"
 
 namespace tellaris {
@@ -59,8 +58,8 @@ std::optional<DaySpan> PartDayOfBytes(const std::string& head, const std::string
     return DaySpan{Clock(from < 0 ? 0 : from), Clock(*last)};
 }
 
-std::optional<DaySpan> PartDayOfFile(const std::string& path) {
-    const FileEnds ends = ReadFileEnds(path, HeadBytes, TailBytes);
+std::optional<DaySpan> PartDayOfFile(FileSystem& files, const std::string& path) {
+    const FileEnds ends = files.readEnds(path, HeadBytes, TailBytes);
     if (!ends.head.read() || ends.head.bytes.empty()) return std::nullopt;
     return PartDayOfBytes(ends.head.bytes, ends.tail);
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/read_file.h"
 #include "core/text.h"
 #include "datafiles/output_columns.h"
 
@@ -321,10 +320,10 @@ DayFileRead ParseDayFile(const std::string& fileName, const std::string& bytes) 
     }
 }
 
-DayFileRead ReadDayFile(const std::string& path) {
+DayFileRead ReadDayFile(FileSystem& files, const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    const FileRead file = ReadFileWithin(path, DayFileLimit);
+    const FileRead file = files.read(path, DayFileLimit);
     if (!file.read()) return Failure(fileName, {0, path, "the file cannot be read: " + file.problem});
     return ParseDayFile(fileName, file.bytes);
 }

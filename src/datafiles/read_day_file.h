@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace tellaris {
 
 // A day file holds one day's rows of counts; 16 MiB is far beyond the most rows and columns it can have.
@@ -64,6 +66,6 @@ struct DayFileRead {
 DayFileRead ParseDayFile(const std::string& fileName, const std::string& bytes);
 
 // Reads the DF file at path; its last path component names it in messages.
-DayFileRead ReadDayFile(const std::string& path);
+DayFileRead ReadDayFile(FileSystem& files, const std::string& path);
 
 }  // namespace tellaris

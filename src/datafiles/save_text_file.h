@@ -19,7 +19,7 @@ struct SaveOutcome {
 std::vector<SaveOutcome> SaveTextFiles(FileSystem& files, const std::vector<std::string>& paths,
                                        const std::string& text);
 
-// True when the file can be opened for reading (a folder is not a file).
-bool FileExists(const std::string& path);
+// True when the file is a regular file that can be opened for reading: a folder, a FIFO or a device is not.
+bool FileExists(FileSystem& files, const std::string& path);
 
 }  // namespace tellaris

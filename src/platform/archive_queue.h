@@ -1,15 +1,13 @@
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/count_archive.h"
+#include "platform/serial_worker.h"
 
 namespace tellaris {
 
@@ -40,7 +38,7 @@ class BackgroundArchiveQueue : public ArchiveQueue {
 public:
     explicit BackgroundArchiveQueue(CountArchiveMaker maker);
     // Does whatever was handed over, then ends the thread.
-    ~BackgroundArchiveQueue() override;
+    ~BackgroundArchiveQueue() override = default;
     BackgroundArchiveQueue(const BackgroundArchiveQueue&) = delete;
     BackgroundArchiveQueue& operator=(const BackgroundArchiveQueue&) = delete;
 
@@ -49,23 +47,24 @@ public:
     std::vector<std::string> drain() override;
 
 private:
-    void workInTurn();
-    // The line for the jobs not done since the archive could not be opened; under mutex_, the thread idle.
+    using Lines = std::vector<std::string>;
+    // Takes the lines of the jobs done, in their order, up to the first that is not.
+    void takeDone();
+    // The line for the jobs not done since the archive could not be opened; the thread idle.
     void noteDropped();
-    std::vector<std::string> work(CountArchiveJob& job);
+    Lines work(CountArchiveJob& job);
 
     const CountArchiveMaker maker_;
-    std::unique_ptr<CountArchive> archive_;  // the thread's alone while it works
-    bool opened_ = false;                    // the thread's alone
-    bool unopened_ = false;                  // opening failed this run; the thread's alone
-    std::size_t dropped_ = 0;                // jobs not done since; under mutex_ once done
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<CountArchiveJob> waiting_;
-    std::vector<std::string> failures_;
-    bool working_ = false;
-    bool ending_ = false;
-    std::thread thread_;  // last, so that it starts once the rest is there
+    // Set while the thread is idle, used by the thread alone until it is idle again.
+    std::unique_ptr<CountArchive> archive_;
+    std::string name_;         // the archive's
+    bool opened_ = false;      // the thread's alone
+    bool unopened_ = false;    // opening failed this run; the thread's alone
+    std::size_t dropped_ = 0;  // jobs not done since; the thread's, read once it is idle
+    // The run thread's:
+    std::deque<std::shared_ptr<Ticket<Lines>>> handedOver_;  // whose lines are not taken yet
+    Lines failures_;
+    SerialWorker<CountArchiveJob, Lines> worker_;  // last: it ends before the rest
 };
 
 }  // namespace tellaris

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "platform/mail_queue.h"
+#include "platform/serial_worker.h"
 
 namespace tellaris {
 
@@ -18,7 +15,7 @@ public:
     // The sender is used on the queue's thread only.
     BackgroundMailQueue(MailSender& sender, std::function<void()> onSent);
     // Stops what is still waiting (as not sent), then ends the thread.
-    ~BackgroundMailQueue() override;
+    ~BackgroundMailQueue() override { dispatch_.stop(); }
     BackgroundMailQueue(const BackgroundMailQueue&) = delete;
     BackgroundMailQueue& operator=(const BackgroundMailQueue&) = delete;
 
@@ -28,19 +25,8 @@ public:
     void beginRun() override { dispatch_.beginRun(); }
 
 private:
-    struct Job {
-        MailMessage mail;
-        std::shared_ptr<MailTicket> ticket;
-    };
-    void sendInTurn();
-
     MailDispatch dispatch_;
-    const std::function<void()> onSent_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Job> waiting_;
-    bool ending_ = false;
-    std::thread thread_;  // last, so that it starts once the rest is there
+    SerialWorker<MailMessage, std::optional<MailFailure>> worker_;  // last: it ends before the rest
 };
 
 }  // namespace tellaris

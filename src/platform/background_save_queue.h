@@ -1,12 +1,9 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "platform/save_queue.h"
+#include "platform/serial_worker.h"
 
 namespace tellaris {
 
@@ -14,34 +11,25 @@ namespace tellaris {
 // night spends much of its time waiting for the disk, and the run's one thread would otherwise hold every
 // conversation still meanwhile. onSaved runs on that thread after each batch; a front end wakes its event
 // loop with it, as a session waiting for its files waits for no byte and no deadline; the batch's ticket
-// is done before onSaved runs.
+// is done before onSaved runs. At its end the queue saves whatever was handed over.
 class BackgroundSaveQueue : public SaveQueue {
 public:
     // files must outlive the queue.
     BackgroundSaveQueue(FileSystem& files, std::function<void()> onSaved);
-    // Saves whatever was handed over, then ends the thread.
-    ~BackgroundSaveQueue() override;
-    BackgroundSaveQueue(const BackgroundSaveQueue&) = delete;
-    BackgroundSaveQueue& operator=(const BackgroundSaveQueue&) = delete;
 
     std::shared_ptr<const SaveTicket> submit(HeldSaves held) override;
-    void drain() override;
+    void drain() override { worker_.drain(); }
+    void limitFilesOpenAtOnce(std::size_t most) override { mostOpenAtOnce_ = most; }
 
 private:
     struct Batch {
         HeldSaves held;
-        std::shared_ptr<SaveTicket> ticket;
+        std::size_t mostOpenAtOnce = UnlimitedOpenAtOnce;  // as the limit stood when it was handed over
     };
-    void saveInTurn();
 
     FileSystem& files_;
-    const std::function<void()> onSaved_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Batch> waiting_;
-    bool saving_ = false;  // a batch taken from waiting_ is being saved
-    bool ending_ = false;
-    std::thread thread_;  // last, so that it starts once the rest is there
+    std::size_t mostOpenAtOnce_ = UnlimitedOpenAtOnce;  // the run thread's; each batch takes it along
+    SerialWorker<Batch, std::vector<SaveFailure>> worker_;
 };
 
 }  // namespace tellaris

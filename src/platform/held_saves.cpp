@@ -1,21 +1,10 @@
 #include "platform/held_saves.h"
 
 #include <algorithm>
-#include <atomic>
-#include <limits>
 #include <map>
 #include <set>
 
 namespace tellaris {
-
-namespace {
-
-// Read by the thread that saves, set by the program's start.
-std::atomic<std::size_t> mostOpenAtOnce{std::numeric_limits<std::size_t>::max()};
-
-}  // namespace
-
-void LimitSaveFilesOpenAtOnce(std::size_t most) { mostOpenAtOnce.store(std::max<std::size_t>(most, 1)); }
 
 void HeldSaves::add(const std::string& path, std::shared_ptr<const std::string> bytes, const std::string& guard) {
     // Earlier bytes of the path are never written: they go now.
@@ -41,7 +30,7 @@ std::size_t HeldSaves::heldBytes() const {
     return total;
 }
 
-void HeldSaves::saveTogether(FileSystem& files, const std::vector<std::size_t>& indexes,
+void HeldSaves::saveTogether(FileSystem& files, std::size_t most, const std::vector<std::size_t>& indexes,
                              std::vector<std::optional<std::string>>& errors) {
     // The latest add of each path, in the order of those adds: earlier bytes of a path are not written.
     std::map<std::string, std::size_t> latest;
@@ -51,7 +40,6 @@ void HeldSaves::saveTogether(FileSystem& files, const std::vector<std::size_t>& 
     std::sort(order.begin(), order.end());
 
     std::map<std::string, std::string> failed;
-    const std::size_t most = mostOpenAtOnce.load();
     for (std::size_t from = 0; from < order.size();) {
         const std::size_t to = from + std::min(order.size() - from, most);
         SaveBatch batch(files);
@@ -67,13 +55,14 @@ void HeldSaves::saveTogether(FileSystem& files, const std::vector<std::size_t>& 
     }
 }
 
-std::vector<SaveFailure> HeldSaves::commit(FileSystem& files) {
+std::vector<SaveFailure> HeldSaves::commit(FileSystem& files, std::size_t mostOpenAtOnce) {
+    const std::size_t most = std::max<std::size_t>(mostOpenAtOnce, 1);
     std::vector<std::optional<std::string>> errors(adds_.size());
     std::vector<std::size_t> unguarded;
     for (std::size_t i = 0; i < adds_.size(); ++i) {
         if (adds_[i].guard.empty()) unguarded.push_back(i);
     }
-    if (!unguarded.empty()) saveTogether(files, unguarded, errors);
+    if (!unguarded.empty()) saveTogether(files, most, unguarded, errors);
     // Each guarded add (with the other copies of the same file next to it) in turn, as its guard now stands.
     std::map<std::string, bool> saved;  // the outcome of each path's latest try
     auto note = [&](std::size_t i) { saved[adds_[i].path] = !errors[i]; };
@@ -87,7 +76,7 @@ std::vector<SaveFailure> HeldSaves::commit(FileSystem& files) {
         for (std::size_t k = i; k < adds_.size() && adds_[k].guard == adds_[i].guard; ++k) group.push_back(k);
         const auto guard = saved.find(adds_[i].guard);
         if (guard == saved.end() || !guard->second) {
-            saveTogether(files, group, errors);
+            saveTogether(files, most, group, errors);
             for (const std::size_t k : group) note(k);
         }
         i += group.size();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,9 @@
 #include "platform/save_batch.h"
 
 namespace tellaris {
+
+// No bound on the files a commit opens at once.
+inline constexpr std::size_t UnlimitedOpenAtOnce = std::numeric_limits<std::size_t>::max();
 
 // Files to be saved together later, held as bytes: nothing is opened until commit, so code that lets
 // events run between two adds holds no file open. commit saves them as one SaveBatch: one flush of the
@@ -29,8 +34,10 @@ public:
     // The bytes held, each shared text once.
     std::size_t heldBytes() const;
     // Saves every held file and empties the batch. Returns one failure for each add whose file was not
-    // saved, in the order of the adds; an add whose guard was saved is no failure.
-    std::vector<SaveFailure> commit(FileSystem& files);
+    // saved, in the order of the adds; an add whose guard was saved is no failure. At most mostOpenAtOnce
+    // files (at least 1) are open at once: under a low limit of open files the files are saved in parts
+    // of that many, each part flushed and placed before the next is opened.
+    std::vector<SaveFailure> commit(FileSystem& files, std::size_t mostOpenAtOnce = UnlimitedOpenAtOnce);
 
 private:
     struct Add {
@@ -40,16 +47,11 @@ private:
     };
     // Saves the adds at these indexes as one batch, each path with the bytes of its latest add; sets
     // the error of each of those adds, none where its path was saved.
-    void saveTogether(FileSystem& files, const std::vector<std::size_t>& indexes,
+    void saveTogether(FileSystem& files, std::size_t most, const std::vector<std::size_t>& indexes,
                       std::vector<std::optional<std::string>>& errors);
 
     std::vector<Add> adds_;
     std::vector<std::string> paths_;  // the path of every add
 };
-
-// At most this many files of a commit are open at once (at least 1): under a low limit of open files a
-// commit saves its files in parts of that many, each part flushed and placed before the next is opened.
-// Set once at start; unlimited until then.
-void LimitSaveFilesOpenAtOnce(std::size_t most);
 
 }  // namespace tellaris

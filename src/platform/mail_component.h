@@ -36,38 +36,21 @@ struct MailMessage {
     bool requireTls = false;  // no mail, and no login, unless the connection is encrypted and verified
 };
 
-// The mail component: properties and an attachment collection keyed by path. The program sets them and
-// hands the mail to the platform's MailQueue, which sends it.
-class MailComponent {
+// The mail component: the values of a mail as its properties, and its attachments as a collection keyed
+// by path. The program sets them and hands the mail to the platform's MailQueue, which sends it.
+class MailComponent : public MailMessage {
 public:
-    std::string server;  // host or host:port, default port 25
-    std::string mailfrom;
-    std::string sendto;
-    std::string cc;
-    std::string messagesubject;
-    std::string messagetext;
-    std::string username;
-    std::string password;
-    bool requireTls = false;  // SMTPTLS require
-
-    void addAttachment(const std::string& path) { attachments_.emplace_back(path, path); }
+    void addAttachment(const std::string& path) { attachments.emplace_back(path, path); }
     void removeAttachment(const std::string& key);
-    const std::vector<std::pair<std::string, std::string>>& attachments() const { return attachments_; }
 
     // The mail as the properties and attachments stand now.
-    MailMessage message() const {
-        return {server,      mailfrom, sendto,   cc,           messagesubject,
-                messagetext, username, password, attachments_, requireTls};
-    }
-
-private:
-    std::vector<std::pair<std::string, std::string>> attachments_;  // key, item
+    const MailMessage& message() const { return *this; }
 };
 
 inline void MailComponent::removeAttachment(const std::string& key) {
-    for (auto it = attachments_.begin(); it != attachments_.end(); ++it) {
+    for (auto it = attachments.begin(); it != attachments.end(); ++it) {
         if (it->first == key) {
-            attachments_.erase(it);
+            attachments.erase(it);
             return;
         }
     }
@@ -79,6 +62,10 @@ class MailSender {
 public:
     virtual ~MailSender() = default;
     virtual std::optional<MailFailure> send(const MailMessage& mail, const std::atomic<bool>& stop) = 0;
+    // The numbers of the failures a queue makes itself, in this sender's numbering: a mail not sent because
+    // the run was stopped, a fault while sending.
+    virtual int notSentNumber() const = 0;
+    virtual int faultNumber() const = 0;
 };
 
 }  // namespace tellaris

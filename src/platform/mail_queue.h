@@ -8,28 +8,25 @@
 #include <string>
 
 #include "platform/mail_component.h"
+#include "platform/ticket.h"
 
 namespace tellaris {
 
-// The numbers of the failures a queue makes itself, in libcurl's numbering as the mailer's others are:
-// a mail not sent because the run was stopped (an aborted transfer), a fault while sending (a failed start).
-inline constexpr int MailNotSentNumber = 42;
-inline constexpr int MailFaultNumber = 2;
-
-// The failure of a mail that a stop kept from being handed over.
-MailFailure NotSentFailure();
+// The failure of a mail that a stop kept from being handed over, under the sender's number for it.
+MailFailure NotSentFailure(int number);
 
 // What became of one mail handed to a MailQueue. The queue finishes it once; the run reads the failure
 // only after done says so.
-class MailTicket {
+class MailTicket : public Ticket<std::optional<MailFailure>> {
 public:
-    bool done() const { return done_.load(std::memory_order_acquire); }
-    const std::optional<MailFailure>& failure() const { return failure_; }
-    void finish(std::optional<MailFailure> failure);
+    // faultNumber: the sender's number for a fault while sending.
+    explicit MailTicket(int faultNumber = 0) : faultNumber_(faultNumber) {}
+
+    // Nothing when the mail was handed over; a fault while sending is a failure that names it.
+    std::optional<MailFailure> failure() const;
 
 private:
-    std::optional<MailFailure> failure_;
-    std::atomic<bool> done_{false};
+    const int faultNumber_;
 };
 
 // Sends the mails handed over one after the other, in the order they came.
@@ -51,6 +48,9 @@ class MailDispatch {
 public:
     explicit MailDispatch(MailSender& sender) : sender_(sender) {}
 
+    // A ticket for a mail to be sent here.
+    std::shared_ptr<MailTicket> newTicket() const { return std::make_shared<MailTicket>(sender_.faultNumber()); }
+    // Throws what the sender throws: the ticket's failure names it.
     std::optional<MailFailure> send(const MailMessage& mail);
     void stop() { stop_.store(true); }
     bool stopped() const { return stop_.load(); }

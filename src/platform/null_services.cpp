@@ -38,6 +38,26 @@ std::optional<std::string> NullFileSystem::place(PendingFile&) { return NoFileSy
 
 std::optional<std::string> NullFileSystem::flushNames(const std::vector<std::string>&) { return NoFileSystem; }
 
+FileRead NullFileSystem::read(const std::string&, std::size_t) { return {FileRead::Kind::Failed, {}, NoFileSystem}; }
+
+FileEnds NullFileSystem::readEnds(const std::string& path, std::size_t, std::size_t) { return {read(path, 0), {}}; }
+
+FolderListing NullFileSystem::list(const std::string&) { return {FolderListing::Kind::Failed, {}, NoFileSystem}; }
+
+FileStatus NullFileSystem::status(const std::string&) { return {FileStatus::Kind::Failed, false, 0, 0, NoFileSystem}; }
+
+std::optional<std::string> NullFileSystem::remove(const std::string&) { return NoFileSystem; }
+
+std::optional<std::string> NullFileSystem::makeFolder(const std::string&) { return NoFileSystem; }
+
+std::optional<std::string> NullFileSystem::openToWrite(const std::string&) { return NoFileSystem; }
+
+std::shared_ptr<const SaveTicket> NullSaveQueue::submit(HeldSaves held) {
+    auto ticket = std::make_shared<SaveTicket>(held.addedPaths());
+    SaveInto(held, files_, *ticket);
+    return ticket;
+}
+
 std::unique_ptr<Socket> NullSocketFactory::createSocket() { return std::make_unique<NullSocket>(); }
 
 std::shared_ptr<const MailTicket> NullMailQueue::submit(MailMessage) { throw std::runtime_error("No mail component"); }

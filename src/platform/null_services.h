@@ -12,7 +12,6 @@
 #include "platform/event_pump.h"
 #include "platform/file_system.h"
 #include "platform/folder_lock.h"
-#include "platform/mail_component.h"
 #include "platform/mail_queue.h"
 #include "platform/messages.h"
 #include "platform/run_view.h"
@@ -53,12 +52,31 @@ public:
     std::optional<std::string> flushNames(const std::vector<std::string>&) override;
     void removeLeftovers(const std::string&, const std::function<bool(const std::string&)>&) override {}
     bool canEnter(const std::string&) override { return false; }
+    FileRead read(const std::string&, std::size_t) override;
+    FileEnds readEnds(const std::string&, std::size_t, std::size_t) override;
+    FolderListing list(const std::string&) override;
+    FileStatus status(const std::string&) override;
+    std::optional<std::string> remove(const std::string&) override;
+    std::optional<std::string> makeFolder(const std::string&) override;
+    std::optional<std::string> openToWrite(const std::string&) override;
+    std::string resolved(const std::string& path) override { return path; }
 };
 
 // Sockets that never connect: a session meets a closed connection.
 class NullSocketFactory : public SocketFactory {
 public:
     std::unique_ptr<Socket> createSocket() override;
+};
+
+// Saves each batch at once through the null file system: every file fails.
+class NullSaveQueue : public SaveQueue {
+public:
+    explicit NullSaveQueue(FileSystem& files) : files_(files) {}
+    std::shared_ptr<const SaveTicket> submit(HeldSaves held) override;
+    void drain() override {}
+
+private:
+    FileSystem& files_;
 };
 
 class NullMailQueue : public MailQueue {
@@ -96,16 +114,14 @@ public:
     void setTotalTime(const std::string&) override {}
 };
 
-// One of each, shared by every platform that has not been given its own; a batch is saved at once,
-// through the null file system.
+// One of each, shared by every platform that has not been given its own: none keeps any state.
 struct NullServices {
     NullMessages messages;
     NullEventPump events;
     NullClock clock;
     NullFileSystem files;
-    InlineSaveQueue saves{files};
+    NullSaveQueue saves{files};
     NullSocketFactory sockets;
-    MailComponent mail;
     NullMailQueue mails;
     NullArchiver archiver;
     NullArchiveQueue archive;

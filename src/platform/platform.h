@@ -6,7 +6,6 @@
 #include "platform/event_pump.h"
 #include "platform/file_system.h"
 #include "platform/folder_lock.h"
-#include "platform/mail_component.h"
 #include "platform/mail_queue.h"
 #include "platform/messages.h"
 #include "platform/null_services.h"
@@ -27,8 +26,7 @@ struct Platform {
     FileSystem* files = &Nulls().files;
     SaveQueue* saves = &Nulls().saves;  // the batches of held files, saved through files
     SocketFactory* sockets = &Nulls().sockets;
-    MailComponent* mail = &Nulls().mail;  // the properties and attachments of the mail being made
-    MailQueue* mails = &Nulls().mails;    // sends what the component holds
+    MailQueue* mails = &Nulls().mails;  // sends the mails the program makes
     Archiver* archiver = &Nulls().archiver;
     ArchiveQueue* archive = &Nulls().archive;  // the count archive of ARCHIVE, apart from the run
     RunView* runView = &Nulls().runView;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,36 +8,32 @@
 #include "platform/file_system.h"
 #include "platform/held_saves.h"
 #include "platform/save_batch.h"
+#include "platform/ticket.h"
 
 namespace tellaris {
 
 // What became of one batch handed to a SaveQueue. The queue finishes it once; the run reads failures
 // only after done says so.
-class SaveTicket {
+class SaveTicket : public Ticket<std::vector<SaveFailure>> {
 public:
     // paths: every add of the batch, which a fault while saving fails one by one.
     explicit SaveTicket(std::vector<std::string> paths = {}) : paths_(std::move(paths)) {}
 
-    bool done() const { return done_.load(std::memory_order_acquire); }
     // Every add of the batch, in order.
     const std::vector<std::string>& paths() const { return paths_; }
-    // One failure for each add of the batch whose file was not saved, in the order of the adds.
+    // One failure for each add of the batch whose file was not saved, in the order of the adds; after a
+    // fault while saving, every add.
     std::vector<SaveFailure> failures() const;
-    void finish(std::vector<SaveFailure> failures);
-    // A fault while saving: no file of the batch counts as saved. Allocates nothing it cannot do without.
-    void fail(const char* error) noexcept;
 
 private:
     const std::vector<std::string> paths_;
-    std::vector<SaveFailure> failures_;
-    std::string fault_;
-    bool faulted_ = false;
-    std::atomic<bool> done_{false};
 };
 
-// Saves the batch and finishes the ticket with its outcome; a fault while saving (an exception, running
-// out of memory) fails every file of the batch instead of the program.
-void SaveInto(HeldSaves& held, FileSystem& files, SaveTicket& ticket) noexcept;
+// Saves the batch, at most mostOpenAtOnce files open at once, and finishes the ticket with its outcome;
+// a fault while saving (an exception, running out of memory) fails every file of the batch instead of
+// the program.
+void SaveInto(HeldSaves& held, FileSystem& files, SaveTicket& ticket,
+              std::size_t mostOpenAtOnce = UnlimitedOpenAtOnce) noexcept;
 
 // Saves batches of held files in the order they are handed over, each as one HeldSaves commit. A step
 // hands its files over and looks at its ticket at later visits, so that the sessions of other loggers
@@ -48,6 +44,10 @@ public:
     virtual std::shared_ptr<const SaveTicket> submit(HeldSaves held) = 0;
     // Returns once every batch handed over is done, the one being saved among them.
     virtual void drain() = 0;
+
+    // At most this many files of each batch handed over from now on are open at once (at least 1); set
+    // at the start of a run, from the limit of open files. A queue that opens no files passes it over.
+    virtual void limitFilesOpenAtOnce(std::size_t most) { static_cast<void>(most); }
 };
 
 // Saves each batch at once, before submit returns.
@@ -57,9 +57,11 @@ public:
     explicit InlineSaveQueue(FileSystem& files) : files_(files) {}
     std::shared_ptr<const SaveTicket> submit(HeldSaves held) override;
     void drain() override {}
+    void limitFilesOpenAtOnce(std::size_t most) override { mostOpenAtOnce_ = most; }
 
 private:
     FileSystem& files_;
+    std::size_t mostOpenAtOnce_ = UnlimitedOpenAtOnce;
 };
 
 }  // namespace tellaris

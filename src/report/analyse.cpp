@@ -38,24 +38,23 @@ void FinishAndMail(const ReportContext& ctx, const Location& loc, AnalyseReport&
         WriteLog(ctx, "Mail failed, no SEND address found for location " + loc.NAME, LogKind::Dashed);
         return;
     }
-    MailComponent* mail = ctx.platform.mail;
-    if (!mail) throw std::runtime_error("no mail component");
-    mail->server = Trim(ctx.settings.SMTPSERVER);
-    mail->mailfrom = Trim(loc.MFROM);
+    MailComponent& mail = ctx.report.mail;
+    mail.server = Trim(ctx.settings.SMTPSERVER);
+    mail.mailfrom = Trim(loc.MFROM);
     // A report has no copy address; one left by a data file mail must not receive it.
-    mail->cc.clear();
-    mail->messagesubject = loc.MSUBJECT;
-    mail->messagetext = ses.AnalyseText;
-    SetMailLogin(ctx, *mail);
+    mail.cc.clear();
+    mail.messagesubject = loc.MSUBJECT;
+    mail.messagetext = ses.AnalyseText;
+    SetMailLogin(ctx, mail);
     const std::pair<const std::string*, const std::string*> recipients[] = {{&loc.MTYPE1, &loc.MTO1},
                                                                             {&loc.MTYPE2, &loc.MTO2}};
     int n = 1;
     for (const auto& [mailType, address] : recipients) {
         if (MailsTo(*mailType, "MTYPE" + std::to_string(n++), loc.NAME) && ses.AnalyseCount > 0) {
-            mail->sendto = Trim(*address);
+            mail.sendto = Trim(*address);
             // Sent while the other sessions go on; its lines are written when its outcome is taken.
-            PostMail(ctx, *mail, "analysis report of location " + loc.NAME,
-                     "Analyse file send to " + mail->sendto + " for location " + loc.NAME, LogKind::Dashed);
+            PostMail(ctx, mail, "analysis report of location " + loc.NAME,
+                     "Analyse file send to " + mail.sendto + " for location " + loc.NAME, LogKind::Dashed);
         }
     }
 }

@@ -1,12 +1,9 @@
 #include "report/data_file_mail.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "report/report_state.h"
@@ -29,13 +26,13 @@ void LetEventsRun(const ReportContext& ctx) { ctx.platform.events->processEvents
 
 // The location's data files: DATAPATH + every regular file whose name ends as the location's count
 // files do, in name order. Listed here, never through a shell, so no name can do more than name a file.
-std::vector<std::string> DataFiles(const std::string& folder, const std::string& code) {
+// A folder that cannot be listed is thrown, never taken for one without files.
+std::vector<std::string> DataFiles(FileSystem& files, const std::string& folder, const std::string& code) {
+    const FolderListing listing = files.list(folder);
+    if (!listing.listed()) throw std::runtime_error(folder + ": cannot be listed: " + listing.problem);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::error_code ec;
-        if (!entry.is_regular_file(ec)) continue;
-        const std::string name = entry.path().filename().string();
-        if (EndsAsCountFileOf(name, code)) names.push_back(name);
+    for (const FolderEntry& entry : listing.entries) {
+        if (entry.regularFile && EndsAsCountFileOf(entry.name, code)) names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end());
     std::vector<std::string> paths;
@@ -80,23 +77,25 @@ std::string DataFilesWhat(const Location& loc) { return "data files of location 
 
 // After a stop no archive is made and nothing is attached: the mail is only reported as not sent.
 void NotSent(const ReportContext& ctx, const Location& loc) {
-    MailComponent& mail = *ctx.platform.mail;
+    MailComponent& mail = ctx.report.mail;
     SetAddresses(ctx, mail, loc);
     SetMailLogin(ctx, mail);
     SendMail(ctx, mail, DataFilesWhat(loc));
 }
 
-void DeleteFiles(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) std::filesystem::remove(path);
+void DeleteFiles(FileSystem& files, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (const auto error = files.remove(path)) throw std::runtime_error(path + ": cannot be deleted: " + *error);
+    }
 }
 
 void FileListForm(const ReportContext& ctx, const Location& loc) {
-    const std::vector<std::string> files = DataFiles(ctx.settings.DATAPATH, loc.LOCATIONCODE);
+    const std::vector<std::string> files = DataFiles(*ctx.platform.files, ctx.settings.DATAPATH, loc.LOCATIONCODE);
     if (files.empty()) {
         WriteLog(ctx, "No files found to send email", LogKind::Stamped);
         return;
     }
-    MailComponent& mail = *ctx.platform.mail;
+    MailComponent& mail = ctx.report.mail;
     Attached attached(mail);
     for (const std::string& file : files) attached.add(file);
     SetAddresses(ctx, mail, loc);
@@ -106,7 +105,7 @@ void FileListForm(const ReportContext& ctx, const Location& loc) {
     if (got.sendto) WriteLog(ctx, n + " File send to " + loc.ETO + " from " + loc.DEPNUMBER, LogKind::Stamped);
     if (got.cc) WriteLog(ctx, n + " File send to " + loc.ECC + " from " + loc.DEPNUMBER, LogKind::Stamped);
     attached.removeAll();
-    if (loc.DELETEFILE == 1 && ctx.report.MailSentOk) DeleteFiles(files);
+    if (loc.DELETEFILE == 1 && ctx.report.MailSentOk) DeleteFiles(*ctx.platform.files, files);
 }
 
 struct ArchiveJob {
@@ -133,30 +132,24 @@ ArchiveJob StartArchive(const ReportContext& ctx, const Location& loc) {
     job.path = ctx.settings.DATAPATH + job.name;
     WaitWithEvents(ctx, EventWaitSeconds);
     LetEventsRun(ctx);
-    job.files = DataFiles(ctx.settings.DATAPATH, loc.LOCATIONCODE);
+    job.files = DataFiles(*ctx.platform.files, ctx.settings.DATAPATH, loc.LOCATIONCODE);
     // A leftover of the same name (same day of an earlier year) must never pass for this one.
-    std::error_code ec;
-    std::filesystem::remove(job.path, ec);
+    ctx.platform.files->remove(job.path);
     job.started = ctx.platform.clock->runSeconds();
     // Its result is not needed: the readiness test below decides, as for any archiver.
     ctx.platform.archiver->createArchive(job.path, job.files);
     return job;
 }
 
-bool ArchiveReady(const std::string& path) {
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-    }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return !ec && size > 0;
+bool ArchiveReady(FileSystem& files, const std::string& path) {
+    const FileStatus archive = files.status(path);
+    return archive.kind == FileStatus::Kind::RegularFile && archive.size > 0;
 }
 
 bool WaitForArchive(const ReportContext& ctx, const ArchiveJob& job) {
     Clock& clock = *ctx.platform.clock;
     for (;;) {
-        if (ArchiveReady(job.path)) return true;
+        if (ArchiveReady(*ctx.platform.files, job.path)) return true;
         if (clock.runSeconds() - job.started >= ArchiveWaitSeconds) return false;
         clock.sleepMs(ReadinessPauseMs);
     }
@@ -164,21 +157,19 @@ bool WaitForArchive(const ReportContext& ctx, const ArchiveJob& job) {
 
 // Removes the archive when it goes out of scope, mailed or not, thrown through or not.
 struct ArchiveRemoval {
+    FileSystem& files;
     const std::string& path;
-    ~ArchiveRemoval() {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-    }
+    ~ArchiveRemoval() { files.remove(path); }
 };
 
 void FinishArchive(const ReportContext& ctx, const Location& loc, const ArchiveJob& job) {
-    ArchiveRemoval removal{job.path};
+    ArchiveRemoval removal{*ctx.platform.files, job.path};
     if (!WaitForArchive(ctx, job)) {
         WriteLog(ctx, "Zip file " + job.name + "not found, no email send.", LogKind::Stamped);
         return;
     }
     WriteLog(ctx, "Files zipped to " + job.name, LogKind::Stamped);
-    MailComponent& mail = *ctx.platform.mail;
+    MailComponent& mail = ctx.report.mail;
     Attached attached(mail);
     SetAddresses(ctx, mail, loc);
     attached.add(job.path);
@@ -187,7 +178,7 @@ void FinishArchive(const ReportContext& ctx, const Location& loc, const ArchiveJ
     if (got.sendto) WriteLog(ctx, "File send to " + loc.ETO, LogKind::Stamped);
     if (got.cc) WriteLog(ctx, "File send to " + loc.ECC, LogKind::Stamped);
     attached.removeAll();
-    if (loc.DELETEFILE == 1 && ctx.report.MailSentOk) DeleteFiles(job.files);
+    if (loc.DELETEFILE == 1 && ctx.report.MailSentOk) DeleteFiles(*ctx.platform.files, job.files);
 }
 
 }  // namespace

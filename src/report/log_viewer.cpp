@@ -3,7 +3,6 @@
 #include "core/language.h"
 #include "report/report_state.h"
 #include "platform/error_rule.h"
-#include "platform/read_file.h"
 #include "report/session_log.h"
 
 namespace tellaris {
@@ -11,7 +10,7 @@ namespace tellaris {
 LogViewerContent LoadLogViewer(const ReportContext& ctx) {
     LogViewerContent content;
     const std::string path = LogFilePath(ctx);
-    FileRead log = ReadFileWithin(path, LogLimit);
+    FileRead log = ctx.platform.files->read(path, LogLimit);
     if (!log.read()) {
         ReportError(ctx, path + ": " + log.problem);
         return content;

@@ -15,13 +15,7 @@ MailQueue& Queue(const ReportContext& ctx) { return *ctx.platform.mails; }
 
 void WaitFor(const ReportContext& ctx, const MailTicket& ticket) {
     Clock& clock = *ctx.platform.clock;
-    while (!ticket.done()) {
-        if (ctx.platform.events) {
-            ctx.platform.events->waitForEventsUntil(clock.runSeconds() + MailPollSeconds);
-        } else {
-            clock.sleepMs(static_cast<int>(MailPollSeconds * 1000));
-        }
-    }
+    while (!ticket.done()) ctx.platform.events->waitForEventsUntil(clock.runSeconds() + MailPollSeconds);
 }
 
 std::string Addresses(const MailComponent& mail) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/error_rule.h"
+#include "platform/mail_component.h"
 #include "platform/mail_queue.h"
 #include "platform/platform.h"
 #include "report/session_log.h"
@@ -43,6 +44,8 @@ struct ReportState {
     // an unattended front end reports them, since the A switch keeps the message boxes silent.
     std::vector<std::string> LostWrites;
     bool LogWriteFailed = false;  // the session log's loss is said once
+    // The properties and attachments of the mail being made.
+    MailComponent mail;
     // Cleared by the mail component's failure event.
     bool MailSentOk = true;
     // Every mail failure so far, as the session log writes it: an unattended front end reports them.

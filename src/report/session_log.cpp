@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "report/report_state.h"
 #include "platform/error_rule.h"
-#include "platform/read_file.h"
 #include "platform/save_batch.h"
 #include "core/text.h"
 #include "startup/program_files.h"
@@ -24,10 +21,9 @@ void LetEventsRun(const ReportContext& ctx) { ctx.platform.events->processEvents
 double TimerSeconds(const ReportContext& ctx) { return ctx.platform.clock->now().secondsSinceMidnight(); }
 
 // The log's length when it is there; 0 when it is not, so that a run that starts it keeps it whole.
-std::size_t LogLength(const std::string& path) {
-    std::error_code error;
-    const auto length = std::filesystem::file_size(path, error);
-    return error ? 0 : static_cast<std::size_t>(length);
+std::size_t LogLength(FileSystem& files, const std::string& path) {
+    const FileStatus log = files.status(path);
+    return log.kind == FileStatus::Kind::RegularFile ? static_cast<std::size_t>(log.size) : 0;
 }
 
 // Noted once for the unattended front ends, which the A switch keeps from the message.
@@ -57,7 +53,7 @@ std::size_t TrimCut(const std::string& text, std::size_t runStart) {
 
 void TrimLog(const ReportContext& ctx) {
     const std::string path = LogFilePath(ctx);
-    const FileRead log = ReadFileWithin(path, LogLimit);
+    const FileRead log = ctx.platform.files->read(path, LogLimit);
     if (!log.read()) {
         ReportError(ctx, path + ": cannot be read for trimming: " + log.problem);
         return;
@@ -105,7 +101,7 @@ void WriteLog(const ReportContext& ctx, const std::string& text, LogKind kind) {
             ctx.report.ClockBaseMs = ClockMs(ctx);
             ctx.report.ClockBaseSeconds = TimerSeconds(ctx);
             ctx.report.ClockBaseRunSeconds = ctx.platform.clock->runSeconds();
-            ctx.report.RunLogStart = LogLength(LogFilePath(ctx));
+            ctx.report.RunLogStart = LogLength(*ctx.platform.files, LogFilePath(ctx));
             return;
         case LogKind::Stamped:
             AppendLine(ctx, LogStamp(ctx) + "   " + text);

@@ -18,8 +18,8 @@ std::string FileNameOf(const std::string& path) {
 }
 
 void Submit(const RunContext& ctx, const std::string& code, std::vector<std::string> paths) {
-    ctx.platform.archive->submit([code, paths = std::move(paths)](CountArchive& archive) {
-        return NotArchivedLines(ArchiveDayFiles(archive, paths), archive.name(), code);
+    ctx.platform.archive->submit([&files = *ctx.platform.files, code, paths = std::move(paths)](CountArchive& archive) {
+        return NotArchivedLines(ArchiveDayFiles(files, archive, paths), archive.name(), code);
     });
 }
 
@@ -33,14 +33,14 @@ void BeginArchive(const RunContext& ctx) {
         if (!ctx.run.session(j).Active) continue;
         const Location& loc = ctx.table.location(j);
         ctx.platform.archive->submit(
-            [code = loc.LOCATIONCODE,
+            [&files = *ctx.platform.files, code = loc.LOCATIONCODE,
              folder = BackupFolderToRead(ctx.settings, programFolder, loc)](CountArchive& archive) {
                 std::string error;
-                const std::vector<std::string> lacking = DayFilesToArchive(archive, folder, code, false, error);
+                const std::vector<std::string> lacking = DayFilesToArchive(files, archive, folder, code, false, error);
                 if (!error.empty())
                     return std::vector<std::string>{"The archive " + archive.name() + " could not tell the days of " +
                                                     code + ": " + error};
-                return NotArchivedLines(ArchiveDayFiles(archive, lacking), archive.name(), code);
+                return NotArchivedLines(ArchiveDayFiles(files, archive, lacking), archive.name(), code);
             });
     }
 }

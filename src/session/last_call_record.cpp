@@ -35,7 +35,8 @@ void RecordLastCall(const RunContext& ctx, int location) {
     TakeSavedRecords(ctx, location);
     // A damaged earlier record is replaced: what this session knows is newer than anything it held.
     const std::optional<LastCalls> before =
-        ses.lastCallsSaving.empty() ? ReadLastCalls(LastCallsPath(folder, loc.LOCATIONCODE)).record : ses.lastCallsHeld;
+        ses.lastCallsSaving.empty() ? ReadLastCalls(*ctx.platform.files, LastCallsPath(folder, loc.LOCATIONCODE)).record
+                                    : ses.lastCallsHeld;
     LastCalls after = AfterSession(before, ctx.platform.clock->now(), ses.outcome == Outcome::Ok,
                                    LastFailure(ses, ctx.run.ErrorText), ses.downloaded);
     ses.downloaded.reset();

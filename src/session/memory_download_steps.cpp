@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "datafiles/count_writers.h"
-#include "datafiles/ma_file_text.h"
 #include "datafiles/newest_days.h"
 #include "datafiles/memory_days.h"
 #include "datafiles/save_count_file.h"
@@ -12,6 +11,7 @@
 #include "report/analyse.h"
 #include "report/session_log.h"
 #include "session/link.h"
+#include "core/calendar_day.h"
 #include "core/list_cell.h"
 #include "session/session_steps.h"
 #include "session/step_support.h"
@@ -27,26 +27,6 @@ constexpr int BlockSize = 512;
 
 int BlockStart(const LocationSession& ses) { return BlockSize * ses.NextBlock; }
 
-// The day of a "DD-MM-YY" date text, with the weekday the zero-count check needs; the century is the MA files'.
-std::optional<LocalDateTime> DayOfDateText(const std::string& text) {
-    if (text.size() != 8 || text[2] != '-' || text[5] != '-') return std::nullopt;
-    auto number = [&](std::size_t at) -> std::optional<int> {
-        if (text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9') return std::nullopt;
-        return (text[at] - '0') * 10 + (text[at + 1] - '0');
-    };
-    const auto d = number(0), m = number(3), y = number(6);
-    if (!d || !m || !y) return std::nullopt;
-    using namespace std::chrono;
-    LocalDateTime day;
-    day.year = RecordFullYear(*y);
-    day.month = *m;
-    day.day = *d;
-    const sys_days date =
-        year_month_day{year{day.year}, month{static_cast<unsigned>(*m)}, std::chrono::day{static_cast<unsigned>(*d)}};
-    day.weekday = static_cast<int>(weekday{date}.c_encoding()) + 1;
-    return day;
-}
-
 // Reports the SaveError lines of the session's done batch and keeps its outcome for the session's end.
 void TakeSaveOutcome(StepScope& s) {
     TakeWriterResult(s, HeldCountFilesResult(s.ses.saving->failures()));
@@ -59,7 +39,7 @@ const std::string& MemoryOf(StepScope& s) { return s.connection().MemoryText; }
 using MemoryWriter = WriterResult (*)(ImageBytes, ScanState&, const Location&, const WriterSetup&, HeldSaves&);
 
 // Calls a memory writer again while it finds days, within its time and file limits, all in one pass,
-// and counts the files written. Each written day goes to onDay with its totals and date text. The files of
+// and counts the files written. Each written day goes to onDay with its totals and calendar day. The files of
 // all the days are handed over to be saved together, so that one flush serves them all; what could not be
 // saved is reported when the step takes their ticket, in the order of the files.
 // A memory that holds more days than the file limit gives the files of the days ChooseMemoryDays picks;
@@ -84,7 +64,7 @@ void WriteFilesFromMemory(StepScope& s, MemoryWriter writer, const std::string& 
         const WriterResult written = writer(BytesOf(MemoryOf(s)), s.ses.scan, s.loc, WriterSetupOf(s.ctx), held);
         result = TakeWriterResult(s, written);
         if (result != 1) continue;
-        onDay(written.totals, written.dateText);
+        if (written.day) onDay(written.totals, *written.day);
         ++files;
         s.column(column, Cell::number(files));
     }
@@ -223,8 +203,8 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
     }
     const bool saved = FilesFromMemorySaved(
         s, WriteDayFileFromMemory, "DF", 100, Column::DF,
-        [&](const ColumnTotals& totals, const std::string& dateText) {
-            if (const auto day = DayOfDateText(dateText)) CheckZeroCounts(ctx, location, *day, dateText, totals);
+        [&](const ColumnTotals& totals, const std::chrono::year_month_day& day) {
+            CheckZeroCounts(ctx, location, StartOfDay(day), ShortDayText(day), totals);
         },
         [&](const SaveTicket& batch) { ArchiveSavedDayFiles(ctx, location, batch); });
     if (!saved) return;
@@ -243,8 +223,8 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
 void StepMaFilesFromMemory(const RunContext& ctx, int location) {
     StepScope s(ctx, location);
     if (!FilesFromMemorySaved(
-            s, WriteMaFileFromMemory, "MA", 15, Column::MA, [](const ColumnTotals&, const std::string&) {},
-            [](const SaveTicket&) {}))
+            s, WriteMaFileFromMemory, "MA", 15, Column::MA,
+            [](const ColumnTotals&, const std::chrono::year_month_day&) {}, [](const SaveTicket&) {}))
         return;
     if (s.ses.FilesWritten >= 1) {
         s.endAfterSaving();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/calendar_day.h"
 #include "core/list_cell.h"
 #include "core/text.h"
 #include "session/link.h"
@@ -26,8 +27,7 @@ struct Probe {
 // Minutes since 1970 of a calendar moment; nothing when it is no date.
 std::optional<long long> MinutesOf(int year, int month, int day, int hour, int minute) {
     using namespace std::chrono;
-    const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                              std::chrono::day(static_cast<unsigned>(day))};
+    const year_month_day date = CalendarDayOf(year, month, day);
     if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
     return static_cast<long long>(sys_days(date).time_since_epoch().count()) * 1440 + hour * 60LL + minute;
 }

@@ -30,8 +30,9 @@ std::string NoLocationMessage(const std::string& language) {
 }
 
 // A run killed while it replaced a file left its temporary name beside it; this run's files are saved
-// in the same folders.
-void RemoveLeftovers(const RunContext& ctx) {
+// in the same folders. The folder of the records of the last calls is made here, once for the run, not
+// on the run's thread at each session's end; where it cannot be, each record's save says why.
+void PrepareFolders(const RunContext& ctx) {
     std::vector<const Location*> called;
     for (int j = 1; j <= ctx.table.LocationCount; ++j) {
         if (ctx.run.session(j).Active) called.push_back(&ctx.table.location(j));
@@ -41,6 +42,7 @@ void RemoveLeftovers(const RunContext& ctx) {
     RemoveLeftoverTemporaries(files, ctx.settings, programFolder, called);
     const std::string logName = LogFilePath(ctx).substr(programFolder.size());
     files.removeLeftovers(programFolder, [&](const std::string& name) { return name == logName; });
+    files.makeFolder(LastCallsFolder(programFolder));
     files.removeLeftovers(LastCallsFolder(programFolder), [&](const std::string& name) {
         return std::any_of(called.begin(), called.end(), [&](const Location* loc) {
             return LastCallsPath(programFolder, loc->LOCATIONCODE) == LastCallsFolder(programFolder) + name;
@@ -104,7 +106,7 @@ void StartConnect(const RunContext& ctx) {
             ses.saving.reset();  // a stopped run took its files' outcome at its end
         }
         if (marked > 0) {
-            RemoveLeftovers(ctx);
+            PrepareFolders(ctx);
             BeginArchive(ctx);
             CreateSockets(ctx);
             Connect1(ctx);

@@ -1,8 +1,6 @@
 #include "startup/check_configuration.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 
@@ -17,7 +15,6 @@
 #include "startup/program_files.h"
 #include "startup/location_code.h"
 #include "startup/settings_ranges.h"
-#include "platform/read_file.h"
 
 namespace tellaris {
 
@@ -65,9 +62,15 @@ const std::map<std::string, std::string>& MissingKeyEffects() {
     return effects;
 }
 
+// Something stands under the name (what cannot be looked at is left to the folder's own check).
+bool Found(const FileStatus& status) {
+    return status.kind != FileStatus::Kind::Missing && status.kind != FileStatus::Kind::Failed;
+}
+
 class Checker {
 public:
-    Checker(std::string programFolder, const OpenFileRoom& room) : folder_(std::move(programFolder)), room_(room) {}
+    Checker(FileSystem& files, std::string programFolder, const OpenFileRoom& room)
+        : files_(files), folder_(std::move(programFolder)), room_(room) {}
 
     ConfigurationCheck run() {
         checkProgramFolder();
@@ -113,29 +116,28 @@ private:
     // through a link. The folder is probed as the data folders are; its two files are opened, not changed.
     void checkProgramFolder() {
         const std::string stops = ", and stops with exit status 2 before calling any logger";
-        if (const auto problem = FolderProblem(folder_, folder_)) {
+        if (const auto problem = FolderProblem(files_, folder_, folder_)) {
             add("program folder", 0, "", folder_,
                 *problem + ": a run cannot take the lock " + LockFileName + " or write the log " + LogFileName + stops);
             return;
         }
-        namespace fs = std::filesystem;
-        std::error_code ignored;
         const std::string lock = folder_ + LockFileName;
-        if (fs::is_symlink(fs::symlink_status(lock, ignored))) {
+        const FileStatus lockThere = files_.status(lock);
+        if (lockThere.link) {
             add(LockFileName, 0, "", lock,
                 "a symbolic link, which a run's lock never follows: a run cannot take it" + stops);
-        } else if (fs::exists(lock, ignored) && !std::fstream(lock, std::ios::in | std::ios::out)) {
+        } else if (Found(lockThere) && files_.openToWrite(lock)) {
             add(LockFileName, 0, "", lock, "cannot be opened for writing: a run cannot take the lock" + stops);
         }
         const std::string log = folder_ + LogFileName;
-        if (fs::exists(log, ignored) && !std::fstream(log, std::ios::in | std::ios::out)) {
+        if (Found(files_.status(log)) && files_.openToWrite(log)) {
             add(LogFileName, 0, "", log, "cannot be opened for writing: a run's log lines are lost");
         }
     }
 
     void checkSettingsFile() {
         using Kind = SettingsFileLine::Kind;
-        const FileRead file = ReadFileWithin(folder_ + SettingsFile, SettingsFileLimit);
+        const FileRead file = files_.read(folder_ + SettingsFile, SettingsFileLimit);
         if (!file.read()) {
             add(SettingsFile, 0, "", folder_ + SettingsFile, CannotBeRead(file));
             return;
@@ -271,13 +273,12 @@ private:
         }
         const std::size_t slash = path.rfind('/');
         const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-        std::error_code ignored;
-        if (!std::filesystem::is_directory(folder.front() == '/' ? folder : folder_ + folder, ignored)) {
+        if (files_.status(folder.front() == '/' ? folder : folder_ + folder).kind != FileStatus::Kind::Folder) {
             add(SettingsFile, line, "METRICSFILE", path, "its folder is not there" + none);
-        } else if (const auto problem = FolderProblem(folder, folder_)) {
+        } else if (const auto problem = FolderProblem(files_, folder, folder_)) {
             add(SettingsFile, line, "METRICSFILE", path, "its folder " + *problem + none);
         }
-        if (const auto problem = MetricsPathProblem(path.front() == '/' ? path : folder_ + path, folder_)) {
+        if (const auto problem = MetricsPathProblem(files_, path.front() == '/' ? path : folder_ + path, folder_)) {
             add(SettingsFile, line, "METRICSFILE", path,
                 *problem + ": a run writes only files of its own, and stops before calling any logger");
         }
@@ -293,7 +294,7 @@ private:
             add(SettingsFile, line, key, value, "no folder is set: a run stops with \"Directory '' not found!\"");
             return false;
         }
-        if (const auto problem = FolderProblem(value, folder_)) {
+        if (const auto problem = FolderProblem(files_, value, folder_)) {
             add(SettingsFile, line, key, value,
                 *problem + ": a run stops with \"Directory '" + value + "' not found!\"");
             return false;
@@ -305,7 +306,7 @@ private:
 
     void checkBookFile() {
         using Kind = BookFileLine::Kind;
-        const FileRead file = ReadFileWithin(folder_ + BookFile, BookFileLimit);
+        const FileRead file = files_.read(folder_ + BookFile, BookFileLimit);
         if (!file.read()) {
             add(BookFile, 0, "", folder_ + BookFile, CannotBeRead(file));
             return;
@@ -464,15 +465,15 @@ private:
     void checkLocationFolders(const Location& loc, const Problem& problem) {
         const Settings& s = check_.settings;
         if (!loc.SUBBAKPATH.empty()) {
-            if (const auto fault = FolderProblem(loc.SUBBAKPATH, folder_))
+            if (const auto fault = FolderProblem(files_, loc.SUBBAKPATH, folder_))
                 problem("SUBBAKPATH", loc.SUBBAKPATH, *fault);
         } else if (backupFolderOk_ && !loc.LOCATIONCODE.empty() && LocationCodeUsable(loc.LOCATIONCODE)) {
-            if (const auto fault = FolderProblem(s.BACKUPDATAPATH + loc.LOCATIONCODE, folder_)) {
+            if (const auto fault = FolderProblem(files_, s.BACKUPDATAPATH + loc.LOCATIONCODE, folder_)) {
                 problem("LOCATIONCODE", loc.LOCATIONCODE, "the backup folder " + *fault);
             }
         }
         if (dataFolderOk_ && !loc.SUBFILEPATH.empty()) {
-            if (const auto fault = FolderProblem(s.DATAPATH + loc.SUBFILEPATH, folder_))
+            if (const auto fault = FolderProblem(files_, s.DATAPATH + loc.SUBFILEPATH, folder_))
                 problem("SUBFILEPATH", loc.SUBFILEPATH, *fault);
         }
     }
@@ -499,6 +500,7 @@ private:
         }
     }
 
+    FileSystem& files_;
     const std::string folder_;
     const OpenFileRoom room_;
     ConfigurationCheck check_;
@@ -538,8 +540,8 @@ std::string NearestKey(const std::string& key, const std::vector<std::string>& k
     return nearest;
 }
 
-ConfigurationCheck CheckConfiguration(const std::string& programFolder, const OpenFileRoom& room) {
-    return Checker(programFolder, room).run();
+ConfigurationCheck CheckConfiguration(FileSystem& files, const std::string& programFolder, const OpenFileRoom& room) {
+    return Checker(files, programFolder, room).run();
 }
 
 }  // namespace tellaris

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/open_file_room.h"
 #include "startup/location.h"
 #include "startup/settings.h"
@@ -44,7 +45,8 @@ struct ConfigurationCheck {
 // cannot be made or written, and mail a location asks for without the settings it needs.
 // Folders are only looked at, never made.
 // With the room for open files known, a MAXCONNECTIONS it cannot serve is named, with what a run takes.
-ConfigurationCheck CheckConfiguration(const std::string& programFolder, const OpenFileRoom& room = {});
+ConfigurationCheck CheckConfiguration(FileSystem& files, const std::string& programFolder,
+                                      const OpenFileRoom& room = {});
 
 // The known key nearest to key by edit distance (the first of equals in the order given).
 std::string NearestKey(const std::string& key, const std::vector<std::string>& known);

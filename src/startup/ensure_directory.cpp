@@ -1,8 +1,5 @@
 #include "startup/ensure_directory.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace tellaris {
 
 bool EnsureDirectory(FileSystem& files, std::string& path, const std::string& baseFolder) {
@@ -24,9 +21,7 @@ bool EnsureDirectory(FileSystem& files, std::string& path, const std::string& ba
         if (component.empty()) continue;  // two separators in a row name the same level
         reached += component + "/";
         if (files.canEnter(reached)) continue;
-        std::error_code ec;
-        std::filesystem::create_directory(reached, ec);
-        if (ec || !files.canEnter(reached)) return true;
+        if (files.makeFolder(reached) || !files.canEnter(reached)) return true;
     }
     path = reached;
     return false;

@@ -2,9 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <system_error>
 
 namespace tellaris {
 
@@ -13,41 +11,39 @@ namespace fs = std::filesystem;
 namespace {
 
 // Whether a file can be made in the folder: a probe file is made and removed again.
-bool CanWriteIn(const fs::path& folder) {
+bool CanWriteIn(FileSystem& files, const fs::path& folder) {
     static std::atomic<unsigned> serial{0};
     const std::string name =
         ".tellaris-check-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++serial);
-    const fs::path probe = folder / name;
-    bool written = false;
-    {
-        std::ofstream out(probe, std::ios::binary);
-        written = static_cast<bool>(out);
-    }
-    std::error_code ignored;
-    fs::remove(probe, ignored);
+    const std::string probe = (folder / name).string();
+    const bool written = !files.append(probe, "");
+    files.remove(probe);
     return written;
 }
 
 }  // namespace
 
-std::optional<std::string> FolderProblem(const std::string& path, const std::string& baseFolder) {
+std::optional<std::string> FolderProblem(FileSystem& files, const std::string& path, const std::string& baseFolder) {
     if (path.empty()) return "no folder is given";
     fs::path folder = fs::path(path).lexically_normal();
     if (folder.is_relative()) folder = (fs::path(baseFolder) / folder).lexically_normal();
     if (!folder.has_filename() && folder.has_parent_path()) folder = folder.parent_path();
 
-    std::error_code error;
+    // The paths are only taken apart here; every look at the disk goes through files.
     fs::path existing = folder;
-    while (!fs::exists(existing, error)) {
+    FileStatus found = files.status(existing.string());
+    // A level that cannot be looked at (no search permission above it) is judged by the one above.
+    while (found.kind == FileStatus::Kind::Missing || found.kind == FileStatus::Kind::Failed) {
         if (!existing.has_parent_path() || existing.parent_path() == existing)
             return "no part of " + folder.string() + " exists";
         existing = existing.parent_path();
+        found = files.status(existing.string());
     }
-    if (!fs::is_directory(existing, error)) {
+    if (found.kind != FileStatus::Kind::Folder) {
         return existing == folder ? folder.string() + " is a file, not a folder"
                                   : "cannot be made: " + existing.string() + " is a file, not a folder";
     }
-    if (CanWriteIn(existing)) return std::nullopt;
+    if (CanWriteIn(files, existing)) return std::nullopt;
     return existing == folder ? "files cannot be written in " + folder.string()
                               : "cannot be made: nothing can be written in " + existing.string();
 }

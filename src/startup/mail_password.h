@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_system.h"
 #include "startup/settings.h"
 
 namespace tellaris {
@@ -16,6 +17,6 @@ std::optional<std::string> PasswordCredentialPath();
 
 // Takes the password from the credential where Tellaris.ini's SMTPPWD is empty, as written (its case
 // kept, a final line end dropped), and notes where the password came from.
-void TakePassword(Settings& settings);
+void TakePassword(FileSystem& files, Settings& settings);
 
 }  // namespace tellaris

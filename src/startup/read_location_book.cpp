@@ -192,7 +192,7 @@ bool ReadLocationBook(const StartupContext& ctx) {
     const std::string path = ctx.platform.program.programFolder + "Orvelle.ini";
     ctx.table.LocationCount = 0;
     ctx.table.LeftOut = 0;
-    const FileRead file = ReadFileWithin(path, BookFileLimit);
+    const FileRead file = ctx.platform.files->read(path, BookFileLimit);
     if (!file.read()) {
         ReportError(ctx, "Orvelle.ini cannot be read: " + path + ": " + file.problem);
         return true;

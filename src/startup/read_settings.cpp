@@ -138,9 +138,9 @@ const std::vector<std::string>& SettingKeys() {
     return keys;
 }
 
-std::optional<std::string> SettingsReadProblem(const std::string& programFolder) {
+std::optional<std::string> SettingsReadProblem(FileSystem& files, const std::string& programFolder) {
     const std::string path = SettingsPath(programFolder);
-    const FileRead file = ReadFileWithin(path, SettingsFileLimit);
+    const FileRead file = files.read(path, SettingsFileLimit);
     if (file.read()) return std::nullopt;
     return UnreadableMessage(path, file);
 }
@@ -149,7 +149,7 @@ bool ReadSettings(const StartupContext& ctx) {
     using Kind = SettingsFileLine::Kind;
     ctx.settings.REDIAL = 0;
     const std::string path = SettingsPath(ctx.platform.program.programFolder);
-    const FileRead file = ReadFileWithin(path, SettingsFileLimit);
+    const FileRead file = ctx.platform.files->read(path, SettingsFileLimit);
     if (!file.read()) {
         ReportError(ctx, UnreadableMessage(path, file));
         return true;
@@ -179,7 +179,7 @@ bool ReadSettings(const StartupContext& ctx) {
     }
 
     TakeTimingsInRange(ctx.settings);
-    TakePassword(ctx.settings);
+    TakePassword(*ctx.platform.files, ctx.settings);
     return true;
 }
 

@@ -19,7 +19,7 @@ bool NamesASwitch(const std::string& word);
 // Reads Tellaris.ini; false only when the marker line is missing.
 bool ReadSettings(const StartupContext& ctx);
 // The message ReadSettings gives when the program folder's Tellaris.ini cannot be read; none when it can.
-std::optional<std::string> SettingsReadProblem(const std::string& programFolder);
+std::optional<std::string> SettingsReadProblem(FileSystem& files, const std::string& programFolder);
 
 // Reads Orvelle.ini into the LocationTable; false only when the first line lacks the marker.
 bool ReadLocationBook(const StartupContext& ctx);

@@ -40,10 +40,11 @@ NightStatus NightStatusOf(const Program& ctx) {
         const bool ownFolder = LocationCodeUsable(loc.LOCATIONCODE) && EarlierLocationWithCode(ctx.table, k) == 0;
         if (ownFolder) {
             l.folder = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
-            l.history = DeliveryHistoryOf(DayFilesInFolder(l.folder, loc.LOCATIONCODE), status.today);
-            l.calls = ReadLastCalls(LastCallsPath(ctx.platform.program.programFolder, loc.LOCATIONCODE));
+            FileSystem& files = *ctx.platform.files;
+            l.history = DeliveryHistoryOf(files, DayFilesInFolder(files, l.folder, loc.LOCATIONCODE), status.today);
+            l.calls = ReadLastCalls(files, LastCallsPath(ctx.platform.program.programFolder, loc.LOCATIONCODE));
         } else {
-            l.history = DeliveryHistoryOf(DayFileNames{}, status.today);
+            l.history = DeliveryHistoryOf(*ctx.platform.files, DayFileNames{}, status.today);
             l.calls.problem = l.leftOut;
         }
         l.behind = IsLate(l.history, ctx.settings.SwitchTDO);

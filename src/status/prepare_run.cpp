@@ -1,6 +1,5 @@
 #include "status/prepare_run.h"
 
-#include "platform/held_saves.h"
 #include "platform/posix/open_file_limit.h"
 #include "startup/settings_ranges.h"
 #include "startup/startup.h"
@@ -17,7 +16,7 @@ PreparedRun PrepareRun(Program& ctx, bool holdFolder) {
     prepared.noRoom = OpenFilesServeNoRun(room);
     if (prepared.noRoom) return prepared;
     prepared.fewerConnections = TakeConnectionsTheFilesServe(ctx.settings, room);
-    LimitSaveFilesOpenAtOnce(SaveFilesOpenAtOnce(ctx.settings.MAXCONNECTIONS, room));
+    ctx.platform.saves->limitFilesOpenAtOnce(SaveFilesOpenAtOnce(ctx.settings.MAXCONNECTIONS, room));
     return prepared;
 }
 

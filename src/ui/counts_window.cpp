@@ -69,7 +69,7 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
 CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
-    : QWidget(parent, Qt::Window), texts_(CountsTextsFor(LanguageOf(ctx.settings.LANGUAGE))) {
+    : QWidget(parent, Qt::Window), texts_(CountsTextsFor(LanguageOf(ctx.settings.LANGUAGE))), fileSystem_(*ctx.platform.files) {
     setObjectName(QStringLiteral("FrmCounts"));
     const Location& loc = ctx.table.locations.at(static_cast<std::size_t>(location));
     setWindowTitle(Text(texts_.title).arg(DisplayText(loc.NAME), DisplayText(loc.LOCATIONCODE)));
@@ -98,9 +98,10 @@ CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMessage->hide();
     folder_ = BackupFolderToRead(ctx.settings, ctx.platform.program.programFolder, loc);
-    files_ = DayFilesInFolder(folder_, loc.LOCATIONCODE);
-    const LastCallsRead calls = ReadLastCalls(LastCallsPath(ctx.platform.program.programFolder, loc.LOCATIONCODE));
-    StripDays = new DayStrip(files_, ctx.platform.clock->now(), calls.record ? &*calls.record : nullptr,
+    files_ = DayFilesInFolder(fileSystem_, folder_, loc.LOCATIONCODE);
+    const LastCallsRead calls =
+        ReadLastCalls(*ctx.platform.files, LastCallsPath(ctx.platform.program.programFolder, loc.LOCATIONCODE));
+    StripDays = new DayStrip(fileSystem_, files_, ctx.platform.clock->now(), calls.record ? &*calls.record : nullptr,
                              LanguageOf(ctx.settings.LANGUAGE), texts_, this);
 
     auto* days = new QHBoxLayout;
@@ -133,7 +134,7 @@ CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
         return;
     }
     // The newest day the row's tooltip names; the latest file when every day lies after today.
-    const std::string newest = DeliveryHistoryOf(files_, ctx.platform.clock->now()).newestFile;
+    const std::string newest = DeliveryHistoryOf(fileSystem_, files_, ctx.platform.clock->now()).newestFile;
     const auto at = std::find(files_.begin(), files_.end(), newest);
     ShowDay(static_cast<int>(at == files_.end() ? files_.size() - 1 : at - files_.begin()));
 }
@@ -172,7 +173,7 @@ void CountsWindow::ShowDay(int index) {
     c->setTitle(QString());
     lblTotals->clear();
 
-    const DayFileRead read = ReadDayFile(folder_ + name);
+    const DayFileRead read = ReadDayFile(fileSystem_, folder_ + name);
     if (!read.ok()) {
         ShowMessage(Text(texts_.cannotShow).arg(DisplayText(read.error.message())));
         return;

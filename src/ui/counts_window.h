@@ -56,6 +56,7 @@ private:
     void ShowMessage(const QString& text);
 
     const CountsWindowTexts& texts_;
+    FileSystem& fileSystem_;
     std::string folder_;
     DayFileNames files_;
     int index_ = -1;

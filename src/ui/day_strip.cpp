@@ -6,6 +6,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "core/calendar_day.h"
+#include "core/text.h"
 #include "datafiles/delivery_history.h"
 #include "ui/counts_window_texts.h"
 #include "status/delivery_texts.h"
@@ -20,18 +22,11 @@ constexpr int Step = 12;
 constexpr int KeyGap = 14;              // between one entry of the key and the next
 const QColor OnFile(0x00, 0x72, 0xB2);  // Okabe-Ito blue
 
-std::chrono::sys_days DayOf(const LocalDateTime& t) {
-    using namespace std::chrono;
-    return sys_days{
-        year_month_day{year{t.year}, month{static_cast<unsigned>(t.month)}, day{static_cast<unsigned>(t.day)}}};
-}
-
-QString TwoDigits(unsigned n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
 }  // namespace
 
-DayStrip::DayStrip(const DayFileNames& dayFiles, const LocalDateTime& today, const LastCalls* record, Language language,
-                   const CountsWindowTexts& texts, QWidget* parent)
+DayStrip::DayStrip(FileSystem& fileSystem, const DayFileNames& dayFiles, const LocalDateTime& today,
+                   const LastCalls* record, Language language, const CountsWindowTexts& texts,
+                   QWidget* parent)
     : QWidget(parent),
       texts_(texts),
       files_(StripDays),
@@ -40,7 +35,7 @@ DayStrip::DayStrip(const DayFileNames& dayFiles, const LocalDateTime& today, con
       language_(language) {
     setObjectName(QStringLiteral("DayStrip"));
     using namespace std::chrono;
-    first_ = DayOf(today) - days{StripDays - 1};
+    first_ = sys_days{CalendarDayOf(today)} - days{StripDays - 1};
     std::optional<sys_days> firstFile;
     for (const std::string& name : dayFiles) {
         const auto date = DayOfDayFile(name);
@@ -56,7 +51,7 @@ DayStrip::DayStrip(const DayFileNames& dayFiles, const LocalDateTime& today, con
         if (name.empty())
             fates_[static_cast<std::size_t>(i)] = FateOfMissingDay(record, dayOf(i));
         else if (i < StripDays - 1)  // today's file holds the day so far, as the history counts it
-            parts_[static_cast<std::size_t>(i)] = PartDayOfFile(dayFiles.folder + name);
+            parts_[static_cast<std::size_t>(i)] = PartDayOfFile(fileSystem, dayFiles.folder + name);
     }
     captionWidth_ = fontMetrics().horizontalAdvance(QString::fromUtf8(texts_.lastDays).arg(StripDays)) + 8;
     int x = captionWidth_;
@@ -193,12 +188,12 @@ void DayStrip::paintEvent(QPaintEvent*) {
             if (pass == 0 && monthStart) {
                 p.drawLine(x, 0, x, markTop + textHeight);
                 const QString label =
-                    TwoDigits(static_cast<unsigned>(day.month())) + QLatin1Char('-') + QString::number(int(day.year()));
+                    QString::fromStdString(TwoDigits(MonthOf(day)) + "-" + std::to_string(YearOf(day)));
                 const QRect at(x + 2, markTop, fontMetrics().horizontalAdvance(label) + 2, textHeight);
                 p.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, label);
                 taken.push_back(at.adjusted(-2, 0, 2, 0));
             } else if (pass == 1 && monday && !monthStart) {
-                const QString label = TwoDigits(static_cast<unsigned>(day.day()));
+                const QString label = QString::fromStdString(TwoDigits(DayOf(day)));
                 const QRect at(x - 1, markTop, fontMetrics().horizontalAdvance(label) + 4, textHeight);
                 if (std::any_of(taken.begin(), taken.end(), [&](const QRect& r) { return r.intersects(at); })) continue;
                 p.drawLine(x, markTop, x, markTop + 3);

@@ -34,8 +34,8 @@ class DayStrip : public QWidget {
 public:
     static constexpr int StripDays = 60;
 
-    DayStrip(const DayFileNames& dayFiles, const LocalDateTime& today, const LastCalls* record, Language language,
-             const CountsWindowTexts& texts, QWidget* parent = nullptr);
+    DayStrip(FileSystem& fileSystem, const DayFileNames& dayFiles, const LocalDateTime& today, const LastCalls* record,
+             Language language, const CountsWindowTexts& texts, QWidget* parent = nullptr);
 
     // Cell i is today - (StripDays - 1) + i; the name of its file, empty where the day is missing.
     const std::vector<std::string>& cells() const { return files_; }

@@ -20,8 +20,10 @@ QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
     const Location& loc = ctx_.table.locations.at(static_cast<std::size_t>(location));
     const std::string folder = BackupFolderToRead(ctx_.settings, ctx_.platform.program.programFolder, loc);
     const DeliveryHistory history =
-        DeliveryHistoryOf(DayFilesInFolder(folder, loc.LOCATIONCODE), ctx_.platform.clock->now());
-    const LastCallsRead calls = ReadLastCalls(LastCallsPath(ctx_.platform.program.programFolder, loc.LOCATIONCODE));
+        DeliveryHistoryOf(*ctx_.platform.files, DayFilesInFolder(*ctx_.platform.files, folder, loc.LOCATIONCODE),
+                          ctx_.platform.clock->now());
+    const LastCallsRead calls =
+        ReadLastCalls(*ctx_.platform.files, LastCallsPath(ctx_.platform.program.programFolder, loc.LOCATIONCODE));
     const QString text = DisplayText(DeliveryText(history, folder, LanguageOf(ctx_.settings.LANGUAGE), "\n", &calls));
     const QString before = shown.toString();
     return before.isEmpty() ? text : before + QLatin1Char('\n') + text;

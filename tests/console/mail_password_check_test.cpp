@@ -36,7 +36,7 @@ TEST(MailPasswordCheck, NamesTheSourceAndWarns) {
         s.passwordHadLowerCase = c.lowerCase;
         s.SMTPTLS = c.tls;
         std::ostringstream out;
-        ShowMailPassword(s, home.folder(), out);
+        ShowMailPassword(test::RealFiles(), s, home.folder(), out);
         const std::string text = out.str();
         EXPECT_TRUE(Contains(text, "Mail password: from SMTPPWD in " + home.folder() + "Tellaris.ini\n")) << text;
         EXPECT_EQ(Contains(text, "can be read by others than its owner"), c.readable) << text;

@@ -102,7 +102,7 @@ ImageBytes MemoryOf(const LocationSession& ses) { return BytesOf(ses.connection-
 int CountFileTest::taken(const WriterResult& result) {
     ReportWriterResult(ctx(), 1, result);
     for (std::size_t c = 0; c < totals.size(); ++c) totals[c] += result.totals[c];
-    if (!result.dateText.empty()) dateText = result.dateText;
+    if (result.day) recordDay = result.day;
     saveFailed = saveFailed || result.saveFailed;
     return result.code;
 }

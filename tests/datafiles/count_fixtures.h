@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/calendar_day.h"
 #include "datafiles/count_writers.h"
 #include "session/program.h"
 #include "fakes/fake_platform.h"
@@ -70,7 +71,7 @@ protected:
     void setPcDate(int year, int month, int day);
 
     // The writers as the session steps call them: on the bytes of the location's socket, what they met
-    // reported, their totals added to totals and the date text of a record kept. They return the code.
+    // reported, their totals added to totals and the day of a record kept. They return the code.
     int dayFileToday();
     int maFileToday();
     // A memory writer's call is a step of one day: its copies are saved when it returns.
@@ -89,7 +90,7 @@ protected:
 
     TestContext t;
     ColumnTotals totals{};
-    std::string dateText;
+    std::optional<std::chrono::year_month_day> recordDay;
 };
 
 }  // namespace tellaris::test

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "datafiles/archive_day_files.h"
 #include "datafiles/day_file_list.h"
 #include "fakes/fake_platform.h"
 
@@ -15,11 +16,56 @@ TEST(DayFileListTest, OnlyTheLocationsDayFilesOldestDayFirstAcrossTheCentury) {
         folder.write(name, "x");
     }
     std::filesystem::create_directories(folder.path() / "DF130101.007");
-    EXPECT_EQ(DayFilesInFolder(folder.folder(), "007"),
+    EXPECT_EQ(DayFilesInFolder(RealFiles(), folder.folder(), "007"),
               (std::vector<std::string>{"DF991231.007", "DF000101.007", "DF120508.007"}));
-    EXPECT_TRUE(DayFilesInFolder(folder.folder() + "missing/", "007").empty());
+    EXPECT_TRUE(DayFilesInFolder(RealFiles(), folder.folder() + "missing/", "007").empty());
     EXPECT_EQ(DayOfFileName("DF991231.007"), "31-12-1999");
     EXPECT_EQ(DayOfFileName("DF120508.007"), "08-05-2012");
+}
+
+// An archive that holds no day; only the folder's listing is looked at here.
+class EmptyArchive : public CountArchive {
+public:
+    std::string name() const override { return "empty"; }
+    std::optional<std::string> open() override { return std::nullopt; }
+    std::optional<std::string> check(std::string&) override { return std::nullopt; }
+    std::optional<std::string> replaceDays(const std::vector<ArchiveDay>&, std::int64_t) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> markSaved(const std::string&, const std::vector<std::string>&, std::int64_t) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> savedDays(const std::string&, std::map<std::string, SavedDay>&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> readDays(const ArchiveSelection&,
+                                        const std::function<void(const ArchiveDay&)>&) override {
+        return std::nullopt;
+    }
+};
+
+// A folder that is there but cannot be listed is never one without files: it says why, and the archive
+// is told it could not learn the days, not that none were lacking. A missing folder holds none yet.
+TEST(DayFileListTest, AFolderThatCannotBeListedSaysWhy) {
+    TempDir folder;
+    folder.write("DF120508.007", "x");
+    FaultyFileSystem files;
+    files.failing["list " + folder.folder()] = "Permission denied";
+    const DayFileNames names = DayFilesInFolder(files, folder.folder(), "007");
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(names.problem, folder.folder() + ": Permission denied");
+    EmptyArchive archive;
+    for (const bool every : {false, true}) {
+        std::string error;
+        EXPECT_TRUE(DayFilesToArchive(files, archive, folder.folder(), "007", every, error).empty());
+        EXPECT_EQ(error, "the folder cannot be listed: " + folder.folder() + ": Permission denied");
+    }
+    files.failing.clear();
+    std::string error;
+    EXPECT_EQ(DayFilesToArchive(files, archive, folder.folder(), "007", false, error),
+              std::vector<std::string>{folder.folder() + "DF120508.007"});
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(DayFilesInFolder(files, folder.folder() + "missing/", "007").problem, "");
 }
 
 TEST(DayFileListTest, TheBackupFolderIsSubbakpathOrTheLocationsFolderUnderBackupdatapath) {

@@ -171,7 +171,8 @@ TEST_P(PartDayHistoryTest, APartDayOfAPastDayIsNotDelivered) {
     for (int day = 4; day <= 15; ++day)
         folder.write("DF2612" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ".007", DayFileUpTo("24:00"));
     for (const auto& [day, end] : c.files) folder.write("DF2612" + std::to_string(day) + ".007", DayFileUpTo(end));
-    const DeliveryHistory h = DeliveryHistoryOf(DayFilesInFolder(folder.folder(), "007"), Dec18);
+    const DeliveryHistory h =
+        DeliveryHistoryOf(RealFiles(), DayFilesInFolder(RealFiles(), folder.folder(), "007"), Dec18);
     EXPECT_EQ(h.newest ? DayText(*h.newest) : "", c.newest);
     EXPECT_EQ(IsLate(h, false), c.late);
     EXPECT_EQ(IsLate(h, true), c.lateForToday);
@@ -210,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PartDayHistoryTest, TheNamesAloneTakeEveryFileWhole) {
     TempDir folder;
     folder.write("DF261217.007", DayFileUpTo("00:30"));
-    const DayFileNames names = DayFilesInFolder(folder.folder(), "007");
-    EXPECT_EQ(DeliveryHistoryOf(names, Dec18).newestFile, "");
+    const DayFileNames names = DayFilesInFolder(RealFiles(), folder.folder(), "007");
+    EXPECT_EQ(DeliveryHistoryOf(RealFiles(), names, Dec18).newestFile, "");
     EXPECT_EQ(DeliveryHistoryOf(std::vector<std::string>(names), Dec18).newestFile, "DF261217.007");
 }
 
@@ -229,7 +230,7 @@ class PartDayOfFileTest : public ::testing::TestWithParam<SpanCase> {};
 TEST_P(PartDayOfFileTest, TheSpanOfAPartDay) {
     TempDir folder;
     folder.write("DF261217.007", GetParam().bytes);
-    const std::optional<DaySpan> span = PartDayOfFile(folder.folder() + "DF261217.007");
+    const std::optional<DaySpan> span = PartDayOfFile(RealFiles(), folder.folder() + "DF261217.007");
     EXPECT_EQ(span ? span->from + "-" + span->to : "", GetParam().span);
 }
 

@@ -29,7 +29,7 @@ TEST_F(DfWriterTest, WorkedExampleFromMemory) {
     setExampleMemory();
     loc().CSVFILE = "1";
     EXPECT_EQ(dayFileFromMemory(), 1);
-    EXPECT_EQ(dateText, "08-05-12");
+    EXPECT_EQ(recordDay, CalendarDayOf(2012, 5, 8));
     EXPECT_EQ(ReadFile(backupFolder() + "DF120508.007"), golden("DF120508.007"));
     EXPECT_EQ(ReadFile(dataFolder() + "DF120508.007"), golden("DF120508.007"));
     // Output columns 1 to 4 are counters 1, 3, 5 and 7.
@@ -155,7 +155,7 @@ TEST_F(DfWriterTest, HeadTextsAreWrittenUnchangedAndTheDateComesFromTheRecord) {
     const std::string head =
         "\"007\",\"Corvex\",\"Logger\",\"Data\",\"99/12/31\",\" \",\"Hall, \"east\"\",\"N\xF6rthgate\",,,";
     EXPECT_EQ(text.substr(0, head.size()), head);
-    EXPECT_EQ(dateText, "31-12-99");
+    EXPECT_EQ(recordDay, CalendarDayOf(1999, 12, 31));
 }
 
 TEST_F(DfWriterTest, FiveMinuteDayHas288LinesEndingAt2359) {

@@ -46,7 +46,7 @@ TEST(LastCallsTest, ARecordWrittenIsReadBackAsItWas) {
               "attempt 2026-12-18 02:00:13\noutcome FAILED\nreason ask datablock with startaddress 4096 failed\n"
               "#cause ask-block 4096\nsuccess 2026-12-16 02:01:05\n"
               "download 2026-12-16 02:00:59\noldest 2026-09-11\nnewest 2026-12-15\n");
-    const LastCallsRead read = ReadLastCalls(path);
+    const LastCallsRead read = ReadLastCalls(RealFiles(), path);
     ASSERT_TRUE(read.record) << read.problem;
     EXPECT_EQ(LastCallsBytes(*read.record), LastCallsBytes(written));
     EXPECT_EQ(read.record->attemptAt.weekday, 6);  // a Friday
@@ -107,7 +107,7 @@ TEST(LastCallsTest, TheReasonIsItsEnglishLineAndItsNameOnALineTheVersionBeforeSk
 
 TEST(LastCallsTest, AMissingRecordIsAMessageNamingTheFile) {
     TempDir home;
-    const LastCallsRead read = ReadLastCalls(LastCallsPath(home.folder(), "007"));
+    const LastCallsRead read = ReadLastCalls(RealFiles(), LastCallsPath(home.folder(), "007"));
     EXPECT_FALSE(read.record);
     EXPECT_EQ(read.problem, "no calls on record yet (" + home.folder() + "LastCalls/calls.007)");
 }
@@ -177,15 +177,15 @@ TEST(LastCallsTest, ARecordThatIsNoFileOrTooLargeIsAMessageAtOnce) {
     const std::string path = LastCallsPath(home.folder(), "007");
     std::filesystem::create_directories(LastCallsFolder(home.folder()));
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    EXPECT_EQ(ReadLastCalls(path).problem,
+    EXPECT_EQ(ReadLastCalls(RealFiles(), path).problem,
               "the record of the last calls " + path + " cannot be read: not a regular file");
     std::filesystem::remove(path);
     std::filesystem::create_symlink("/dev/zero", path);
-    EXPECT_EQ(ReadLastCalls(path).problem,
+    EXPECT_EQ(ReadLastCalls(RealFiles(), path).problem,
               "the record of the last calls " + path + " cannot be read: not a regular file");
     std::filesystem::remove(path);
     WriteFile(path, std::string(100 * 1024, '#'));
-    const LastCallsRead huge = ReadLastCalls(path);
+    const LastCallsRead huge = ReadLastCalls(RealFiles(), path);
     EXPECT_FALSE(huge.record);
     EXPECT_FALSE(huge.missing);
     EXPECT_EQ(huge.problem, "the record of the last calls " + path +

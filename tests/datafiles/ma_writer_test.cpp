@@ -18,7 +18,7 @@ protected:
 TEST_F(MaWriterTest, WorkedExampleFromMemoryInBothFolders) {
     setRecord(FullDay(12, 5, 8));
     EXPECT_EQ(maFileFromMemory(), 1);
-    EXPECT_EQ(dateText, "08-05-12");
+    EXPECT_EQ(recordDay, CalendarDayOf(2012, 5, 8));
     EXPECT_EQ(ReadFile(backupFolder() + "MA120508.007"), golden("MA120508.007"));
     EXPECT_EQ(ReadFile(dataFolder() + "MA120508.007"), golden("MA120508.007"));  // whatever CSVFILE says
     EXPECT_EQ(totals[0], 96 * 97 / 2);

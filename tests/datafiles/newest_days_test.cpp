@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/calendar_day.h"
 #include "datafiles/count_fixtures.h"
 #include "datafiles/count_file_names.h"
 #include "datafiles/day_record.h"
@@ -23,8 +24,7 @@ protected:
         std::vector<std::string> records;
         for (int before = days - 1; before >= 0; --before) {
             const year_month_day d(newest - std::chrono::days(before));
-            Header h = FullDay(static_cast<int>(d.year()) % 100, static_cast<int>(static_cast<unsigned>(d.month())),
-                               static_cast<int>(static_cast<unsigned>(d.day())));
+            Header h = FullDay(YearOf(d) % 100, MonthOf(d), DayOf(d));
             h.interval = 60;
             h.countLow = 23;
             records.push_back(DayRecord(h, [](int, int) { return 1; }));
@@ -42,8 +42,7 @@ protected:
     std::vector<int> plannedDays(const std::string& today, sys_days pcDate) {
         loc().TODAY = today;
         const year_month_day d(pcDate);
-        setPcDate(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
-                  static_cast<int>(static_cast<unsigned>(d.day())));
+        setPcDate(YearOf(d), MonthOf(d), DayOf(d));
         const ScanState runStart{pointer, pointer, false, 0};
         std::vector<int> found;
         const MemoryDayChoice choice = ChooseMemoryDays(BytesOf(image), runStart, loc(), WriterSetupOf(ctx()), "DF");
@@ -65,11 +64,7 @@ protected:
     // A DF file in the backup folder of the day daysBefore pcDay with this many of its 24 intervals.
     void onFile(int daysBefore, int intervals) {
         const year_month_day d(pcDay - days(daysBefore));
-        const std::string name = CountFileName(
-            "DF",
-            FileDateOf(static_cast<int>(d.year()) % 100, static_cast<int>(static_cast<unsigned>(d.month())),
-                       static_cast<int>(static_cast<unsigned>(d.day()))),
-            loc().LOCATIONCODE);
+        const std::string name = CountFileName("DF", FileDateOf(d), loc().LOCATIONCODE);
         std::string text = DfHeadText(loc(), name, TypeDigits(loc()));
         for (int i = 0; i < intervals; ++i) text += "\"01:00\",1,1\r\n";
         WriteFile(backupFolder() + name, text);

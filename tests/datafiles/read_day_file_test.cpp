@@ -11,7 +11,7 @@ protected:
     DayFileRead writeAndRead(const std::string& name = "DF120508.007") {
         setMemory(MemoryImage(4096).put(101, DayRecord(FullDay(12, 5, 8), ExampleCounter)).bytes, 101);
         EXPECT_EQ(dayFileFromMemory(), 1);
-        return ReadDayFile(backupFolder() + name);
+        return ReadDayFile(t.files, backupFolder() + name);
     }
     void setTypes(int sensor1, int sensor2, int type1, int type2, int type3, int type4) {
         loc().SENSORTYPE1 = static_cast<std::uint8_t>(sensor1);
@@ -178,7 +178,7 @@ TEST_F(ReadDayFileTest, TruncatedEmptyAndMissingFilesAreErrorsNotCrashes) {
     ASSERT_FALSE(headOnly.ok());
     EXPECT_EQ(headOnly.error.line, 8);
     EXPECT_NE(headOnly.error.text.find("no data lines"), std::string::npos);
-    const DayFileRead missing = ReadDayFile(t.home.folder() + "nowhere/DF120508.007");
+    const DayFileRead missing = ReadDayFile(t.files, t.home.folder() + "nowhere/DF120508.007");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error.file, "DF120508.007");
     EXPECT_NE(missing.error.message().find("cannot be read"), std::string::npos);

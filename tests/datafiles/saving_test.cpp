@@ -197,10 +197,10 @@ TEST_F(SavingTest, TodayAndOverwriteRules) {
             if (c.present != OnDisk::Nothing) WriteFile(backupFolder() + name, before);
             setRecordOf(12, 5, 8);
             totals = {};
-            dateText.clear();
+            recordDay.reset();
             const int result = name[0] == 'D' ? dayFileFromMemory() : maFileFromMemory();
             EXPECT_EQ(result, c.result) << name;
-            EXPECT_EQ(dateText, "08-05-12");
+            EXPECT_EQ(recordDay, CalendarDayOf(2012, 5, 8));
             EXPECT_EQ(totals[0], 96 * 97 / 2) << "totals are complete also when nothing is written";
             EXPECT_EQ(ReadFile(backupFolder() + name) == golden(name), c.written) << name;
             if (!c.written && c.present != OnDisk::Nothing) {
@@ -310,10 +310,13 @@ TEST_F(SavingTest, ASaveThatFailsHalfWayKeepsTheEarlierGoodFileAndMakesNoNewOne)
 TEST_F(SavingTest, FileExists) {
     t.home.write("there", "x");
     fs::create_directories(t.home.folder() + "folder");
-    EXPECT_TRUE(FileExists(t.home.folder() + "there"));
-    EXPECT_FALSE(FileExists(t.home.folder() + "absent"));
-    EXPECT_FALSE(FileExists(t.home.folder() + "folder"));
-    EXPECT_FALSE(FileExists(""));
+    EXPECT_TRUE(FileExists(t.files, t.home.folder() + "there"));
+    EXPECT_FALSE(FileExists(t.files, t.home.folder() + "absent"));
+    EXPECT_FALSE(FileExists(t.files, t.home.folder() + "folder"));
+    // Opened without blocking: a FIFO is no file, and the check does not wait for a writer.
+    ASSERT_EQ(::mkfifo((t.home.folder() + "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(FileExists(t.files, t.home.folder() + "fifo"));
+    EXPECT_FALSE(FileExists(t.files, ""));
 }
 
 // A field image: garbage between records, a record whose blocks wrap past the end, a torn header.

@@ -91,7 +91,7 @@ TEST_F(CliExport, TheArchiveAndTheFilesGiveTheSameRowsWithRealTimeStamps) {
     EXPECT_EQ(rows[0],
               "location,name,interval_start,interval_end,channel1,direction1,count1,channel2,direction2,count2,"
               "channel3,direction3,count3,channel4,direction4,count4");
-    const std::string day = IsoDate(FleetToday());
+    const std::string day = IsoDay(FleetToday());
     const std::vector<std::string> first = Fields(rows[1]);
     ASSERT_EQ(first.size(), 16u);
     EXPECT_EQ(first[0], "101");

@@ -32,7 +32,9 @@ protected:
         WriteBackupDayFile(home, code,
                            std::chrono::year_month_day{std::chrono::sys_days{RunDay()} - std::chrono::days{nights}});
     }
-    LastCallsRead record(const std::string& code) const { return ReadLastCalls(LastCallsPath(home.folder(), code)); }
+    LastCallsRead record(const std::string& code) const {
+        return ReadLastCalls(RealFiles(), LastCallsPath(home.folder(), code));
+    }
 };
 
 TEST_P(LateCall, CallsOnlyTheLocationsWithNothingFromYesterdayOrLater) {

@@ -49,7 +49,7 @@ TEST_F(FleetRun, ARecordThatCannotBeSavedIsALineOnStandardErrorAndAFailedRun) {
     EXPECT_EQ(Count(r.err, line + "\n"), 1) << r.err;
     EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
     EXPECT_LT(log().find(line), log().rfind("Session closed!")) << log();
-    const LastCallsRead first = ReadLastCalls(LastCallsPath(home.folder(), "101"));
+    const LastCallsRead first = ReadLastCalls(RealFiles(), LastCallsPath(home.folder(), "101"));
     EXPECT_TRUE(first.record && first.record->attemptOk) << first.problem;
 }
 

@@ -48,8 +48,8 @@ struct MailFleet {
     MailFleet(const std::vector<std::string>& simArgs, const SmtpSinkOptions& server)
         : sim(simArguments(simArgs)), sink(server) {}
     std::vector<std::string> simArguments(const std::vector<std::string>& simArgs) const {
-        std::vector<std::string> args = {"--date", IsoDate(FleetToday()), "--time",
-                                         "12:00",  "--write-config",      home.path().string()};
+        std::vector<std::string> args = {"--date", IsoDay(FleetToday()), "--time",
+                                         "12:00",  "--write-config",     home.path().string()};
         args.insert(args.end(), simArgs.begin(), simArgs.end());
         return args;
     }

@@ -29,9 +29,9 @@ const std::chrono::year_month_day RunDay{std::chrono::sys_days{FleetToday()} +
 // The moment the run starts under faketime: 12:00 of its day, local time.
 double RunStartSeconds() {
     std::tm local{};
-    local.tm_year = static_cast<int>(RunDay.year()) - 1900;
-    local.tm_mon = static_cast<int>(static_cast<unsigned>(RunDay.month())) - 1;
-    local.tm_mday = static_cast<int>(static_cast<unsigned>(RunDay.day()));
+    local.tm_year = YearOf(RunDay) - 1900;
+    local.tm_mon = MonthOf(RunDay) - 1;
+    local.tm_mday = DayOf(RunDay);
     local.tm_hour = 12;
     local.tm_isdst = -1;
     return static_cast<double>(std::mktime(&local));
@@ -73,7 +73,7 @@ TEST_F(CliOutputs, TheRunEndsWithItsJsonAndWritesAMetricsFileThatTheRealParsersR
     const auto& locations = doc["locations"];
     ASSERT_EQ(locations.size(), 2u);
     // The fleet's loggers hold their today whole, so it is the newest day delivered.
-    const std::string newestDay = IsoDate(FleetToday());
+    const std::string newestDay = IsoDay(FleetToday());
     const long newestNights = NightsSinceFleetToday;
     EXPECT_EQ(locations[0]["code"], "101");
     EXPECT_EQ(locations[0]["run_outcome"], "ok");

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/calendar_day.h"
 #include "datafiles/delivery_history.h"
 #include "datafiles/last_calls.h"
 #include "e2e/fleet_fixture.h"
@@ -37,22 +37,11 @@ constexpr const char* Book =
 constexpr sys_days RunDay{std::chrono::year{2026} / std::chrono::June / 15};
 
 LocalDateTime Moment(sys_days day, int hour) {
-    const year_month_day d{day};
-    return {static_cast<int>(d.year()),
-            static_cast<int>(static_cast<unsigned>(d.month())),
-            static_cast<int>(static_cast<unsigned>(d.day())),
-            hour,
-            5,
-            9};
-}
-
-// "YYYY-MM-DD", as the status mail's notes write a day.
-std::string NoteDay(sys_days day) {
-    const year_month_day d{day};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
-                  static_cast<unsigned>(d.day()));
-    return text;
+    LocalDateTime t = StartOfDay(day);
+    t.hour = hour;
+    t.minute = 5;
+    t.second = 9;
+    return t;
 }
 
 class CliStatusMail : public ::testing::Test {
@@ -167,7 +156,7 @@ TEST_F(CliStatusMail, ANoteOfAnEarlierDayIsNoMailOfToday) {
     std::size_t mails = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.nightsAgo) + " " + c.address);
-        const std::string note = "late mailed " + NoteDay(RunDay - days{c.nightsAgo}) + "\nto " + c.address + "\n";
+        const std::string note = "late mailed " + IsoDay(RunDay - days{c.nightsAgo}) + "\nto " + c.address + "\n";
         for (const char* code : {"102", "103"}) home.write(std::string("LastCalls/late-mailed.") + code, note);
         const test::ProgramResult r = statusMail();
         EXPECT_EQ(r.err, "");

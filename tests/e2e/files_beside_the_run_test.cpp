@@ -46,7 +46,7 @@ TEST_F(FilesBesideTheRun, AFifoOrADeviceAsARecordNeitherHangsNorStopsTheStatusOr
     const ProgramResult run = runCli({"/A"});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     for (const char* code : {"101", "102"}) {
-        const LastCallsRead record = ReadLastCalls(LastCallsPath(folder, code));
+        const LastCallsRead record = ReadLastCalls(RealFiles(), LastCallsPath(folder, code));
         ASSERT_TRUE(record.record) << record.problem;
         EXPECT_TRUE(record.record->attemptOk);
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/text.h"
 #include "datafiles/count_file_names.h"
 
 namespace tellaris::test {
@@ -37,11 +38,6 @@ std::size_t CharIndexToByte(const std::string& s, std::size_t chars) {
     return s.size();
 }
 
-std::string Digits(unsigned value, int width) {
-    std::string text = std::to_string(value);
-    return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))), '0') + text;
-}
-
 std::chrono::sys_days ComputerToday() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -59,15 +55,7 @@ std::chrono::year_month_day AwayFromComputersDate(std::chrono::year_month_day pr
     return preferred;
 }
 
-std::string IsoDate(std::chrono::year_month_day date) {
-    return std::to_string(static_cast<int>(date.year())) + "-" + Digits(static_cast<unsigned>(date.month()), 2) + "-" +
-           Digits(static_cast<unsigned>(date.day()), 2);
-}
-
-std::string ListDate(std::chrono::year_month_day date) {
-    return Digits(static_cast<unsigned>(date.day()), 2) + "-" + Digits(static_cast<unsigned>(date.month()), 2) + "-" +
-           std::to_string(static_cast<int>(date.year()));
-}
+std::string ListDate(std::chrono::year_month_day date) { return DateText(StartOfDay(date)); }
 
 std::chrono::year_month_day FleetToday() {
     using namespace std::chrono;
@@ -75,21 +63,13 @@ std::chrono::year_month_day FleetToday() {
 }
 
 std::string FleetFileDay(int daysBefore) {
-    const std::chrono::year_month_day d(std::chrono::sys_days(FleetToday()) - std::chrono::days(daysBefore));
-    return Digits(static_cast<unsigned>(static_cast<int>(d.year()) % 100), 2) +
-           Digits(static_cast<unsigned>(d.month()), 2) + Digits(static_cast<unsigned>(d.day()), 2);
+    return FileDateOf(std::chrono::year_month_day{std::chrono::sys_days(FleetToday()) - std::chrono::days(daysBefore)});
 }
 
 std::string FleetClockText() { return ListDate(FleetToday()) + "  12:00"; }
 
 void WriteBackupDayFile(const TempDir& home, const std::string& code, std::chrono::year_month_day day) {
-    home.write("backup/" + code + "/" +
-                   CountFileName("DF",
-                                 FileDateOf(static_cast<int>(day.year()) % 100,
-                                            static_cast<int>(static_cast<unsigned>(day.month())),
-                                            static_cast<int>(static_cast<unsigned>(day.day()))),
-                                 code),
-               "\"x\"\r\n");
+    home.write("backup/" + code + "/" + CountFileName("DF", FileDateOf(day), code), "\"x\"\r\n");
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -162,7 +142,7 @@ std::vector<CliRow> FinalTable(const std::string& out) {
 void FleetRun::startFleet(int loggers, const std::string& scenario, std::vector<std::string> extra) {
     std::vector<std::string> args = {"--loggers",      std::to_string(loggers),
                                      "--write-config", home.path().string(),
-                                     "--date",         IsoDate(FleetToday()),
+                                     "--date",         IsoDay(FleetToday()),
                                      "--time",         "12:00",
                                      "--days",         "3",
                                      "--memsize",      "8192"};
@@ -229,7 +209,7 @@ std::map<std::string, std::string> UnderFakeTime(const std::string& fakeTime) {
 
 std::map<std::string, std::string> OnTheDay(std::chrono::year_month_day day) {
     // The wall clock only: the run's own clock (the steady one) stays the system's.
-    auto variables = UnderFakeTime("@" + IsoDate(day) + " 12:00:00");
+    auto variables = UnderFakeTime("@" + IsoDay(day) + " 12:00:00");
     variables["FAKETIME_DONT_FAKE_MONOTONIC"] = "1";
     return variables;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar_day.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/run_program.h"
 #include "fakes/more/sim_process.h"
@@ -27,8 +28,7 @@ std::vector<CliRow> FinalTable(const std::string& out);
 // preferred, or the same weekday 52 weeks earlier when the computer's date is within a fortnight of it:
 // a date that is never the computer's today, whatever its date, also in a run across midnight.
 std::chrono::year_month_day AwayFromComputersDate(std::chrono::year_month_day preferred);
-// "YYYY-MM-DD", as tellaris-sim takes it, and "DD-MM-YYYY", as the list shows it.
-std::string IsoDate(std::chrono::year_month_day date);
+// "DD-MM-YYYY", as the list shows a day (tellaris-sim takes it as IsoDay writes it).
 std::string ListDate(std::chrono::year_month_day date);
 
 // The fleet's today: 10-03-2026, moved away from the computer's date, so that no day in the loggers' memories

@@ -110,7 +110,7 @@ const FaultScenario FaultScenarios[] = {
     {"SlowReplies", R"("delay_ms": 300)", false, {{"MemSize", "8192"}, {"Total OK", "OK"}}},
     {"NoAcknowledge", R"("no_ack": true)", false, {{"Set D/T", "OK"}, {"MemSize", "-"}, {"Total OK", "-"}}},
     {"WrongDateAfterSetting",
-     R"("wrong_date": ")" + IsoDate(WrongDate) + "\"",
+     R"("wrong_date": ")" + IsoDay(WrongDate) + "\"",
      false,
      {{"Date/Time", ListDate(WrongDate) + "  12:00"}, {"Set D/T", "OK"}, {"MemSize", ""}, {"Total OK", "-"}}},
     {"ClosesAfterTheLocationCode",

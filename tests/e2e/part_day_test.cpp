@@ -19,7 +19,7 @@ class NightsRun : public FleetRun {
 protected:
     // The fleet's today plus days, in tellaris-sim's and faketime's words.
     static std::string Date(int days) {
-        return IsoDate(std::chrono::year_month_day(std::chrono::sys_days(FleetToday()) + std::chrono::days(days)));
+        return IsoDay(std::chrono::year_month_day(std::chrono::sys_days(FleetToday()) + std::chrono::days(days)));
     }
 
     // The fleet as it is at 00:30 of the fleet's today plus days: the loggers' memories end there.

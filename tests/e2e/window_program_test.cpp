@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 TEST(WindowProgram, AutoStartRunsTheFleetAndEndsTheProgram) {
     test::TempDir home;
     test::TempDir output;
-    test::SimProcess sim({"--loggers", "2", "--days", "2", "--date", test::IsoDate(test::FleetToday()), "--time",
-                          "12:00", "--write-config", home.path().string()});
+    test::SimProcess sim({"--loggers", "2", "--days", "2", "--date", IsoDay(test::FleetToday()), "--time", "12:00",
+                          "--write-config", home.path().string()});
     ASSERT_TRUE(sim.ready()) << sim.failure();
 
     const auto r = test::RunProgram(TELLARIS_GUI, {"/A"},
@@ -44,8 +44,8 @@ TEST(WindowProgram, AutoStartRunsTheFleetAndEndsTheProgram) {
 TEST(WindowProgram, AutoStartNamesEveryLocationLeftOutOnStandardError) {
     test::TempDir home;
     test::TempDir output;
-    test::SimProcess sim({"--loggers", "2", "--days", "2", "--date", test::IsoDate(test::FleetToday()), "--time",
-                          "12:00", "--write-config", home.path().string()});
+    test::SimProcess sim({"--loggers", "2", "--days", "2", "--date", IsoDay(test::FleetToday()), "--time", "12:00",
+                          "--write-config", home.path().string()});
     ASSERT_TRUE(sim.ready()) << sim.failure();
     home.write("Orvelle.ini", home.read("Orvelle.ini") + "[LOCATION]\nLOCATIONCODE=101\nNAME=Twin\nAUTOSTART=1\n");
 
@@ -63,8 +63,8 @@ TEST(WindowProgram, AutoStartNamesEveryLocationLeftOutOnStandardError) {
 TEST(WindowProgram, StayOpenKeepsTheWindowAfterTheAutoStartRun) {
     test::TempDir home;
     test::TempDir output;
-    test::SimProcess sim({"--loggers", "1", "--days", "2", "--date", test::IsoDate(test::FleetToday()), "--time",
-                          "12:00", "--write-config", home.path().string()});
+    test::SimProcess sim({"--loggers", "1", "--days", "2", "--date", IsoDay(test::FleetToday()), "--time", "12:00",
+                          "--write-config", home.path().string()});
     ASSERT_TRUE(sim.ready()) << sim.failure();
 
     int polls = 0;

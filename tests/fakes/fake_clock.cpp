@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/calendar_day.h"
+
 namespace tellaris::test {
 
 void FakeClock::advance(double seconds) {
@@ -19,16 +21,7 @@ void FakeClock::advance(double seconds) {
     wall_.hour = static_cast<int>(secs / 3600);
     wall_.minute = static_cast<int>(secs / 60 % 60);
     wall_.second = static_cast<int>(secs % 60);
-    if (days > 0) {
-        sys_days d = year_month_day{year{wall_.year}, month{static_cast<unsigned>(wall_.month)},
-                                    day{static_cast<unsigned>(wall_.day)}};
-        d += std::chrono::days{days};
-        const year_month_day ymd{d};
-        wall_.year = static_cast<int>(ymd.year());
-        wall_.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
-        wall_.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
-        wall_.weekday = static_cast<int>(weekday{d}.c_encoding()) + 1;
-    }
+    if (days > 0) wall_ = WithDay(wall_, year_month_day{sys_days{CalendarDayOf(wall_)} + std::chrono::days{days}});
 }
 
 }  // namespace tellaris::test

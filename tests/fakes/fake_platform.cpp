@@ -43,6 +43,11 @@ std::string ReadFile(const std::filesystem::path& file) {
     return s.str();
 }
 
+PosixFileSystem& RealFiles() {
+    static PosixFileSystem files;
+    return files;
+}
+
 TestContext::TestContext() {
     ctx.platform.messages = &messages;
     ctx.platform.events = &events;

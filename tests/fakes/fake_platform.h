@@ -9,7 +9,7 @@
 #include "fakes/fake_clock.h"
 #include "platform/event_pump.h"
 #include "platform/messages.h"
-#include "platform/posix/posix_file_system.h"
+#include "fakes/more/faulty_file_system.h"
 #include "platform/run_view.h"
 
 namespace tellaris::test {
@@ -84,6 +84,8 @@ private:
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);
+// The real file system, for a test that looks at files as the program does.
+PosixFileSystem& RealFiles();
 
 // An Program wired to fakes, with its program folder in a temporary folder.
 struct TestContext {
@@ -91,7 +93,7 @@ struct TestContext {
 
     TempDir home;
     FakeClock clock;
-    PosixFileSystem files;
+    FaultyFileSystem files;
     InlineSaveQueue saves{files};
     RecordingMessages messages;
     FakeEventPump events;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "core/calendar_day.h"
 #include "fakes/fake_platform.h"
 #include "shell_output.h"
 
@@ -17,14 +17,6 @@ using std::chrono::year_month_day;
 
 // The OnCalendar= value of a timer the package ships.
 std::string OnCalendarOf(const std::string& timer) { return UnitSetting(timer, "OnCalendar"); }
-
-std::string IsoDay(sys_days day) {
-    const year_month_day d{day};
-    char text[11];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
-                  static_cast<unsigned>(d.day()));
-    return text;
-}
 
 // A night on which the clock changes in a time zone.
 struct ClockChange {

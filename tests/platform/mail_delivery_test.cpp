@@ -28,7 +28,6 @@ class MailDelivery : public ::testing::Test {
 protected:
     MailDelivery() {
         Program& ctx = tc.ctx;
-        ctx.platform.mail = &mail;
         ctx.platform.mails = &queue;
         ctx.platform.archiver = &archiver;
         ctx.settings.DATAPATH = data.folder();
@@ -70,7 +69,6 @@ protected:
 
     TestContext tc;
     TempDir data;
-    MailComponent mail;
     SmtpMailer mailer;
     InlineMailQueue queue{mailer};
     ZipArchiver archiver;

@@ -39,6 +39,8 @@ public:
         if (const auto it = failures.find(mail.server); it != failures.end()) return it->second;
         return std::nullopt;
     }
+    int notSentNumber() const override { return 42; }
+    int faultNumber() const override { return 2; }
 
     std::vector<std::string> asked() {
         const std::lock_guard lock(mutex_);
@@ -113,7 +115,7 @@ TEST(BackgroundMailQueue, SendsInTurnWhileTheCallerGoesOnAndAFaultFailsThatMailO
     ASSERT_TRUE(refused->failure());
     EXPECT_EQ(refused->failure()->number, 55);
     ASSERT_TRUE(faulty->failure());
-    EXPECT_EQ(faulty->failure()->number, MailFaultNumber);
+    EXPECT_EQ(faulty->failure()->number, sender.faultNumber());
     EXPECT_EQ(faulty->failure()->text, "Mail failed: out of handles");
     EXPECT_FALSE(good->failure());
 }
@@ -133,7 +135,7 @@ TEST(BackgroundMailQueue, AStopEndsTheMailBeingSentAndEveryLaterOneIsNotSentUnti
     for (const auto* ticket : {held.get(), waiting.get(), afterStop.get()}) {
         ASSERT_TRUE(ticket->failure());
         EXPECT_EQ(ticket->failure()->kind, MailFailure::Kind::NotSent);
-        EXPECT_EQ(ticket->failure()->number, MailNotSentNumber);
+        EXPECT_EQ(ticket->failure()->number, sender.notSentNumber());
         EXPECT_EQ(ticket->failure()->text, "Not sent, the run was stopped");
     }
     EXPECT_EQ(sender.asked(), std::vector<std::string>{"hold"}) << "nothing more is sent after a stop";

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <tuple>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -192,6 +194,88 @@ TEST(PosixFileSystem, RemovesOnlyLeftoversOfEndedProcessesOfTheCallersFiles) {
                           [](const std::string& name) { return name.rfind("DF", 0) == 0 || name.rfind("MA", 0) == 0; });
     EXPECT_EQ(Names(dir.path()), kept);
     files.removeLeftovers(dir.folder() + "missing", [](const std::string&) { return true; });
+}
+
+// A listing tells regular files (a link to one too) from everything else, and a folder that is not there
+// from one that cannot be listed.
+TEST(PosixFileSystem, ListsAFoldersNamesAndWhichAreRegularFiles) {
+    TempDir dir;
+    dir.write("file", "x");
+    fs::create_directory(dir.path() / "folder");
+    fs::create_symlink(dir.path() / "file", dir.path() / "to file");
+    fs::create_symlink(dir.path() / "folder", dir.path() / "to folder");
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+    ASSERT_EQ(::mkfifo((dir.folder() + "fifo").c_str(), 0600), 0);
+    PosixFileSystem files;
+    for (const std::string& folder : {dir.folder(), dir.path().string()}) {
+        const FolderListing listing = files.list(folder);
+        ASSERT_TRUE(listing.listed()) << listing.problem;
+        std::map<std::string, bool> regular;
+        for (const FolderEntry& e : listing.entries) regular[e.name] = e.regularFile;
+        EXPECT_EQ(regular, (std::map<std::string, bool>{{"file", true},
+                                                        {"folder", false},
+                                                        {"to file", true},
+                                                        {"to folder", false},
+                                                        {"dangling", false},
+                                                        {"fifo", false}}));
+    }
+    for (const std::string& missing : {dir.folder() + "missing/", dir.folder() + "file/"}) {
+        const FolderListing listing = files.list(missing);
+        EXPECT_EQ(listing.kind, FolderListing::Kind::Missing) << missing;
+        EXPECT_TRUE(listing.entries.empty());
+        EXPECT_FALSE(listing.problem.empty());
+    }
+}
+
+TEST(PosixFileSystem, TellsWhatAPathNamesRemovesFilesAndMakesFolders) {
+    TempDir dir;
+    dir.write("file", "12345");
+    const auto written =
+        fs::file_time_type::clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1800000000}});
+    fs::last_write_time(dir.path() / "file", written);
+    ASSERT_EQ(::mkfifo((dir.folder() + "fifo").c_str(), 0600), 0);
+    PosixFileSystem files;
+    const FileStatus file = files.status(dir.folder() + "file");
+    EXPECT_EQ(file.kind, FileStatus::Kind::RegularFile);
+    EXPECT_EQ(file.size, 5u);
+    EXPECT_EQ(file.writtenAt, 1800000000);
+    EXPECT_EQ(files.status(dir.path().string()).kind, FileStatus::Kind::Folder);
+    EXPECT_EQ(files.status(dir.folder() + "fifo").kind, FileStatus::Kind::Other);
+    EXPECT_EQ(files.status(dir.folder() + "missing").kind, FileStatus::Kind::Missing);
+    EXPECT_EQ(files.status(dir.folder() + "file/below").kind, FileStatus::Kind::Missing);
+    fs::create_symlink(dir.path() / "file", dir.path() / "to file");
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+    const FileStatus linked = files.status(dir.folder() + "to file");
+    EXPECT_TRUE(linked.link);
+    EXPECT_EQ(linked.kind, FileStatus::Kind::RegularFile);
+    EXPECT_EQ(linked.size, 5u);
+    EXPECT_TRUE(files.status(dir.folder() + "dangling").link);
+    EXPECT_EQ(files.status(dir.folder() + "dangling").kind, FileStatus::Kind::Missing);
+    EXPECT_FALSE(file.link);
+
+    // Opened for writing at once, a FIFO without a reader too; nothing is made or changed.
+    EXPECT_EQ(files.openToWrite(dir.folder() + "file"), std::nullopt);
+    EXPECT_EQ(files.openToWrite(dir.folder() + "fifo"), std::nullopt);
+    EXPECT_EQ(files.openToWrite(dir.path().string()), "Is a directory");
+    EXPECT_EQ(files.openToWrite(dir.folder() + "missing"), "No such file or directory");
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+    EXPECT_EQ(dir.read("file"), "12345");
+    EXPECT_EQ(files.status(dir.folder() + "file").writtenAt, 1800000000);
+
+    fs::create_symlink(dir.path(), dir.path() / "here");
+    EXPECT_EQ(files.resolved(dir.folder() + "here/./missing/../file"), fs::canonical(dir.path() / "file").string());
+
+    EXPECT_EQ(files.makeFolder(dir.folder() + "made"), std::nullopt);
+    EXPECT_EQ(files.makeFolder(dir.folder() + "made/"), std::nullopt) << "one that is there already";
+    EXPECT_EQ(files.makeFolder(dir.folder() + "file"), "File exists");
+    EXPECT_EQ(files.makeFolder(dir.folder() + "missing/below"), "No such file or directory");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "made"));
+
+    EXPECT_EQ(files.remove(dir.folder() + "file"), std::nullopt);
+    EXPECT_FALSE(fs::exists(dir.path() / "file"));
+    EXPECT_EQ(files.remove(dir.folder() + "file"), std::nullopt) << "one that is not there";
+    dir.write("made/inside", "x");
+    EXPECT_EQ(files.remove(dir.folder() + "made"), "Directory not empty");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(PlatformServices, AreTheNullOnesUntilGiven) {
     EXPECT_EQ(platform.files, &Nulls().files);
     EXPECT_EQ(platform.saves, &Nulls().saves);
     EXPECT_EQ(platform.sockets, &Nulls().sockets);
-    EXPECT_EQ(platform.mail, &Nulls().mail);
+    EXPECT_EQ(platform.mails, &Nulls().mails);
     EXPECT_EQ(platform.archiver, &Nulls().archiver);
     EXPECT_EQ(platform.runView, &Nulls().runView);
     EXPECT_EQ(platform.folderLock, &Nulls().folderLock);

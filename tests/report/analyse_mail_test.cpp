@@ -162,7 +162,7 @@ TEST_F(AnalyseMail, AReportOnItsWayIsLoggedWhenTheRunTakesItsOutcomeInTheOrderPo
     held.tickets[1]->finish(MailFailure{28, "server response timeout", MailFailure::Kind::TimedOut});
     TakeMailOutcomes(tc.ctx);
     EXPECT_TRUE(LoggedTexts(tc.ctx).empty()) << "the second waits for the first";
-    held.tickets[0]->finish(NotSentFailure());
+    held.tickets[0]->finish(NotSentFailure(42));
     TakeMailOutcomes(tc.ctx);
     EXPECT_EQ(LoggedTexts(tc.ctx),
               (std::vector<std::string>{
@@ -188,7 +188,7 @@ TEST_F(AnalyseMail, AwaitingTheOutcomesLetsEventsRunUntilTheLastMailIsOut) {
 }
 
 TEST_F(AnalyseMail, CopyAddressOfADataFileMailIsNotReused) {
-    mail.cc = "client-copy@example.org";
+    tc.ctx.report.mail.cc = "client-copy@example.org";
     FailedAttempt();
     ASSERT_EQ(mail.sent.size(), 1u);
     EXPECT_EQ(mail.sent[0].cc, "");

@@ -110,7 +110,7 @@ TEST_F(DataFileMail, AttachesEveryDataFileOfTheLocationInOneMail) {
     EXPECT_EQ(m.password, " secret ");
     EXPECT_EQ(log(), (std::vector<std::string>{"3 File send to  client@example.org  from D-9",
                                                "3 File send to  copy@example.org  from D-9"}));
-    EXPECT_TRUE(mail.attachments().empty());
+    EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
     for (const auto& f : dataFiles) EXPECT_TRUE(exists(f)) << f;
     EXPECT_TRUE(archiver.calls.empty());
 }
@@ -195,7 +195,7 @@ TEST_F(DataFileMail, ZipFormMailsOneArchiveOfTheDataFilesAndRemovesIt) {
     EXPECT_EQ(log(), (std::vector<std::string>{"Files zipped to 1218417.zip", "File send to  client@example.org ",
                                                "File send to  copy@example.org "}));
     EXPECT_FALSE(fs::exists(archive));
-    EXPECT_TRUE(mail.attachments().empty());
+    EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
     for (const auto& f : dataFiles) EXPECT_FALSE(exists(f)) << f;
 }
 
@@ -250,6 +250,22 @@ TEST_F(DataFileMail, MissingDataFolderFollowsTheErrorRule) {
     EXPECT_FALSE(fs::exists(LogFilePath(tc.ctx)));
 }
 
+// A data folder that is there but cannot be listed holds no known files: the mail fails by the error
+// rule, in both forms, and is never logged as a location without files.
+TEST_F(DataFileMail, ADataFolderThatCannotBeListedFollowsTheErrorRule) {
+    tc.files.failing["list " + data.folder()] = "Permission denied";
+    for (const int zip : {0, 1}) {
+        SCOPED_TRACE(zip);
+        loc().CONVERTTOZIP = zip;
+        tc.messages.shown.clear();
+        SendMailToClient(tc.ctx, 1);
+        EXPECT_EQ(tc.messages.shown, std::vector<std::string>{data.folder() + ": cannot be listed: Permission denied"});
+    }
+    EXPECT_TRUE(log().empty());
+    EXPECT_TRUE(mail.sent.empty());
+    EXPECT_TRUE(archiver.calls.empty());
+}
+
 // A data file that cannot be deleted after the mail: a directory put in its place while mailing.
 void BlockDeletion(const TempDir& data, const std::string& name) {
     fs::remove(data.path() / name);
@@ -261,16 +277,16 @@ TEST_F(DataFileMail, FailedDeletionInTheAttachmentFormFollowsTheErrorRule) {
     mail.onSend = [&](const RecordingMail::Mail&) { BlockDeletion(data, "DF261217.417"); };
     SendMailToClient(tc.ctx, 1);
     EXPECT_EQ(tc.messages.shown.size(), 1u);
-    EXPECT_TRUE(mail.attachments().empty());
+    EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
 }
 
 TEST_F(DataFileMail, FailedDeletionInTheZipFormReachesTheRunAndLeavesNoArchive) {
     loc().CONVERTTOZIP = 1;
     loc().DELETEFILE = 1;
     mail.onSend = [&](const RecordingMail::Mail&) { BlockDeletion(data, "DF261217.417"); };
-    EXPECT_THROW(SendMailToClient(tc.ctx, 1), fs::filesystem_error);
+    EXPECT_THROW(SendMailToClient(tc.ctx, 1), std::runtime_error);
     EXPECT_FALSE(exists("1218417.zip"));
-    EXPECT_TRUE(mail.attachments().empty());
+    EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
 }
 
 // A platform given no mail queue or archiver holds the null ones: the mail fails by the error rule
@@ -284,7 +300,7 @@ TEST_F(DataFileMail, AMissingMailComponentOrArchiverFollowsTheErrorRule) {
     loc().CONVERTTOZIP = 1;
     SendMailToClient(tc.ctx, 1);
     EXPECT_EQ(tc.messages.shown, (std::vector<std::string>{"No mail component", "No archiver"}));
-    EXPECT_TRUE(mail.attachments().empty());
+    EXPECT_TRUE(tc.ctx.report.mail.attachments.empty());
     for (const std::string& name : dataFiles) EXPECT_TRUE(exists(name)) << name;
 }
 

@@ -110,6 +110,15 @@ TEST_F(SessionLogTrimTest, OneByteMoreLosesTheFirstFiveThousandCharactersAndThei
     EXPECT_EQ(Log(), whole.substr(line50) + "\r\n");
 }
 
+// A log the trim cannot read is reported and left whole: the rewrite never starts from bytes it lacks.
+TEST_F(SessionLogTrimTest, ALogThatCannotBeReadForTheTrimIsReportedAndLeftWhole) {
+    const std::string log = t.home.folder() + "Quillon.log";
+    t.files.failing["read " + log] = "Input/output error";
+    const std::string whole = CloseAt(10001);
+    EXPECT_EQ(Log(), whole);
+    EXPECT_EQ(t.messages.shown, std::vector<std::string>{log + ": cannot be read for trimming: Input/output error"});
+}
+
 // The trim keeps every line of the run it closes, however long the run wrote, and still drops the old
 // lines before the 5000th character up to that run's first line.
 TEST_F(SessionLogTest, TheTrimNeverDropsALineOfTheRunItCloses) {

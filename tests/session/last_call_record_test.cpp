@@ -44,7 +44,7 @@ class LastCallRecordTest : public SessionTest {
 protected:
     std::string path(int row) { return LastCallsPath(t.home.folder(), location(row).LOCATIONCODE); }
     LastCalls record(int row) {
-        const LastCallsRead read = ReadLastCalls(path(row));
+        const LastCallsRead read = ReadLastCalls(RealFiles(), path(row));
         EXPECT_TRUE(read.record) << read.problem;
         return read.record.value_or(LastCalls{});
     }
@@ -76,6 +76,39 @@ TEST_F(LastCallRecordTest, EachSessionEndRecordsItsAttemptAndWhatTheMemoryHeld) 
     EXPECT_FALSE(away.attemptOk);
     EXPECT_EQ(away.reason, ReasonOf(ReasonKind::Connect));
     EXPECT_FALSE(away.memory);
+}
+
+// The records' folder is made once as the run starts, not on the run's thread at each session's end;
+// where it cannot be made, each record's save says so, and the counts are saved as ever.
+TEST_F(LastCallRecordTest, TheRecordsFolderIsMadeOnceForTheRun) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        SessionHarness h;
+        const std::string folder = LastCallsFolder(h.t.home.folder());
+        if (fails) h.t.files.failing["make folder " + folder] = "Permission denied";
+        for (const char* name : {"North", "South", "Away"}) {
+            StoreDays(h.addLocation(name),
+                      {DayRecord(26, 12, 17, 0, 0, 23, 59, 60), DayRecord(26, 12, 18, 0, 0, 10, 0, 60)});
+        }
+        h.logger(3).acceptsConnections = false;  // a failing call also ends in a record, in every round
+        h.run();
+        EXPECT_EQ(std::count(h.t.files.looks.begin(), h.t.files.looks.end(), "make folder " + folder), 1);
+        EXPECT_EQ(h.column(1, Column::TotalOK), "OK");
+        std::vector<std::string> lost;
+        for (int row = 1; row <= 3; ++row) {
+            const std::string path = LastCallsPath(h.t.home.folder(), h.location(row).LOCATIONCODE);
+            EXPECT_EQ(RealFiles().read(path, 1024).read(), !fails) << path;
+            if (fails) {
+                lost.push_back(h.location(row).NAME + " - " + h.location(row).LOCATIONCODE +
+                               " the record of the last calls " + path +
+                               " could not be saved: No such file or directory");
+            }
+        }
+        std::vector<std::string> reported = h.ctx.report.LostWrites;
+        std::sort(reported.begin(), reported.end());
+        std::sort(lost.begin(), lost.end());
+        EXPECT_EQ(reported, lost);
+    }
 }
 
 TEST_F(LastCallRecordTest, ACallThatFailsBeforeTheDownloadKeepsTheLastSuccessAndTheMemoryDays) {
@@ -134,7 +167,7 @@ TEST_F(LastCallRecordTest, TheErrorExitRecordsItsLocationBeforeTheRunsLastLine) 
             continue;
         }
         EXPECT_EQ(text.find(lost), std::string::npos) << text;
-        const LastCallsRead read = ReadLastCalls(broken);
+        const LastCallsRead read = ReadLastCalls(RealFiles(), broken);
         ASSERT_TRUE(read.record) << read.problem;
         EXPECT_FALSE(read.record->attemptOk);
         EXPECT_EQ(read.record->reason, UnforeseenReason("socket gone"));

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 
+#include "core/calendar_day.h"
 #include "core/list_cell.h"
+#include "datafiles/count_file_names.h"
 #include "datafiles/df_file_text.h"
 #include "session_fixture.h"
 
@@ -66,21 +67,14 @@ std::chrono::year_month_day DayBefore(int daysBefore) {
     return year_month_day(sys_days(2026y / December / 18) - days(daysBefore));
 }
 
-std::string FileDay(int daysBefore) {
-    const auto d = DayBefore(daysBefore);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d%02u%02u", static_cast<int>(d.year()) % 100, static_cast<unsigned>(d.month()),
-                  static_cast<unsigned>(d.day()));
-    return text;
-}
+std::string FileDay(int daysBefore) { return FileDateOf(DayBefore(daysBefore)); }
 
 // A memory of days records at one interval, oldest first: full past days, then today up to 10:00.
 std::vector<std::string> DaysUpToToday(int days, int interval) {
     std::vector<std::string> records;
     for (int before = days - 1; before >= 0; --before) {
         const auto d = DayBefore(before);
-        const int y = static_cast<int>(d.year()) % 100, m = static_cast<int>(static_cast<unsigned>(d.month())),
-                  day = static_cast<int>(static_cast<unsigned>(d.day()));
+        const int y = YearOf(d) % 100, m = MonthOf(d), day = DayOf(d);
         records.push_back(before == 0 ? DayRecord(y, m, day, 0, 0, 10, 0, interval)
                                       : DayRecord(y, m, day, 0, 0, 23, 59, interval, before));
     }

@@ -17,6 +17,8 @@ public:
         sent.push_back(mail.sendto + "|" + mail.messagetext);
         return std::nullopt;
     }
+    int notSentNumber() const override { return 42; }
+    int faultNumber() const override { return 2; }
     std::vector<std::string> sent;
 };
 
@@ -242,9 +244,7 @@ TEST_F(RoundsTest, ErrorExitIsSilentWithAutoStart) {
 
 TEST_F(RoundsTest, FailedSessionIsFinishedAndMailedOnce) {
     CountingMail mail;
-    MailComponent component;
     InlineMailQueue queue{mail};
-    ctx.platform.mail = &component;
     ctx.platform.mails = &queue;
     ctx.settings.SMTPSERVER = "mail.example";
     addLocation("North");

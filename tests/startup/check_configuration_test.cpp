@@ -17,7 +17,7 @@ protected:
     ConfigurationCheck check(const std::string& settings, const std::string& book) {
         home.write("Tellaris.ini", settings);
         home.write("Orvelle.ini", book);
-        return CheckConfiguration(home.folder());
+        return CheckConfiguration(test::RealFiles(), home.folder());
     }
     static std::string Messages(const ConfigurationCheck& c) {
         std::string text;
@@ -165,7 +165,7 @@ TEST_F(CheckConfigurationTest, FilesAndLinesThatStopARun) {
     }
     std::filesystem::remove(home.path() / "Orvelle.ini");
     std::filesystem::remove(home.path() / "Tellaris.ini");
-    const auto missing = CheckConfiguration(home.folder());
+    const auto missing = CheckConfiguration(test::RealFiles(), home.folder());
     ASSERT_GE(missing.problems.size(), 2u);
     EXPECT_EQ(missing.problems.front().message(), "Tellaris.ini: '" + home.folder() + "Tellaris.ini': cannot be read");
     EXPECT_EQ(missing.problems.back().message(), "Orvelle.ini: '" + home.folder() + "Orvelle.ini': cannot be read");

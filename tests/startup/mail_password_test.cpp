@@ -32,7 +32,7 @@ TEST(MailPassword, TheCredentialGivesThePasswordWhereTheSettingsHoldNone) {
         ::setenv("CREDENTIALS_DIRECTORY", folder.folder().c_str(), 1);
         Settings s;
         s.SMTPPWD = c.ini;
-        TakePassword(s);
+        TakePassword(test::RealFiles(), s);
         ::unsetenv("CREDENTIALS_DIRECTORY");
         EXPECT_EQ(s.SMTPPWD, c.password);
         EXPECT_EQ(s.passwordSource, c.source);

@@ -43,7 +43,8 @@ TEST(MetricsPathProblem, OnlyAFileThatIsNoneOfTheProgramFoldersOwnMayBeReplaced)
         {home.folder() + "LastCalls/calls.101", "is in the folder LastCalls of the records of the last calls"},
         {home.folder() + "LastCalls/late-mailed.102", "is in the folder LastCalls of the records of the last calls"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MetricsPathProblem(c.path, home.folder()), c.problem) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(MetricsPathProblem(test::RealFiles(), c.path, home.folder()), c.problem) << c.path;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/calendar_day.h"
 #include "e2e/fleet_fixture.h"
 #include "platform/posix/posix_folder_lock.h"
 #include "platform/qt/qt_event_pump.h"
@@ -17,16 +18,9 @@ namespace {
 
 // The fleet's today at 12:00, as the window's clock starts it.
 LocalDateTime FleetStart() {
-    const std::chrono::year_month_day day = test::FleetToday();
-    const int weekday = static_cast<int>(std::chrono::weekday(std::chrono::sys_days(day)).c_encoding()) + 1;
-    return {static_cast<int>(day.year()),
-            static_cast<int>(static_cast<unsigned>(day.month())),
-            static_cast<int>(static_cast<unsigned>(day.day())),
-            12,
-            0,
-            0,
-            0,
-            weekday};
+    LocalDateTime start = StartOfDay(test::FleetToday());
+    start.hour = 12;
+    return start;
 }
 
 // The real window in this process and tellaris-cli as a second process, on one program folder with

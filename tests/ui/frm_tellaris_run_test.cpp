@@ -300,8 +300,6 @@ TEST_F(FrmTellarisRunTest, StopWhileMailingEndsTheMailsAndNamesEachNotSent) {
     // Time-outs far past the test's bound: only Stop can end the mail the server holds.
     SmtpMailer mailer({.connectSeconds = 600, .replySeconds = 600, .wholeSeconds = 600});
     BackgroundMailQueue queue(mailer, RealPlatform::WakeEventLoop);
-    MailComponent mail;
-    t.ctx.platform.mail = &mail;
     t.ctx.platform.mails = &queue;
     QTimer stopper;
     QObject::connect(&stopper, &QTimer::timeout, [&] {

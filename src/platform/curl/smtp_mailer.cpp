@@ -394,4 +394,8 @@ std::optional<MailFailure> SmtpMailer::send(const MailMessage& mail, const std::
     return failure;
 }
 
+int SmtpMailer::notSentNumber() const { return CURLE_ABORTED_BY_CALLBACK; }
+
+int SmtpMailer::faultNumber() const { return CURLE_FAILED_INIT; }
+
 }  // namespace tellaris

@@ -19,6 +19,8 @@ public:
     explicit SmtpMailer(MailTimeOuts timeOuts = {}, std::string caFile = {});
 
     std::optional<MailFailure> send(const MailMessage& mail, const std::atomic<bool>& stop) override;
+    int notSentNumber() const override;  // an aborted transfer
+    int faultNumber() const override;    // a failed start
 
 private:
     const MailTimeOuts timeOuts_;

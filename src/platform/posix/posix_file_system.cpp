@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 
@@ -217,6 +219,84 @@ void PosixFileSystem::removeLeftovers(const std::string& folder,
 bool PosixFileSystem::canEnter(const std::string& folder) {
     struct stat st {};
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), X_OK) == 0;
+}
+
+FileRead PosixFileSystem::read(const std::string& path, std::size_t limit) { return ReadFileWithin(path, limit); }
+
+FileEnds PosixFileSystem::readEnds(const std::string& path, std::size_t headBytes, std::size_t tailBytes) {
+    return ReadFileEnds(path, headBytes, tailBytes);
+}
+
+FolderListing PosixFileSystem::list(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        return {missing ? FolderListing::Kind::Missing : FolderListing::Kind::Failed, {}, SystemError()};
+    }
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    FolderListing listing;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool regular = entry->d_type == DT_REG;
+        // Only a link, or a file system that does not say, costs a look at the entry itself.
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::stat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        }
+        listing.entries.push_back({name, regular});
+    }
+    if (errno != 0) listing = {FolderListing::Kind::Failed, {}, SystemError()};
+    ::closedir(dir);
+    return listing;
+}
+
+FileStatus PosixFileSystem::status(const std::string& path) {
+    FileStatus status;
+    struct stat st {};
+    // The name itself first; only a link costs a second look, at what it leads to.
+    const bool looked = ::lstat(path.c_str(), &st) == 0;
+    status.link = looked && S_ISLNK(st.st_mode);
+    if (!looked || (status.link && ::stat(path.c_str(), &st) != 0)) {
+        if (errno == ENOENT || errno == ENOTDIR) return status;
+        return {FileStatus::Kind::Failed, status.link, 0, 0, SystemError()};
+    }
+    status.kind = S_ISREG(st.st_mode)   ? FileStatus::Kind::RegularFile
+                  : S_ISDIR(st.st_mode) ? FileStatus::Kind::Folder
+                                        : FileStatus::Kind::Other;
+    status.size = static_cast<std::uint64_t>(st.st_size);
+    status.writtenAt = st.st_mtim.tv_sec;
+    return status;
+}
+
+std::optional<std::string> PosixFileSystem::remove(const std::string& path) {
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT) return SystemError();
+    return std::nullopt;
+}
+
+std::optional<std::string> PosixFileSystem::openToWrite(const std::string& path) {
+    // O_RDWR opens a FIFO at once, with or without a reader; O_NONBLOCK keeps a device from waiting.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return SystemError();
+    ::close(fd);
+    return std::nullopt;
+}
+
+std::string PosixFileSystem::resolved(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored).string();
+}
+
+std::optional<std::string> PosixFileSystem::makeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) return std::nullopt;
+    const int code = errno;
+    const std::string error = SystemError();
+    struct stat st {};
+    if (code == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
+    return error;
 }
 
 }  // namespace tellaris

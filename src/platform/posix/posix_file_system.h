@@ -38,6 +38,14 @@ public:
     std::optional<std::string> flushNames(const std::vector<std::string>& paths) override;
     void removeLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& ownFile) override;
     bool canEnter(const std::string& folder) override;
+    FileRead read(const std::string& path, std::size_t limit) override;
+    FileEnds readEnds(const std::string& path, std::size_t headBytes, std::size_t tailBytes) override;
+    FolderListing list(const std::string& folder) override;
+    FileStatus status(const std::string& path) override;
+    std::optional<std::string> remove(const std::string& path) override;
+    std::optional<std::string> makeFolder(const std::string& path) override;
+    std::optional<std::string> openToWrite(const std::string& path) override;
+    std::string resolved(const std::string& path) override;
 
 private:
     const DurabilityCalls calls_;

@@ -18,7 +18,6 @@ void RealPlatform::attach(Platform& platform) {
     platform.sockets = &sockets;
     platform.files = &files;
     platform.saves = &saves;
-    platform.mail = &mail;
     platform.mails = &mails;
     platform.archiver = &archiver;
     platform.archive = &archive;

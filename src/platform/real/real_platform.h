@@ -26,7 +26,7 @@ public:
     // Safe from any thread: lets a sleeping wait for events return.
     static void WakeEventLoop();
 
-    // Points the platform's clock, events, sockets, files, mail and archiver here and takes the program folder.
+    // Points the platform's clock, events, sockets, files, mail queue and archiver here and takes the program folder.
     void attach(Platform& platform);
 
     SystemClock clock;
@@ -43,7 +43,6 @@ public:
     // Saving a memory download's files is most of a large night's wall time, spent waiting for the disk.
     BackgroundSaveQueue saves{files, WakeEventLoop};
     SmtpMailer mailer{MailTimeOutsFromEnvironment()};
-    MailComponent mail;
     // A mail server that answers slowly or never must not hold the conversations with the loggers.
     BackgroundMailQueue mails{mailer, WakeEventLoop};
     ZipArchiver archiver;

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "fakes/more/faulty_file_system.h"
 
 namespace tellaris::test {
 
 // Records every call in order ("create a", "write a", "flush a b", "place a", "flush names a", "drop a",
 // "append log"), and fails the one call named in failAt ("write a", "flush", "place b", "flush names").
-// What is appended is kept, so a test can read the session log.
-class RecordingFileSystem : public FileSystem {
+// What is appended is kept, so a test can read the session log. Reads, listings and the like reach the
+// real files, and fail where the test says.
+class RecordingFileSystem : public FaultyFileSystem {
 public:
     std::vector<std::string> calls;
     std::string failAt;

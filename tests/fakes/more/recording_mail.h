@@ -15,19 +15,16 @@
 
 namespace tellaris::test {
 
-// A mail component whose mails are sent at once by a sender that keeps every mail it is asked to send
-// and can be told to fail. attach points a platform's component and queue here.
-class RecordingMail : public MailComponent, public MailSender {
+// A mail queue that sends at once through a sender that keeps every mail it is asked to send and can be
+// told to fail. attach points a platform's queue here.
+class RecordingMail : public MailSender {
 public:
     struct Mail {
         std::string server, mailfrom, sendto, cc, messagesubject, messagetext, username, password;
         std::vector<std::string> attachments;  // items, in order
     };
 
-    void attach(Platform& platform) {
-        platform.mail = this;
-        platform.mails = &queue;
-    }
+    void attach(Platform& platform) { platform.mails = &queue; }
 
     std::optional<MailFailure> send(const MailMessage& mail, const std::atomic<bool>&) override {
         Mail m{mail.server,      mail.mailfrom, mail.sendto,   mail.cc, mail.messagesubject,
@@ -38,6 +35,8 @@ public:
         if (failure) return MailFailure{failure->first, failure->second};
         return std::nullopt;
     }
+    int notSentNumber() const override { return 42; }
+    int faultNumber() const override { return 2; }
 
     std::vector<Mail> sent;
     std::optional<std::pair<int, std::string>> failure;  // returned by every send while set
