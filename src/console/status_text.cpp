@@ -77,7 +77,7 @@ void WriteStatusText(const NightStatus& status, const StatusLayout& layout, std:
                 continue;
             }
             const std::string line = LocationHeading(l, language) + (l.autostart ? "" : t.withoutAutostart) + ": " +
-                                     DeliveryText(l.history, l.folder, layout.language, "; ", &l.calls);
+                                     DeliveryText(l.history, l.folder, language, "; ", &l.calls);
             out << WarningLine(fitted(line), journal && l.late) << std::endl;
         }
     }

@@ -69,7 +69,9 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
 CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
-    : QWidget(parent, Qt::Window), texts_(CountsTextsFor(LanguageOf(ctx.settings.LANGUAGE))), fileSystem_(*ctx.platform.files) {
+    : QWidget(parent, Qt::Window),
+      texts_(CountsTextsFor(LanguageOf(ctx.settings.LANGUAGE))),
+      fileSystem_(*ctx.platform.files) {
     setObjectName(QStringLiteral("FrmCounts"));
     const Location& loc = ctx.table.locations.at(static_cast<std::size_t>(location));
     setWindowTitle(Text(texts_.title).arg(DisplayText(loc.NAME), DisplayText(loc.LOCATIONCODE)));

@@ -25,8 +25,7 @@ const QColor OnFile(0x00, 0x72, 0xB2);  // Okabe-Ito blue
 }  // namespace
 
 DayStrip::DayStrip(FileSystem& fileSystem, const DayFileNames& dayFiles, const LocalDateTime& today,
-                   const LastCalls* record, Language language, const CountsWindowTexts& texts,
-                   QWidget* parent)
+                   const LastCalls* record, Language language, const CountsWindowTexts& texts, QWidget* parent)
     : QWidget(parent),
       texts_(texts),
       files_(StripDays),

@@ -247,8 +247,9 @@ TEST_F(CountsWindowTest, EveryTextOfTheWindowIsInItsLanguageWhereATranslationExi
                     EXPECT_FALSE(text.contains(word)) << words.toStdString() << " in " << text.toStdString();
             }
         }
-        EXPECT_TRUE(shown.contains(QString::fromUtf8(CountsTextsFor(LanguageOf(language)).column).arg(3) + QStringLiteral(" (") +
-                                   QString::fromUtf8(CountsTextsFor(LanguageOf(language)).directionOut) + QStringLiteral(")")));
+        EXPECT_TRUE(shown.contains(
+            QString::fromUtf8(CountsTextsFor(LanguageOf(language)).column).arg(3) + QStringLiteral(" (") +
+            QString::fromUtf8(CountsTextsFor(LanguageOf(language)).directionOut) + QStringLiteral(")")));
     }
 }
 

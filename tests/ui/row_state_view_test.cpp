@@ -157,7 +157,8 @@ TEST_F(RowStateViewTest, ColoursAndSymbolsDifferFromStateToStateAndThePaintedRow
     const QImage shot = window->LsvLokatie->viewport()->grab().toImage();
     for (int r = 1; r < 6; ++r) {
         const QRect rect = window->LsvLokatie->visualRect(cell(r, 7));  // "Set D/T": empty in every row
-        EXPECT_EQ(shot.pixelColor(rect.center()), LookOf(States[r]).background) << RowStateName(States[r], Language::English);
+        EXPECT_EQ(shot.pixelColor(rect.center()), LookOf(States[r]).background)
+            << RowStateName(States[r], Language::English);
     }
 }
 
