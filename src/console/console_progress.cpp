@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "core/fill.h"
 #include "core/list_cell.h"
 #include "session/row_state.h"
 #include "session/run_summary.h"
@@ -14,6 +15,7 @@
 #include "console/text_width.h"
 #include "status/left_out.h"
 #include "status/run_figures.h"
+#include "status/status_texts.h"
 #include "status/verdict.h"
 
 namespace tellaris {
@@ -37,22 +39,25 @@ std::string OutcomeLine(const Program& ctx, int row) {
                    list.text(row, ColumnAt(c));
     }
     if (!details.empty()) line += " (" + details + ")";
-    const std::string reason = FailureText(ses, ctx.run.ErrorText);
+    const std::string reason = ReasonText(LastFailure(ses, ctx.run.ErrorText));
     return reason.empty() ? line : line + "; reason: " + reason;
 }
 
 // The line after the summary for a location that failed, that the run left unfinished, that ended "OK"
-// still behind, or that no run calls; empty otherwise.
+// still behind, or that no run calls, in LANGUAGE; empty otherwise.
 std::string ClosingLine(const Program& ctx, const LocationStatus& l) {
     const LocationSession& ses = ctx.run.session(l.row);
     const std::string name = ctx.list.text(l.row, Column::Name);
+    const Language language = LanguageOf(ctx.settings.LANGUAGE);
+    const StatusTexts& t = StatusTextsFor(language);
     switch (RowStateOf(ses, ctx.run.Running)) {
-        case RowState::Failed: return name + ": failed: " + FailureText(ses, ctx.run.ErrorText);
-        case RowState::Stopped:
-            return name + (ses.AdmittedRound == 0 ? ": not called: the run ended first"
-                                                  : ": stopped: the run ended during its session");
-        case RowState::Ok: return EndedOkStillLate(ctx, l) ? name + ": " + VerdictWords(l, Verdict::OkStillLate) : "";
-        case RowState::None: return l.leftOut.empty() ? "" : name + ": " + VerdictWords(l, Verdict::NeverCalled);
+        case RowState::Failed: return Fill(t.failed, {name, ReasonText(LastFailure(ses, ctx.run.ErrorText), language)});
+        case RowState::Stopped: return Fill(ses.AdmittedRound == 0 ? t.notCalled : t.stopped, {name});
+        case RowState::Ok:
+            return EndedOkStillLate(ctx, l) ? Fill(t.named, {name, VerdictWords(l, Verdict::OkStillLate, language)})
+                                            : "";
+        case RowState::None:
+            return l.leftOut.empty() ? "" : Fill(t.named, {name, VerdictWords(l, Verdict::NeverCalled, language)});
         default: return "";
     }
 }
@@ -173,17 +178,19 @@ void ConsoleProgress::finish(const NightStatus& status) {
         const bool warn = i >= 1 && i <= all.size() && undelivered[static_cast<std::size_t>(all[i - 1])];
         out_ << WarningLine(line, terminal_.journal && warn) << '\n';
     }
-    if (!totalTime_.empty()) out_ << "Total time: " << totalTime_ << '\n';
+    const Language language = LanguageOf(ctx_.settings.LANGUAGE);
+    const StatusTexts& t = StatusTextsFor(language);
+    if (!totalTime_.empty()) out_ << Fill(t.totalTime, {totalTime_}) << '\n';
     const RunSummary summary = SummaryOf(ctx_, status);
-    out_ << WarningLine(SummaryLine(summary), terminal_.journal && summary.ok < summary.called) << '\n';
+    out_ << WarningLine(SummaryLine(summary, language), terminal_.journal && summary.ok < summary.called) << '\n';
     // What did not end "OK" comes last, where a large night's failures are not lost among its rows.
     for (const LocationStatus& l : status.locations) {
         if (const std::string line = ClosingLine(ctx_, l); !line.empty())
             out_ << WarningLine(line, terminal_.journal) << '\n';
     }
     if (status.pastTheBook > 0) {
-        out_ << WarningLine("Orvelle.ini: " + PastTheBookText(ctx_) + ": never called: a run takes the first " +
-                                std::to_string(MaxLocations),
+        out_ << WarningLine(Fill(t.pastTheBookRun, {Counted(static_cast<std::size_t>(ctx_.table.LeftOut), t.locations),
+                                                    std::to_string(MaxLocations)}),
                             terminal_.journal)
              << '\n';
     }

@@ -1,15 +1,17 @@
 #include "console/late_call.h"
 
-#include "core/text.h"
+#include "core/fill.h"
 #include "console/status_titles.h"
 #include "status/night_status.h"
 #include "status/run_outcome.h"
+#include "status/status_texts.h"
 
 namespace tellaris {
 
 int KeepOnlyLateLocations(Program& ctx, std::ostream& out) {
     const std::vector<int> marked = RowsToCall(ctx);
     const NightStatus status = NightStatusOf(ctx);
+    const Language language = LanguageOf(ctx.settings.LANGUAGE);
     std::string called;
     int late = 0;
     for (int k : marked) {
@@ -18,16 +20,14 @@ int KeepOnlyLateLocations(Program& ctx, std::ostream& out) {
             ctx.list.setChecked(k, false);
             continue;
         }
-        called += (late++ ? ", " : "") + LocationTitle(l);
+        called += (late++ ? ", " : "") + LocationTitle(l, language);
     }
-    const std::string rule = ctx.settings.SwitchTDO ? "nothing from today" : "nothing from yesterday or later";
-    if (late == 0) {
-        out << "Late call: none of " << Plural(marked.size(), "location") << " to call is late, with " << rule
-            << std::endl;
-    } else {
-        out << "Late call: " << late << " of " << Plural(marked.size(), "location") << " to call "
-            << (late == 1 ? "is" : "are") << " late, with " << rule << ": " << called << std::endl;
-    }
+    const StatusTexts& t = StatusTextsFor(language);
+    const std::string toCall = Counted(marked.size(), t.locations);
+    const std::string rule = ctx.settings.SwitchTDO ? t.nothingToday : t.nothingSinceYesterday;
+    out << (late == 0 ? Fill(t.lateCallNone, {toCall, rule})
+                      : Fill(t.lateCall[late == 1 ? 0 : 1], {toCall, rule, std::to_string(late), called}))
+        << std::endl;
     return late;
 }
 

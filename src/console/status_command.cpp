@@ -32,7 +32,7 @@ int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
     if (arguments.has("json")) {
         out << StatusJson(status, nullptr) << std::flush;
     } else {
-        StatusLayout layout{.lateOnly = arguments.has("late-only")};
+        StatusLayout layout{.lateOnly = arguments.has("late-only"), .language = LanguageOf(ctx.settings.LANGUAGE)};
         if (&out == &std::cout) {
             layout.journal = StdoutIsJournal();
             // On a terminal each location's line fits the terminal, at most 100 columns, for reading;

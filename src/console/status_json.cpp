@@ -40,17 +40,18 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
         {"missing_days", missing},
         {"days_after_today", h.laterDays},
         {"latest_day_after_today", DayOrNull(h.latest)},
-        {"last_attempt", record ? Json{{"time", IsoTime(record->attemptAt)},
-                                       {"outcome", record->attemptOk ? "ok" : "failed"},
-                                       {"reason", record->reason.empty() ? Json() : Json(Utf8Text(record->reason))}}
-                                : Json()},
+        {"last_attempt",
+         record ? Json{{"time", IsoTime(record->attemptAt)},
+                       {"outcome", record->attemptOk ? "ok" : "failed"},
+                       {"reason", record->reason.empty() ? Json() : Json(Utf8Text(ReasonText(record->reason)))}}
+                : Json()},
         {"last_success", record && record->successAt ? Json(IsoTime(*record->successAt)) : Json()},
         {"record_problem", record ? Json() : Json(Utf8Text(l.calls.problem))},
     };
     if (run) {
         const CalledLocation* called = run->find(l.row);
         j["run_outcome"] = called ? Json(OutcomeWord(called->state)) : Json();
-        j["run_reason"] = called && !called->reason.empty() ? Json(Utf8Text(called->reason)) : Json();
+        j["run_reason"] = called && !called->reason.empty() ? Json(Utf8Text(ReasonText(called->reason))) : Json();
     }
     return j;
 }

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/fill.h"
 #include "core/text.h"
 #include "report/mail_error.h"
 #include "startup/mail_addresses.h"
 #include "platform/read_file.h"
 #include "platform/save_batch.h"
 #include "console/status_titles.h"
+#include "status/delivery_texts.h"
+#include "status/status_texts.h"
 #include "status/verdict.h"
 #include "core/calendar_day.h"
 
@@ -54,7 +57,8 @@ std::string StatusMailNotePath(const std::string& programFolder, const std::stri
     return LastCallsFolder(programFolder) + "late-mailed." + locationCode;
 }
 
-StatusMail StatusMailOf(const NightStatus& status, const std::string& programFolder, const std::string& address) {
+StatusMail StatusMailOf(const NightStatus& status, const std::string& programFolder, const std::string& address,
+                        Language language) {
     StatusMail mail;
     std::size_t mailedBefore = 0;
     for (const LocationStatus& l : status.locations) {
@@ -67,36 +71,39 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
     }
     if (mail.due.empty()) return mail;
 
+    const StatusTexts& t = StatusTextsFor(language);
     const std::size_t late = status.lateCount();
-    mail.subject = "Tellaris " + DateText(status.today) + ": " + Plural(mail.due.size(), "location") + " late";
+    mail.subject = Fill(t.mailSubject, {DateText(status.today), Counted(mail.due.size(), t.locations)});
     std::string& text = mail.text;
-    text = StatusHeading(status) + "\r\n" + std::to_string(late) + " of " +
-           Plural(status.autostartCount(), "location") + " with AUTOSTART 1 " + (late == 1 ? "is" : "are") +
-           " late, with nothing from yesterday or later.\r\n";
-    if (mailedBefore > 0) {
-        text += Plural(mailedBefore, "late location") + " " + (mailedBefore == 1 ? "was" : "were") +
-                " in an earlier mail today and " + (mailedBefore == 1 ? "is" : "are") + " not repeated.\r\n";
-    }
-    text += "\r\nLate:\r\n";
+    text = StatusHeading(status, language) + "\r\n" +
+           Fill(t.lateCount[late == 1 ? 0 : 1],
+                {std::to_string(late), Counted(status.autostartCount(), t.locations), t.nothingSinceYesterday}) +
+           ".\r\n";
+    if (mailedBefore > 0) text += Counted(mailedBefore, t.mailedBefore) + "\r\n";
+    text += std::string("\r\n") + t.lateHeading + "\r\n";
     // Each late location's history and last calls, a part a line, as --status words them.
     for (const LocationStatus* l : mail.due)
-        text += LocationTitle(*l) + (VerdictOf(*l, nullptr) == Verdict::OkStillLate ? ", " + StillLateWords(*l) : "") +
-                ": " + DeliveryHistoryText(l->history, l->folder, "\r\n  ", &l->calls) + "\r\n";
+        text += LocationTitle(*l, language) +
+                (VerdictOf(*l, nullptr) == Verdict::OkStillLate ? ", " + StillLateWords(*l, language) : "") + ": " +
+                DeliveryText(l->history, l->folder, language, "\r\n  ", &l->calls) + "\r\n";
     std::string neverCalled;
     std::string fresh;
     std::string other;
     for (const LocationStatus& l : status.locations) {
         if (l.late) continue;
         if (!l.leftOut.empty()) {
-            neverCalled += LocationHeading(l) + "\r\n";
+            neverCalled += LocationHeading(l, language) + "\r\n";
             continue;
         }
         (l.autostart ? fresh : other) +=
-            LocationTitle(l) + ": " + DeliveryHistoryText(l.history, l.folder, "; ", &l.calls) + "\r\n";
+            LocationTitle(l, language) + ": " + DeliveryText(l.history, l.folder, language, "; ", &l.calls) + "\r\n";
     }
-    if (!neverCalled.empty()) text += "\r\nNever called:\r\n" + neverCalled;
-    if (!fresh.empty()) text += "\r\nUp to date:\r\n" + fresh;
-    if (!other.empty()) text += "\r\nWithout AUTOSTART 1:\r\n" + other;
+    const auto part = [&](const char* heading, const std::string& lines) {
+        if (!lines.empty()) text += std::string("\r\n") + heading + "\r\n" + lines;
+    };
+    part(t.neverCalledHeading, neverCalled);
+    part(t.upToDateHeading, fresh);
+    part(t.withoutAutostartHeading, other);
     return mail;
 }
 
@@ -112,7 +119,7 @@ bool SendStatusMail(Program& ctx, const NightStatus& status) {
     // Each address has its own mail of what it was not told today: one that refused is tried again at
     // the next call, one that got it is not sent it again.
     for (const std::string& address : MailAddresses(ctx.settings.STATUSMAILTO)) {
-        const StatusMail due = StatusMailOf(status, folder, address);
+        const StatusMail due = StatusMailOf(status, folder, address, LanguageOf(ctx.settings.LANGUAGE));
         if (due.due.empty()) continue;
         mail.messagesubject = due.subject;
         mail.messagetext = due.text;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "session/program.h"
 #include "status/night_status.h"
 
@@ -18,7 +19,8 @@ struct StatusMail {
 
 // The mail due now to address: empty `due` when every late location was mailed to it today already, or
 // none is late.
-StatusMail StatusMailOf(const NightStatus& status, const std::string& programFolder, const std::string& address);
+StatusMail StatusMailOf(const NightStatus& status, const std::string& programFolder, const std::string& address,
+                        Language language = Language::English);
 
 // The note beside a location's record of the day it was last in the status mail.
 std::string StatusMailNotePath(const std::string& programFolder, const std::string& locationCode);

@@ -6,8 +6,10 @@
 #include "console/journal_priority.h"
 #include "console/status_titles.h"
 #include "console/text_width.h"
+#include "core/fill.h"
 #include "core/text.h"
-#include "datafiles/delivery_history.h"
+#include "status/status_texts.h"
+#include "status/delivery_texts.h"
 
 namespace tellaris {
 
@@ -57,8 +59,10 @@ void WriteNamed(const std::string& line, const std::vector<std::string>& names, 
 
 void WriteStatusText(const NightStatus& status, const StatusLayout& layout, std::ostream& out) {
     const bool journal = layout.journal;
+    const Language language = layout.language;
+    const StatusTexts& t = StatusTextsFor(language);
     auto fitted = [&](const std::string& line) { return Fitted(line, layout); };
-    out << fitted(StatusHeading(status)) << std::endl;
+    out << fitted(StatusHeading(status, language)) << std::endl;
     std::vector<std::string> late;
     std::vector<std::string> neverCalled;
     // The late locations come first, as the morning looks for them.
@@ -66,33 +70,34 @@ void WriteStatusText(const NightStatus& status, const StatusLayout& layout, std:
         if (!lateOnes && layout.lateOnly) break;
         for (const LocationStatus& l : status.locations) {
             if (l.late != lateOnes) continue;
-            if (l.late) late.push_back(LocationTitle(l));
+            if (l.late) late.push_back(LocationTitle(l, language));
             if (!l.leftOut.empty()) {
-                neverCalled.push_back(LocationTitle(l));
-                out << WarningLine(fitted(LocationHeading(l)), journal) << std::endl;
+                neverCalled.push_back(LocationTitle(l, language));
+                out << WarningLine(fitted(LocationHeading(l, language)), journal) << std::endl;
                 continue;
             }
-            const std::string line = LocationHeading(l) + (l.autostart ? "" : " without AUTOSTART 1") + ": " +
-                                     DeliveryHistoryText(l.history, l.folder, "; ", &l.calls);
+            const std::string line = LocationHeading(l, language) + (l.autostart ? "" : t.withoutAutostart) + ": " +
+                                     DeliveryText(l.history, l.folder, language, "; ", &l.calls);
             out << WarningLine(fitted(line), journal && l.late) << std::endl;
         }
     }
     if (!neverCalled.empty())
-        WriteNamed(Plural(neverCalled.size(), "location") + " never called", neverCalled, layout, out);
+        WriteNamed(Fill(t.neverCalledCount, {Counted(neverCalled.size(), t.locations)}), neverCalled, layout, out);
     if (status.pastTheBook > 0)
-        out << WarningLine(fitted(Plural(static_cast<std::size_t>(status.pastTheBook), "location") +
-                                  " after the first " + std::to_string(MaxLocations) + " never called"),
-                           journal)
+        out << WarningLine(
+                   fitted(Fill(t.pastTheBook, {Counted(static_cast<std::size_t>(status.pastTheBook), t.locations),
+                                               std::to_string(MaxLocations)})),
+                   journal)
             << std::endl;
-    const std::size_t autostart = status.autostartCount();
+    const std::string autostart = Counted(status.autostartCount(), t.locations);
     if (late.empty()) {
-        out << fitted("None of " + Plural(autostart, "location") + " with AUTOSTART 1 is late") << std::endl;
+        out << fitted(Fill(t.noneLate, {autostart})) << std::endl;
         return;
     }
-    WriteNamed(std::to_string(late.size()) + " of " + Plural(autostart, "location") + " with AUTOSTART 1 " +
-                   (late.size() == 1 ? "is" : "are") + " late, with nothing from " +
-                   (status.todayOnly ? "today" : "yesterday or later"),
-               late, layout, out);
+    WriteNamed(
+        Fill(t.lateCount[late.size() == 1 ? 0 : 1],
+             {std::to_string(late.size()), autostart, status.todayOnly ? t.nothingToday : t.nothingSinceYesterday}),
+        late, layout, out);
 }
 
 }  // namespace tellaris

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <ostream>
 
+#include "core/language.h"
 #include "status/night_status.h"
 
 namespace tellaris {
@@ -14,6 +15,7 @@ struct StatusLayout {
     bool lateOnly = false;
     bool journal = false;
     std::size_t width = 0;
+    Language language = Language::English;
 };
 
 // The status as text: its heading, a line for each location, the late ones first, and the closing lines

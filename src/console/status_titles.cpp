@@ -1,22 +1,23 @@
 #include "console/status_titles.h"
 
+#include "core/fill.h"
 #include "core/text.h"
+#include "status/status_texts.h"
 #include "status/verdict.h"
 
 namespace tellaris {
 
-std::string LocationTitle(const LocationStatus& l) {
-    return "location " + std::to_string(l.row) + " (" + l.name + " [" + l.code + "])";
+std::string LocationTitle(const LocationStatus& l, Language language) {
+    return Fill(StatusTextsFor(language).location, {std::to_string(l.row), l.name, l.code});
 }
 
-std::string LocationHeading(const LocationStatus& l) {
+std::string LocationHeading(const LocationStatus& l, Language language) {
     const Verdict verdict = VerdictOf(l, nullptr);
-    return LocationTitle(l) + (verdict == Verdict::Fresh ? "" : ", " + VerdictWords(l, verdict));
+    return LocationTitle(l, language) + (verdict == Verdict::Fresh ? "" : ", " + VerdictWords(l, verdict, language));
 }
 
-std::string StatusHeading(const NightStatus& status) {
-    return "Delivery history on " + DateText(status.today) + " (the last " + std::to_string(HistoryDays) +
-           " days end yesterday)";
+std::string StatusHeading(const NightStatus& status, Language language) {
+    return Fill(StatusTextsFor(language).heading, {DateText(status.today), std::to_string(HistoryDays)});
 }
 
 }  // namespace tellaris

@@ -123,42 +123,4 @@ std::string DayRanges(const std::vector<year_month_day>& days, const std::string
     return text;
 }
 
-std::string DeliveryHistoryText(const DeliveryHistory& h, const std::string& folder, const std::string& separator,
-                                const LastCallsRead* calls) {
-    const std::string age =
-        h.ageNights == 0 ? std::string("today") : Plural(static_cast<std::size_t>(h.ageNights), "night") + " old";
-    std::string text = h.newest ? "newest day " + DayText(*h.newest) + ", " + age : "no day on file in " + folder;
-    const std::string last = "of the last " + std::to_string(HistoryDays) + " days missing";
-    text += separator + (h.missing.empty()
-                             ? "none " + last
-                             : std::to_string(h.missing.size()) + " " + last + ": " +
-                                   DayRanges(h.missing, " to ", calls && calls->record ? &*calls->record : nullptr, {},
-                                             h.partDays));
-    if (h.laterDays > 0) {
-        text += separator + Plural(static_cast<std::size_t>(h.laterDays), "day") + " dated after today, up to " +
-                DayText(*h.latest);
-    }
-    if (calls) text += separator + LastCallsText(*calls, separator);
-    return text;
-}
-
-std::string LastCallsText(const LastCallsRead& calls, const std::string& separator) {
-    if (!calls.record) return calls.problem;
-    const LastCalls& r = *calls.record;
-    const auto moment = [](const LocalDateTime& t) { return DateText(t) + " " + TimeText(t); };
-    std::string text = "last attempt " + moment(r.attemptAt) + (r.attemptOk ? " OK" : " FAILED");
-    if (!r.attemptOk && !r.reason.empty()) text += " (" + r.reason + ")";
-    if (!r.attemptOk)
-        text += separator + (r.successAt ? "last success " + moment(*r.successAt) : "no success on record");
-    if (r.memory) {
-        const MemoryDays& m = *r.memory;
-        text += separator + "the logger held " +
-                (m.oldest ? DayText(*m.oldest) + " to " + DayText(*m.newest) : std::string("no day")) + " on " +
-                DateText(m.downloadedAt);
-        if (m.notOnFile > 0)
-            text += separator + Plural(static_cast<std::size_t>(m.notOnFile), "day") + " in the logger not on file yet";
-    }
-    return text;
-}
-
 }  // namespace tellaris

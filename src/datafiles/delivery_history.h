@@ -77,17 +77,4 @@ std::string DayRanges(const std::vector<std::chrono::year_month_day>& days, cons
                       const LastCalls* record = nullptr, const FateWords& words = {},
                       const std::vector<PartDay>& parts = {});
 
-// The history in words, its parts joined by separator: "newest day 17-12-2026, 1 night old" (or "no day
-// on file in " and the folder), "3 of the last 14 days missing: 06-12-2026, 10-12-2026 to 11-12-2026",
-// and, when there are any, the days dated after today. With the location's record of its last calls the
-// missing days say whether the logger still holds them, and LastCallsText follows.
-std::string DeliveryHistoryText(const DeliveryHistory& history, const std::string& folder,
-                                const std::string& separator = "; ", const LastCallsRead* calls = nullptr);
-
-// The record in words: "last attempt 18-12-2026 02:00:13 FAILED (No connection!)", "last success ..."
-// (or "no success on record"), "the logger held 11-09-2026 to 15-12-2026 on 16-12-2026" and, when it held
-// days not on file, "110 days in the logger not on file yet", joined by separator; or the record's
-// problem when there is none.
-std::string LastCallsText(const LastCallsRead& calls, const std::string& separator = "; ");
-
 }  // namespace tellaris

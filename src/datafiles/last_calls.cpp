@@ -16,6 +16,8 @@ using std::chrono::sys_days;
 
 // A record is a few short lines; its longest, the reason, is one message.
 constexpr std::size_t RecordLimit = 64 * 1024;
+// The line of the reason's name: a comment to the version before, which refuses a key it does not know.
+const std::string CauseKey = "#cause";
 // The most of a damaged line a message quotes.
 constexpr std::size_t ShownLine = 60;
 using std::chrono::year_month_day;
@@ -75,7 +77,10 @@ std::string LastCallsBytes(const LastCalls& r) {
     std::string text = "# The last calls of one location; rewritten at the end of each of its sessions.\n";
     text += "attempt " + RecordTimeText(r.attemptAt) + "\n";
     text += std::string("outcome ") + (r.attemptOk ? "OK" : "FAILED") + "\n";
-    if (!r.attemptOk) text += "reason " + OneLine(r.reason) + "\n";
+    if (!r.attemptOk) {
+        text += "reason " + OneLine(ReasonText(r.reason)) + "\n";
+        if (const std::string key = ReasonKey(r.reason); !key.empty()) text += CauseKey + " " + key + "\n";
+    }
     if (r.successAt) text += "success " + RecordTimeText(*r.successAt) + "\n";
     if (r.memory) {
         text += "download " + RecordTimeText(r.memory->downloadedAt) + "\n";
@@ -96,12 +101,12 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
     const std::vector<std::string> lines = TextLines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        if (Trim(line).empty() || line[0] == '#') continue;
+        if (Trim(line).empty() || (line[0] == '#' && !line.starts_with(CauseKey + " "))) continue;
         const std::size_t space = line.find(' ');
         const std::string key = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         const std::string where = "line " + std::to_string(i + 1) + " \"" + Excerpt(line, ShownLine) + "\"";
-        static const char* const Keys[] = {"attempt",  "outcome", "reason", "success",
+        static const std::string Keys[] = {"attempt",  "outcome", "reason", CauseKey,   "success",
                                            "download", "oldest",  "newest", "notonfile"};
         if (std::find(std::begin(Keys), std::end(Keys), key) == std::end(Keys)) return damaged(where + " is unknown");
         if (!values.emplace(key, value).second) return damaged(where + " repeats \"" + key + "\"");
@@ -121,7 +126,12 @@ LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path) 
     LastCalls r;
     r.attemptAt = *ParseMoment(values["attempt"]);
     r.attemptOk = values["outcome"] == "OK";
-    if (!r.attemptOk) r.reason = values["reason"];
+    // A name this version does not know (a later one's) leaves the English text to go by, as it does for a
+    // record without names.
+    if (!r.attemptOk) {
+        const std::optional<Reason> named = values.count(CauseKey) ? ReasonOfKey(values[CauseKey]) : std::nullopt;
+        r.reason = named ? *named : ReasonOfEnglish(values["reason"]);
+    }
     if (values.count("success")) r.successAt = ParseMoment(values["success"]);
     if (values.count("download")) {
         r.memory = MemoryDays{*ParseMoment(values["download"]), std::nullopt, std::nullopt};
@@ -151,12 +161,13 @@ void HoldLastCalls(HeldSaves& held, const std::string& programFolder, const std:
     held.add(LastCallsPath(programFolder, locationCode), std::make_shared<const std::string>(LastCallsBytes(record)));
 }
 
-LastCalls AfterSession(std::optional<LastCalls> before, const LocalDateTime& at, bool ok, const std::string& reason,
+LastCalls AfterSession(std::optional<LastCalls> before, const LocalDateTime& at, bool ok, Reason reason,
                        const std::optional<MemoryDays>& download) {
     LastCalls r = before.value_or(LastCalls{});
     r.attemptAt = at;
     r.attemptOk = ok;
-    r.reason = ok ? "" : OneLine(reason);
+    r.reason = ok ? Reason{} : std::move(reason);
+    r.reason.words = OneLine(r.reason.words);
     if (ok) r.successAt = at;
     if (download) r.memory = download;
     return r;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/local_date_time.h"
+#include "core/reason.h"
 #include "platform/file_system.h"
 #include "platform/held_saves.h"
 
@@ -28,7 +29,7 @@ struct LastCalls {
     // The last session that ended: when, whether it ended "OK", and why not.
     LocalDateTime attemptAt;
     bool attemptOk = false;
-    std::string reason;  // empty after a success
+    Reason reason;  // none after a success
     // The last session that ended "OK".
     std::optional<LocalDateTime> successAt;
     // The last memory download, kept through later calls that did not download.
@@ -55,7 +56,9 @@ LastCallsRead ReadLastCalls(FileSystem& files, const std::string& path);
 // The record from the bytes of its file; path names it in the message of a damaged record.
 LastCallsRead ParseLastCalls(const std::string& bytes, const std::string& path);
 
-// The bytes of the record's file: one "key value" line each, LF line ends.
+// The bytes of the record's file: one "key value" line each, LF line ends. The reason is its English text
+// on the line "reason" and its name (ReasonKey) on the line "#cause", which the version before skips as a
+// comment, as it refuses a key it does not know.
 std::string LastCallsBytes(const LastCalls& record);
 
 // Holds the record in held, to replace the earlier one in one step when held is saved (written in full,
@@ -64,9 +67,9 @@ std::string LastCallsBytes(const LastCalls& record);
 void HoldLastCalls(HeldSaves& held, const std::string& programFolder, const std::string& locationCode,
                    const LastCalls& record);
 
-// The record after a session that ended at `at`, "OK" or with reason; download is what the memory held
-// when this session downloaded it, none for a session that did not get that far.
-LastCalls AfterSession(std::optional<LastCalls> before, const LocalDateTime& at, bool ok, const std::string& reason,
+// The record after a session that ended at `at`, "OK" or with reason (its words on one line); download is what the
+// memory held when this session downloaded it, none for a session that did not get that far.
+LastCalls AfterSession(std::optional<LastCalls> before, const LocalDateTime& at, bool ok, Reason reason,
                        const std::optional<MemoryDays>& download);
 
 // Whether a day without a file can still be fetched: lost when it is older than the oldest day the

@@ -1,5 +1,6 @@
 #include "report/log_viewer.h"
 
+#include "core/language.h"
 #include "report/report_state.h"
 #include "platform/error_rule.h"
 #include "report/session_log.h"
@@ -15,11 +16,11 @@ LogViewerContent LoadLogViewer(const ReportContext& ctx) {
         return content;
     }
     content.text = std::move(log.bytes);
-    const std::string& language = ctx.settings.LANGUAGE;
-    if (language == "D") {
+    const Language language = LanguageOf(ctx.settings.LANGUAGE);
+    if (language == Language::German) {
         content.windowCaption = "Dateneinträge einsehen";
         content.closeCaption = "Schließen";
-    } else if (language == "NL") {
+    } else if (language == Language::Dutch) {
         content.windowCaption = "Logfile bekijken";
         content.closeCaption = "Sluiten";
     }

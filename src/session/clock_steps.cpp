@@ -19,7 +19,7 @@ void DamagedClockReply(StepScope& s, Step askStep) {
         s.reply().clear();
         s.goTo(askStep);
     } else {
-        s.failUnlogged("Date/time replies stayed damaged!");
+        s.failUnlogged(ReasonKind::ClockDamaged);
         s.column(Column::DateTime, Cell::Kind::Damaged);
     }
 }
@@ -33,7 +33,7 @@ void StepAskClock(const RunContext& ctx, int location) {
         return;
     }
     s.column(Column::DateTime, Cell::Kind::Dash);
-    s.fail({" Ask for date/time failed! (", " Ask for date/time failed! "});
+    s.fail(ReasonKind::AskClock);
 }
 
 void StepReceiveClock(const RunContext& ctx, int location) {
@@ -58,7 +58,7 @@ void StepReceiveClock(const RunContext& ctx, int location) {
         return;
     }
     s.column(Column::DateTime, Cell::Kind::NoReply);
-    s.fail({" Receiving date/time failed! (", " Receiving date/time failed! "});
+    s.fail(ReasonKind::ReceiveClock);
 }
 
 void StepSetClock(const RunContext& ctx, int location) {
@@ -77,7 +77,7 @@ void StepSetClock(const RunContext& ctx, int location) {
         return;
     }
     s.column(Column::SetDateTime, Cell::Kind::Dash);
-    s.fail({" Set date/time failed! (", " Set date/time failed! "});
+    s.fail(ReasonKind::SetClock);
 }
 
 void StepWaitAcknowledge(const RunContext& ctx, int location) {
@@ -95,7 +95,7 @@ void StepWaitAcknowledge(const RunContext& ctx, int location) {
         return;
     }
     s.column(Column::MemSize, Cell::Kind::Dash);
-    s.fail({" Not ACK received for set Date/time! (", " Not ACK received for set Date/time! "});
+    s.fail(ReasonKind::SetClockNoAck);
 }
 
 void StepAskClockAgain(const RunContext& ctx, int location) {
@@ -105,7 +105,7 @@ void StepAskClockAgain(const RunContext& ctx, int location) {
         return;
     }
     s.column(Column::DateTime, Cell::Kind::Dash);
-    s.fail({" Ask date/time after set date/time failed! (", " Ask date/time after set date/time failed! "});
+    s.fail(ReasonKind::AskClockAfterSet);
 }
 
 void StepCheckClock(const RunContext& ctx, int location) {
@@ -129,12 +129,12 @@ void StepCheckClock(const RunContext& ctx, int location) {
             s.goTo(Step::AskClockAgain);
         } else {
             s.ses.Retries = 0;
-            s.failUnlogged("Date/time still wrong after set date/time!");
+            s.failUnlogged(ReasonKind::ClockStillWrong);
         }
         return;
     }
     s.column(Column::DateTime, Cell::Kind::NoReply);
-    s.fail({" Receiving date/time after set date/time failed! (", " Receiving date/time after set date/time failed! "});
+    s.fail(ReasonKind::ReceiveClockAfterSet);
 }
 
 }  // namespace tellaris

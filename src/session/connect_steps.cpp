@@ -36,9 +36,9 @@ void StepTakeSocket(const RunContext& ctx, int location) {
         s.goTo(Step::WaitConnected);
         return;
     }
-    s.failUnlogged("Open socked failed!");
-    WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " Open socked failed! ", AnalyseKind::Stamped, location,
-                 Counted::Yes);
+    s.failUnlogged(ReasonKind::OpenSocket);
+    WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + FailureLinesOf(s.ses.failure.reason).report,
+                 AnalyseKind::Stamped, location, Counted::Yes);
 }
 
 void StepWaitConnected(const RunContext& ctx, int location) {
@@ -51,7 +51,7 @@ void StepWaitConnected(const RunContext& ctx, int location) {
         return;
     }
     s.column(Column::Connect, Cell::Kind::Dash);
-    s.fail({" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "});
+    s.fail(ReasonKind::Connect);
 }
 
 }  // namespace tellaris

@@ -38,7 +38,7 @@ void RecordLastCall(const RunContext& ctx, int location) {
         ses.lastCallsSaving.empty() ? ReadLastCalls(*ctx.platform.files, LastCallsPath(folder, loc.LOCATIONCODE)).record
                                     : ses.lastCallsHeld;
     LastCalls after = AfterSession(before, ctx.platform.clock->now(), ses.outcome == Outcome::Ok,
-                                   FailureText(ses, ctx.run.ErrorText), ses.downloaded);
+                                   LastFailure(ses, ctx.run.ErrorText), ses.downloaded);
     ses.downloaded.reset();
     // Saved off the run's thread where the platform has one, as the count files are: one flush per
     // session would otherwise hold every other conversation still.

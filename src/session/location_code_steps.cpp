@@ -12,7 +12,7 @@ void StepAskLocationCode(const RunContext& ctx, int location) {
         return;
     }
     s.column(Column::LocCode, Cell::Kind::Dash);
-    s.fail({" Ask for location code failed! (", " Ask for location code failed! "});
+    s.fail(ReasonKind::AskCode);
 }
 
 void StepReceiveLocationCode(const RunContext& ctx, int location) {
@@ -30,7 +30,7 @@ void StepReceiveLocationCode(const RunContext& ctx, int location) {
             s.reply().clear();
             s.goTo(Step::AskLocationCode);
         } else {
-            s.failUnlogged("Location code replies stayed damaged!");
+            s.failUnlogged(ReasonKind::CodeDamaged);
             s.column(Column::LocCode, Cell::Kind::Dash);
         }
         return;
@@ -40,7 +40,7 @@ void StepReceiveLocationCode(const RunContext& ctx, int location) {
         return;
     }
     s.column(Column::LocCode, Cell::Kind::Dash);
-    s.fail({" Receiving location code failed! (", " Receiving location code failed! "});
+    s.fail(ReasonKind::ReceiveCode);
 }
 
 }  // namespace tellaris

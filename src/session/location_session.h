@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reason.h"
 #include "datafiles/last_calls.h"
 #include "datafiles/scan_state.h"
 #include "platform/save_queue.h"
@@ -23,19 +24,10 @@ enum class Outcome : std::uint8_t {
     ErrorExit,    // the run ended through its error exit at this location: "FOUT" in Dutch, else "FAILED"
 };
 
-// The two failure lines of a step: message1 (for the session log) ends in "(", message2 (for the
-// analysis report) does not. Both are empty for a failure that is only marked in the list.
-struct MessagePair {
-    const char* message1 = "";
-    const char* message2 = "";
-};
-
-// Why the last session of a location failed: the step it failed in and that step's message pair, or,
-// for a step without one, what went wrong in its own words.
+// Why the last session of a location failed: the step it failed in and what failed there.
 struct FailureReason {
     Step step = Step::Waiting;
-    MessagePair messages;
-    std::string words;
+    Reason reason;
 };
 
 // One location's session: the run-time state kept beside each Location, with the connection it holds

@@ -101,16 +101,13 @@ void StepAskBlock(const RunContext& ctx, int location) {
             s.goTo(Step::ReceiveBlock);
         return;
     }
-    s.failUnlogged("ask datablock with startaddress " + std::to_string(start) + " failed");
+    s.failUnlogged(AskBlockReason(start));
     if (ctx.run.Round == 2) {
-        WriteLog(ctx,
-                 s.loc.NAME + "-" + s.loc.LOCATIONCODE + " ask datablock with startaddress " + std::to_string(start) +
-                     " failed (" + std::to_string(ctx.run.Round) + ")",
+        const std::string text = ReasonText(s.ses.failure.reason);
+        WriteLog(ctx, s.loc.NAME + "-" + s.loc.LOCATIONCODE + " " + text + " (" + std::to_string(ctx.run.Round) + ")",
                  LogKind::Stamped);
-        WriteAnalyse(ctx,
-                     s.loc.NAME + " - " + s.loc.LOCATIONCODE + " ask datablock with startaddress " +
-                         std::to_string(start) + " failed",
-                     AnalyseKind::Stamped, location, Counted::Yes);
+        WriteAnalyse(ctx, s.loc.NAME + " - " + s.loc.LOCATIONCODE + " " + text, AnalyseKind::Stamped, location,
+                     Counted::Yes);
     }
 }
 
@@ -139,7 +136,7 @@ void StepReceiveBlock(const RunContext& ctx, int location) {
         if (s.retry(reply == ReplyState::Damaged ? RetryLimits::Block.damaged : RetryLimits::Block.notFF)) {
             s.goTo(Step::AskBlock);
         } else {
-            s.failUnlogged("Memory block replies stayed damaged!");
+            s.failUnlogged(ReasonKind::BlockDamaged);
             s.ses.Retries = 0;
             s.reply().clear();
         }
@@ -149,7 +146,7 @@ void StepReceiveBlock(const RunContext& ctx, int location) {
         s.goTo(Step::AskBlock);
         return;
     }
-    s.failUnlogged("Receiving memory block failed!");
+    s.failUnlogged(ReasonKind::ReceiveBlock);
     s.ses.Retries = 0;
     s.reply().clear();
     if (ctx.run.Round == 2) {
@@ -171,7 +168,7 @@ void StepAskPointer(const RunContext& ctx, int location) {
         if (s.send(Command::ReadMemory, 0, 0, 1, 0, 0, 0)) s.goTo(Step::ReceivePointer);
         return;
     }
-    s.fail({" ask pointer for today failed! (", " ask pointer for today failed! "});
+    s.fail(ReasonKind::AskPointer);
 }
 
 void StepReceivePointer(const RunContext& ctx, int location) {
@@ -187,7 +184,7 @@ void StepReceivePointer(const RunContext& ctx, int location) {
         } else if (s.retry(reply == ReplyState::Damaged ? RetryLimits::Pointer.damaged : RetryLimits::Pointer.notFF)) {
             s.goTo(Step::AskPointer);
         } else {
-            s.failUnlogged("Pointer replies for today stayed damaged!");
+            s.failUnlogged(ReasonKind::PointerDamaged);
             s.ses.Retries = 0;
             s.reply().clear();
         }
@@ -195,7 +192,7 @@ void StepReceivePointer(const RunContext& ctx, int location) {
     }
     s.ses.Retries = 0;
     s.reply().clear();
-    s.fail({" receiving pointer for today failed (", " receiving pointer for today failed"});
+    s.fail(ReasonKind::ReceivePointer);
 }
 
 void StepDayFilesFromMemory(const RunContext& ctx, int location) {
@@ -220,7 +217,7 @@ void StepDayFilesFromMemory(const RunContext& ctx, int location) {
         s.endAfterSaving();
         return;
     }
-    s.fail({" Saving DF files failed (", " Saving DF files failed"});
+    s.fail(ReasonKind::SaveDayFiles);
 }
 
 void StepMaFilesFromMemory(const RunContext& ctx, int location) {
@@ -233,7 +230,7 @@ void StepMaFilesFromMemory(const RunContext& ctx, int location) {
         s.endAfterSaving();
         return;
     }
-    s.fail({" Saving MA files failed (", " Saving MA files failed"});
+    s.fail(ReasonKind::SaveMaFiles);
 }
 
 void TakeLeftSaveOutcomes(const RunContext& ctx) {
@@ -248,7 +245,7 @@ void TakeLeftSaveOutcomes(const RunContext& ctx) {
         const bool going = step != Step::Waiting && step != Step::Failed && step != Step::Succeeded &&
                            step != Step::Finished && !InCoolDown(step);
         if (going) {
-            s.fail({" Saving files failed! (", " Saving files failed! "});
+            s.fail(ReasonKind::SaveFiles);
         } else if (step != Step::Failed) {
             continue;
         }

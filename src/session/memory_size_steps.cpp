@@ -12,7 +12,7 @@ void StepAskMemSize(const RunContext& ctx, int location) {
         return;
     }
     s.column(Column::MemSize, Cell::Kind::Dash);
-    s.fail({" ask for memsize failed! (", " ask for memsize failed! "});
+    s.fail(ReasonKind::AskMemSize);
 }
 
 void StepReceiveMemSize(const RunContext& ctx, int location) {
@@ -37,13 +37,13 @@ void StepReceiveMemSize(const RunContext& ctx, int location) {
             s.reply().clear();
             s.goTo(Step::AskMemSize);
         } else {
-            s.failUnlogged("Memsize replies stayed damaged!");
+            s.failUnlogged(ReasonKind::MemSizeDamaged);
             s.column(Column::MemSize, Cell::Kind::Damaged);
         }
         return;
     }
     s.column(Column::MemSize, Cell::Kind::NoReply);
-    s.fail({" Receiving memsize failed! (", " Receiving memsize failed! "});
+    s.fail(ReasonKind::ReceiveMemSize);
 }
 
 }  // namespace tellaris

@@ -1,7 +1,5 @@
 #include "session/row_state.h"
 
-#include "core/text.h"
-
 namespace tellaris {
 
 RowState RowStateOf(const LocationSession& ses, bool runGoing) {
@@ -18,15 +16,13 @@ RowState RowStateOf(const LocationSession& ses, bool runGoing) {
     return ses.step == Step::Waiting ? RowState::Waiting : RowState::Running;
 }
 
-std::string FailureText(const LocationSession& ses, const std::string& errorText) {
+Reason LastFailure(const LocationSession& ses, const std::string& errorText) {
     switch (ses.outcome) {
         case Outcome::CalledAgain:
-        case Outcome::Failed: break;
-        case Outcome::ErrorExit: return errorText;
-        default: return "";
+        case Outcome::Failed: return ses.failure.reason;
+        case Outcome::ErrorExit: return UnforeseenReason(errorText);
+        default: return {};
     }
-    const std::string line = Trim(ses.failure.messages.message2);
-    return line.empty() ? ses.failure.words : line;
 }
 
 }  // namespace tellaris

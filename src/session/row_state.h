@@ -21,9 +21,8 @@ enum class RowState {
 // these states, never its own reading of the list texts.
 RowState RowStateOf(const LocationSession& session, bool runGoing);
 
-// Why the location's last session failed: its step's message, the text of its failure line without
-// the name, code and round around it; errorText for the location the error exit ended. Empty unless
-// the last session failed.
-std::string FailureText(const LocationSession& session, const std::string& errorText);
+// Why the location's last session failed: its step's reason; errorText, in its own words, for the
+// location the error exit ended. None unless the last session failed.
+Reason LastFailure(const LocationSession& session, const std::string& errorText);
 
 }  // namespace tellaris

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "session/program.h"
-#include "core/text.h"
 #include "session/row_state.h"
 
 namespace tellaris {
@@ -28,16 +27,6 @@ RunSummary SummaryOf(const Program& ctx) {
     if (going) sum.round = std::min<int>(ctx.run.Round, sum.rounds);
     sum.mailing = going && ctx.run.Mailing;
     return sum;
-}
-
-std::string SummaryLine(const RunSummary& s) {
-    std::string line = Plural(static_cast<std::size_t>(s.called), "location") +
-                       (s.notReached > 0 ? " to call: " : " called: ") + std::to_string(s.ok) + " OK, ";
-    if (s.okStillLate > 0) line += std::to_string(s.okStillLate) + " OK but still late, ";
-    line += std::to_string(s.failed + s.calledAgain) + " failed";
-    if (s.stopped > 0) line += ", " + std::to_string(s.stopped) + " stopped";
-    if (s.notReached > 0) line += ", " + std::to_string(s.notReached) + " not called";
-    return line;
 }
 
 }  // namespace tellaris

@@ -27,10 +27,4 @@ struct RunSummary {
 
 RunSummary SummaryOf(const Program& ctx);
 
-// The console's closing line once the run is over, such as "12 locations called: 10 OK, 2 failed"
-// (", 1 OK but still late" after the OK ones where there are such, and ", 1 stopped" when the run left a
-// session unfinished). When the run ended before it called some
-// locations it counts them to call: "12 locations to call: 0 OK, 1 failed, 11 not called".
-std::string SummaryLine(const RunSummary& summary);
-
 }  // namespace tellaris

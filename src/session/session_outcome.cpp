@@ -1,4 +1,5 @@
 #include "report/analyse.h"
+#include "core/language.h"
 #include "session/link.h"
 #include "core/list_cell.h"
 #include "session/last_call_record.h"
@@ -26,7 +27,8 @@ Cell OutcomeCell(Outcome outcome, const std::string& language) {
         case Outcome::Ok: return Cell::of(Cell::Kind::Ok);
         case Outcome::CalledAgain: return Cell::of(Cell::Kind::Dash);
         case Outcome::Failed: return Cell::of(Cell::Kind::Failed);
-        case Outcome::ErrorExit: return Cell::of(language == "NL" ? Cell::Kind::Fout : Cell::Kind::Failed);
+        case Outcome::ErrorExit:
+            return Cell::of(LanguageOf(language) == Language::Dutch ? Cell::Kind::Fout : Cell::Kind::Failed);
     }
     return {};
 }

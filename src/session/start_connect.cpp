@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "session/archive_saved_days.h"
+#include "core/language.h"
 #include "session/run_context.h"
 #include "platform/error_rule.h"
 #include "report/session_log.h"
@@ -17,10 +18,14 @@ namespace tellaris {
 
 namespace {
 
-// The main window's language test: German is "D" here.
+// The main window's reading of LANGUAGE: German is "D" here.
 std::string NoLocationMessage(const std::string& language) {
-    if (language == "D") return "Kein Standort gewählt!";
-    if (language == "NL") return "Geen lokatie geselecteerd!";
+    switch (LanguageOf(language)) {
+        case Language::German: return "Kein Standort gewählt!";
+        case Language::Dutch: return "Geen lokatie geselecteerd!";
+        case Language::English:
+        case Language::French: break;
+    }
     return "No location selected!";
 }
 

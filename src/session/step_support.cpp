@@ -21,15 +21,14 @@ void StepScope::goTo(Step step, int factor) {
     ses.Deadline = now() + static_cast<double>(factor) * ctx.settings.RXTIMEOUT;
 }
 
-void StepScope::failUnlogged(std::string reason) {
-    ses.failure = {ses.step, {}, std::move(reason)};
+void StepScope::failUnlogged(Reason reason) {
+    ses.failure = {ses.step, std::move(reason)};
     ses.step = Step::Failed;
 }
 
-void StepScope::fail(MessagePair messages) {
-    ses.failure = {ses.step, messages, {}};
-    ses.step = Step::Failed;
-    WriteFailureLines(ctx, j, messages);
+void StepScope::fail(ReasonKind kind) {
+    failUnlogged(kind);
+    WriteFailureLines(ctx, j, ses.failure.reason);
 }
 
 void StepScope::column(Column column, const Cell& cell) { ctx.list.set(j, column, cell); }
@@ -58,7 +57,7 @@ void StepScope::endAfterSaving() {
         goTo(Step::Succeeded);
         return;
     }
-    fail({" Saving files failed! (", " Saving files failed! "});
+    fail(ReasonKind::SaveFiles);
 }
 
 int TakeWriterResult(StepScope& s, const WriterResult& result) {
@@ -67,13 +66,19 @@ int TakeWriterResult(StepScope& s, const WriterResult& result) {
     return result.code;
 }
 
-void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages) {
+FailureLines FailureLinesOf(const Reason& reason) {
+    const std::string text = " " + ReasonText(reason);
+    // The report's line keeps a blank after an exclamation mark, none after a plain end.
+    return {text + " (", text + (text.back() == '!' ? " " : "")};
+}
+
+void WriteFailureLines(const RunContext& ctx, int location, const Reason& reason) {
     if (ctx.run.Round != 2) return;
     const Location& loc = ctx.table.location(location);
-    WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message1 + std::to_string(ctx.run.Round) + ")",
+    const FailureLines lines = FailureLinesOf(reason);
+    WriteLog(ctx, loc.NAME + " - " + loc.LOCATIONCODE + lines.log + std::to_string(ctx.run.Round) + ")",
              LogKind::Stamped);
-    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + messages.message2, AnalyseKind::Stamped, location,
-                 Counted::Yes);
+    WriteAnalyse(ctx, loc.NAME + " - " + loc.LOCATIONCODE + lines.report, AnalyseKind::Stamped, location, Counted::Yes);
 }
 
 }  // namespace tellaris

@@ -24,10 +24,11 @@ struct StepScope {
     bool beforeDeadline() const;
     // Moves to a step that sends or waits, with a deadline of factor x RXTIMEOUT from now.
     void goTo(Step step, int factor = 1);
-    // Moves to the failed-session step with no failure lines; reason says what went wrong, for the list.
-    void failUnlogged(std::string reason);
+    // Moves to the failed-session step with no failure lines; the reason is kept for the list and the record.
+    void failUnlogged(Reason reason);
+    void failUnlogged(ReasonKind kind) { failUnlogged(ReasonOf(kind)); }
     // Moves to the failed-session step and writes the step's failure lines (round 2 only).
-    void fail(MessagePair messages);
+    void fail(ReasonKind kind);
     void column(Column column, const Cell& cell);
     void column(Column column, Cell::Kind kind) { this->column(column, Cell::of(kind)); }
     // The connection the session holds from step 1 on.
@@ -47,7 +48,16 @@ struct StepScope {
 // the writer's result code.
 int TakeWriterResult(StepScope& s, const WriterResult& result);
 
+// The two failure lines of a reason after the location's name and code: the session log's ends in "("
+// and the round follows, the analysis report's does not: " Receiving date/time failed! (" and
+// " Receiving date/time failed! ".
+struct FailureLines {
+    std::string log;
+    std::string report;
+};
+FailureLines FailureLinesOf(const Reason& reason);
+
 // Writes the failure lines of round 2 for a location; other rounds only mark the list.
-void WriteFailureLines(const RunContext& ctx, int location, const MessagePair& messages);
+void WriteFailureLines(const RunContext& ctx, int location, const Reason& reason);
 
 }  // namespace tellaris

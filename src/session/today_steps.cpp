@@ -42,12 +42,12 @@ void TakeTodaySize(StepScope& s) {
     if (interval == 0) {
         // No interval length: the size cannot be checked, so only this session fails.
         s.column(Column::BufCnt, Cell::Kind::Dash);
-        s.failUnlogged("Size for TDO without interval length!");
+        s.failUnlogged(ReasonKind::TodayWithoutInterval);
     } else if (n == ExpectedIntervalCount(span, interval)) {
         s.ses.step = Step::AskTodayData;
     } else {
         s.column(Column::BufCnt, Cell::sizeMismatch(n));
-        s.failUnlogged("Size for TDO does not fit its time span!");
+        s.failUnlogged(ReasonKind::TodaySizeMisfit);
     }
     s.ses.Deadline = s.now() + s.ctx.settings.RXTIMEOUT;
     s.ses.Retries = 0;
@@ -66,7 +66,7 @@ void StepAskTodaySize(const RunContext& ctx, int location) {
         if (s.send(Command::ReadTodaySize, 0, 0, 0, 0, 0, 0)) s.goTo(Step::CheckTodaySize);
         return;
     }
-    s.fail({" ask for size TDO failed! (", " ask for size TDO failed! "});
+    s.fail(ReasonKind::AskTodaySize);
 }
 
 void StepCheckTodaySize(const RunContext& ctx, int location) {
@@ -82,13 +82,13 @@ void StepCheckTodaySize(const RunContext& ctx, int location) {
             s.reply().clear();
             s.goTo(Step::AskTodaySize);
         } else {
-            s.failUnlogged("Size replies for TDO stayed damaged!");
+            s.failUnlogged(ReasonKind::TodaySizeDamaged);
             s.column(Column::BufCnt, Cell::Kind::Dash);
         }
         return;
     }
     s.ses.Retries = 0;
-    s.fail({" Receiving size for TDO failed! (", " Receiving size for TDO failed! "});
+    s.fail(ReasonKind::ReceiveTodaySize);
 }
 
 void StepAskTodayData(const RunContext& ctx, int location) {
@@ -100,7 +100,7 @@ void StepAskTodayData(const RunContext& ctx, int location) {
         return;
     }
     s.column(Column::BufCnt, Cell::Kind::Dash);
-    s.fail({" ask for TDO data failed! (", " ask for TDO data failed! "});
+    s.fail(ReasonKind::AskTodayData);
 }
 
 void StepReceiveTodayData(const RunContext& ctx, int location) {
@@ -125,12 +125,12 @@ void StepReceiveTodayData(const RunContext& ctx, int location) {
             s.ses.step = Step::AskTodayData;
             s.ses.Deadline += ReaskPauseSeconds;
         } else {
-            s.failUnlogged("TDO data replies stayed damaged!");
+            s.failUnlogged(ReasonKind::TodayDataDamaged);
         }
         return;
     }
     s.ses.Retries = 0;
-    s.fail({" Receiving TDO data failed! (", " Receiving TDO data failed! "});
+    s.fail(ReasonKind::ReceiveTodayData);
 }
 
 void StepDayFileToday(const RunContext& ctx, int location) {
@@ -151,7 +151,7 @@ void StepDayFileToday(const RunContext& ctx, int location) {
         s.endAfterSaving();
         return;
     }
-    s.fail({" Make DF-TDO file failed! (", " Make DF-TDO file failed! "});
+    s.fail(ReasonKind::MakeDayFileToday);
 }
 
 void StepMaFileToday(const RunContext& ctx, int location) {
@@ -162,7 +162,7 @@ void StepMaFileToday(const RunContext& ctx, int location) {
         s.endAfterSaving();
         return;
     }
-    s.fail({" Make MA-TDO file failed! (", " Make MA-TDO file failed! "});
+    s.fail(ReasonKind::MakeMaFileToday);
 }
 
 }  // namespace tellaris

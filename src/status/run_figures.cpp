@@ -34,7 +34,7 @@ RunFigures RunFiguresOf(const Program& ctx, const NightStatus& status, const std
     figures.exitCode = exitCode;
     for (const int row : called) {
         const LocationSession& session = ctx.run.session(row);
-        figures.called.push_back({row, RowStateOf(session, false), FailureText(session, ctx.run.ErrorText)});
+        figures.called.push_back({row, RowStateOf(session, false), LastFailure(session, ctx.run.ErrorText)});
     }
     return figures;
 }

@@ -15,7 +15,7 @@ namespace tellaris {
 struct CalledLocation {
     int row = 0;
     RowState state = RowState::None;
-    std::string reason;
+    Reason reason;
 };
 
 // A finished run as the machine-readable outputs give it.

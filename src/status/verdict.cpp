@@ -1,6 +1,7 @@
 #include "status/verdict.h"
 
-#include "core/text.h"
+#include "core/fill.h"
+#include "status/status_texts.h"
 
 namespace tellaris {
 
@@ -13,19 +14,21 @@ Verdict VerdictOf(const LocationStatus& l, const RunFigures* run) {
     return !calledThisRun && l.record() && l.record()->attemptOk ? Verdict::OkStillLate : Verdict::Late;
 }
 
-std::string VerdictWords(const LocationStatus& l, Verdict verdict) {
+std::string VerdictWords(const LocationStatus& l, Verdict verdict, Language language) {
+    const StatusTexts& t = StatusTextsFor(language);
     switch (verdict) {
-        case Verdict::Fresh: return "fresh";
-        case Verdict::Late: return "late";
-        case Verdict::OkStillLate: return StillLateWords(l);
-        case Verdict::NeverCalled: return "never called: " + l.leftOut;
+        case Verdict::Fresh: return t.fresh;
+        case Verdict::Late: return t.late;
+        case Verdict::OkStillLate: return StillLateWords(l, language);
+        case Verdict::NeverCalled: return Fill(t.neverCalled, {l.leftOut});
     }
     return "";
 }
 
-std::string StillLateWords(const LocationStatus& l) {
-    return l.history.newest ? "OK, still late " + Plural(static_cast<std::size_t>(l.history.ageNights), "night")
-                            : "OK, still late, nothing on file";
+std::string StillLateWords(const LocationStatus& l, Language language) {
+    const StatusTexts& t = StatusTextsFor(language);
+    return l.history.newest ? Fill(t.stillLate, {Counted(static_cast<std::size_t>(l.history.ageNights), t.nights)})
+                            : t.stillLateNone;
 }
 
 std::string VerdictKey(Verdict verdict) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/language.h"
+
 #include "status/night_status.h"
 #include "status/run_figures.h"
 
@@ -20,11 +22,11 @@ enum class Verdict {
 Verdict VerdictOf(const LocationStatus& l, const RunFigures* run);
 
 // "fresh", "late", "OK, still late 3 nights" ("OK, still late, nothing on file"), "never called: " and
-// the reason.
-std::string VerdictWords(const LocationStatus& l, Verdict verdict);
+// the reason; in English unless another language is asked for.
+std::string VerdictWords(const LocationStatus& l, Verdict verdict, Language language = Language::English);
 
 // "OK, still late 3 nights" ("OK, still late, nothing on file").
-std::string StillLateWords(const LocationStatus& l);
+std::string StillLateWords(const LocationStatus& l, Language language = Language::English);
 
 // "fresh", "late", "ok_still_late", "never_called": the verdict as the machine-readable outputs name it.
 std::string VerdictKey(Verdict verdict);

@@ -69,7 +69,9 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
 CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
-    : QWidget(parent, Qt::Window), texts_(CountsTextsFor(ctx.settings.LANGUAGE)), fileSystem_(*ctx.platform.files) {
+    : QWidget(parent, Qt::Window),
+      texts_(CountsTextsFor(LanguageOf(ctx.settings.LANGUAGE))),
+      fileSystem_(*ctx.platform.files) {
     setObjectName(QStringLiteral("FrmCounts"));
     const Location& loc = ctx.table.locations.at(static_cast<std::size_t>(location));
     setWindowTitle(Text(texts_.title).arg(DisplayText(loc.NAME), DisplayText(loc.LOCATIONCODE)));
@@ -102,7 +104,7 @@ CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
     const LastCallsRead calls =
         ReadLastCalls(*ctx.platform.files, LastCallsPath(ctx.platform.program.programFolder, loc.LOCATIONCODE));
     StripDays = new DayStrip(fileSystem_, files_, ctx.platform.clock->now(), calls.record ? &*calls.record : nullptr,
-                             ctx.settings.LANGUAGE, texts_, this);
+                             LanguageOf(ctx.settings.LANGUAGE), texts_, this);
 
     auto* days = new QHBoxLayout;
     days->addWidget(CmdEarlier);
@@ -264,7 +266,7 @@ void AddCountsWindowOpeners(FrmTellaris& window, const Program& ctx) {
         // The menu pops up and returns at once: a run in progress is never held up by it.
         auto* menu = new QMenu(view);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        QAction* counts = menu->addAction(Text(CountsTextsFor(ctx.settings.LANGUAGE).menuItem));
+        QAction* counts = menu->addAction(Text(CountsTextsFor(LanguageOf(ctx.settings.LANGUAGE)).menuItem));
         counts->setObjectName(QStringLiteral("ActCounts"));
         const QPersistentModelIndex row(index);
         QObject::connect(counts, &QAction::triggered, view, [open, row] { open(row); });

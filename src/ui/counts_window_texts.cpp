@@ -1,8 +1,10 @@
 #include "ui/counts_window_texts.h"
 
+#include "core/language.h"
+
 namespace tellaris {
 
-const CountsWindowTexts& CountsTextsFor(const std::string& language) {
+const CountsWindowTexts& CountsTextsFor(Language language) {
     static const CountsWindowTexts english{
         "Counts - %1 [%2]",
         "< Earlier day",
@@ -111,9 +113,12 @@ const CountsWindowTexts& CountsTextsFor(const std::string& language) {
         "perdu",
         "avant le premier fichier",
     };
-    if (language == "D") return german;
-    if (language == "FR") return french;
-    if (language == "NL") return dutch;
+    switch (language) {
+        case Language::Dutch: return dutch;
+        case Language::German: return german;
+        case Language::French: return french;
+        case Language::English: break;
+    }
     return english;
 }
 

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "core/language.h"
+
 namespace tellaris {
 
-// The texts of the counts window, UTF-8, with Qt's %1, %2 for what is filled in. As in the main window,
-// "NL" gives the Dutch set, "D" the German and "FR" the French one; every other code the English. Only
+// The texts of the counts window in one language, UTF-8, with Qt's %1, %2 for what is filled in. Only
 // const char* members, so that a test can walk them all.
 struct CountsWindowTexts {
     const char* title;  // %1 name, %2 location code
@@ -36,6 +37,6 @@ struct CountsWindowTexts {
     const char* beforeFirstFile;
 };
 
-const CountsWindowTexts& CountsTextsFor(const std::string& language);
+const CountsWindowTexts& CountsTextsFor(Language language);
 
 }  // namespace tellaris

@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "datafiles/delivery_history.h"
 #include "ui/counts_window_texts.h"
-#include "ui/delivery_texts.h"
+#include "status/delivery_texts.h"
 #include "ui/display_text.h"
 
 namespace tellaris {
@@ -25,8 +25,7 @@ const QColor OnFile(0x00, 0x72, 0xB2);  // Okabe-Ito blue
 }  // namespace
 
 DayStrip::DayStrip(FileSystem& fileSystem, const DayFileNames& dayFiles, const LocalDateTime& today,
-                   const LastCalls* record, const std::string& language, const CountsWindowTexts& texts,
-                   QWidget* parent)
+                   const LastCalls* record, Language language, const CountsWindowTexts& texts, QWidget* parent)
     : QWidget(parent),
       texts_(texts),
       files_(StripDays),

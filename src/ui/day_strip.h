@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "datafiles/day_file_list.h"
 #include "datafiles/last_calls.h"
 #include "datafiles/part_day.h"
@@ -34,7 +35,7 @@ public:
     static constexpr int StripDays = 60;
 
     DayStrip(FileSystem& fileSystem, const DayFileNames& dayFiles, const LocalDateTime& today, const LastCalls* record,
-             const std::string& language, const CountsWindowTexts& texts, QWidget* parent = nullptr);
+             Language language, const CountsWindowTexts& texts, QWidget* parent = nullptr);
 
     // Cell i is today - (StripDays - 1) + i; the name of its file, empty where the day is missing.
     const std::vector<std::string>& cells() const { return files_; }
@@ -67,7 +68,7 @@ private:
     std::vector<MissingDayFate> fates_;
     std::vector<std::optional<DaySpan>> parts_;
     int beforeFirst_ = 0;  // the cells before the location's first file
-    std::string language_;
+    Language language_;
     int captionWidth_ = 0;
     std::array<int, StripDayKinds.size()> keyX_{};
     int keyWidth_ = 0;

@@ -5,7 +5,7 @@
 #include "session/program.h"
 #include "datafiles/day_file_list.h"
 #include "datafiles/delivery_history.h"
-#include "ui/delivery_texts.h"
+#include "status/delivery_texts.h"
 #include "ui/display_text.h"
 
 namespace tellaris {
@@ -24,7 +24,7 @@ QVariant DeliveryTooltipModel::data(const QModelIndex& index, int role) const {
                           ctx_.platform.clock->now());
     const LastCallsRead calls =
         ReadLastCalls(*ctx_.platform.files, LastCallsPath(ctx_.platform.program.programFolder, loc.LOCATIONCODE));
-    const QString text = DisplayText(DeliveryText(history, folder, ctx_.settings.LANGUAGE, "\n", &calls));
+    const QString text = DisplayText(DeliveryText(history, folder, LanguageOf(ctx_.settings.LANGUAGE), "\n", &calls));
     const QString before = shown.toString();
     return before.isEmpty() ? text : before + QLatin1Char('\n') + text;
 }

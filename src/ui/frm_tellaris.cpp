@@ -159,7 +159,7 @@ void FrmTellaris::SetScherm() {
     // The window's own texts know French as well; the strip's height may change with them.
     runStatus_->retranslate();
     ApplyLayout();
-    const MainWindowTexts* texts = TranslatedTexts(ctx_.settings.LANGUAGE);
+    const MainWindowTexts* texts = TranslatedTexts(LanguageOf(ctx_.settings.LANGUAGE));
     if (!texts) return;
     setWindowTitle(DisplayText(texts->title));
     CmdSelectAll->setText(DisplayText(texts->selectAll));

@@ -2,11 +2,11 @@
 
 #include "session/program.h"
 #include "status/run_figures.h"
-#include "ui/delivery_texts.h"
+#include "status/delivery_texts.h"
 #include "ui/display_text.h"
 #include "ui/location_sort_proxy.h"
 #include "ui/qt_run_view.h"
-#include "ui/reason_texts.h"
+#include "core/reason.h"
 #include "ui/row_state_look.h"
 #include "ui/run_state_texts.h"
 
@@ -138,17 +138,17 @@ long long RowStateModel::severity(int row) const {
     return 0;
 }
 
-std::string RowStateModel::language() const { return ctx_.settings.LANGUAGE; }
+Language RowStateModel::language() const { return LanguageOf(ctx_.settings.LANGUAGE); }
 
 RowState RowStateModel::stateOf(int row) const {
     if (row < 0 || row >= ctx_.list.rowCount() || row >= ctx_.table.LocationCount) return RowState::None;
     return RowStateOf(ctx_.run.session(row + 1), ctx_.run.Running);
 }
 
-std::string RowStateModel::reasonOf(int row) const {
-    if (row < 0 || row >= ctx_.list.rowCount() || row >= ctx_.table.LocationCount) return "";
+Reason RowStateModel::reasonOf(int row) const {
+    if (row < 0 || row >= ctx_.list.rowCount() || row >= ctx_.table.LocationCount) return {};
     // A row called again says why while the run goes on, as every failed row does.
-    return FailureText(ctx_.run.session(row + 1), ctx_.run.ErrorText);
+    return LastFailure(ctx_.run.session(row + 1), ctx_.run.ErrorText);
 }
 
 QVariant RowStateModel::data(const QModelIndex& idx, int role) const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/language.h"
 #include "session/row_state.h"
 #include "ui/delivery_board.h"
 #include "ui/row_state_look.h"
@@ -44,7 +45,7 @@ public:
     // The font the view shows texts in, which a bold row keeps apart from its weight.
     void setBaseFont(const QFont& font) { baseFont_ = font; }
     RowState stateOf(int row) const;  // model row r is Location r + 1
-    std::string reasonOf(int row) const;
+    Reason reasonOf(int row) const;
     // Late or never called (before a run calls it), failed, called again, stopped, or "OK" still late: a
     // row the morning looks at.
     bool isProblem(int row) const;
@@ -65,7 +66,7 @@ private:
     long long severity(int row) const;
     // Nights since the newest day on file; nothing on file counts as the oldest of all.
     long long nightsOld(int row) const;
-    std::string language() const;
+    Language language() const;
     std::string stillLateText(int row) const;
 
     const Program& ctx_;

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/language.h"
+
 namespace tellaris {
 
-const RunStateTexts& RunStateTextsFor(const std::string& language) {
+const RunStateTexts& RunStateTextsFor(Language language) {
     static const RunStateTexts english{{"", "waiting", "running", "OK", "- called again", "FAILED", "stopped"},
                                        "State",
                                        "%1 called:",
@@ -138,29 +140,32 @@ const RunStateTexts& RunStateTextsFor(const std::string& language) {
                                       "%1 rien de présent",
                                       "%1 jamais appelés",
                                       "Dernier jour"};
-    if (language == "D") return german;
-    if (language == "NL") return dutch;
-    if (language == "FR") return french;
+    switch (language) {
+        case Language::Dutch: return dutch;
+        case Language::German: return german;
+        case Language::French: return french;
+        case Language::English: break;
+    }
     return english;
 }
 
-std::string DeliveryStateText(bool late, bool anyDay, int ageNights, const std::string& language) {
+std::string DeliveryStateText(bool late, bool anyDay, int ageNights, Language language) {
     const RunStateTexts& t = RunStateTextsFor(language);
     if (!anyDay) return late ? t.lateNone : t.none;
     if (late) return QString::fromUtf8(t.late).arg(ageNights).toStdString();
     return ageNights <= 1 ? t.fresh : QString::fromUtf8(t.old).arg(ageNights).toStdString();
 }
 
-std::string StillLateText(bool anyDay, int ageNights, const std::string& language) {
+std::string StillLateText(bool anyDay, int ageNights, Language language) {
     const RunStateTexts& t = RunStateTextsFor(language);
     return anyDay ? QString::fromUtf8(t.stillLate).arg(ageNights).toStdString() : t.stillLateNone;
 }
 
-std::string RowStateName(RowState state, const std::string& language) {
+std::string RowStateName(RowState state, Language language) {
     return RunStateTextsFor(language).states.at(static_cast<std::size_t>(state));
 }
 
-std::string BoardStateName(BoardState state, const std::string& language) {
+std::string BoardStateName(BoardState state, Language language) {
     const RunStateTexts& t = RunStateTextsFor(language);
     switch (state) {
         case BoardState::Fresh: return t.fresh;
@@ -178,7 +183,7 @@ std::string BoardStateName(BoardState state, const std::string& language) {
     return "";
 }
 
-std::string SummaryText(const RunSummary& s, const std::string& language) {
+std::string SummaryText(const RunSummary& s, Language language) {
     if (s.called == 0) return "";
     const RunStateTexts& t = RunStateTextsFor(language);
     const auto count = [](const char* text, int n) { return QString::fromUtf8(text).arg(n); };
@@ -201,7 +206,7 @@ std::string SummaryText(const RunSummary& s, const std::string& language) {
     return text.toStdString();
 }
 
-std::string FleetText(const FleetCounts& f, const std::string& language) {
+std::string FleetText(const FleetCounts& f, Language language) {
     if (f.locations == 0) return "";
     const RunStateTexts& t = RunStateTextsFor(language);
     const auto count = [](const char* text, int n) { return QString::fromUtf8(text).arg(n); };

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/language.h"
 #include "session/row_state.h"
 #include "session/run_summary.h"
 #include "ui/delivery_board.h"
@@ -10,8 +11,8 @@
 
 namespace tellaris {
 
-// The main window's own texts about the run, UTF-8, with Qt's %1, %2 for what is filled in: "NL" gives
-// the Dutch set, "D" the German and "FR" the French one; every other code the English.
+// The main window's own texts about the run in one language, UTF-8, with Qt's %1, %2 for what is filled
+// in.
 struct RunStateTexts {
     std::array<const char*, 7> states;  // by RowState, None first (empty)
     const char* stateCaption;           // the header of the state column
@@ -53,27 +54,27 @@ struct RunStateTexts {
     const char* newestDayCaption;  // the header of the column of the newest day on file
 };
 
-const RunStateTexts& RunStateTextsFor(const std::string& language);
+const RunStateTexts& RunStateTextsFor(Language language);
 
 // The state cell of a row no run has called yet, from its delivery history; late says whether it is late.
-std::string DeliveryStateText(bool late, bool anyDay, int ageNights, const std::string& language);
+std::string DeliveryStateText(bool late, bool anyDay, int ageNights, Language language);
 
 // "OK, still late 3 nights" (or "OK, still late, nothing on file"): a row that ended "OK" still behind.
-std::string StillLateText(bool anyDay, int ageNights, const std::string& language);
+std::string StillLateText(bool anyDay, int ageNights, Language language);
 
 // The state's name in the legend and in a row's tooltip.
-std::string RowStateName(RowState state, const std::string& language);
+std::string RowStateName(RowState state, Language language);
 
 // The state's name in the legend.
-std::string BoardStateName(BoardState state, const std::string& language);
+std::string BoardStateName(BoardState state, Language language);
 
 // The summary beside the list: "12 to call: 3 running, 5 waiting, 2 OK, 1 to call again, 1 failed ·
 // round 1 of 2" during a run ("12 called:" once none waits), the mailing after its last session, and the outcome once
 // it is over; empty before any run.
-std::string SummaryText(const RunSummary& summary, const std::string& language);
+std::string SummaryText(const RunSummary& summary, Language language);
 
 // "1000 locations: 930 fresh, 60 late (50 failed last night, 10 answered without new data), 10 nothing
 // on file" (", 2 never called" where a run leaves some out); empty for an empty book.
-std::string FleetText(const FleetCounts& fleet, const std::string& language);
+std::string FleetText(const FleetCounts& fleet, Language language);
 
 }  // namespace tellaris

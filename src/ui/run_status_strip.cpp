@@ -24,7 +24,7 @@ constexpr int EntryGap = 12;
 
 }  // namespace
 
-RowStateLegend::RowStateLegend(const std::string& language, QWidget* parent) : QWidget(parent) {
+RowStateLegend::RowStateLegend(Language language, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RowStateLegend"));
     for (BoardState state : BoardStates) {
         auto* entry = new QWidget(this);
@@ -88,7 +88,7 @@ namespace {
 
 // The widest summary a run of up to a thousand locations can show, so that the strip keeps its lines
 // while the counts change.
-int WidestSummary(const QFontMetrics& metrics, const std::string& language) {
+int WidestSummary(const QFontMetrics& metrics, Language language) {
     RunSummary s;
     s.called = s.waiting = s.running = s.ok = s.calledAgain = s.failed = s.stopped = 888;
     s.round = s.rounds = 8;
@@ -119,11 +119,11 @@ RunStatusStrip::RunStatusStrip(const Program& ctx, const QtRunView& runs, QWidge
 }
 
 void RunStatusStrip::retranslate() {
-    const RunStateTexts& texts = RunStateTextsFor(ctx_.settings.LANGUAGE);
+    const RunStateTexts& texts = RunStateTextsFor(LanguageOf(ctx_.settings.LANGUAGE));
     problemsOnly_->setText(DisplayText(texts.problemsOnly));
     checkProblems_->setText(DisplayText(texts.checkProblems));
     delete legend_;
-    legend_ = new RowStateLegend(ctx_.settings.LANGUAGE, this);
+    legend_ = new RowStateLegend(LanguageOf(ctx_.settings.LANGUAGE), this);
     legend_->show();
     refresh();
     arrange();
@@ -131,9 +131,10 @@ void RunStatusStrip::retranslate() {
 
 void RunStatusStrip::refresh() {
     const RunSummary summary = board_ && !ctx_.run.Running ? SummaryOf(ctx_, board_->status()) : SummaryOf(ctx_);
-    const QString text = DisplayText(SummaryText(summary, ctx_.settings.LANGUAGE));
+    const QString text = DisplayText(SummaryText(summary, LanguageOf(ctx_.settings.LANGUAGE)));
     if (summary_->text() != text) summary_->setText(text);
-    const QString fleet = board_ ? DisplayText(FleetText(board_->fleet(), ctx_.settings.LANGUAGE)) : QString();
+    const QString fleet =
+        board_ ? DisplayText(FleetText(board_->fleet(), LanguageOf(ctx_.settings.LANGUAGE))) : QString();
     if (fleet_->text() != fleet) fleet_->setText(fleet);
 }
 
@@ -146,7 +147,7 @@ int RunStatusStrip::lineHeight() const {
 }
 
 bool RunStatusStrip::oneLine(int width) const {
-    return controlsWidth() + WidestSummary(summary_->fontMetrics(), ctx_.settings.LANGUAGE) + Gap +
+    return controlsWidth() + WidestSummary(summary_->fontMetrics(), LanguageOf(ctx_.settings.LANGUAGE)) + Gap +
                legend_->oneLineWidth() <=
            width;
 }

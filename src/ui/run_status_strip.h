@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -20,7 +22,7 @@ class QtRunView;
 class RowStateLegend : public QWidget {
     Q_OBJECT
 public:
-    explicit RowStateLegend(const std::string& language, QWidget* parent = nullptr);
+    explicit RowStateLegend(Language language, QWidget* parent = nullptr);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

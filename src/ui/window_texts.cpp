@@ -1,5 +1,7 @@
 #include "ui/window_texts.h"
 
+#include "core/language.h"
+
 namespace tellaris {
 
 const MainWindowTexts& DesignTexts() {
@@ -15,7 +17,7 @@ const MainWindowTexts& DesignTexts() {
     return texts;
 }
 
-const MainWindowTexts* TranslatedTexts(const std::string& language) {
+const MainWindowTexts* TranslatedTexts(Language language) {
     static const MainWindowTexts dutch{"Tellaris",
                                        "Alles selecteren",
                                        "Selectie opheffen",
@@ -35,8 +37,12 @@ const MainWindowTexts* TranslatedTexts(const std::string& language) {
         "Gesamt zeit:",
         {"Name", "IP nummer", "Poort", "Verbindung", "Stand.ID", "Datum/Zeit", "Setzt D/Z", "Mem ML", "Anzahl Mem",
          "DF", "MA", "Totaal OK", "Response", "Stap"}};
-    if (language == "D") return &german;
-    if (language == "NL") return &dutch;
+    switch (language) {
+        case Language::Dutch: return &dutch;
+        case Language::German: return &german;
+        case Language::French:
+        case Language::English: break;
+    }
     return nullptr;
 }
 

@@ -3,11 +3,12 @@
 #include <array>
 #include <string>
 
+#include "core/language.h"
 #include "core/location_list.h"
 
 namespace tellaris {
 
-// The captions of the main window, UTF-8. The English set is the design; "NL" and "D" replace it.
+// The captions of the main window, UTF-8. The English set is the design; the Dutch and German ones replace it.
 struct MainWindowTexts {
     std::string title;
     std::string selectAll;
@@ -21,7 +22,7 @@ struct MainWindowTexts {
 
 const MainWindowTexts& DesignTexts();
 
-// The Dutch set for "NL", the German one for "D"; nothing for any other code ("DL" and "FR" included).
-const MainWindowTexts* TranslatedTexts(const std::string& language);
+// The Dutch set, the German one; nothing for English and French, which keep the design.
+const MainWindowTexts* TranslatedTexts(Language language);
 
 }  // namespace tellaris

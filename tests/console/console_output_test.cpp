@@ -108,13 +108,10 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
         ctx.list.set(1, Column::MemSize, Cell::number(1000));
         SetOutcome(ctx, 1, Outcome::Ok);
         ctx.list.set(2, Column::Connect, Cell::of(Cell::Kind::Dash));
-        ctx.run.session(2).failure = {
-            Step::WaitConnected,
-            {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "},
-            {}};
+        ctx.run.session(2).failure = {Step::WaitConnected, ReasonOf(ReasonKind::Connect)};
         SetOutcome(ctx, 2, Outcome::CalledAgain);
         SetOutcome(ctx, 2, Outcome::None);  // admitted again
-        ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        ctx.run.session(2).failure = {Step::CheckClock, ReasonOf(ReasonKind::ClockStillWrong)};
         SetOutcome(ctx, 2, Outcome::Failed);
         EXPECT_EQ(out.str(),
                   "North [101]: OK (Connect OK, MemSize 1000)\n"
@@ -148,6 +145,70 @@ TEST_F(ConsoleTest, LineOutputHasOneLinePerOutcome) {
     EXPECT_EQ(out.str(), final);
 }
 
+struct ClosingCase {
+    const char* language;  // LANGUAGE
+    const char* lines;     // from the line of the total time on
+};
+
+void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.language; }
+
+class ClosingLanguageTest : public ConsoleTest, public ::testing::WithParamInterface<ClosingCase> {};
+
+// The closing lines follow LANGUAGE, the failure's reason in its words; the rows above them keep the
+// list's own texts.
+TEST_P(ClosingLanguageTest, TheClosingLinesSpeakTheLanguageOfTheSettings) {
+    ctx.settings.LANGUAGE = GetParam().language;
+    std::ostringstream out;
+    {
+        ConsoleProgress progress(ctx, out, {});
+        SetOutcome(ctx, 1, Outcome::Ok);
+        ctx.run.session(2).failure = {Step::AskBlock, AskBlockReason(512)};
+        SetOutcome(ctx, 2, Outcome::Failed);
+        ctx.run.session(3).Active = true;
+        ctx.run.session(3).AdmittedRound = 1;
+        progress.setTotalTime("00:00:03:250");
+        NightStatus status = StatusOfRows(3);
+        status.locations[0].behind = true;
+        status.locations[0].history.newest =
+            std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December, std::chrono::day{17}};
+        status.locations[0].history.ageNights = 1;
+        progress.finish(status);
+    }
+    const std::string text = out.str();
+    const std::size_t total = text.find("\n", text.find("\n[x] West") + 1) + 1;
+    EXPECT_EQ(text.substr(total), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ClosingLanguageTest,
+    ::testing::Values(ClosingCase{"",
+                                  "Total time: 00:00:03:250\n"
+                                  "3 locations called: 0 OK, 1 OK but still late, 1 failed, 1 stopped\n"
+                                  "North [101]: OK, still late 1 night\n"
+                                  "Süd [102]: failed: ask datablock with startaddress 512 failed\n"
+                                  "West [103]: stopped: the run ended during its session\n"},
+                      ClosingCase{"NL",
+                                  "Totale tijd: 00:00:03:250\n"
+                                  "3 locaties gebeld: 0 OK, 1 OK maar nog te laat, 1 mislukt, 1 gestopt\n"
+                                  "North [101]: OK, nog te laat 1 nacht\n"
+                                  "Süd [102]: mislukt: Vragen om het geheugenblok vanaf adres 512 mislukt\n"
+                                  "West [103]: gestopt: de run eindigde tijdens de sessie\n"},
+                      ClosingCase{"D",
+                                  "Gesamtzeit: 00:00:03:250\n"
+                                  "3 Standorte angerufen: 0 OK, 1 OK, aber noch verspätet, 1 fehlgeschlagen, "
+                                  "1 gestoppt\n"
+                                  "North [101]: OK, noch verspätet 1 Nacht\n"
+                                  "Süd [102]: fehlgeschlagen: Anfrage des Speicherblocks ab Adresse 512 "
+                                  "fehlgeschlagen\n"
+                                  "West [103]: gestoppt: der Lauf endete während der Sitzung\n"},
+                      ClosingCase{"FR",
+                                  "Durée totale : 00:00:03:250\n"
+                                  "3 sites appelé(s) : 0 OK, 1 OK mais encore en retard, 1 en échec, 1 arrêté(s)\n"
+                                  "North [101] : OK, encore en retard de 1 nuit\n"
+                                  "Süd [102] : échec : Demande du bloc mémoire à l'adresse 512 échouée\n"
+                                  "West [103] : arrêté : le passage s'est terminé pendant sa session\n"}),
+    [](const auto& tested) { return *tested.param.language ? std::string(tested.param.language) : "EN"; });
+
 // On the journal's stream the lines of a location that did not deliver, and the summary of a run with
 // one, carry the warning priority; the others carry none.
 TEST_F(ConsoleTest, OnTheJournalOnlyTheLinesOfLocationsThatDidNotDeliverCarryTheWarningPriority) {
@@ -155,7 +216,7 @@ TEST_F(ConsoleTest, OnTheJournalOnlyTheLinesOfLocationsThatDidNotDeliverCarryThe
     {
         ConsoleProgress progress(ctx, out, {.journal = true});
         SetOutcome(ctx, 1, Outcome::Ok);
-        ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        ctx.run.session(2).failure = {Step::CheckClock, ReasonOf(ReasonKind::ClockStillWrong)};
         SetOutcome(ctx, 2, Outcome::Failed);
         ctx.run.session(3).Active = true;  // never reached
         // North ended "OK" but is still late: known once the run is over.

@@ -77,10 +77,7 @@ TEST(RowColoursTest, TheLiveAndTheFinalTableColourTheirRowsOnly) {
     EXPECT_NE(live.find("\x1b[2KRound "), std::string::npos) << live;
 
     SetOutcome(ctx, 1, Outcome::Ok);
-    ctx.run.session(2).failure = {
-        Step::WaitConnected,
-        {" Connection with corvexlogger failed (IP)! (", " Connection with corvexlogger failed (IP)! "},
-        {}};
+    ctx.run.session(2).failure = {Step::WaitConnected, ReasonOf(ReasonKind::Connect)};
     SetOutcome(ctx, 2, Outcome::CalledAgain);
     ctx.run.Running = false;
     out.str("");

@@ -79,7 +79,8 @@ TEST_F(StatusCommandTest, AnOkThatLeftAGapAndALocationLeftOutAreSaidInTheirOwnWo
         << out.str();
     EXPECT_NE(out.str().find("\n1 of 4 locations with AUTOSTART 1 is late"), std::string::npos) << out.str();
 
-    const StatusMail mail = StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");
+    const StatusMail mail =
+        StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");
     EXPECT_NE(mail.text.find("\r\nLate:\r\nlocation 2 (Shop [008]), OK, still late 4 nights: newest day"),
               std::string::npos)
         << mail.text;
@@ -166,7 +167,7 @@ TEST_F(StatusCommandTest, TheJsonDocumentHoldsEveryLocationsHistoryAndTheCounts)
     // The shop's logger failed last night; its last download held the days from 16-12-2026 on.
     LastCalls shop;
     shop.attemptAt = {2026, 12, 18, 2, 5, 9};
-    shop.reason = "no connection: refused or broken off";
+    shop.reason = UnforeseenReason("no connection: refused or broken off");
     shop.successAt = LocalDateTime{2026, 12, 17, 2, 4, 1};
     shop.memory = MemoryDays{{2026, 12, 17, 2, 4, 0}, 2026y / 12 / 16, 2026y / 12 / 17};
     t.home.write("LastCalls/calls.008", LastCallsBytes(shop));
@@ -271,6 +272,71 @@ TEST_F(StatusCommandTest, OnATerminalEachLocationsLinesFitTheWidth) {
         EXPECT_EQ(joined, whole.str()) << width;
     }
 }
+
+struct LanguageCase {
+    const char* code;  // LANGUAGE
+    const char* golden;
+    const char* subject;
+    const char* lateLine;  // the mail's line of the late locations
+    const char* lateCall;  // the late call's line
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.code; }
+
+class StatusLanguageTest : public StatusCommandTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+// The status and the status mail speak the language of LANGUAGE, the reasons of the record included;
+// only the reason a location is left out for keeps the words of the book's check.
+TEST_P(StatusLanguageTest, TheStatusAndItsMailInTheLanguageOfTheSettings) {
+    const LanguageCase& c = GetParam();
+    t.home.write("Tellaris.ini",
+                 "TELLARIS\nDATAPATH=data/\nBACKUPDATAPATH=backup/\nLANGUAGE=" + std::string(c.code) + "\n");
+    t.home.write("Orvelle.ini", Book + "[LOCATION]\r\nLOCATIONCODE=007\r\nNAME=Twin\r\nAUTOSTART=1\r\n");
+    LastCalls shop;
+    shop.attemptAt = {2026, 12, 18, 2, 5, 9};
+    shop.reason = AskBlockReason(4096);
+    shop.successAt = LocalDateTime{2026, 12, 14, 2, 4, 1};
+    shop.memory = MemoryDays{{2026, 12, 14, 2, 4, 0}, 2026y / 12 / 16, 2026y / 12 / 17, 12};
+    t.home.write("LastCalls/calls.008", LastCallsBytes(shop));
+    t.home.write("LastCalls/calls.010", "attempt yesterday\n");
+    EXPECT_EQ(status(), ExitCode::NotAllOk);
+    EXPECT_EQ(out.str(), golden(c.golden)) << out.str();
+    const StatusMail mail = StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder,
+                                         "office@example.org", LanguageOf(c.code));
+    EXPECT_EQ(mail.subject, c.subject);
+    EXPECT_EQ(mail.text.substr(0, mail.text.find("\r\n\r\n")),
+              out.str().substr(0, out.str().find('\n')) + "\r\n" + c.lateLine)
+        << mail.text;
+    std::ostringstream said;
+    for (int k : {1, 2, 4}) {
+        t.ctx.table.locations[static_cast<std::size_t>(k)].IPNUMBER = "127.0.0.1";
+        t.ctx.table.locations[static_cast<std::size_t>(k)].PORTNUMBER = "1";
+        t.ctx.list.setChecked(k, true);
+    }
+    KeepOnlyLateLocations(t.ctx, said);
+    EXPECT_EQ(said.str(), std::string(c.lateCall) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StatusLanguageTest,
+    ::testing::Values(
+        LanguageCase{"EN", "every_language.en.txt", "Tellaris 18-12-2026: 1 location late",
+                     "1 of 4 locations with AUTOSTART 1 is late, with nothing from yesterday or later.",
+                     "Late call: 1 of 3 locations to call is late, with nothing from yesterday or later: location 2 "
+                     "(Shop [008])"},
+        LanguageCase{"NL", "every_language.nl.txt", "Tellaris 18-12-2026: 1 locatie te laat",
+                     "1 van 4 locaties met AUTOSTART 1 is te laat, met niets van gisteren of later.",
+                     "Te laat bellen: 1 van 3 locaties om te bellen is te laat, met niets van gisteren of later: "
+                     "locatie 2 (Shop [008])"},
+        LanguageCase{"D", "every_language.d.txt", "Tellaris 18-12-2026: 1 Standort verspätet",
+                     "1 der 4 Standorte mit AUTOSTART 1 ist verspätet, ohne etwas von gestern oder später.",
+                     "Anruf der Verspäteten: 1 der 3 Standorte zum Anrufen ist verspätet, ohne etwas von gestern oder "
+                     "später: Standort 2 (Shop [008])"},
+        LanguageCase{
+            "FR", "every_language.fr.txt", "Tellaris 18-12-2026 : 1 site en retard",
+            "1 sur 4 sites avec AUTOSTART 1 est en retard, sans rien depuis hier.",
+            "Appel des retards : 1 sur 3 sites à appeler est en retard, sans rien depuis hier : site 2 (Shop [008])"}),
+    [](const auto& tested) { return std::string(tested.param.code); });
 
 }  // namespace
 }  // namespace tellaris::test

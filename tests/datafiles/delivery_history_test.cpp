@@ -122,52 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST(DeliveryHistoryTest, NamesTheNewestFileTheLatestDayAfterTodayAndPutsItAllInWords) {
+TEST(DeliveryHistoryTest, NamesTheNewestFileAndTheLatestDayAfterToday) {
     const DeliveryHistory h = DeliveryHistoryOf({"DF261216.007", "DF270105.007", "DF270102.007"}, Dec18);
     EXPECT_EQ(h.newestFile, "DF261216.007");
     ASSERT_TRUE(h.latest);
     EXPECT_EQ(DayText(*h.latest), "05-01-2027");
     EXPECT_EQ(h.laterDays, 2);
-    EXPECT_EQ(DeliveryHistoryText(h, "/b/", "\n"),
-              "newest day 16-12-2026, 2 nights old\n13 of the last 14 days missing: 04-12-2026 to 15-12-2026, "
-              "17-12-2026\n2 days dated after today, up to 05-01-2027");
-    EXPECT_EQ(DeliveryHistoryText(
-                  DeliveryHistoryOf(December({4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}), Dec18), "/b/"),
-              "newest day 17-12-2026, 1 night old; none of the last 14 days missing");
-    EXPECT_EQ(DeliveryHistoryText(DeliveryHistoryOf(std::vector<std::string>{}, Dec18), "/b/"),
-              "no day on file in /b/; 14 of the last 14 days missing: 04-12-2026 to 17-12-2026");
     EXPECT_FALSE(DayOfDayFile("DF26121x.007"));
     EXPECT_FALSE(DayOfDayFile("DF26"));
-}
-
-// The record of the last calls splits the missing days by what the memory held, and says how the last
-// attempt went; without a record its message stands in its place.
-TEST(DeliveryHistoryTest, MissingDaysOlderThanTheMemoryHeldAreLostAndTheLastAttemptFollows) {
-    const DeliveryHistory h = DeliveryHistoryOf(December({4, 5, 8, 9, 12, 13, 14, 15, 16}), Dec18);
-    LastCalls r;
-    r.attemptAt = LocalDateTime{2026, 12, 18, 2, 0, 13};
-    r.reason = "No connection!";
-    r.successAt = LocalDateTime{2026, 12, 16, 2, 1, 5};
-    r.memory =
-        MemoryDays{LocalDateTime{2026, 12, 16, 2, 0, 59},
-                   std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{7}},
-                   std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{15}}};
-    const LastCallsRead read{r, "", false, "/p/LastCalls/calls.007"};
-    EXPECT_EQ(DeliveryHistoryText(h, "/b/", "\n", &read),
-              "newest day 16-12-2026, 2 nights old\n5 of the last 14 days missing: 06-12-2026 (lost), 07-12-2026 "
-              "(still in the logger), 10-12-2026 to 11-12-2026 (still in the logger), 17-12-2026 (still in the "
-              "logger)\nlast attempt 18-12-2026 02:00:13 FAILED (No connection!)\nlast success 16-12-2026 "
-              "02:01:05\nthe logger held 07-12-2026 to 15-12-2026 on 16-12-2026");
-    r.attemptOk = true;
-    r.memory->oldest.reset();
-    r.memory->newest.reset();
-    EXPECT_EQ(LastCallsText({r, "", false, ""}),
-              "last attempt 18-12-2026 02:00:13 OK; the logger held no day on 16-12-2026");
-    const LastCallsRead missing{std::nullopt, "no calls on record yet (/p/LastCalls/calls.007)", true,
-                                "/p/LastCalls/calls.007"};
-    EXPECT_EQ(DeliveryHistoryText(h, "/b/", "; ", &missing),
-              "newest day 16-12-2026, 2 nights old; 5 of the last 14 days missing: 06-12-2026 to 07-12-2026, "
-              "10-12-2026 to 11-12-2026, 17-12-2026; no calls on record yet (/p/LastCalls/calls.007)");
 }
 
 using std::chrono::year_month_day;
@@ -252,28 +214,6 @@ TEST(PartDayHistoryTest, TheNamesAloneTakeEveryFileWhole) {
     const DayFileNames names = DayFilesInFolder(RealFiles(), folder.folder(), "007");
     EXPECT_EQ(DeliveryHistoryOf(RealFiles(), names, Dec18).newestFile, "");
     EXPECT_EQ(DeliveryHistoryOf(std::vector<std::string>(names), Dec18).newestFile, "DF261217.007");
-}
-
-TEST(PartDayHistoryTest, TheTextSaysThePartAndWhetherTheLoggerStillHoldsIt) {
-    TempDir folder;
-    for (int day = 4; day <= 16; ++day)
-        folder.write("DF2612" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ".007", DayFileUpTo("24:00"));
-    folder.write("DF261217.007", DayFileUpTo("00:30"));
-    const DeliveryHistory h =
-        DeliveryHistoryOf(RealFiles(), DayFilesInFolder(RealFiles(), folder.folder(), "007"), Dec18);
-    LastCalls r;
-    r.attemptAt = LocalDateTime{2026, 12, 18, 0, 30, 13};
-    r.reason = "No connection!";
-    r.successAt = LocalDateTime{2026, 12, 17, 0, 31, 5};
-    r.memory = MemoryDays{LocalDateTime{2026, 12, 17, 0, 30, 59},
-                          year_month_day{std::chrono::year{2026}, std::chrono::month{9}, std::chrono::day{11}},
-                          year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{17}}, 110};
-    const LastCallsRead read{r, "", false, "/p/LastCalls/calls.007"};
-    EXPECT_EQ(DeliveryHistoryText(h, "/b/", "\n", &read),
-              "newest day 16-12-2026, 2 nights old\n1 of the last 14 days missing: 17-12-2026 (part day, "
-              "00:00-00:30, still in the logger)\nlast attempt 18-12-2026 00:30:13 FAILED (No connection!)\nlast "
-              "success 17-12-2026 00:31:05\nthe logger held 11-09-2026 to 17-12-2026 on 17-12-2026\n110 days in the "
-              "logger not on file yet");
 }
 
 struct SpanCase {

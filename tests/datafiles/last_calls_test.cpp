@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "core/text.h"
 #include "datafiles/count_fixtures.h"
 #include "datafiles/delivery_history.h"
 #include "datafiles/last_calls.h"
@@ -26,7 +28,7 @@ LastCalls FailedAfterADownload() {
     LastCalls r;
     r.attemptAt = Night;
     r.attemptOk = false;
-    r.reason = "No connection!";
+    r.reason = AskBlockReason(4096);
     r.successAt = LocalDateTime{2026, 12, 16, 2, 1, 5, 0, 4};
     r.memory = MemoryDays{LocalDateTime{2026, 12, 16, 2, 0, 59, 0, 4}, Day(2026, 9, 11), Day(2026, 12, 15)};
     return r;
@@ -41,13 +43,14 @@ TEST(LastCallsTest, ARecordWrittenIsReadBackAsItWas) {
     EXPECT_EQ(path, home.folder() + "LastCalls/calls.007");
     EXPECT_EQ(ReadFile(path),
               "# The last calls of one location; rewritten at the end of each of its sessions.\n"
-              "attempt 2026-12-18 02:00:13\noutcome FAILED\nreason No connection!\nsuccess 2026-12-16 02:01:05\n"
+              "attempt 2026-12-18 02:00:13\noutcome FAILED\nreason ask datablock with startaddress 4096 failed\n"
+              "#cause ask-block 4096\nsuccess 2026-12-16 02:01:05\n"
               "download 2026-12-16 02:00:59\noldest 2026-09-11\nnewest 2026-12-15\n");
     const LastCallsRead read = ReadLastCalls(RealFiles(), path);
     ASSERT_TRUE(read.record) << read.problem;
     EXPECT_EQ(LastCallsBytes(*read.record), LastCallsBytes(written));
     EXPECT_EQ(read.record->attemptAt.weekday, 6);  // a Friday
-    EXPECT_EQ(read.record->reason, "No connection!");
+    EXPECT_EQ(read.record->reason, AskBlockReason(4096));
     ASSERT_TRUE(read.record->memory);
     EXPECT_EQ(*read.record->memory->oldest, Day(2026, 9, 11));
 }
@@ -63,10 +66,6 @@ TEST(LastCallsTest, TheDaysNotOnFileAreALineOfTheirOwn) {
     const LastCallsRead read = ParseLastCalls(bytes, "calls.007");
     ASSERT_TRUE(read.record) << read.problem;
     EXPECT_EQ(read.record->memory->notOnFile, 110);
-    EXPECT_EQ(LastCallsText(read),
-              "last attempt 18-12-2026 02:00:13 FAILED (No connection!); last success "
-              "16-12-2026 02:01:05; the logger held 11-09-2026 to 15-12-2026 on 16-12-2026; "
-              "110 days in the logger not on file yet");
     written.memory->notOnFile = 0;
     EXPECT_EQ(LastCallsBytes(written).find("notonfile"), std::string::npos);
     const LastCallsRead before = ParseLastCalls(
@@ -75,6 +74,35 @@ TEST(LastCallsTest, TheDaysNotOnFileAreALineOfTheirOwn) {
         "calls.007");
     ASSERT_TRUE(before.record) << before.problem;
     EXPECT_EQ(before.record->memory->notOnFile, 0);
+}
+
+// The reason is its English line, which the version before reads, and its name on a line that version
+// skips as a comment; it refuses every key it does not know.
+TEST(LastCallsTest, TheReasonIsItsEnglishLineAndItsNameOnALineTheVersionBeforeSkips) {
+    const std::string bytes = LastCallsBytes(FailedAfterADownload());
+    const std::vector<std::string> before = {"attempt", "outcome", "reason", "success", "download", "oldest", "newest"};
+    for (const std::string& line : TextLines(bytes)) {
+        if (line.starts_with("#")) continue;
+        EXPECT_NE(std::find(before.begin(), before.end(), line.substr(0, line.find(' '))), before.end()) << line;
+    }
+    EXPECT_NE(bytes.find("\n#cause ask-block 4096\n"), std::string::npos) << bytes;
+    // The name wins over the line; a name this version does not know, and a record of the version before
+    // without names, go by the English line; an unforeseen error keeps its words.
+    const auto reasonOf = [](const std::string& lines) {
+        const LastCallsRead read = ParseLastCalls("attempt 2026-12-18 02:00:13\noutcome FAILED\n" + lines, "calls.007");
+        EXPECT_TRUE(read.record) << read.problem;
+        return read.record ? read.record->reason : Reason{};
+    };
+    EXPECT_EQ(reasonOf("reason Receiving date/time failed!\n#cause ask-block 512\n"), AskBlockReason(512));
+    EXPECT_EQ(reasonOf("reason Receiving date/time failed!\n#cause ask-moon\n"), ReasonOf(ReasonKind::ReceiveClock));
+    EXPECT_EQ(reasonOf("reason Receiving date/time failed!\n"), ReasonOf(ReasonKind::ReceiveClock));
+    EXPECT_EQ(reasonOf("# a comment\nreason Port number 'x' is not a number\n"),
+              UnforeseenReason("Port number 'x' is not a number"));
+    EXPECT_EQ(reasonOf("reason ask datablock with startaddress 4096 failed\n"), AskBlockReason(4096));
+    LastCalls unforeseen = FailedAfterADownload();
+    unforeseen.reason = UnforeseenReason("socket gone");
+    EXPECT_EQ(LastCallsBytes(unforeseen).find("#cause"), std::string::npos);
+    EXPECT_EQ(ParseLastCalls(LastCallsBytes(unforeseen), "calls.007").record->reason, unforeseen.reason);
 }
 
 TEST(LastCallsTest, AMissingRecordIsAMessageNamingTheFile) {
@@ -188,18 +216,19 @@ TEST(LastCallsTest, TheRecordIsFlushedBeforeItReplacesTheEarlierOneAndAFailedFlu
 TEST(LastCallsTest, ASessionUpdatesTheAttemptAndKeepsWhatItDidNotReach) {
     const LocalDateTime next{2026, 12, 19, 4, 30, 2};
     // A failure before the download keeps the last success and the memory's days.
-    const LastCalls failed = AfterSession(FailedAfterADownload(), next, false, "No\r\nanswer", std::nullopt);
+    const LastCalls failed =
+        AfterSession(FailedAfterADownload(), next, false, UnforeseenReason("No\r\nanswer"), std::nullopt);
     EXPECT_EQ(RecordTimeText(failed.attemptAt), "2026-12-19 04:30:02");
-    EXPECT_EQ(failed.reason, "No  answer");
+    EXPECT_EQ(failed.reason, UnforeseenReason("No  answer"));
     EXPECT_EQ(RecordTimeText(*failed.successAt), "2026-12-16 02:01:05");
     EXPECT_EQ(*failed.memory->newest, Day(2026, 12, 15));
     // A success with a download takes its days and clears the reason; the first record starts from nothing.
     const MemoryDays held{next, Day(2026, 9, 14), Day(2026, 12, 18)};
     for (const std::optional<LastCalls>& before :
          {std::optional<LastCalls>(FailedAfterADownload()), std::optional<LastCalls>()}) {
-        const LastCalls ok = AfterSession(before, next, true, "", held);
+        const LastCalls ok = AfterSession(before, next, true, ReasonOf(ReasonKind::ReceiveClock), held);
         EXPECT_TRUE(ok.attemptOk);
-        EXPECT_EQ(ok.reason, "");
+        EXPECT_TRUE(ok.reason.empty());
         EXPECT_EQ(RecordTimeText(*ok.successAt), "2026-12-19 04:30:02");
         EXPECT_EQ(*ok.memory->oldest, Day(2026, 9, 14));
     }

@@ -276,8 +276,7 @@ TEST_P(StepBatchFailure, ALostCopyFailsTheSessionWithTheSameLines) {
     StepDayFilesFromMemory(ctx(), 1);
 
     EXPECT_EQ(ses().step, Step::Failed);
-    EXPECT_EQ(std::string(ses().failure.messages.message1), " Saving files failed! (");
-    EXPECT_EQ(std::string(ses().failure.messages.message2), " Saving files failed! ");
+    EXPECT_EQ(ses().failure.reason, ReasonOf(ReasonKind::SaveFiles));
     EXPECT_EQ(ctx().list.text(1, Column::DF), "3");
     expectNoEventsWhileFilesAreOpen();
     const std::string text = log();

@@ -54,7 +54,7 @@ protected:
         // East Bridge's last call failed; its last download held the days from 5 nights ago on.
         LastCalls record;
         record.attemptAt = Moment(RunDay, 2);
-        record.reason = "no connection: refused or broken off";
+        record.reason = UnforeseenReason("no connection: refused or broken off");
         record.successAt = Moment(RunDay - days{3}, 2);
         record.memory =
             MemoryDays{Moment(RunDay - days{3}, 2), year_month_day{RunDay - days{5}}, year_month_day{RunDay - days{3}}};

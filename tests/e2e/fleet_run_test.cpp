@@ -191,7 +191,8 @@ TEST_F(FleetRun, APortThatIsNoPortLeavesItsLocationOutAndTheOthersAreCalled) {
         r.err,
         "Orvelle.ini location 2 (Simulated logger 2 [102]): PORTNUMBER value 'abc' is not a port from 1 to 65535: "
         "the location is not called\n");
-    EXPECT_TRUE(Contains(r.out, "\n2 locations called: 2 OK, 0 failed\n")) << r.out;
+    // The closing lines follow LANGUAGE; the check's message keeps its words.
+    EXPECT_TRUE(Contains(r.out, "\n2 locaties gebeld: 2 OK, 0 mislukt\n")) << r.out;
     EXPECT_TRUE(Contains(log(), "   Session closed!\r\n"));
     EXPECT_FALSE(Contains(log(), "Session closed with errors"));
     EXPECT_TRUE(Contains(sim->stop(), "served 2 connections"));

@@ -67,14 +67,14 @@ TEST_F(LastCallRecordTest, EachSessionEndRecordsItsAttemptAndWhatTheMemoryHeld) 
 
     const LastCalls empty = record(2);
     EXPECT_FALSE(empty.attemptOk);
-    EXPECT_EQ(empty.reason, "Saving DF files failed");
+    EXPECT_EQ(empty.reason, ReasonOf(ReasonKind::SaveDayFiles));
     EXPECT_FALSE(empty.successAt);
     ASSERT_TRUE(empty.memory);
     EXPECT_FALSE(empty.memory->oldest);
 
     const LastCalls away = record(3);
     EXPECT_FALSE(away.attemptOk);
-    EXPECT_EQ(away.reason, "Connection with corvexlogger failed (IP)!");
+    EXPECT_EQ(away.reason, ReasonOf(ReasonKind::Connect));
     EXPECT_FALSE(away.memory);
 }
 
@@ -170,7 +170,7 @@ TEST_F(LastCallRecordTest, TheErrorExitRecordsItsLocationBeforeTheRunsLastLine) 
         const LastCallsRead read = ReadLastCalls(RealFiles(), broken);
         ASSERT_TRUE(read.record) << read.problem;
         EXPECT_FALSE(read.record->attemptOk);
-        EXPECT_EQ(read.record->reason, "socket gone");
+        EXPECT_EQ(read.record->reason, UnforeseenReason("socket gone"));
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(LastCallRecordTest, RecordsSavedOnTheSaveThreadAreOnDiskAndTheirFailuresL
     run();
     EXPECT_FALSE(record(1).attemptOk);
     EXPECT_TRUE(record(1).successAt);
-    EXPECT_EQ(record(2).reason, "Connection with corvexlogger failed (IP)!");
+    EXPECT_EQ(record(2).reason, ReasonOf(ReasonKind::Connect));
     ctx.platform.saves = &t.saves;
 }
 
@@ -211,7 +211,7 @@ TEST_F(LastCallRecordTest, ASecondSessionBuildsOnTheRecordStillBeingSaved) {
     };
     run();
     const LastCalls r = record(1);
-    EXPECT_EQ(r.reason, "Connection with corvexlogger failed (IP)!");
+    EXPECT_EQ(r.reason, ReasonOf(ReasonKind::Connect));
     EXPECT_TRUE(r.memory) << LastCallsBytes(r);
     ctx.platform.saves = &t.saves;
 }

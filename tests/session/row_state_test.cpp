@@ -2,6 +2,7 @@
 #include <set>
 
 #include "session/row_state.h"
+#include "session/step_support.h"
 #include "session/run_summary.h"
 #include "session_fixture.h"
 
@@ -44,21 +45,31 @@ TEST(RowStateTest, TheSessionDecides) {
     }
 }
 
-TEST(RowStateTest, TheReasonIsTheFailingStepsMessageOrItsOwnWords) {
+TEST(RowStateTest, TheReasonIsTheFailingStepsOrTheErrorsOwnWords) {
     LocationSession ses;
-    ses.failure = {Step::ReceiveClock, {" Receiving date/time failed! (", " Receiving date/time failed! "}, {}};
+    ses.failure = {Step::ReceiveClock, ReasonOf(ReasonKind::ReceiveClock)};
     for (Outcome outcome : {Outcome::None, Outcome::Ok}) {
         ses.outcome = outcome;
-        EXPECT_EQ(FailureText(ses, "boom"), "");
+        EXPECT_TRUE(LastFailure(ses, "boom").empty());
     }
     for (Outcome outcome : {Outcome::CalledAgain, Outcome::Failed}) {
         ses.outcome = outcome;
-        EXPECT_EQ(FailureText(ses, "boom"), "Receiving date/time failed!");
+        EXPECT_EQ(ReasonText(LastFailure(ses, "boom")), "Receiving date/time failed!");
     }
-    ses.failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
-    EXPECT_EQ(FailureText(ses, "boom"), "Date/time still wrong after set date/time!");
+    ses.failure = {Step::AskBlock, AskBlockReason(4096)};
+    EXPECT_EQ(ReasonText(LastFailure(ses, "boom")), "ask datablock with startaddress 4096 failed");
     ses.outcome = Outcome::ErrorExit;
-    EXPECT_EQ(FailureText(ses, "Port number 'x' is not a number"), "Port number 'x' is not a number");
+    EXPECT_EQ(LastFailure(ses, "Port number 'x' is not a number"), UnforeseenReason("Port number 'x' is not a number"));
+}
+
+// The failure lines of the session log and the analysis report are made from the reason's English text.
+TEST(RowStateTest, TheFailureLinesOfAReason) {
+    const FailureLines clock = FailureLinesOf(ReasonOf(ReasonKind::ReceiveClock));
+    EXPECT_EQ(clock.log, " Receiving date/time failed! (");
+    EXPECT_EQ(clock.report, " Receiving date/time failed! ");
+    const FailureLines pointer = FailureLinesOf(ReasonOf(ReasonKind::ReceivePointer));
+    EXPECT_EQ(pointer.log, " receiving pointer for today failed (");
+    EXPECT_EQ(pointer.report, " receiving pointer for today failed");
 }
 
 TEST_F(SessionTest, ARunGoesFromWaitingOverRunningToItsOutcome) {
@@ -89,7 +100,7 @@ TEST_F(SessionTest, ARunGoesFromWaitingOverRunningToItsOutcome) {
     EXPECT_TRUE(seen.count({2, RowState::CalledAgain})) << "while the run went on";
     EXPECT_EQ(RowStateOf(session(1), ctx.run.Running), RowState::Ok);
     EXPECT_EQ(RowStateOf(session(2), ctx.run.Running), RowState::Failed) << "the run is over";
-    EXPECT_EQ(FailureText(session(2), ctx.run.ErrorText), "Connection with corvexlogger failed (IP)!");
+    EXPECT_EQ(LastFailure(session(2), ctx.run.ErrorText), ReasonOf(ReasonKind::Connect));
     EXPECT_EQ(RowStateOf(session(3), ctx.run.Running), RowState::Ok);
 }
 
@@ -115,7 +126,6 @@ TEST_F(SessionTest, ARerunInALaterRoundCountsOnceByItsLastOutcome) {
     EXPECT_EQ(end.failed, 1);
     EXPECT_EQ(end.stopped, 0);
     EXPECT_EQ(end.round, 0) << "no run is going";
-    EXPECT_EQ(SummaryLine(end), "3 locations called: 2 OK, 1 failed");
     bool sawRoundTwo = false;
     for (const RunSummary& s : seen) {
         EXPECT_EQ(s.called, s.waiting + s.running + s.ok + s.calledAgain + s.failed) << "each location once";
@@ -123,10 +133,6 @@ TEST_F(SessionTest, ARerunInALaterRoundCountsOnceByItsLastOutcome) {
         sawRoundTwo = sawRoundTwo || s.round == 2;
     }
     EXPECT_TRUE(sawRoundTwo);
-    EXPECT_EQ(SummaryLine({4, 0, 0, 1, 0, 1, 2, 0, 1, false}), "4 locations called: 1 OK, 1 failed, 2 stopped");
-    EXPECT_EQ(SummaryLine({1, 0, 0, 1, 0, 0, 0, 0, 1, false}), "1 location called: 1 OK, 0 failed");
-    EXPECT_EQ(SummaryLine({12, 0, 0, 0, 0, 1, 0, 0, 1, false, 11}),
-              "12 locations to call: 0 OK, 1 failed, 11 not called");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "session/link.h"
+#include "session/step_support.h"
 #include "core/list_cell.h"
 #include "session/run_loop.h"
 #include "session_fixture.h"
@@ -369,8 +370,8 @@ TEST_P(FaultTest, RetriesWithinItsLimitThenFailsTheSessionWithItsMark) {
     EXPECT_EQ(session(1).outcome, Outcome::CalledAgain);
     EXPECT_GE(session(1).failure.step, Step::TakeSocket);
     EXPECT_LT(session(1).failure.step, Step::Succeeded);
-    if (std::string(c.logLine).find("datablock") == std::string::npos) {
-        EXPECT_EQ(std::string(session(1).failure.messages.message1), c.logLine);
+    if (*c.logLine && std::string(c.logLine).find("datablock") == std::string::npos) {
+        EXPECT_EQ(FailureLinesOf(session(1).failure.reason).log, c.logLine);
     }
     EXPECT_EQ(ctx.run.ErrorText, "");
     EXPECT_EQ(column(2, Column::TotalOK), "OK");

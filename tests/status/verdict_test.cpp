@@ -37,7 +37,7 @@ TEST_P(VerdictTable, EveryOutputNamesTheLocationByOneRule) {
         l.calls.record = record;
     }
     RunFigures run;
-    if (c.thisRun) run.called.push_back({3, *c.thisRun, ""});
+    if (c.thisRun) run.called.push_back({3, *c.thisRun, {}});
     const RunFigures* figures = c.thisRun ? &run : nullptr;
     EXPECT_EQ(VerdictOf(l, figures), c.verdict);
     EXPECT_EQ(VerdictWords(l, c.verdict), c.words);

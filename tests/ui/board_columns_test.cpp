@@ -59,12 +59,11 @@ protected:
         t.home.write("Orvelle.ini", book);
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
-        const char* reasons[] = {"Receiving date/time after set date/time failed!",
-                                 "Not ACK received for set Date/time!", "Connection with corvexlogger failed (IP)!",
-                                 "Location code replies stayed damaged!"};
+        const ReasonKind reasons[] = {ReasonKind::ReceiveClockAfterSet, ReasonKind::SetClockNoAck, ReasonKind::Connect,
+                                      ReasonKind::CodeDamaged};
         for (int k = 1; k <= 4; ++k) {
             t.ctx.list.setChecked(k, true);
-            t.ctx.run.session(k).failure = {Step::CheckClock, {}, reasons[k - 1]};
+            t.ctx.run.session(k).failure = {Step::CheckClock, ReasonOf(reasons[k - 1])};
             SetOutcome(t.ctx, k, Outcome::Failed);
             t.ctx.list.set(k, Column::DateTime, Cell::clock(28, 12, 26, 23, 58));
         }

@@ -152,7 +152,7 @@ TEST_F(CountsWindowTest, TheStripMarksMissingDaysStillInTheLoggerAndLostOnes) {
     const MemoryDays held{
         {2026, 12, 17, 2, 0, 0, 0, 4}, std::chrono::year{2026} / 12 / 1, std::chrono::year{2026} / 12 / 17};
     ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "007",
-                               AfterSession(std::nullopt, {2026, 12, 17, 2, 0, 0, 0, 4}, true, "", held)));
+                               AfterSession(std::nullopt, {2026, 12, 17, 2, 0, 0, 0, 4}, true, {}, held)));
     CountsWindow window(t.ctx, 1);
     // Cell 59 is 18-12-2026, cell 42 is 01-12-2026.
     EXPECT_EQ(window.StripDays->fateOf(50), MissingDayFate::StillInLogger);
@@ -220,7 +220,7 @@ TEST_F(CountsWindowTest, EveryTextOfTheWindowIsInItsLanguageWhereATranslationExi
     writeDay(16);
     writeDay(17, 2);
     t.clock.setWall({2026, 12, 18, 8, 0, 0, 0, 5});
-    const std::vector<const char*> english = test::AllCountsTexts(CountsTextsFor(""));
+    const std::vector<const char*> english = test::AllCountsTexts(CountsTextsFor(Language::English));
     for (const char* language : {"NL", "D", "FR"}) {
         SCOPED_TRACE(language);
         t.ctx.settings.LANGUAGE = language;
@@ -232,7 +232,7 @@ TEST_F(CountsWindowTest, EveryTextOfTheWindowIsInItsLanguageWhereATranslationExi
         for (const QAbstractSeries* series : window.chart()->series()) shown << series->name();
         for (StripDay kind : StripDayKinds) shown << window.StripDays->keyText(kind);
         for (int i = 0; i < DayStrip::StripDays; ++i) shown << window.StripDays->dayTip(i);
-        const std::vector<const char*> own = test::AllCountsTexts(CountsTextsFor(language));
+        const std::vector<const char*> own = test::AllCountsTexts(CountsTextsFor(LanguageOf(language)));
         ASSERT_EQ(own.size(), english.size());
         for (std::size_t k = 0; k < english.size(); ++k) {
             if (std::string(own[k]) == english[k]) continue;  // the same word in both, such as "interval"
@@ -247,8 +247,9 @@ TEST_F(CountsWindowTest, EveryTextOfTheWindowIsInItsLanguageWhereATranslationExi
                     EXPECT_FALSE(text.contains(word)) << words.toStdString() << " in " << text.toStdString();
             }
         }
-        EXPECT_TRUE(shown.contains(QString::fromUtf8(CountsTextsFor(language).column).arg(3) + QStringLiteral(" (") +
-                                   QString::fromUtf8(CountsTextsFor(language).directionOut) + QStringLiteral(")")));
+        EXPECT_TRUE(shown.contains(
+            QString::fromUtf8(CountsTextsFor(LanguageOf(language)).column).arg(3) + QStringLiteral(" (") +
+            QString::fromUtf8(CountsTextsFor(LanguageOf(language)).directionOut) + QStringLiteral(")")));
     }
 }
 

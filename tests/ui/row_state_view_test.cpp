@@ -55,8 +55,7 @@ protected:
         session(3).AdmittedRound = 1;
         t.ctx.run.Running = true;
         SetOutcome(t.ctx, 4, Outcome::Ok);
-        session(5).failure = {
-            Step::ReceiveClock, {" Receiving date/time failed! (", " Receiving date/time failed! "}, {}};
+        session(5).failure = {Step::ReceiveClock, ReasonOf(ReasonKind::ReceiveClock)};
         SetOutcome(t.ctx, 5, Outcome::CalledAgain);
         t.ctx.run.ErrorText = "Port number 'x' is not a number";
         session(6).outcome = Outcome::ErrorExit;
@@ -88,7 +87,7 @@ TEST_F(RowStateViewTest, EachStateHasItsColourWeightSymbolAndNameAndTheTextsStay
         "nothing on file", "", "", "", "Receiving date/time failed!", "Port number 'x' is not a number"};
     for (int r = 0; r < 6; ++r) {
         const RowState state = States[r];
-        SCOPED_TRACE(RowStateName(state, ""));
+        SCOPED_TRACE(RowStateName(state, Language::English));
         const RowStateLook look = LookOf(state);
         for (int c = 1; c <= 13; ++c) {
             EXPECT_EQ(cell(r, c).data(Qt::BackgroundRole).value<QColor>(), look.background);
@@ -112,7 +111,7 @@ TEST_F(RowStateViewTest, EachStateHasItsColourWeightSymbolAndNameAndTheTextsStay
         EXPECT_FALSE(cell(r, 1).data(Qt::FontRole).value<QFont>().bold()) << "the name keeps its width";
         EXPECT_EQ(cell(r, 12).data(Qt::FontRole).value<QFont>().family(), window->LsvLokatie->font().family());
         // The state and the reason lead the tooltip of every cell; the delivery history follows them.
-        QString lead = QString::fromStdString(RowStateName(state, ""));
+        QString lead = QString::fromStdString(RowStateName(state, Language::English));
         if (!reasons[r].isEmpty()) lead += QLatin1Char('\n') + reasons[r];
         for (const QModelIndex& index : {cell(r, 5), stateCell(r)})
             EXPECT_TRUE(index.data(Qt::ToolTipRole).toString().startsWith(lead + QLatin1Char('\n')))
@@ -133,15 +132,15 @@ TEST_F(RowStateViewTest, ColoursAndSymbolsDifferFromStateToStateAndThePaintedRow
         const QImage image = StateSymbol(state, 14).toImage();
         symbols.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
         // The symbol carries the full hue; the row only a soft fill of it, lighter than the hue.
-        EXPECT_EQ(image.pixelColor(2, 2), look.hue) << RowStateName(state, "");
-        EXPECT_GT(look.background.lightness(), look.hue.lightness()) << RowStateName(state, "");
-        EXPECT_GE(look.background.lightness(), 160) << RowStateName(state, "");
+        EXPECT_EQ(image.pixelColor(2, 2), look.hue) << RowStateName(state, Language::English);
+        EXPECT_GT(look.background.lightness(), look.hue.lightness()) << RowStateName(state, Language::English);
+        EXPECT_GE(look.background.lightness(), 160) << RowStateName(state, Language::English);
         // Black text on every background stays readable: a contrast of at least 4.5 to 1.
         for (const QColor& b : {look.background, look.hue}) {
             auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
             const double luminance =
                 0.2126 * channel(b.redF()) + 0.7152 * channel(b.greenF()) + 0.0722 * channel(b.blueF());
-            EXPECT_GE((luminance + 0.05) / 0.05, 4.5) << RowStateName(state, "");
+            EXPECT_GE((luminance + 0.05) / 0.05, 4.5) << RowStateName(state, Language::English);
         }
     }
     EXPECT_EQ(hues.size(), 6u);
@@ -158,7 +157,8 @@ TEST_F(RowStateViewTest, ColoursAndSymbolsDifferFromStateToStateAndThePaintedRow
     const QImage shot = window->LsvLokatie->viewport()->grab().toImage();
     for (int r = 1; r < 6; ++r) {
         const QRect rect = window->LsvLokatie->visualRect(cell(r, 7));  // "Set D/T": empty in every row
-        EXPECT_EQ(shot.pixelColor(rect.center()), LookOf(States[r]).background) << RowStateName(States[r], "");
+        EXPECT_EQ(shot.pixelColor(rect.center()), LookOf(States[r]).background)
+            << RowStateName(States[r], Language::English);
     }
 }
 
@@ -172,15 +172,15 @@ TEST_F(RowStateViewTest, EveryBoardStateHasItsOwnFillSymbolAndLegendEntry) {
         fills.insert(look.background.rgb());
         const QImage image = StateSymbol(state, StateSymbolSize).toImage();
         symbols.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
-        EXPECT_GT(look.background.lightness(), look.hue.lightness()) << BoardStateName(state, "");
-        EXPECT_GE(look.background.lightness(), 160) << BoardStateName(state, "");
+        EXPECT_GT(look.background.lightness(), look.hue.lightness()) << BoardStateName(state, Language::English);
+        EXPECT_GE(look.background.lightness(), 160) << BoardStateName(state, Language::English);
     }
     const std::size_t count = std::size(BoardStates);
     EXPECT_EQ(fills.size(), count);
     EXPECT_EQ(symbols.size(), count);
     for (const char* language : {"", "NL", "D", "FR"}) {
         std::set<std::string> names;
-        for (BoardState state : BoardStates) names.insert(BoardStateName(state, language));
+        for (BoardState state : BoardStates) names.insert(BoardStateName(state, LanguageOf(language)));
         EXPECT_EQ(names.size(), count) << language;
     }
     const auto entries = window->findChild<RowStateLegend*>()->findChildren<QLabel*>(QStringLiteral("LegendSymbol"));
@@ -273,7 +273,7 @@ TEST_F(RowStateViewTest, TheEndOfARunShowsItsEndStates) {
     EXPECT_EQ(states->stateOf(2), RowState::Stopped) << "interrupted";
     EXPECT_EQ(states->stateOf(3), RowState::Ok);
     EXPECT_EQ(states->stateOf(4), RowState::Failed) << "its last session failed";
-    EXPECT_EQ(states->reasonOf(4), "Receiving date/time failed!");
+    EXPECT_EQ(states->reasonOf(4), ReasonOf(ReasonKind::ReceiveClock));
     EXPECT_EQ(states->stateOf(5), RowState::Failed);
     EXPECT_EQ(states->stateOf(0), RowState::None);
     t.ctx.platform.runView->runEnded();

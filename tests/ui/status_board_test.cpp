@@ -41,9 +41,9 @@ protected:
         // Late's last call failed; Fresh's succeeded.
         const LocalDateTime night{2026, 12, 18, 2, 14, 0, 0, 5};
         ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Late",
-                                   AfterSession(std::nullopt, night, false, "Receiving date/time failed!", {})));
+                                   AfterSession(std::nullopt, night, false, ReasonOf(ReasonKind::ReceiveClock), {})));
         ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Fresh",
-                                   AfterSession(std::nullopt, night, true, "", {})));
+                                   AfterSession(std::nullopt, night, true, {}, {})));
         window = std::make_unique<FrmTellaris>(t.ctx);
         window->Load();
         window->show();
@@ -89,7 +89,7 @@ TEST_P(StatusBoardTest, BeforeARunEachStateCellShowsItsDeliveriesAndTheLateOnesI
 
 TEST_P(StatusBoardTest, TheFilterShowsTheProblemsAndTheButtonChecksThemAndOnlyThem) {
     for (int k = 1; k <= 4; ++k) t.ctx.list.setChecked(k, true);
-    t.ctx.run.session(4).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+    t.ctx.run.session(4).failure = {Step::CheckClock, ReasonOf(ReasonKind::ClockStillWrong)};
     SetOutcome(t.ctx, 4, Outcome::Failed);  // a row the last run called and failed
 
     problemsOnly()->setChecked(true);
@@ -154,7 +154,7 @@ TEST_P(StatusBoardTest, TheFilterFollowsTheRowsLiveAndNoRowChangesHeight) {
     t.ctx.run.session(2).step = Step::TakeSocket;
     t.ctx.platform.runView->runStarted();
     EXPECT_EQ(shown()->rowCount(), 0) << "waiting and running rows";
-    t.ctx.run.session(1).failure = {Step::ReceiveClock, {}, "Receiving date/time failed!"};
+    t.ctx.run.session(1).failure = {Step::ReceiveClock, ReasonOf(ReasonKind::ReceiveClock)};
     SetOutcome(t.ctx, 1, Outcome::CalledAgain);
     EXPECT_EQ(shownNames(), (QStringList{"Fresh  [Fresh]"}));
     problemsOnly()->setChecked(false);

@@ -16,11 +16,9 @@
 #include "ui/counts_window.h"
 #include "ui/counts_texts_walk.h"
 #include "ui/counts_window_texts.h"
-#include "ui/delivery_texts.h"
-#include "ui/delivery_texts.h"
+#include "status/delivery_texts.h"
 #include "ui/frm_tellaris.h"
 #include "ui/qt_widgets_app.h"
-#include "ui/reason_texts.h"
 
 namespace tellaris {
 namespace {
@@ -59,7 +57,7 @@ protected:
         t.home.write("LastCalls/calls.Kiosk", "outcome maybe\n");
         // Hall's last call failed, and its memory held days from 01-12-2026 on.
         LastCalls hall =
-            AfterSession(std::nullopt, {2026, 12, 18, 2, 14, 0, 0, 5}, false, "Receiving date/time failed!",
+            AfterSession(std::nullopt, {2026, 12, 18, 2, 14, 0, 0, 5}, false, ReasonOf(ReasonKind::ReceiveClock),
                          MemoryDays{{}, std::chrono::year{2026} / 12 / 1, {}});
         ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder, "Hall", hall));
         window = std::make_unique<FrmTellaris>(t.ctx);
@@ -69,15 +67,14 @@ protected:
     }
 
     void failedRun() {
-        t.ctx.run.session(1).failure = {
-            Step::ReceiveClock, {" Receiving date/time failed! (", " Receiving date/time failed! "}, {}};
+        t.ctx.run.session(1).failure = {Step::ReceiveClock, ReasonOf(ReasonKind::ReceiveClock)};
         SetOutcome(t.ctx, 1, Outcome::Failed);
-        t.ctx.run.session(2).failure = {Step::CheckClock, {}, "Date/time still wrong after set date/time!"};
+        t.ctx.run.session(2).failure = {Step::CheckClock, ReasonOf(ReasonKind::ClockStillWrong)};
         SetOutcome(t.ctx, 2, Outcome::CalledAgain);
         t.ctx.run.session(3).Active = true;
         t.ctx.run.session(3).AdmittedRound = 1;
         t.ctx.run.session(4).Active = true;
-        t.ctx.run.session(5).failure = {Step::WaitConnected, {}, "ask datablock with startaddress 512 failed"};
+        t.ctx.run.session(5).failure = {Step::WaitConnected, AskBlockReason(512)};
         SetOutcome(t.ctx, 5, Outcome::Failed);
         t.ctx.run.Rounds = 2;
         t.ctx.run.Round = 1;
@@ -105,10 +102,10 @@ protected:
         for (const QAbstractButton* button : counts.findChildren<QAbstractButton*>())
             if (button->objectName() != QStringLiteral("CmdClose")) texts << button->text();
         // The strip of days paints its caption and names its days in tooltips.
-        const CountsWindowTexts& strip = CountsTextsFor(GetParam());
+        const CountsWindowTexts& strip = CountsTextsFor(LanguageOf(GetParam()));
         for (const char* text : test::AllCountsTexts(strip)) texts << QString::fromUtf8(text);
         for (MissingDayFate fate : {MissingDayFate::StillInLogger, MissingDayFate::Lost, MissingDayFate::Unknown})
-            texts << QString::fromStdString(MissingDayText("17-12-2026", fate, GetParam()));
+            texts << QString::fromStdString(MissingDayText("17-12-2026", fate, LanguageOf(GetParam())));
         return texts;
     }
 
@@ -135,61 +132,31 @@ TEST_P(WindowLanguageTest, BeforeDuringAndAfterARunTheWindowSpeaksItsLanguageOnl
     const QStringList after = shownTexts();
     expectNoEnglish(after);
     EXPECT_TRUE(after.join('\n').contains(
-        QString::fromStdString(ReasonText("Date/time still wrong after set date/time!", GetParam()))));
+        QString::fromStdString(ReasonText(ReasonOf(ReasonKind::ClockStillWrong), LanguageOf(GetParam())))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowLanguageTest, ::testing::Values("NL", "D", "FR"),
                          [](const ::testing::TestParamInfo<const char*>& tested) { return std::string(tested.param); });
 
-// Every reason a step gives has its words in each language.
+// Every reason a step gives has its text and its few words in each language, made from its kind.
 TEST(ReasonTextTest, EveryReasonOfTheStepsIsTranslated) {
-    const char* const reasons[] = {"Connection with corvexlogger failed (IP)!",
-                                   "Open socked failed!",
-                                   "Ask for location code failed!",
-                                   "Receiving location code failed!",
-                                   "Location code replies stayed damaged!",
-                                   "Ask for date/time failed!",
-                                   "Receiving date/time failed!",
-                                   "Date/time replies stayed damaged!",
-                                   "Set date/time failed!",
-                                   "Not ACK received for set Date/time!",
-                                   "Ask date/time after set date/time failed!",
-                                   "Receiving date/time after set date/time failed!",
-                                   "Date/time still wrong after set date/time!",
-                                   "ask for memsize failed!",
-                                   "Receiving memsize failed!",
-                                   "Memsize replies stayed damaged!",
-                                   "Receiving memory block failed!",
-                                   "Memory block replies stayed damaged!",
-                                   "ask pointer for today failed!",
-                                   "receiving pointer for today failed",
-                                   "Pointer replies for today stayed damaged!",
-                                   "Saving DF files failed",
-                                   "Saving MA files failed",
-                                   "Saving files failed!",
-                                   "ask for size TDO failed!",
-                                   "Receiving size for TDO failed!",
-                                   "Size replies for TDO stayed damaged!",
-                                   "Size for TDO without interval length!",
-                                   "Size for TDO does not fit its time span!",
-                                   "ask for TDO data failed!",
-                                   "Receiving TDO data failed!",
-                                   "TDO data replies stayed damaged!",
-                                   "Make DF-TDO file failed!",
-                                   "Make MA-TDO file failed!",
-                                   "ask datablock with startaddress 4096 failed"};
-    for (const char* language : {"NL", "D", "FR"}) {
-        for (const char* reason : reasons) {
-            const std::string shown = ReasonText(reason, language);
-            EXPECT_FALSE(EnglishWord.match(QString::fromStdString(shown).toLower()).hasMatch())
-                << language << ": " << shown;
+    for (const Language language : {Language::Dutch, Language::German, Language::French}) {
+        for (const ReasonKind kind : StepReasonKinds()) {
+            const Reason reason = kind == ReasonKind::AskBlock ? AskBlockReason(4096) : ReasonOf(kind);
+            for (const std::string& shown : {ReasonText(reason, language), ReasonWord(reason, language)}) {
+                EXPECT_FALSE(shown.empty()) << ReasonKey(reason);
+                EXPECT_NE(shown, ReasonText(reason)) << ReasonKey(reason);
+                EXPECT_FALSE(EnglishWord.match(QString::fromStdString(shown).toLower()).hasMatch())
+                    << static_cast<int>(language) << ": " << shown;
+            }
         }
     }
-    EXPECT_EQ(ReasonText("ask datablock with startaddress 4096 failed", "D"),
+    EXPECT_EQ(ReasonText(AskBlockReason(4096), Language::German),
               "Anfrage des Speicherblocks ab Adresse 4096 fehlgeschlagen");
-    EXPECT_EQ(ReasonText("Receiving date/time failed!", ""), "Receiving date/time failed!");
-    EXPECT_EQ(ReasonText("Receiving date/time failed!", "DL"), "Receiving date/time failed!");
-    EXPECT_EQ(ReasonText("socket gone", "NL"), "socket gone") << "an unforeseen error's own text";
+    EXPECT_EQ(ReasonText(ReasonOf(ReasonKind::ReceiveClock), LanguageOf("")), "Receiving date/time failed!");
+    EXPECT_EQ(ReasonText(ReasonOf(ReasonKind::ReceiveClock), LanguageOf("DL")), "Receiving date/time failed!");
+    EXPECT_EQ(ReasonText(UnforeseenReason("socket gone"), Language::Dutch), "socket gone")
+        << "an unforeseen error's own text";
 }
 
 }  // namespace
