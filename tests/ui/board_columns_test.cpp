@@ -4,6 +4,7 @@
 #include <QTreeView>
 
 #include "core/list_cell.h"
+#include "core/reason.h"
 #include "datafiles/last_calls.h"
 #include "fakes/more/saved_last_calls.h"
 #include "fakes/fake_platform.h"
@@ -133,9 +134,8 @@ protected:
         book += "[LOCATION]\nLOCATIONCODE=1001\nNAME=Simulated logger twin\nAUTOSTART=1\n";
         t.home.write("Orvelle.ini", book);
         t.home.write("backup/1002/DF261214.1002", "\"1002\"\r\n");
-        const char* reasons[] = {"Receiving date/time after set date/time failed!",
-                                 "Not ACK received for set Date/time!", "Connection with corvexlogger failed (IP)!",
-                                 "Location code replies stayed damaged!"};
+        const Reason reasons[] = {ReasonOf(ReasonKind::ReceiveClockAfterSet), ReasonOf(ReasonKind::SetClockNoAck),
+                                  ReasonOf(ReasonKind::Connect), ReasonOf(ReasonKind::CodeDamaged)};
         const LocalDateTime night{2026, 12, 18, 2, 14, 0, 0, 5};
         for (int k = 1; k <= 4; ++k)
             ASSERT_FALSE(SaveLastCalls(*t.ctx.platform.files, t.ctx.platform.program.programFolder,
