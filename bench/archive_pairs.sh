@@ -40,7 +40,7 @@ fi
 
 empty_archive() {
   [ "$kind" = postgresql ] || return 0
-  "$pgbin/dropdb" -h "$server/socket" -U tellaris --if-exists counts
+  PGOPTIONS="-c client_min_messages=warning" "$pgbin/dropdb" -h "$server/socket" -U tellaris --if-exists counts
   "$pgbin/createdb" -h "$server/socket" -U tellaris counts
 }
 
