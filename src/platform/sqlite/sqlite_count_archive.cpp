@@ -150,16 +150,6 @@ void CheckSchema(sqlite3* db) {
         throw std::runtime_error("its schema is version " + ours.column(0) + ", not " + std::to_string(SchemaVersion));
 }
 
-bool SameLocation(const ArchiveLocation& a, const ArchiveLocation& b) {
-    const auto same = [](const std::optional<ArchiveChannel>& x, const std::optional<ArchiveChannel>& y) {
-        return x.has_value() == y.has_value() && (!x || (x->name == y->name && x->firstDirection == y->firstDirection &&
-                                                         x->secondDirection == y->secondDirection));
-    };
-    for (std::size_t c = 0; c < 4; ++c)
-        if (!same(a.channels[c], b.channels[c])) return false;
-    return a.code == b.code && a.name == b.name && a.place == b.place;
-}
-
 }  // namespace
 
 struct SqliteCountArchive::Replacing {
@@ -268,7 +258,7 @@ std::optional<std::string> SqliteCountArchive::replaceDays(const std::vector<Arc
             for (const ArchiveDay& d : days) {
                 const ArchiveLocation& loc = d.location;
                 // The days of a batch are mostly one location's, under the same header.
-                if (!written || !SameLocation(*written, loc)) {
+                if (!written || *written != loc) {
                     r.location.kept(1, loc.code).kept(2, loc.name).kept(3, loc.place);
                     for (int c = 0; c < 4; ++c) {
                         const auto& channel = loc.channels[static_cast<std::size_t>(c)];
