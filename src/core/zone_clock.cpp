@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace tellaris {
@@ -57,7 +58,7 @@ std::int64_t MomentOfWallClock(int year, int month, int day, int minuteOfDay) {
     return hi;
 }
 
-std::string IsoWithOffset(std::int64_t moment) {
+void WriteIsoWithOffset(std::int64_t moment, char* text) {
     // A run archives thousands of intervals a second, most in the same hour as the one before; the
     // offset of an hour whose two ends share it is kept for the next call on this thread.
     struct Hour {
@@ -80,7 +81,7 @@ std::string IsoWithOffset(std::int64_t moment) {
     const std::int64_t seconds = local - days * Day;
     using namespace std::chrono;
     const year_month_day date{sys_days{std::chrono::days{days}}};
-    std::string text = "0000-00-00T00:00:00+00:00";
+    std::memcpy(text, "0000-00-00T00:00:00+00:00", IsoWithOffsetSize);
     const auto put = [&](std::size_t at, std::int64_t value, int width) {
         for (int i = width - 1; i >= 0; --i, value /= 10)
             text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
@@ -95,6 +96,11 @@ std::string IsoWithOffset(std::int64_t moment) {
     text[19] = offset < 0 ? '-' : '+';
     put(20, minutes / 60, 2);
     put(23, minutes % 60, 2);
+}
+
+std::string IsoWithOffset(std::int64_t moment) {
+    std::string text(IsoWithOffsetSize, '0');
+    WriteIsoWithOffset(moment, text.data());
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,10 @@ std::int64_t MomentOfWallClock(int year, int month, int day, int minuteOfDay);
 
 // "2027-01-03T00:15:00+01:00": the moment on the zone's wall clock, with the offset it had then.
 std::string IsoWithOffset(std::int64_t moment);
+
+// The same written into text[0..25), without a terminating zero and without allocating.
+constexpr std::size_t IsoWithOffsetSize = 25;
+void WriteIsoWithOffset(std::int64_t moment, char* text);
 
 // "2027-01-03": the day on the zone's wall clock at a moment.
 std::string IsoDayAt(std::int64_t moment);

@@ -15,6 +15,8 @@ struct ArchiveChannel {
     std::string name;
     std::string firstDirection;
     std::string secondDirection;
+
+    bool operator==(const ArchiveChannel&) const = default;
 };
 
 // A location as its DF header gives it; the channels by output column (1..4 at 0..3), absent ones empty.
@@ -23,6 +25,8 @@ struct ArchiveLocation {
     std::string name;
     std::string place;
     std::array<std::optional<ArchiveChannel>, 4> channels;
+
+    bool operator==(const ArchiveLocation&) const = default;
 };
 
 // One interval: its start and end as moments (seconds since 1970 UTC) and its counts by output column.

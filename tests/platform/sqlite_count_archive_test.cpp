@@ -4,26 +4,10 @@
 #include "fakes/more/run_program.h"
 #include "fakes/more/time_zone.h"
 #include "platform/sqlite/sqlite_count_archive.h"
+#include "archive_test_days.h"
 
 namespace tellaris {
 namespace {
-
-// A day of two intervals from midnight; every text of the location is one a book could hold.
-ArchiveDay DayOf(const std::string& code, const std::string& day, std::int64_t midnight, std::int64_t first) {
-    ArchiveDay d;
-    d.location = {code,
-                  "N'ame\"; DROP TABLE days; --",
-                  "Pl,ace\n'); DELETE FROM locations; --",
-                  {ArchiveChannel{"In' OR '1'='1", "Out", "In"}, std::nullopt, ArchiveChannel{"\"c3\"", "Both", "Both"},
-                   std::nullopt}};
-    d.day = day;
-    d.whole = false;
-    d.sourceFile = "/backup/" + code + "/DF.x";
-    d.digest = "d" + day;
-    d.intervals = {{midnight, midnight + 900, {first, std::nullopt, 7, std::nullopt}},
-                   {midnight + 900, midnight + 1800, {first + 1, std::nullopt, 8, std::nullopt}}};
-    return d;
-}
 
 class SqliteArchive : public ::testing::Test {
 protected:
@@ -37,8 +21,6 @@ protected:
     test::ScopedTimeZone utc{"UTC"};
     test::TempDir dir, tools;
 };
-
-constexpr std::int64_t Jan4 = 1767484800;  // 2026-01-04T00:00:00Z
 
 TEST_F(SqliteArchive, StoresEveryTextAsTextAndReadsTheDaysBack) {
     SqliteCountArchive archive(path());
@@ -84,6 +66,29 @@ TEST_F(SqliteArchive, ADaySavedAgainReplacesItsRowsAndLeavesTheOthers) {
     ASSERT_EQ(archive.savedDays("1", saved), std::nullopt);
     EXPECT_EQ(saved, (std::map<std::string, SavedDay>{{"2026-01-04", {Jan4, "d2026-01-04"}},
                                                       {"2026-01-05", {Jan4 + 60, "d2026-01-05"}}}));
+}
+
+TEST_F(SqliteArchive, ABatchWithADayRefusedLeavesNoneOfItsDaysAndTheNextBatchIsTaken) {
+    SqliteCountArchive archive(path());
+    ASSERT_EQ(archive.replaceDays({DayOf("1", "2026-01-04", Jan4, 10)}, Jan4), std::nullopt);
+    // Another program's rule refuses location 2's intervals, as a full disk would refuse any write.
+    const test::ProgramResult rule =
+        test::RunProgram("/usr/bin/sqlite3",
+                         {path(),
+                          "CREATE TRIGGER refuse BEFORE INSERT ON intervals WHEN NEW.location = '2' "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+                         {}, tools.path().string());
+    ASSERT_EQ(rule.exitCode, 0) << rule.err;
+    EXPECT_EQ(archive.replaceDays({DayOf("1", "2026-01-04", Jan4, 50), DayOf("1", "2026-01-05", Jan4 + 86400, 60),
+                                   DayOf("2", "2026-01-04", Jan4, 70)},
+                                  Jan4 + 60),
+              "refused");
+    EXPECT_EQ(sql("SELECT location, day, group_concat(count1) FROM intervals GROUP BY location, day"),
+              "1|2026-01-04|10,11\n");
+    EXPECT_EQ(sql("SELECT location, day, saved FROM days"), "1|2026-01-04|2026-01-04T00:00:00+00:00\n");
+    ASSERT_EQ(archive.replaceDays({DayOf("1", "2026-01-05", Jan4 + 86400, 60)}, Jan4 + 60), std::nullopt);
+    EXPECT_EQ(sql("SELECT location, day, group_concat(count1) FROM intervals GROUP BY location, day"),
+              "1|2026-01-04|10,11\n1|2026-01-05|60,61\n");
 }
 
 TEST_F(SqliteArchive, ADatabaseOfAnotherProgramIsLeftAlone) {

@@ -222,6 +222,9 @@ std::optional<std::string> PostgresCountArchive::connect(bool make, std::string&
         if (PQsetnonblocking(conn, 1) != 0) throw Broken(ErrorOf(conn));
         Session db(conn, timeOut_);
         db.exec("SET client_min_messages = warning");
+        // A commit does not wait for the server's disk: a crash of the server may lose the last moment's
+        // days, never part of one, and the DF files stay the record of truth, so the next run writes them.
+        db.exec("SET synchronous_commit = off");
         db.inTransaction([&] {
             const auto marker = db.value("SELECT to_regclass('archive_schema') IS NOT NULL");
             if (marker == "t") {
@@ -284,44 +287,47 @@ std::optional<std::string> PostgresCountArchive::replaceDays(const std::vector<A
     return Guarded(conn_, gaveUp_, timeOut_, [&](Session& db) {
         db.inTransaction([&] {
             const std::string saved = IsoWithOffset(savedAt);
+            std::vector<std::optional<std::string>> starts, ends, counts[4];
             for (const ArchiveDay& d : days) {
                 const ArchiveLocation& loc = d.location;
-                Params location{loc.code, loc.name, loc.place};
+                Params values{loc.code, loc.name, loc.place};
                 for (const auto& channel : loc.channels) {
-                    location.push_back(channel ? std::optional(channel->name) : std::nullopt);
-                    location.push_back(channel ? std::optional(channel->firstDirection) : std::nullopt);
-                    location.push_back(channel ? std::optional(channel->secondDirection) : std::nullopt);
+                    values.push_back(channel ? std::optional(channel->name) : std::nullopt);
+                    values.push_back(channel ? std::optional(channel->firstDirection) : std::nullopt);
+                    values.push_back(channel ? std::optional(channel->secondDirection) : std::nullopt);
                 }
+                for (auto* column : {&starts, &ends, &counts[0], &counts[1], &counts[2], &counts[3]}) column->clear();
+                for (const ArchiveInterval& i : d.intervals) {
+                    starts.push_back(std::to_string(i.start));
+                    ends.push_back(std::to_string(i.end));
+                    for (std::size_t c = 0; c < 4; ++c) counts[c].push_back(TextOf(i.counts[c]));
+                }
+                for (std::string value :
+                     {d.day, std::string(d.whole ? "true" : "false"), saved, d.sourceFile, d.digest, ArrayOf(starts),
+                      ArrayOf(ends), ArrayOf(counts[0]), ArrayOf(counts[1]), ArrayOf(counts[2]), ArrayOf(counts[3])})
+                    values.push_back(std::move(value));
+                // One statement, one round trip, per day: its parts see the rows as they stood before it,
+                // so the old intervals go and the new ones come; the keys are checked at its end.
                 db.exec(
-                    "INSERT INTO locations VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) "
-                    "ON CONFLICT (code) DO UPDATE SET name = excluded.name, place = excluded.place, "
-                    "channel1 = excluded.channel1, channel1_direction1 = excluded.channel1_direction1, "
+                    "WITH location AS (INSERT INTO locations VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+                    "$12, $13, $14, $15) ON CONFLICT (code) DO UPDATE SET name = excluded.name, "
+                    "place = excluded.place, channel1 = excluded.channel1, "
+                    "channel1_direction1 = excluded.channel1_direction1, "
                     "channel1_direction2 = excluded.channel1_direction2, channel2 = excluded.channel2, "
                     "channel2_direction1 = excluded.channel2_direction1, "
                     "channel2_direction2 = excluded.channel2_direction2, channel3 = excluded.channel3, "
                     "channel3_direction1 = excluded.channel3_direction1, "
                     "channel3_direction2 = excluded.channel3_direction2, channel4 = excluded.channel4, "
                     "channel4_direction1 = excluded.channel4_direction1, "
-                    "channel4_direction2 = excluded.channel4_direction2",
-                    location);
-                db.exec("DELETE FROM intervals WHERE location = $1 AND day = $2::date", {loc.code, d.day});
-                db.exec(
-                    "INSERT INTO days VALUES ($1, $2::date, $3::boolean, $4::timestamptz, $5, $6) "
+                    "channel4_direction2 = excluded.channel4_direction2), "
+                    "gone AS (DELETE FROM intervals WHERE location = $1 AND day = $16::date), "
+                    "day AS (INSERT INTO days VALUES ($1, $16::date, $17::boolean, $18::timestamptz, $19, $20) "
                     "ON CONFLICT (location, day) DO UPDATE SET whole = excluded.whole, saved = excluded.saved, "
-                    "source_file = excluded.source_file, digest = excluded.digest",
-                    {loc.code, d.day, d.whole ? "true" : "false", saved, d.sourceFile, d.digest});
-                std::vector<std::optional<std::string>> starts, ends, counts[4];
-                for (const ArchiveInterval& i : d.intervals) {
-                    starts.push_back(IsoWithOffset(i.start));
-                    ends.push_back(IsoWithOffset(i.end));
-                    for (std::size_t c = 0; c < 4; ++c) counts[c].push_back(TextOf(i.counts[c]));
-                }
-                db.exec(
-                    "INSERT INTO intervals SELECT $1, $2::date, s, e, c1, c2, c3, c4, $3 FROM "
-                    "unnest($4::timestamptz[], $5::timestamptz[], $6::bigint[], $7::bigint[], $8::bigint[], "
-                    "$9::bigint[]) AS t (s, e, c1, c2, c3, c4)",
-                    {loc.code, d.day, d.sourceFile, ArrayOf(starts), ArrayOf(ends), ArrayOf(counts[0]),
-                     ArrayOf(counts[1]), ArrayOf(counts[2]), ArrayOf(counts[3])});
+                    "source_file = excluded.source_file, digest = excluded.digest) "
+                    "INSERT INTO intervals SELECT $1, $16::date, to_timestamp(s), to_timestamp(e), c1, c2, c3, c4, "
+                    "$19 FROM unnest($21::bigint[], $22::bigint[], $23::bigint[], $24::bigint[], $25::bigint[], "
+                    "$26::bigint[]) AS t (s, e, c1, c2, c3, c4)",
+                    values);
             }
         });
     });

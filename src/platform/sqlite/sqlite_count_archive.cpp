@@ -49,13 +49,17 @@ public:
         check(sqlite3_bind_text(stmt_, at, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
         return *this;
     }
-    Statement& number(int at, std::optional<std::int64_t> value) {
-        check(value ? sqlite3_bind_int64(stmt_, at, *value) : sqlite3_bind_null(stmt_, at));
+    // Bound without a copy: the bytes must stay until the statement has run.
+    Statement& kept(int at, std::string_view value) {
+        check(sqlite3_bind_text(stmt_, at, value.data(), static_cast<int>(value.size()), SQLITE_STATIC));
         return *this;
     }
-    Statement& maybeText(int at, const std::optional<std::string>& value) {
-        if (value) return text(at, *value);
+    Statement& null(int at) {
         check(sqlite3_bind_null(stmt_, at));
+        return *this;
+    }
+    Statement& number(int at, std::optional<std::int64_t> value) {
+        check(value ? sqlite3_bind_int64(stmt_, at, *value) : sqlite3_bind_null(stmt_, at));
         return *this;
     }
     // True while a row stands.
@@ -65,9 +69,16 @@ public:
         if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
         return false;
     }
+    // Runs it to its end and resets it, also when it fails, ready to be bound again.
     void run() {
-        step();
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+            sqlite3_reset(stmt_);
+            return;
+        }
+        const std::string error = sqlite3_errmsg(db_);
         sqlite3_reset(stmt_);
+        throw std::runtime_error(error);
     }
     std::string column(int at) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, at));
@@ -141,7 +152,38 @@ void CheckSchema(sqlite3* db) {
 
 }  // namespace
 
-SqliteCountArchive::~SqliteCountArchive() { sqlite3_close(db_); }
+struct SqliteCountArchive::Replacing {
+    explicit Replacing(sqlite3* db)
+        : location(db,
+                   "INSERT INTO locations VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                   "ON CONFLICT (code) DO UPDATE SET name = excluded.name, place = excluded.place, "
+                   "channel1 = excluded.channel1, channel1_direction1 = excluded.channel1_direction1, "
+                   "channel1_direction2 = excluded.channel1_direction2, channel2 = excluded.channel2, "
+                   "channel2_direction1 = excluded.channel2_direction1, "
+                   "channel2_direction2 = excluded.channel2_direction2, channel3 = excluded.channel3, "
+                   "channel3_direction1 = excluded.channel3_direction1, "
+                   "channel3_direction2 = excluded.channel3_direction2, channel4 = excluded.channel4, "
+                   "channel4_direction1 = excluded.channel4_direction1, "
+                   "channel4_direction2 = excluded.channel4_direction2"),
+          // A day's intervals all start on its date, so the index of the time range finds them.
+          clear(db,
+                "DELETE FROM intervals WHERE location = ?1 AND interval_start >= ?2 "
+                "AND interval_start < date(?2, '+1 day')"),
+          day(db,
+              "INSERT INTO days VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (location, day) DO UPDATE SET "
+              "whole = excluded.whole, saved = excluded.saved, source_file = excluded.source_file, "
+              "digest = excluded.digest"),
+          interval(db, "INSERT INTO intervals VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)") {}
+
+    Statement location, clear, day, interval;
+};
+
+SqliteCountArchive::SqliteCountArchive(std::string path) : path_(std::move(path)) {}
+
+SqliteCountArchive::~SqliteCountArchive() {
+    replacing_.reset();  // a connection with statements left would not close
+    sqlite3_close(db_);
+}
 
 std::optional<std::string> SqliteCountArchive::open() {
     if (db_) return std::nullopt;
@@ -207,53 +249,45 @@ std::optional<std::string> SqliteCountArchive::check(std::string& state) {
 std::optional<std::string> SqliteCountArchive::replaceDays(const std::vector<ArchiveDay>& days, std::int64_t savedAt) {
     if (const auto error = open()) return error;
     return Reported([&] {
+        if (!replacing_) replacing_ = std::make_unique<Replacing>(db_);
+        Replacing& r = *replacing_;
         InTransaction(db_, [&] {
-            Statement location(db_,
-                               "INSERT INTO locations VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                               "ON CONFLICT (code) DO UPDATE SET name = excluded.name, place = excluded.place, "
-                               "channel1 = excluded.channel1, channel1_direction1 = excluded.channel1_direction1, "
-                               "channel1_direction2 = excluded.channel1_direction2, channel2 = excluded.channel2, "
-                               "channel2_direction1 = excluded.channel2_direction1, "
-                               "channel2_direction2 = excluded.channel2_direction2, channel3 = excluded.channel3, "
-                               "channel3_direction1 = excluded.channel3_direction1, "
-                               "channel3_direction2 = excluded.channel3_direction2, channel4 = excluded.channel4, "
-                               "channel4_direction1 = excluded.channel4_direction1, "
-                               "channel4_direction2 = excluded.channel4_direction2");
-            // A day's intervals all start on its date, so the index of the time range finds them.
-            Statement clear(db_,
-                            "DELETE FROM intervals WHERE location = ?1 AND interval_start >= ?2 "
-                            "AND interval_start < date(?2, '+1 day')");
-            Statement day(db_,
-                          "INSERT INTO days VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (location, day) DO UPDATE SET "
-                          "whole = excluded.whole, saved = excluded.saved, source_file = excluded.source_file, "
-                          "digest = excluded.digest");
-            Statement interval(db_, "INSERT INTO intervals VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
             const std::string saved = IsoWithOffset(savedAt);
+            const ArchiveLocation* written = nullptr;
+            char start[IsoWithOffsetSize], end[IsoWithOffsetSize];
             for (const ArchiveDay& d : days) {
                 const ArchiveLocation& loc = d.location;
-                location.text(1, loc.code).text(2, loc.name).text(3, loc.place);
-                for (int c = 0; c < 4; ++c) {
-                    const auto& channel = loc.channels[static_cast<std::size_t>(c)];
-                    location.maybeText(4 + 3 * c, channel ? std::optional(channel->name) : std::nullopt)
-                        .maybeText(5 + 3 * c, channel ? std::optional(channel->firstDirection) : std::nullopt)
-                        .maybeText(6 + 3 * c, channel ? std::optional(channel->secondDirection) : std::nullopt);
+                // The days of a batch are mostly one location's, under the same header.
+                if (!written || *written != loc) {
+                    r.location.kept(1, loc.code).kept(2, loc.name).kept(3, loc.place);
+                    for (int c = 0; c < 4; ++c) {
+                        const auto& channel = loc.channels[static_cast<std::size_t>(c)];
+                        if (channel) {
+                            r.location.kept(4 + 3 * c, channel->name)
+                                .kept(5 + 3 * c, channel->firstDirection)
+                                .kept(6 + 3 * c, channel->secondDirection);
+                        } else {
+                            r.location.null(4 + 3 * c).null(5 + 3 * c).null(6 + 3 * c);
+                        }
+                    }
+                    r.location.run();
+                    written = &loc;
                 }
-                location.run();
-                clear.text(1, loc.code).text(2, d.day).run();
-                day.text(1, loc.code)
-                    .text(2, d.day)
+                r.clear.kept(1, loc.code).kept(2, d.day).run();
+                r.day.kept(1, loc.code)
+                    .kept(2, d.day)
                     .number(3, d.whole ? 1 : 0)
-                    .text(4, saved)
-                    .text(5, d.sourceFile)
-                    .text(6, d.digest);
-                day.run();
+                    .kept(4, saved)
+                    .kept(5, d.sourceFile)
+                    .kept(6, d.digest)
+                    .run();
+                r.interval.kept(1, loc.code).kept(2, d.day).kept(9, d.sourceFile);
                 for (const ArchiveInterval& i : d.intervals) {
-                    interval.text(1, loc.code)
-                        .text(2, d.day)
-                        .text(3, IsoWithOffset(i.start))
-                        .text(4, IsoWithOffset(i.end));
-                    for (int c = 0; c < 4; ++c) interval.number(5 + c, i.counts[static_cast<std::size_t>(c)]);
-                    interval.text(9, d.sourceFile).run();
+                    WriteIsoWithOffset(i.start, start);
+                    WriteIsoWithOffset(i.end, end);
+                    r.interval.kept(3, {start, sizeof start}).kept(4, {end, sizeof end});
+                    for (int c = 0; c < 4; ++c) r.interval.number(5 + c, i.counts[static_cast<std::size_t>(c)]);
+                    r.interval.run();
                 }
             }
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/count_archive.h"
@@ -11,7 +12,7 @@ namespace tellaris {
 // The count archive in an SQLite database file, made with its schema where it is missing.
 class SqliteCountArchive : public CountArchive {
 public:
-    explicit SqliteCountArchive(std::string path) : path_(std::move(path)) {}
+    explicit SqliteCountArchive(std::string path);
     ~SqliteCountArchive() override;
     SqliteCountArchive(const SqliteCountArchive&) = delete;
     SqliteCountArchive& operator=(const SqliteCountArchive&) = delete;
@@ -27,8 +28,11 @@ public:
                                         const std::function<void(const ArchiveDay&)>& take) override;
 
 private:
+    struct Replacing;  // the statements of replaceDays, prepared once per connection
+
     const std::string path_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<Replacing> replacing_;
 };
 
 }  // namespace tellaris
