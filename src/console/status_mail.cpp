@@ -86,6 +86,7 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
         text += LocationTitle(*l, language) +
                 (VerdictOf(*l, nullptr) == Verdict::OkStillLate ? ", " + StillLateWords(*l, language) : "") + ": " +
                 DeliveryText(l->history, l->folder, language, "\r\n  ", &l->calls) + "\r\n";
+    std::string unreadable;
     std::string neverCalled;
     std::string fresh;
     std::string other;
@@ -95,12 +96,18 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
             neverCalled += LocationHeading(l, language) + "\r\n";
             continue;
         }
+        if (l.folderUnreadable()) {
+            unreadable += LocationTitle(l, language) + ": " +
+                          DeliveryText(l.history, l.folder, language, "\r\n  ", &l.calls) + "\r\n";
+            continue;
+        }
         (l.autostart ? fresh : other) +=
             LocationTitle(l, language) + ": " + DeliveryText(l.history, l.folder, language, "; ", &l.calls) + "\r\n";
     }
     const auto part = [&](const char* heading, const std::string& lines) {
         if (!lines.empty()) text += std::string("\r\n") + heading + "\r\n" + lines;
     };
+    part(t.folderUnreadableHeading, unreadable);
     part(t.neverCalledHeading, neverCalled);
     part(t.upToDateHeading, fresh);
     part(t.withoutAutostartHeading, other);

@@ -57,6 +57,10 @@ struct StatusTexts {
     const char* summaryFailed;
     const char* summaryStopped;
     const char* summaryNotCalled;
+    // A location whose backup folder cannot be read: --status counts them (%1 the locations), the status
+    // mail lists them under the heading.
+    const char* folderUnreadableCount;
+    const char* folderUnreadableHeading;
 };
 
 const StatusTexts& StatusTextsFor(Language language);
