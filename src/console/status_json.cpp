@@ -49,7 +49,7 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
         {"record_problem", record ? Json() : Json(Utf8Text(l.calls.problem))},
     };
     // Only where the folder cannot be read, so that the document of a sound fleet stays as it was.
-    if (l.folderUnreadable()) j["folder_problem"] = Utf8Text(h.folderProblem);
+    if (!h.folderProblem.empty()) j["folder_problem"] = Utf8Text(h.folderProblem);
     if (run) {
         const CalledLocation* called = run->find(l.row);
         j["run_outcome"] = called ? Json(OutcomeWord(called->state)) : Json();

@@ -88,8 +88,7 @@ void WriteStatusText(const NightStatus& status, const StatusLayout& layout, std:
     if (!neverCalled.empty())
         WriteNamed(Fill(t.neverCalledCount, {Counted(neverCalled.size(), t.locations)}), neverCalled, layout, out);
     if (!unreadable.empty())
-        WriteNamed(Fill(t.folderUnreadableCount, {Counted(unreadable.size(), t.locations)}), unreadable, layout,
-                   out);
+        WriteNamed(Fill(t.folderUnreadableCount, {Counted(unreadable.size(), t.locations)}), unreadable, layout, out);
     if (status.pastTheBook > 0)
         out << WarningLine(
                    fitted(Fill(t.pastTheBook, {Counted(static_cast<std::size_t>(status.pastTheBook), t.locations),

@@ -29,8 +29,9 @@ struct LocationStatus {
     // The record of its last calls, or why there is none (none yet, or damaged).
     LastCallsRead calls;
 
-    // The backup folder could not be listed (history.folderProblem): what is on file is not known.
-    bool folderUnreadable() const { return !history.folderProblem.empty(); }
+    // The backup folder could not be listed (history.folderProblem): what is on file is not known. A
+    // location left out is never called first, whatever its folder.
+    bool folderUnreadable() const { return leftOut.empty() && !history.folderProblem.empty(); }
     const LastCalls* record() const { return calls.record ? &*calls.record : nullptr; }
     // Whether a missing day can still be fetched, by the record's last download.
     MissingDayFate fateOf(const std::chrono::year_month_day& day) const { return FateOfMissingDay(record(), day); }

@@ -11,10 +11,10 @@ namespace tellaris {
 
 // How every output names a location's deliveries.
 enum class Verdict {
-    Fresh,        // not late (also a location no unattended run calls)
-    Late,         // late, and its last call did not end "OK"
-    OkStillLate,  // its last call ended "OK" (in this run, else by its record) but it is still behind
-    NeverCalled,  // a run leaves it out (LeftOutReason)
+    Fresh,             // not late (also a location no unattended run calls)
+    Late,              // late, and its last call did not end "OK"
+    OkStillLate,       // its last call ended "OK" (in this run, else by its record) but it is still behind
+    NeverCalled,       // a run leaves it out (LeftOutReason)
     FolderUnreadable,  // its backup folder cannot be listed: its deliveries are not known
 };
 
@@ -30,7 +30,8 @@ std::string VerdictWords(const LocationStatus& l, Verdict verdict, Language lang
 // "OK, still late 3 nights" ("OK, still late, nothing on file").
 std::string StillLateWords(const LocationStatus& l, Language language = Language::English);
 
-// "fresh", "late", "ok_still_late", "never_called", "folder_unreadable": the verdict as the machine-readable outputs name it.
+// "fresh", "late", "ok_still_late", "never_called", "folder_unreadable": the verdict as the machine-readable
+// outputs name it.
 std::string VerdictKey(Verdict verdict);
 
 }  // namespace tellaris

@@ -21,7 +21,7 @@ FleetCounts DeliveryBoard::fleet() const {
     FleetCounts f;
     for (const LocationStatus& l : status_.locations) {
         ++f.locations;
-        if (l.leftOut.empty() && l.folderUnreadable()) {
+        if (l.folderUnreadable()) {
             ++f.folderUnreadable;
             continue;
         }

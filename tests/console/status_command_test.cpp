@@ -99,13 +99,14 @@ TEST_F(StatusCommandTest, ABackupFolderThatCannotBeListedIsAProblemOfItsOwn) {
     const std::string shop = "location 2 (Shop [008]): the backup folder cannot be read: " + shopFolder +
                              ": Permission denied; no calls on record yet (" + t.home.folder() +
                              "LastCalls/calls.008)\n";
-    const std::string kiosk = "location 3 (Kiosk [009]) without AUTOSTART 1: the backup folder cannot be read: " +
-                              kioskFolder + ": Input/output error; no calls on record yet (" + t.home.folder() +
-                              "LastCalls/calls.009)\n";
-    const std::string closing = "2 locations with a backup folder that cannot be read:\n"
-                                "  location 2 (Shop [008])\n"
-                                "  location 3 (Kiosk [009])\n"
-                                "None of 3 locations with AUTOSTART 1 is late\n";
+    const std::string kiosk =
+        "location 3 (Kiosk [009]) without AUTOSTART 1: the backup folder cannot be read: " + kioskFolder +
+        ": Input/output error; no calls on record yet (" + t.home.folder() + "LastCalls/calls.009)\n";
+    const std::string closing =
+        "2 locations with a backup folder that cannot be read:\n"
+        "  location 2 (Shop [008])\n"
+        "  location 3 (Kiosk [009])\n"
+        "None of 3 locations with AUTOSTART 1 is late\n";
     EXPECT_EQ(status(), ExitCode::NotAllOk);
     EXPECT_EQ(out.str().find(shop + kiosk + "location 1 (Hall [007]): newest day"), out.str().find('\n') + 1)
         << out.str();

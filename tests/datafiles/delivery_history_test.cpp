@@ -229,9 +229,9 @@ TEST(DeliveryHistoryTest, AFolderThatCannotBeListedKeepsItsProblem) {
     EXPECT_FALSE(h.newest);
     EXPECT_EQ(h.missing.size(), static_cast<std::size_t>(HistoryDays));
     EXPECT_TRUE(IsLate(h, false));
-    EXPECT_EQ(DeliveryHistoryOf(files, DayFilesInFolder(files, home.folder() + "backup/008", "008"), Dec18)
-                  .folderProblem,
-              "");
+    EXPECT_EQ(
+        DeliveryHistoryOf(files, DayFilesInFolder(files, home.folder() + "backup/008", "008"), Dec18).folderProblem,
+        "");
 }
 
 struct SpanCase {
