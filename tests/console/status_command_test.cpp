@@ -129,10 +129,25 @@ TEST_F(StatusCommandTest, ABackupFolderThatCannotBeListedIsAProblemOfItsOwn) {
     EXPECT_TRUE(locations[1]["newest_day"].is_null());
     EXPECT_EQ(locations[2]["state"], "folder_unreadable");
 
-    // With a late location the mail goes, and names the folder that cannot be read in its own part.
+    // The mail goes though none is late, and says why in its subject.
+    const StatusMail folders =
+        StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");
+    EXPECT_EQ(folders.due.size(), 2u);
+    EXPECT_EQ(folders.subject, "Tellaris 18-12-2026: 2 locations with a backup folder that cannot be read");
+    EXPECT_EQ(folders.text.find("Delivery history on 18-12-2026 (the last 14 days end yesterday)\r\n"
+                                "None of 3 locations with AUTOSTART 1 is late.\r\n\r\n"
+                                "Backup folder cannot be read:\r\nlocation 2 (Shop [008]): the backup folder"),
+              0u)
+        << folders.text;
+
+    // With a late location it names the folder that cannot be read in its own part, after the late ones.
     t.files.failing.erase("list " + shopFolder);
     const StatusMail mail =
         StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");
+    EXPECT_EQ(mail.subject, "Tellaris 18-12-2026: 1 location late");
+    EXPECT_LT(mail.text.find("\r\nLate:\r\nlocation 2 (Shop [008]): newest day"),
+              mail.text.find("\r\nBackup folder cannot be read:"))
+        << mail.text;
     EXPECT_NE(mail.text.find("\r\nBackup folder cannot be read:\r\nlocation 3 (Kiosk [009]): the backup folder "
                              "cannot be read: " +
                              kioskFolder + ": Input/output error\r\n  no calls on record yet"),
