@@ -9,6 +9,7 @@
 #include "status/run_outcome.h"
 #include "console/cli_arguments.h"
 #include "console/late_call.h"
+#include "console/metrics_file.h"
 #include "console/status_command.h"
 #include "console/status_mail.h"
 #include "console/status_text.h"
@@ -153,6 +154,24 @@ TEST_F(StatusCommandTest, ABackupFolderThatCannotBeListedIsAProblemOfItsOwn) {
                              kioskFolder + ": Input/output error\r\n  no calls on record yet"),
               std::string::npos)
         << mail.text;
+}
+
+// The metrics name a folder that cannot be read, and count no missing days of it, which are not known;
+// a fleet whose folders all list has no such series.
+TEST_F(StatusCommandTest, TheMetricsNameAFolderThatCannotBeListed) {
+    ASSERT_EQ(status(), ExitCode::NotAllOk);  // starts up and loads the book
+    const RunFigures run;
+    EXPECT_EQ(MetricsText(NightStatusOf(t.ctx), run).find("unreadable"), std::string::npos);
+    t.files.failing["list " + t.home.folder() + "backup/008/"] = "Permission denied";
+    const std::string metrics = MetricsText(NightStatusOf(t.ctx), run);
+    EXPECT_NE(metrics.find("\ntellaris_location_backup_folder_unreadable{location=\"008\",name=\"Shop\"} 1\n"),
+              std::string::npos)
+        << metrics;
+    EXPECT_EQ(metrics.find("tellaris_location_backup_folder_unreadable{location=\"007\""), std::string::npos);
+    EXPECT_EQ(metrics.find("tellaris_location_missing_day_files{location=\"008\""), std::string::npos) << metrics;
+    EXPECT_NE(metrics.find("tellaris_location_missing_day_files{location=\"007\""), std::string::npos) << metrics;
+    EXPECT_NE(metrics.find("\ntellaris_location_late{location=\"008\",name=\"Shop\"} 0\n"), std::string::npos)
+        << metrics;
 }
 
 // What the last calls left on record: which missing days the logger still holds, the last attempt and why
