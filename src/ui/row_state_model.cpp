@@ -101,6 +101,7 @@ void RowStateModel::restyleRows(int first, int last) {
 
 std::string RowStateModel::stillLateText(int row) const {
     const LocationStatus* entry = deliveries_.at(row + 1);
+    if (entry && entry->folderUnreadable()) return FolderProblemText(entry->history.folderProblem, language());
     return entry ? StillLateText(entry->history.newest.has_value(), entry->history.ageNights, language()) : "";
 }
 
