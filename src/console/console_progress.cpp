@@ -53,9 +53,11 @@ std::string ClosingLine(const Program& ctx, const LocationStatus& l) {
     switch (RowStateOf(ses, ctx.run.Running)) {
         case RowState::Failed: return Fill(t.failed, {name, ReasonText(LastFailure(ses, ctx.run.ErrorText), language)});
         case RowState::Stopped: return Fill(ses.AdmittedRound == 0 ? t.notCalled : t.stopped, {name});
-        case RowState::Ok:
-            return EndedOkStillLate(ctx, l) ? Fill(t.named, {name, VerdictWords(l, Verdict::OkStillLate, language)})
-                                            : "";
+        case RowState::Ok: {
+            // Nothing on file can be told of a folder that cannot be read: that is said instead.
+            const Verdict verdict = l.folderUnreadable() ? Verdict::FolderUnreadable : Verdict::OkStillLate;
+            return EndedOkStillLate(ctx, l) ? Fill(t.named, {name, VerdictWords(l, verdict, language)}) : "";
+        }
         case RowState::None:
             return l.leftOut.empty() ? "" : Fill(t.named, {name, VerdictWords(l, Verdict::NeverCalled, language)});
         default: return "";

@@ -110,11 +110,20 @@ std::string MetricsText(const NightStatus& status, const RunFigures& run) {
         if (l.history.newest)
             age.sample(static_cast<double>(now - UnixSecondsOfDay(*l.history.newest)), LocationLabels(l));
     }
+    // Only where a folder cannot be read, so that the file of a sound fleet stays as it was.
+    if (status.folderUnreadableCount() > 0) {
+        Family unreadable(out, "tellaris_location_backup_folder_unreadable",
+                          "1 for a location whose backup folder cannot be read: its days on file are not known.");
+        for (const LocationStatus* l : callable) {
+            if (l->folderUnreadable()) unreadable.sample(1, LocationLabels(*l));
+        }
+    }
     Family missing(out, "tellaris_location_missing_day_files",
                    "Days of the last 14 before today without a DF file in the backup folder, by whether the logger "
                    "still holds them.");
     for (const LocationStatus* p : callable) {
         const LocationStatus& l = *p;
+        if (l.folderUnreadable()) continue;  // its missing days are not known
         for (const MissingDayFate fate :
              {MissingDayFate::StillInLogger, MissingDayFate::Lost, MissingDayFate::Unknown}) {
             const auto count = std::count_if(l.history.missing.begin(), l.history.missing.end(),

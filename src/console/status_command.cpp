@@ -46,7 +46,8 @@ int RunStatus(Program& ctx, const CliArguments& arguments, std::ostream& out) {
         if (!SendStatusMail(ctx, status)) return ExitCode::NotAllOk;
     }
     const bool allCalled = status.leftOutCount() == 0 && status.pastTheBook == 0;
-    return status.lateCount() == 0 && allCalled ? ExitCode::Done : ExitCode::NotAllOk;
+    const bool allRead = status.folderUnreadableCount() == 0;
+    return status.lateCount() == 0 && allCalled && allRead ? ExitCode::Done : ExitCode::NotAllOk;
 }
 
 }  // namespace tellaris

@@ -48,6 +48,8 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
         {"last_success", record && record->successAt ? Json(IsoTime(*record->successAt)) : Json()},
         {"record_problem", record ? Json() : Json(Utf8Text(l.calls.problem))},
     };
+    // Only where the folder cannot be read, so that the document of a sound fleet stays as it was.
+    if (!h.folderProblem.empty()) j["folder_problem"] = Utf8Text(h.folderProblem);
     if (run) {
         const CalledLocation* called = run->find(l.row);
         j["run_outcome"] = called ? Json(OutcomeWord(called->state)) : Json();

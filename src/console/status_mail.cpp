@@ -61,36 +61,54 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
                         Language language) {
     StatusMail mail;
     std::size_t mailedBefore = 0;
+    // The late locations first, then those whose backup folder cannot be read: each a technician's matter.
+    std::vector<const LocationStatus*> unreadableDue;
     for (const LocationStatus& l : status.locations) {
-        if (!l.late) continue;
+        if (!l.late && !l.folderUnreadable()) continue;
         if (MailedToday(NoteLines(programFolder, l.code), status.today, address)) {
-            ++mailedBefore;
+            if (l.late) ++mailedBefore;
         } else {
-            mail.due.push_back(&l);
+            (l.late ? mail.due : unreadableDue).push_back(&l);
         }
     }
+    const std::size_t lateDue = mail.due.size();
+    mail.due.insert(mail.due.end(), unreadableDue.begin(), unreadableDue.end());
     if (mail.due.empty()) return mail;
 
     const StatusTexts& t = StatusTextsFor(language);
     const std::size_t late = status.lateCount();
-    mail.subject = Fill(t.mailSubject, {DateText(status.today), Counted(mail.due.size(), t.locations)});
+    mail.subject = Fill(t.mailSubject, {DateText(status.today), Counted(lateDue, t.locations)});
+    if (lateDue == 0)
+        mail.subject =
+            Fill(t.mailSubjectFolders,
+                 {DateText(status.today), Fill(t.folderUnreadableCount, {Counted(unreadableDue.size(), t.locations)})});
     std::string& text = mail.text;
-    text = StatusHeading(status, language) + "\r\n" +
-           Fill(t.lateCount[late == 1 ? 0 : 1],
-                {std::to_string(late), Counted(status.autostartCount(), t.locations), t.nothingSinceYesterday}) +
-           ".\r\n";
+    const std::string autostart = Counted(status.autostartCount(), t.locations);
+    text =
+        StatusHeading(status, language) + "\r\n" +
+        (late == 0 ? Fill(t.noneLate, {autostart})
+                   : Fill(t.lateCount[late == 1 ? 0 : 1], {std::to_string(late), autostart, t.nothingSinceYesterday})) +
+        ".\r\n";
     if (mailedBefore > 0) text += Counted(mailedBefore, t.mailedBefore) + "\r\n";
-    text += std::string("\r\n") + t.lateHeading + "\r\n";
-    // Each late location's history and last calls, a part a line, as --status words them.
-    for (const LocationStatus* l : mail.due)
-        text += LocationTitle(*l, language) +
-                (VerdictOf(*l, nullptr) == Verdict::OkStillLate ? ", " + StillLateWords(*l, language) : "") + ": " +
-                DeliveryText(l->history, l->folder, language, "\r\n  ", &l->calls) + "\r\n";
+    // Each location's history and last calls, a part a line, as --status words them.
+    const auto history = [&](const LocationStatus& l) {
+        return LocationTitle(l, language) +
+               (VerdictOf(l, nullptr) == Verdict::OkStillLate ? ", " + StillLateWords(l, language) : "") + ": " +
+               DeliveryText(l.history, l.folder, language, "\r\n  ", &l.calls) + "\r\n";
+    };
+    const auto part = [&](const char* heading, const std::string& lines) {
+        if (!lines.empty()) text += std::string("\r\n") + heading + "\r\n" + lines;
+    };
+    std::string lateLines;
+    std::string unreadable;
+    for (const LocationStatus* l : mail.due) (l->late ? lateLines : unreadable) += history(*l);
+    part(t.lateHeading, lateLines);
+    part(t.folderUnreadableHeading, unreadable);
     std::string neverCalled;
     std::string fresh;
     std::string other;
     for (const LocationStatus& l : status.locations) {
-        if (l.late) continue;
+        if (l.late || l.folderUnreadable()) continue;
         if (!l.leftOut.empty()) {
             neverCalled += LocationHeading(l, language) + "\r\n";
             continue;
@@ -98,9 +116,6 @@ StatusMail StatusMailOf(const NightStatus& status, const std::string& programFol
         (l.autostart ? fresh : other) +=
             LocationTitle(l, language) + ": " + DeliveryText(l.history, l.folder, language, "; ", &l.calls) + "\r\n";
     }
-    const auto part = [&](const char* heading, const std::string& lines) {
-        if (!lines.empty()) text += std::string("\r\n") + heading + "\r\n" + lines;
-    };
     part(t.neverCalledHeading, neverCalled);
     part(t.upToDateHeading, fresh);
     part(t.withoutAutostartHeading, other);

@@ -10,15 +10,16 @@
 namespace tellaris {
 
 // The status mail to one address of the late locations it was not told of yet today, so that a location
-// is in its mail once a day for as long as it stays late, however often the command runs.
+// is in its mail once a day for as long as it stays late, however often the command runs; so too of the
+// locations whose backup folder cannot be read.
 struct StatusMail {
     std::string subject;
     std::string text;                        // CR LF line ends
-    std::vector<const LocationStatus*> due;  // the late locations it tells of
+    std::vector<const LocationStatus*> due;  // the late locations it tells of, then the unreadable ones
 };
 
-// The mail due now to address: empty `due` when every late location was mailed to it today already, or
-// none is late.
+// The mail due now to address: empty `due` when every late location and every one whose folder cannot be
+// read was mailed to it today already, or there is none.
 StatusMail StatusMailOf(const NightStatus& status, const std::string& programFolder, const std::string& address,
                         Language language = Language::English);
 

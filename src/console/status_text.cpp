@@ -65,12 +65,16 @@ void WriteStatusText(const NightStatus& status, const StatusLayout& layout, std:
     out << fitted(StatusHeading(status, language)) << std::endl;
     std::vector<std::string> late;
     std::vector<std::string> neverCalled;
-    // The late locations come first, as the morning looks for them.
+    std::vector<std::string> unreadable;
+    // The late locations come first, as the morning looks for them, and with them those whose backup
+    // folder cannot be read: they may be late as well, and need a technician.
     for (const bool lateOnes : {true, false}) {
         if (!lateOnes && layout.lateOnly) break;
         for (const LocationStatus& l : status.locations) {
-            if (l.late != lateOnes) continue;
+            const bool problem = l.late || l.folderUnreadable();
+            if (problem != lateOnes) continue;
             if (l.late) late.push_back(LocationTitle(l, language));
+            if (l.folderUnreadable()) unreadable.push_back(LocationTitle(l, language));
             if (!l.leftOut.empty()) {
                 neverCalled.push_back(LocationTitle(l, language));
                 out << WarningLine(fitted(LocationHeading(l, language)), journal) << std::endl;
@@ -78,11 +82,13 @@ void WriteStatusText(const NightStatus& status, const StatusLayout& layout, std:
             }
             const std::string line = LocationHeading(l, language) + (l.autostart ? "" : t.withoutAutostart) + ": " +
                                      DeliveryText(l.history, l.folder, language, "; ", &l.calls);
-            out << WarningLine(fitted(line), journal && l.late) << std::endl;
+            out << WarningLine(fitted(line), journal && problem) << std::endl;
         }
     }
     if (!neverCalled.empty())
         WriteNamed(Fill(t.neverCalledCount, {Counted(neverCalled.size(), t.locations)}), neverCalled, layout, out);
+    if (!unreadable.empty())
+        WriteNamed(Fill(t.folderUnreadableCount, {Counted(unreadable.size(), t.locations)}), unreadable, layout, out);
     if (status.pastTheBook > 0)
         out << WarningLine(
                    fitted(Fill(t.pastTheBook, {Counted(static_cast<std::size_t>(status.pastTheBook), t.locations),

@@ -13,7 +13,9 @@ std::string LocationTitle(const LocationStatus& l, Language language) {
 
 std::string LocationHeading(const LocationStatus& l, Language language) {
     const Verdict verdict = VerdictOf(l, nullptr);
-    return LocationTitle(l, language) + (verdict == Verdict::Fresh ? "" : ", " + VerdictWords(l, verdict, language));
+    // A folder that cannot be read is said where its history would stand.
+    const bool plain = verdict == Verdict::Fresh || verdict == Verdict::FolderUnreadable;
+    return LocationTitle(l, language) + (plain ? "" : ", " + VerdictWords(l, verdict, language));
 }
 
 std::string StatusHeading(const NightStatus& status, Language language) {

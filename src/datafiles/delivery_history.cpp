@@ -73,8 +73,10 @@ DeliveryHistory HistoryOf(const std::vector<std::string>& dayFiles, const LocalD
 }  // namespace
 
 DeliveryHistory DeliveryHistoryOf(FileSystem& files, const DayFileNames& dayFiles, const LocalDateTime& today) {
-    return HistoryOf(dayFiles, today,
-                     [&](const std::string& fileName) { return PartDayOfFile(files, dayFiles.folder + fileName); });
+    DeliveryHistory history = HistoryOf(
+        dayFiles, today, [&](const std::string& fileName) { return PartDayOfFile(files, dayFiles.folder + fileName); });
+    history.folderProblem = dayFiles.problem;
+    return history;
 }
 
 DeliveryHistory DeliveryHistoryOf(const std::vector<std::string>& dayFiles, const LocalDateTime& today) {

@@ -36,6 +36,9 @@ struct DeliveryHistory {
     // Files dated after today (a logger clock running ahead): they neither count as newest nor as delivered.
     int laterDays = 0;
     std::optional<std::chrono::year_month_day> latest;  // the newest of those
+    // Why the folder could not be listed (DayFileNames::problem): then nothing of its days is known, and
+    // none counts as delivered.
+    std::string folderProblem;
 
     // Whether a day from yesterday or later is on file.
     bool deliveredSinceYesterday() const { return newest && ageNights <= 1; }
@@ -50,7 +53,7 @@ bool IsLate(const DeliveryHistory& history, bool todayOnly);
 
 // The history of one folder given its DF files (as DayFilesInFolder lists them) and today: the files of
 // the days before today that count are looked at for part days (PartDayOfFile). Names whose six digits
-// are no calendar day are passed over.
+// are no calendar day are passed over; a folder that could not be listed keeps its problem.
 DeliveryHistory DeliveryHistoryOf(FileSystem& files, const DayFileNames& dayFiles, const LocalDateTime& today);
 
 // The same from the names alone, each file taken to hold its whole day.

@@ -39,6 +39,7 @@ struct DeliveryTexts {
     const char* stripMissing;
     const char* stripInLogger;
     const char* stripLost;
+    const char* folderProblem;  // %1 why the backup folder cannot be listed
 };
 
 constexpr std::array<DeliveryTexts, 4> Texts = {{
@@ -68,7 +69,8 @@ constexpr std::array<DeliveryTexts, 4> Texts = {{
      "%1 days in the logger not on file yet",
      "%1: missing",
      "%1: missing, still in the logger",
-     "%1: missing, lost"},
+     "%1: missing, lost",
+     "the backup folder cannot be read: %1"},
     {"nieuwste dag %1, %2",
      "vandaag",
      "1 nacht oud",
@@ -95,7 +97,8 @@ constexpr std::array<DeliveryTexts, 4> Texts = {{
      "dagen in de logger nog niet aanwezig: %1",
      "%1: ontbreekt",
      "%1: ontbreekt, nog in de logger",
-     "%1: ontbreekt, verloren"},
+     "%1: ontbreekt, verloren",
+     "de back-upmap kan niet gelezen worden: %1"},
     {"neuester Tag %1, %2",
      "heute",
      "1 Nacht alt",
@@ -122,7 +125,8 @@ constexpr std::array<DeliveryTexts, 4> Texts = {{
      "Tage im Logger, noch nicht vorhanden: %1",
      "%1: fehlt",
      "%1: fehlt, noch im Logger",
-     "%1: fehlt, verloren"},
+     "%1: fehlt, verloren",
+     "der Sicherungsordner kann nicht gelesen werden: %1"},
     {"jour le plus récent %1, %2",
      "aujourd'hui",
      "il y a 1 nuit",
@@ -149,7 +153,8 @@ constexpr std::array<DeliveryTexts, 4> Texts = {{
      "jours dans l'enregistreur pas encore présents : %1",
      "%1 : manquant",
      "%1 : manquant, encore dans l'enregistreur",
-     "%1 : manquant, perdu"},
+     "%1 : manquant, perdu",
+     "le dossier de sauvegarde ne peut pas être lu : %1"},
 }};
 
 const DeliveryTexts& TextsFor(Language language) { return Texts[static_cast<std::size_t>(language)]; }
@@ -183,9 +188,17 @@ std::string LastCallsText(const LastCallsRead& calls, Language language, const s
     return text;
 }
 
+std::string FolderProblemText(const std::string& problem, Language language) {
+    return Fill(TextsFor(language).folderProblem, {problem});
+}
+
 std::string DeliveryText(const DeliveryHistory& h, const std::string& folder, Language language,
                          const std::string& separator, const LastCallsRead* calls) {
     const DeliveryTexts& t = TextsFor(language);
+    if (!h.folderProblem.empty()) {
+        const std::string text = FolderProblemText(h.folderProblem, language);
+        return calls ? text + separator + LastCallsText(*calls, language, separator) : text;
+    }
     std::string text = h.newest ? Fill(t.newest, {DayText(*h.newest), AgeText(h, t)}) : Fill(t.noDay, {folder});
     const std::string days = std::to_string(HistoryDays);
     text += separator;

@@ -12,9 +12,13 @@ namespace tellaris {
 // (or "no day on file in " and the folder), "3 of the last 14 days missing: 06-12-2026, 10-12-2026 to
 // 11-12-2026", and, when there are any, the days dated after today. With the location's record of its last
 // calls the missing days say whether the logger still holds them, and LastCallsText follows. Both front
-// ends word it so, in the language of LANGUAGE.
+// ends word it so, in the language of LANGUAGE. Of a folder that cannot be read only FolderProblemText is
+// said, as nothing of its days is known.
 std::string DeliveryText(const DeliveryHistory& history, const std::string& folder, Language language,
                          const std::string& separator = "; ", const LastCallsRead* calls = nullptr);
+
+// "the backup folder cannot be read: " and why.
+std::string FolderProblemText(const std::string& problem, Language language);
 
 // The record in words: "last attempt 18-12-2026 02:00:13 FAILED (No connection!)", "last success ..."
 // (or "no success on record"), "the logger held 11-09-2026 to 15-12-2026 on 16-12-2026" and, when it held

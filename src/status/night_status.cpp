@@ -19,6 +19,11 @@ std::size_t NightStatus::leftOutCount() const {
         std::count_if(locations.begin(), locations.end(), [](const LocationStatus& l) { return !l.leftOut.empty(); }));
 }
 
+std::size_t NightStatus::folderUnreadableCount() const {
+    return static_cast<std::size_t>(std::count_if(locations.begin(), locations.end(),
+                                                  [](const LocationStatus& l) { return l.folderUnreadable(); }));
+}
+
 std::size_t NightStatus::lateCount() const {
     return static_cast<std::size_t>(
         std::count_if(locations.begin(), locations.end(), [](const LocationStatus& l) { return l.late; }));
@@ -48,7 +53,7 @@ NightStatus NightStatusOf(const Program& ctx) {
             l.calls.problem = l.leftOut;
         }
         l.behind = IsLate(l.history, ctx.settings.SwitchTDO);
-        l.late = l.autostart && l.leftOut.empty() && l.behind;
+        l.late = l.autostart && l.leftOut.empty() && !l.folderUnreadable() && l.behind;
         status.locations.push_back(std::move(l));
     }
     return status;

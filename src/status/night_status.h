@@ -22,11 +22,16 @@ struct LocationStatus {
     // has no folder or record of its own, so neither is read: it is never delivered with another's days.
     std::string leftOut;
     bool behind = false;  // IsLate: nothing from yesterday or later (with TDO, from today)
-    bool late = false;    // called by an unattended run (AUTOSTART 1, not left out), and behind
+    // Called by an unattended run (AUTOSTART 1, not left out), and behind; never a location whose backup
+    // folder cannot be read, which is a fault of its own.
+    bool late = false;
     DeliveryHistory history;
     // The record of its last calls, or why there is none (none yet, or damaged).
     LastCallsRead calls;
 
+    // The backup folder could not be listed (history.folderProblem): what is on file is not known. A
+    // location left out is never called first, whatever its folder.
+    bool folderUnreadable() const { return leftOut.empty() && !history.folderProblem.empty(); }
     const LastCalls* record() const { return calls.record ? &*calls.record : nullptr; }
     // Whether a missing day can still be fetched, by the record's last download.
     MissingDayFate fateOf(const std::chrono::year_month_day& day) const { return FateOfMissingDay(record(), day); }
@@ -43,6 +48,7 @@ struct NightStatus {
     std::size_t autostartCount() const;
     std::size_t lateCount() const;
     std::size_t leftOutCount() const;
+    std::size_t folderUnreadableCount() const;
 };
 
 // Reads the backup folder and the record of the last calls of every location of the loaded book; today

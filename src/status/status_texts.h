@@ -57,6 +57,11 @@ struct StatusTexts {
     const char* summaryFailed;
     const char* summaryStopped;
     const char* summaryNotCalled;
+    // A location whose backup folder cannot be read: --status counts them (%1 the locations), the status
+    // mail lists them under the heading; its subject, %1 today and %2 the count, when none is late.
+    const char* folderUnreadableCount;
+    const char* folderUnreadableHeading;
+    const char* mailSubjectFolders;
 };
 
 const StatusTexts& StatusTextsFor(Language language);

@@ -1,12 +1,14 @@
 #include "status/verdict.h"
 
 #include "core/fill.h"
+#include "status/delivery_texts.h"
 #include "status/status_texts.h"
 
 namespace tellaris {
 
 Verdict VerdictOf(const LocationStatus& l, const RunFigures* run) {
     if (!l.leftOut.empty()) return Verdict::NeverCalled;
+    if (l.folderUnreadable()) return Verdict::FolderUnreadable;
     if (const CalledLocation* called = run ? run->find(l.row) : nullptr; called && called->state == RowState::Ok)
         return l.behind ? Verdict::OkStillLate : Verdict::Fresh;
     if (!l.late) return Verdict::Fresh;
@@ -21,6 +23,7 @@ std::string VerdictWords(const LocationStatus& l, Verdict verdict, Language lang
         case Verdict::Late: return t.late;
         case Verdict::OkStillLate: return StillLateWords(l, language);
         case Verdict::NeverCalled: return Fill(t.neverCalled, {l.leftOut});
+        case Verdict::FolderUnreadable: return FolderProblemText(l.history.folderProblem, language);
     }
     return "";
 }
@@ -37,6 +40,7 @@ std::string VerdictKey(Verdict verdict) {
         case Verdict::Late: return "late";
         case Verdict::OkStillLate: return "ok_still_late";
         case Verdict::NeverCalled: return "never_called";
+        case Verdict::FolderUnreadable: return "folder_unreadable";
     }
     return "";
 }

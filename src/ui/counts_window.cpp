@@ -22,6 +22,7 @@
 #include "datafiles/delivery_history.h"
 #include "datafiles/ma_file_text.h"
 #include "datafiles/read_day_file.h"
+#include "status/delivery_texts.h"
 #include "ui/counts_window_texts.h"
 #include "ui/day_strip.h"
 #include "ui/display_text.h"
@@ -132,7 +133,11 @@ CountsWindow::CountsWindow(const Program& ctx, int location, QWidget* parent)
     if (files_.empty()) {
         CmdEarlier->setEnabled(false);
         CmdLater->setEnabled(false);
-        ShowMessage(Text(texts_.noDayFiles).arg(DisplayText(loc.LOCATIONCODE), DisplayText(folder_)));
+        // A folder that cannot be listed may well hold files: never "no files", nor a strip of days.
+        StripDays->setVisible(files_.problem.empty());
+        ShowMessage(files_.problem.empty()
+                        ? Text(texts_.noDayFiles).arg(DisplayText(loc.LOCATIONCODE), DisplayText(folder_))
+                        : DisplayText(FolderProblemText(files_.problem, LanguageOf(ctx.settings.LANGUAGE))));
         return;
     }
     // The newest day the row's tooltip names; the latest file when every day lies after today.

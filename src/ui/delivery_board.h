@@ -19,6 +19,7 @@ struct FleetCounts {
     int withoutNewData = 0;   // late, though their last call ended "OK"
     int nothingOnFile = 0;
     int neverCalled = 0;
+    int folderUnreadable = 0;  // their backup folder cannot be listed: none of the others
 };
 
 // The window's view of what every location's backup folder holds and of the record of its last calls,

@@ -44,7 +44,7 @@ bool RowStateModel::isProblem(int row) const {
         case RowState::Stopped: return true;
         case RowState::None: {
             const LocationStatus* entry = deliveries_.at(row + 1);
-            return entry && (entry->late || !entry->leftOut.empty());
+            return entry && (entry->late || !entry->leftOut.empty() || entry->folderUnreadable());
         }
         case RowState::Ok: return stillLate(row);
         default: return false;
@@ -101,6 +101,7 @@ void RowStateModel::restyleRows(int first, int last) {
 
 std::string RowStateModel::stillLateText(int row) const {
     const LocationStatus* entry = deliveries_.at(row + 1);
+    if (entry && entry->folderUnreadable()) return FolderProblemText(entry->history.folderProblem, language());
     return entry ? StillLateText(entry->history.newest.has_value(), entry->history.ageNights, language()) : "";
 }
 
@@ -178,6 +179,8 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
                 if (!entry) return {};
                 if (!entry->leftOut.empty())
                     return DisplayText(std::string(RunStateTextsFor(language()).neverCalled) + ": " + entry->leftOut);
+                if (entry->folderUnreadable())
+                    return DisplayText(FolderProblemText(entry->history.folderProblem, language()));
                 if (boardStateOf(idx.row()) == BoardState::OkStillLate) return DisplayText(stillLateText(idx.row()));
                 std::string text = DeliveryStateText(entry->late, entry->history.newest.has_value(),
                                                      entry->history.ageNights, language());

@@ -67,6 +67,7 @@ private:
     // Nights since the newest day on file; nothing on file counts as the oldest of all.
     long long nightsOld(int row) const;
     Language language() const;
+    // "OK, still late 3 nights"; why, for a row whose backup folder cannot be read.
     std::string stillLateText(int row) const;
 
     const Program& ctx_;

@@ -40,7 +40,8 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                        "(%1 failed last night, %2 answered without new data)",
                                        "%1 nothing on file",
                                        "%1 never called",
-                                       "Newest day"};
+                                       "Newest day",
+                                       "%1 with an unreadable backup folder"};
     static const RunStateTexts dutch{{"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                      "Status",
                                      "%1 gebeld:",
@@ -73,7 +74,8 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                      "(%1 vannacht mislukt, %2 antwoordden zonder nieuwe gegevens)",
                                      "%1 niets aanwezig",
                                      "%1 nooit gebeld",
-                                     "Nieuwste dag"};
+                                     "Nieuwste dag",
+                                     "%1 met een onleesbare back-upmap"};
     static const RunStateTexts german{{"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                       "Status",
                                       "%1 angerufen:",
@@ -106,7 +108,8 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                       "(%1 letzte Nacht fehlgeschlagen, %2 antworteten ohne neue Daten)",
                                       "%1 nichts vorhanden",
                                       "%1 nie angerufen",
-                                      "Neuester Tag"};
+                                      "Neuester Tag",
+                                      "%1 mit unlesbarem Sicherungsordner"};
     static const RunStateTexts french{{"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                       "État",
                                       "%1 appelés :",
@@ -139,7 +142,8 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                       "(%1 en échec cette nuit, %2 ont répondu sans nouvelles données)",
                                       "%1 rien de présent",
                                       "%1 jamais appelés",
-                                      "Dernier jour"};
+                                      "Dernier jour",
+                                      "%1 au dossier de sauvegarde illisible"};
     switch (language) {
         case Language::Dutch: return dutch;
         case Language::German: return german;
@@ -217,6 +221,7 @@ std::string FleetText(const FleetCounts& f, Language language) {
         late += QLatin1Char(' ') + QString::fromUtf8(t.fleetLateWhy).arg(f.failedLastNight).arg(f.withoutNewData);
     parts << late << count(t.fleetNothing, f.nothingOnFile);
     if (f.neverCalled > 0) parts << count(t.fleetNeverCalled, f.neverCalled);
+    if (f.folderUnreadable > 0) parts << count(t.fleetFolderUnreadable, f.folderUnreadable);
     return (count(t.fleet, f.locations) + QLatin1Char(' ') + parts.join(QStringLiteral(", "))).toStdString();
 }
 

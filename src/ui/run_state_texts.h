@@ -52,6 +52,7 @@ struct RunStateTexts {
     const char* fleetNothing;
     const char* fleetNeverCalled;
     const char* newestDayCaption;  // the header of the column of the newest day on file
+    const char* fleetFolderUnreadable;  // %1 a count, in the fleet line where there are any
 };
 
 const RunStateTexts& RunStateTextsFor(Language language);
@@ -74,7 +75,8 @@ std::string BoardStateName(BoardState state, Language language);
 std::string SummaryText(const RunSummary& summary, Language language);
 
 // "1000 locations: 930 fresh, 60 late (50 failed last night, 10 answered without new data), 10 nothing
-// on file" (", 2 never called" where a run leaves some out); empty for an empty book.
+// on file" (", 2 never called" where a run leaves some out, ", 1 with an unreadable backup folder" where
+// one cannot be listed); empty for an empty book.
 std::string FleetText(const FleetCounts& fleet, Language language);
 
 }  // namespace tellaris

@@ -9,6 +9,7 @@
 #include "status/run_outcome.h"
 #include "console/cli_arguments.h"
 #include "console/late_call.h"
+#include "console/metrics_file.h"
 #include "console/status_command.h"
 #include "console/status_mail.h"
 #include "console/status_text.h"
@@ -86,6 +87,91 @@ TEST_F(StatusCommandTest, AnOkThatLeftAGapAndALocationLeftOutAreSaidInTheirOwnWo
         << mail.text;
     EXPECT_NE(mail.text.find("\r\nNever called:\r\n" + never.substr(0, never.size() - 1) + "\r\n"), std::string::npos)
         << mail.text;
+}
+
+// A backup folder that cannot be listed may well hold the days: the location says why in place of its
+// days, is neither fresh nor late, comes first (also with --late-only), is counted in the closing lines,
+// the mail lists it, and --status exits 1 for it.
+TEST_F(StatusCommandTest, ABackupFolderThatCannotBeListedIsAProblemOfItsOwn) {
+    const std::string shopFolder = t.home.folder() + "backup/008/";
+    const std::string kioskFolder = t.home.folder() + "backup/009/";
+    t.files.failing["list " + shopFolder] = "Permission denied";
+    t.files.failing["list " + kioskFolder] = "Input/output error";
+    const std::string shop = "location 2 (Shop [008]): the backup folder cannot be read: " + shopFolder +
+                             ": Permission denied; no calls on record yet (" + t.home.folder() +
+                             "LastCalls/calls.008)\n";
+    const std::string kiosk =
+        "location 3 (Kiosk [009]) without AUTOSTART 1: the backup folder cannot be read: " + kioskFolder +
+        ": Input/output error; no calls on record yet (" + t.home.folder() + "LastCalls/calls.009)\n";
+    const std::string closing =
+        "2 locations with a backup folder that cannot be read:\n"
+        "  location 2 (Shop [008])\n"
+        "  location 3 (Kiosk [009])\n"
+        "None of 3 locations with AUTOSTART 1 is late\n";
+    EXPECT_EQ(status(), ExitCode::NotAllOk);
+    EXPECT_EQ(out.str().find(shop + kiosk + "location 1 (Hall [007]): newest day"), out.str().find('\n') + 1)
+        << out.str();
+    EXPECT_NE(out.str().find("\n" + closing), std::string::npos) << out.str();
+
+    out.str("");
+    EXPECT_EQ(status({"--status", "--late-only"}), ExitCode::NotAllOk);
+    EXPECT_EQ(out.str(), golden("every_location.txt").substr(0, out.str().find('\n') + 1) + shop + kiosk + closing);
+
+    out.str("");
+    EXPECT_EQ(status({"--status", "--json"}), ExitCode::NotAllOk);
+    const nlohmann::json doc = nlohmann::json::parse(out.str());
+    EXPECT_EQ(doc["summary"]["late"], 0);
+    const auto& locations = doc["locations"];
+    EXPECT_FALSE(locations[0].contains("folder_problem"));
+    EXPECT_EQ(locations[0]["state"], "fresh");
+    EXPECT_EQ(locations[1]["state"], "folder_unreadable");
+    EXPECT_EQ(locations[1]["late"], false);
+    EXPECT_EQ(locations[1]["folder_problem"], shopFolder + ": Permission denied");
+    EXPECT_TRUE(locations[1]["newest_day"].is_null());
+    EXPECT_EQ(locations[2]["state"], "folder_unreadable");
+
+    // The mail goes though none is late, and says why in its subject.
+    const StatusMail folders =
+        StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");
+    EXPECT_EQ(folders.due.size(), 2u);
+    EXPECT_EQ(folders.subject, "Tellaris 18-12-2026: 2 locations with a backup folder that cannot be read");
+    EXPECT_EQ(folders.text.find("Delivery history on 18-12-2026 (the last 14 days end yesterday)\r\n"
+                                "None of 3 locations with AUTOSTART 1 is late.\r\n\r\n"
+                                "Backup folder cannot be read:\r\nlocation 2 (Shop [008]): the backup folder"),
+              0u)
+        << folders.text;
+
+    // With a late location it names the folder that cannot be read in its own part, after the late ones.
+    t.files.failing.erase("list " + shopFolder);
+    const StatusMail mail =
+        StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder, "office@example.org");
+    EXPECT_EQ(mail.subject, "Tellaris 18-12-2026: 1 location late");
+    EXPECT_LT(mail.text.find("\r\nLate:\r\nlocation 2 (Shop [008]): newest day"),
+              mail.text.find("\r\nBackup folder cannot be read:"))
+        << mail.text;
+    EXPECT_NE(mail.text.find("\r\nBackup folder cannot be read:\r\nlocation 3 (Kiosk [009]): the backup folder "
+                             "cannot be read: " +
+                             kioskFolder + ": Input/output error\r\n  no calls on record yet"),
+              std::string::npos)
+        << mail.text;
+}
+
+// The metrics name a folder that cannot be read, and count no missing days of it, which are not known;
+// a fleet whose folders all list has no such series.
+TEST_F(StatusCommandTest, TheMetricsNameAFolderThatCannotBeListed) {
+    ASSERT_EQ(status(), ExitCode::NotAllOk);  // starts up and loads the book
+    const RunFigures run;
+    EXPECT_EQ(MetricsText(NightStatusOf(t.ctx), run).find("unreadable"), std::string::npos);
+    t.files.failing["list " + t.home.folder() + "backup/008/"] = "Permission denied";
+    const std::string metrics = MetricsText(NightStatusOf(t.ctx), run);
+    EXPECT_NE(metrics.find("\ntellaris_location_backup_folder_unreadable{location=\"008\",name=\"Shop\"} 1\n"),
+              std::string::npos)
+        << metrics;
+    EXPECT_EQ(metrics.find("tellaris_location_backup_folder_unreadable{location=\"007\""), std::string::npos);
+    EXPECT_EQ(metrics.find("tellaris_location_missing_day_files{location=\"008\""), std::string::npos) << metrics;
+    EXPECT_NE(metrics.find("tellaris_location_missing_day_files{location=\"007\""), std::string::npos) << metrics;
+    EXPECT_NE(metrics.find("\ntellaris_location_late{location=\"008\",name=\"Shop\"} 0\n"), std::string::npos)
+        << metrics;
 }
 
 // What the last calls left on record: which missing days the logger still holds, the last attempt and why

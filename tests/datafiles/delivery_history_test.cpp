@@ -216,6 +216,24 @@ TEST(PartDayHistoryTest, TheNamesAloneTakeEveryFileWhole) {
     EXPECT_EQ(DeliveryHistoryOf(std::vector<std::string>(names), Dec18).newestFile, "DF261217.007");
 }
 
+// A folder that cannot be listed keeps why, and nothing of it counts as delivered; a missing folder
+// has no problem, only no files yet.
+TEST(DeliveryHistoryTest, AFolderThatCannotBeListedKeepsItsProblem) {
+    TempDir home;
+    home.write("backup/007/DF261217.007", DayFileUpTo("24:00"));
+    FaultyFileSystem files;
+    files.failing["list " + home.folder() + "backup/007/"] = "Permission denied";
+    const DeliveryHistory h =
+        DeliveryHistoryOf(files, DayFilesInFolder(files, home.folder() + "backup/007", "007"), Dec18);
+    EXPECT_EQ(h.folderProblem, home.folder() + "backup/007/: Permission denied");
+    EXPECT_FALSE(h.newest);
+    EXPECT_EQ(h.missing.size(), static_cast<std::size_t>(HistoryDays));
+    EXPECT_TRUE(IsLate(h, false));
+    EXPECT_EQ(
+        DeliveryHistoryOf(files, DayFilesInFolder(files, home.folder() + "backup/008", "008"), Dec18).folderProblem,
+        "");
+}
+
 struct SpanCase {
     const char* name;
     std::string bytes;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -73,6 +74,42 @@ TEST_F(CliStatus, ExitsZeroWhenEveryLocationHasYesterdayOrToday) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\nNone of 2 locations with AUTOSTART 1 is late\n"), std::string::npos) << r.out;
+}
+
+// A link that leads to itself where the backup folder should be cannot be listed, also as root (a file
+// there is taken for no folder: nothing can be in it). The location says so in place of its days,
+// --late-only lists it, and the status exits 1, though no location is late. (With AUTOSTART 1 a run
+// leaves it out, as its files could not be saved: never called says so then.)
+TEST_F(CliStatus, ABackupFolderThatCannotBeListedIsNamedAndExitsOne) {
+    home.write("Orvelle.ini",
+               "BREVANT\n"
+               "[LOCATION]\nLOCATIONCODE = 101\nNAME = North Gate\nAUTOSTART = 1\n"
+               "[LOCATION]\nLOCATIONCODE = 102\nNAME = East Bridge\nAUTOSTART = 0\n");
+    std::filesystem::create_directories(home.path() / "backup");
+    std::filesystem::create_symlink("102", home.path() / "backup" / "102");
+    const test::ProgramResult r = status({1}, {});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string unreadable =
+        "\nlocation 2 (East Bridge [102]) without AUTOSTART 1: the backup folder cannot be read: " + home.folder() +
+        "backup/102/: Too many levels of symbolic links; no calls on "
+        "record yet (" +
+        home.folder() + "LastCalls/calls.102)\n";
+    const std::string closing =
+        "\n1 location with a backup folder that cannot be read:\n"
+        "  location 2 (East Bridge [102])\n"
+        "None of 1 location with AUTOSTART 1 is late\n";
+    EXPECT_NE(r.out.find(unreadable), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(closing), std::string::npos) << r.out;
+
+    std::map<std::string, std::string> environment = test::OnTheDay(RunDay);
+    environment["TELLARIS_HOME"] = home.path().string();
+    const test::ProgramResult lateOnly =
+        test::RunProgram(TELLARIS_CLI, {"--status", "--late-only"}, environment, output.path().string());
+    EXPECT_EQ(lateOnly.exitCode, 1);
+    EXPECT_EQ(lateOnly.out,
+              "Delivery history on " + day(0) + " (the last 14 days end yesterday)" + unreadable + closing.substr(1))
+        << lateOnly.out;
 }
 
 TEST_F(CliStatus, StopsWithTwoWithoutASettingsMarker) {

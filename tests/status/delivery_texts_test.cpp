@@ -153,6 +153,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "le relevé des derniers appels calls.007 est abîmé ou illisible"}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
+// A folder that cannot be read says so in place of its days, which are not known; the record follows.
+TEST(DeliveryTextTest, AFolderThatCannotBeReadSaysSoInEachLanguage) {
+    DeliveryHistory h = DeliveryHistoryOf(std::vector<std::string>{}, Dec18);
+    h.folderProblem = "/b/007/: Permission denied";
+    const LastCallsRead none{std::nullopt, "no calls on record yet (/p/calls.007)", true, "/p/calls.007"};
+    EXPECT_EQ(DeliveryText(h, "/b/007/", Language::English, "; ", &none),
+              "the backup folder cannot be read: /b/007/: Permission denied; no calls on record yet (/p/calls.007)");
+    const std::pair<Language, const char*> words[] = {
+        {Language::English, "the backup folder cannot be read: /b/007/: Permission denied"},
+        {Language::Dutch, "de back-upmap kan niet gelezen worden: /b/007/: Permission denied"},
+        {Language::German, "der Sicherungsordner kann nicht gelesen werden: /b/007/: Permission denied"},
+        {Language::French, "le dossier de sauvegarde ne peut pas être lu : /b/007/: Permission denied"}};
+    for (const auto& [language, text] : words) {
+        EXPECT_EQ(DeliveryText(h, "/b/007/", language), text);
+        EXPECT_EQ(FolderProblemText(h.folderProblem, language), text);
+    }
+}
+
 TEST(DeliveryTextTest, TheNewestDayAndAMissingDayOfTheStrip) {
     const DeliveryHistory h = DeliveryHistoryOf(December({17}), Dec18);
     EXPECT_EQ(NewestDayText(h, Language::English), "17-12-2026, 1 night old");

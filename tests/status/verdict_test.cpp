@@ -72,5 +72,26 @@ TEST(VerdictTest, OkStillLateWithNothingOnFileSaysSo) {
     EXPECT_EQ(StillLateWords(l), "OK, still late 1 night");
 }
 
+// A backup folder that cannot be read is said whatever the run did, as a technician must mend it.
+TEST(VerdictTest, AFolderThatCannotBeReadIsSaidWhateverTheRun) {
+    LocationStatus l;
+    l.row = 3;
+    l.autostart = true;
+    l.behind = true;
+    l.history.folderProblem = "/b/008/: Permission denied";
+    LastCalls record;
+    record.attemptOk = true;
+    l.calls.record = record;
+    RunFigures run;
+    run.called.push_back({3, RowState::Ok, {}});
+    EXPECT_EQ(VerdictOf(l, nullptr), Verdict::FolderUnreadable);
+    EXPECT_EQ(VerdictOf(l, &run), Verdict::FolderUnreadable);
+    EXPECT_EQ(VerdictWords(l, Verdict::FolderUnreadable),
+              "the backup folder cannot be read: /b/008/: Permission denied");
+    EXPECT_EQ(VerdictWords(l, Verdict::FolderUnreadable, Language::German),
+              "der Sicherungsordner kann nicht gelesen werden: /b/008/: Permission denied");
+    EXPECT_EQ(VerdictKey(Verdict::FolderUnreadable), "folder_unreadable");
+}
+
 }  // namespace
 }  // namespace tellaris

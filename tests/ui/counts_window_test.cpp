@@ -292,6 +292,16 @@ TEST_F(CountsWindowTest, ALocationWithoutDayFilesSaysWhereItLooked) {
     EXPECT_FALSE(window.CmdLater->isEnabled());
 }
 
+// A folder that cannot be listed may well hold files: the window says why, and no strip of missing days.
+TEST_F(CountsWindowTest, ABackupFolderThatCannotBeListedSaysWhy) {
+    t.files.failing["list " + backup()] = "Permission denied";
+    CountsWindow window(t.ctx, 1);
+    EXPECT_TRUE(window.files().empty());
+    EXPECT_EQ(window.lblMessage->text(),
+              QString::fromStdString("the backup folder cannot be read: " + backup() + ": Permission denied"));
+    EXPECT_TRUE(window.StripDays->isHidden());
+}
+
 TEST_F(CountsWindowTest, TheDayReadsDayMonthYearInTheHeadingAndTheChartTitle) {
     writeDay(17);
     CountsWindow window(t.ctx, 1);

@@ -253,6 +253,27 @@ TEST_P(StatusBoardTest, ALocationLeftOutIsNeverCalledWithItsReason) {
     EXPECT_EQ(shown()->index(1, StateColumn).data(RowStateModel::ProblemRole).toString(), QStringLiteral("1"));
 }
 
+// A backup folder that cannot be listed may hold the days: the row says why, never "nothing on file"
+// alone, is a problem, its tooltip says it, and the fleet line counts it apart from the others.
+TEST_P(StatusBoardTest, ABackupFolderThatCannotBeListedSaysWhy) {
+    const std::string folder = t.home.folder() + "backup/Late/";
+    t.files.failing["list " + folder] = "Permission denied";
+    window->Load();
+    const bool english = std::string(GetParam()).empty();
+    const std::string why =
+        (english ? "the backup folder cannot be read: " : "de back-upmap kan niet gelezen worden: ") + folder +
+        ": Permission denied";
+    EXPECT_EQ(stateText(1).toStdString(), why);
+    EXPECT_EQ(shown()->index(1, StateColumn).data(RowStateModel::ProblemRole).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(shown()->index(1, 0).data(Qt::ToolTipRole).toString().contains(QString::fromStdString(why)))
+        << shown()->index(1, 0).data(Qt::ToolTipRole).toString().toStdString();
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("FleetSummary"))->text(),
+              english ? QStringLiteral("4 locations: 2 fresh, 0 late, 1 nothing on file, 1 with an unreadable "
+                                       "backup folder")
+                      : QStringLiteral("4 locaties: 2 actueel, 0 te laat, 1 niets aanwezig, 1 met een onleesbare "
+                                       "back-upmap"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, StatusBoardTest, ::testing::Values("", "NL"),
                          [](const ::testing::TestParamInfo<const char*>& tested) {
                              return std::string(*tested.param ? tested.param : "English");
