@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/language.h"
+#include "status/status_texts.h"
 
 namespace tellaris {
 
@@ -34,12 +35,13 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                        "late",
                                        "OK, still late",
                                        "%1 to call again",
-                                       "%1 locations:",
-                                       "%1 fresh",
-                                       "%1 late",
-                                       "(%1 failed last night, %2 answered without new data)",
-                                       "%1 nothing on file",
-                                       "%1 never called",
+                                       {"1 location:", "%1 locations:"},
+                                       {"1 fresh", "%1 fresh"},
+                                       {"1 late", "%1 late"},
+                                       {"1 failed last night", "%1 failed last night"},
+                                       {"1 answered without new data", "%1 answered without new data"},
+                                       {"1 nothing on file", "%1 nothing on file"},
+                                       {"1 never called", "%1 never called"},
                                        "Newest day"};
     static const RunStateTexts dutch{{"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                      "Status",
@@ -67,12 +69,13 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                      "te laat",
                                      "OK, nog te laat",
                                      "%1 opnieuw te bellen",
-                                     "%1 locaties:",
-                                     "%1 actueel",
-                                     "%1 te laat",
-                                     "(%1 vannacht mislukt, %2 antwoordden zonder nieuwe gegevens)",
-                                     "%1 niets aanwezig",
-                                     "%1 nooit gebeld",
+                                     {"1 locatie:", "%1 locaties:"},
+                                     {"1 actueel", "%1 actueel"},
+                                     {"1 te laat", "%1 te laat"},
+                                     {"1 vannacht mislukt", "%1 vannacht mislukt"},
+                                     {"1 antwoordde zonder nieuwe gegevens", "%1 antwoordden zonder nieuwe gegevens"},
+                                     {"1 niets aanwezig", "%1 niets aanwezig"},
+                                     {"1 nooit gebeld", "%1 nooit gebeld"},
                                      "Nieuwste dag"};
     static const RunStateTexts german{{"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                       "Status",
@@ -100,12 +103,13 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                       "verspätet",
                                       "OK, noch verspätet",
                                       "%1 erneut anzurufen",
-                                      "%1 Standorte:",
-                                      "%1 aktuell",
-                                      "%1 verspätet",
-                                      "(%1 letzte Nacht fehlgeschlagen, %2 antworteten ohne neue Daten)",
-                                      "%1 nichts vorhanden",
-                                      "%1 nie angerufen",
+                                      {"1 Standort:", "%1 Standorte:"},
+                                      {"1 aktuell", "%1 aktuell"},
+                                      {"1 verspätet", "%1 verspätet"},
+                                      {"1 letzte Nacht fehlgeschlagen", "%1 letzte Nacht fehlgeschlagen"},
+                                      {"1 antwortete ohne neue Daten", "%1 antworteten ohne neue Daten"},
+                                      {"1 nichts vorhanden", "%1 nichts vorhanden"},
+                                      {"1 nie angerufen", "%1 nie angerufen"},
                                       "Neuester Tag"};
     static const RunStateTexts french{{"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                       "État",
@@ -133,12 +137,13 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                       "en retard",
                                       "OK, encore en retard",
                                       "%1 à rappeler",
-                                      "%1 sites :",
-                                      "%1 à jour",
-                                      "%1 en retard",
-                                      "(%1 en échec cette nuit, %2 ont répondu sans nouvelles données)",
-                                      "%1 rien de présent",
-                                      "%1 jamais appelés",
+                                      {"1 site :", "%1 sites :"},
+                                      {"1 à jour", "%1 à jour"},
+                                      {"1 en retard", "%1 en retard"},
+                                      {"1 en échec cette nuit", "%1 en échec cette nuit"},
+                                      {"1 a répondu sans nouvelles données", "%1 ont répondu sans nouvelles données"},
+                                      {"1 rien de présent", "%1 rien de présent"},
+                                      {"1 jamais appelé", "%1 jamais appelés"},
                                       "Dernier jour"};
     switch (language) {
         case Language::Dutch: return dutch;
@@ -209,15 +214,18 @@ std::string SummaryText(const RunSummary& s, Language language) {
 std::string FleetText(const FleetCounts& f, Language language) {
     if (f.locations == 0) return "";
     const RunStateTexts& t = RunStateTextsFor(language);
-    const auto count = [](const char* text, int n) { return QString::fromUtf8(text).arg(n); };
-    QStringList parts;
-    parts << count(t.fleetFresh, f.fresh);
-    QString late = count(t.fleetLate, f.failedLastNight + f.withoutNewData);
-    if (f.failedLastNight + f.withoutNewData > 0)
-        late += QLatin1Char(' ') + QString::fromUtf8(t.fleetLateWhy).arg(f.failedLastNight).arg(f.withoutNewData);
-    parts << late << count(t.fleetNothing, f.nothingOnFile);
-    if (f.neverCalled > 0) parts << count(t.fleetNeverCalled, f.neverCalled);
-    return (count(t.fleet, f.locations) + QLatin1Char(' ') + parts.join(QStringLiteral(", "))).toStdString();
+    const auto count = [](const std::array<const char*, 2>& forms, int n) {
+        return Counted(static_cast<std::size_t>(n), forms);
+    };
+    const int late = f.failedLastNight + f.withoutNewData;
+    std::string text =
+        count(t.fleet, f.locations) + " " + count(t.fleetFresh, f.fresh) + ", " + count(t.fleetLate, late);
+    if (late > 0)
+        text += " (" + count(t.fleetFailedLastNight, f.failedLastNight) + ", " +
+                count(t.fleetWithoutNewData, f.withoutNewData) + ")";
+    text += ", " + count(t.fleetNothing, f.nothingOnFile);
+    if (f.neverCalled > 0) text += ", " + count(t.fleetNeverCalled, f.neverCalled);
+    return text;
 }
 
 }  // namespace tellaris

@@ -38,19 +38,21 @@ struct RunStateTexts {
     const char* stillLate;      // %1 nights since the newest day on file
     const char* stillLateNone;  // nothing on file at all
     const char* okStillLate;    // %1 a count, in the summary
-    const char* neverCalled;    // a row no run calls, before its reason
+    const char* neverCalled;    // the legend's name of a row no run calls
     // The legend's names of a late row and of one that ended "OK" still late.
     const char* lateName;
     const char* stillLateName;
     const char* calledAgain;  // %1 a count, in the summary while the run goes on
-    // The line of the fleet: %1 locations, then each a count; fleetLateWhy of the late ones, %1 failed
-    // last night, %2 answered without new data.
-    const char* fleet;
-    const char* fleetFresh;
-    const char* fleetLate;
-    const char* fleetLateWhy;
-    const char* fleetNothing;
-    const char* fleetNeverCalled;
+    // The line of the fleet, each count a pair of the form for one and the form for more (Counted): the
+    // locations, then their counts; after the late ones, in brackets, those that failed last night and
+    // those that answered without new data.
+    std::array<const char*, 2> fleet;
+    std::array<const char*, 2> fleetFresh;
+    std::array<const char*, 2> fleetLate;
+    std::array<const char*, 2> fleetFailedLastNight;
+    std::array<const char*, 2> fleetWithoutNewData;
+    std::array<const char*, 2> fleetNothing;
+    std::array<const char*, 2> fleetNeverCalled;
     const char* newestDayCaption;  // the header of the column of the newest day on file
 };
 
