@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "datafiles/last_calls.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/golden_text.h"
+#include "fakes/more/recording_mail.h"
 #include "status/run_outcome.h"
 #include "console/cli_arguments.h"
 #include "console/late_call.h"
@@ -303,6 +305,26 @@ TEST_F(StatusCommandTest, EveryReasonALocationIsLeftOutInEveryLanguage) {
         }
     }
     EXPECT_EQ(all, golden("left_out_every_language.txt")) << all;
+}
+
+// The mail went out, but the note that it did cannot be saved: the line that says so, and that the next
+// call mails the location again, speaks the language of LANGUAGE as the mail does.
+TEST_F(StatusCommandTest, ANoteOfTheStatusMailThatCannotBeSavedIsSaidInTheLanguageOfTheSettings) {
+    RecordingMail mail;
+    mail.attach(t.ctx.platform);
+    t.home.write("Tellaris.ini",
+                 "TELLARIS\nDATAPATH=data/\nBACKUPDATAPATH=backup/\nLANGUAGE=NL\nSMTPSERVER=mail.example.org\n"
+                 "STATUSMAILFROM=tellaris@example.org\nSTATUSMAILTO=office@example.org\n");
+    std::filesystem::create_directories(t.home.folder() + "LastCalls/late-mailed.008");
+    EXPECT_EQ(status({"--status", "--mail"}), ExitCode::NotAllOk);
+    ASSERT_EQ(mail.sent.size(), 1u);
+    EXPECT_EQ(mail.sent[0].messagesubject, "Tellaris 18-12-2026: 1 locatie te laat");
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    const std::string& said = t.messages.shown[0];
+    const std::string start = "De statusmail is verzonden naar office@example.org, maar " + t.home.folder() +
+                              "LastCalls/late-mailed.008 kon niet worden opgeslagen: ";
+    EXPECT_EQ(said.substr(0, start.size()), start) << said;
+    EXPECT_TRUE(said.ends_with("; de volgende aanroep mailt locatie 2 (Shop [008]) opnieuw naar dit adres")) << said;
 }
 
 struct LanguageCase {
