@@ -4,6 +4,7 @@
 
 #include "console/unix_time.h"
 #include "core/calendar_day.h"
+#include "core/left_out_cause.h"
 #include "console/utf8_text.h"
 #include "status/verdict.h"
 
@@ -33,7 +34,7 @@ Json LocationJson(const LocationStatus& l, const RunFigures* run) {
         {"autostart", l.autostart},
         {"late", l.late},
         {"state", VerdictKey(VerdictOf(l, run))},
-        {"never_called", l.leftOut.empty() ? Json() : Json(Utf8Text(l.leftOut))},
+        {"never_called", l.leftOut.empty() ? Json() : Json(Utf8Text(LeftOutText(l.leftOut)))},
         {"backup_folder", Utf8Text(l.folder)},
         {"newest_day", DayOrNull(h.newest)},
         {"nights_old", h.newest ? Json(h.ageNights) : Json()},

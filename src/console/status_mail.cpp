@@ -131,10 +131,11 @@ bool SendStatusMail(Program& ctx, const NightStatus& status) {
     ctx.report.MailErrors.clear();
     const std::string& folder = ctx.platform.program.programFolder;
     bool noted = true;
+    const Language language = LanguageOf(ctx.settings.LANGUAGE);
     // Each address has its own mail of what it was not told today: one that refused is tried again at
     // the next call, one that got it is not sent it again.
     for (const std::string& address : MailAddresses(ctx.settings.STATUSMAILTO)) {
-        const StatusMail due = StatusMailOf(status, folder, address, LanguageOf(ctx.settings.LANGUAGE));
+        const StatusMail due = StatusMailOf(status, folder, address, language);
         if (due.due.empty()) continue;
         mail.messagesubject = due.subject;
         mail.messagetext = due.text;
@@ -146,9 +147,8 @@ bool SendStatusMail(Program& ctx, const NightStatus& status) {
             const std::string path = StatusMailNotePath(folder, l->code);
             if (const auto failed = ReplaceFile(*ctx.platform.files, path,
                                                 NoteText(NoteLines(folder, l->code), status.today, address))) {
-                ctx.platform.messages->show("The status mail was sent to " + address + ", but " + path +
-                                            " could not be saved: " + *failed + "; the next call mails " +
-                                            LocationTitle(*l) + " to it again");
+                ctx.platform.messages->show(Fill(StatusTextsFor(language).mailNoteNotSaved,
+                                                 {address, path, *failed, LocationTitle(*l, language)}));
                 noted = false;
             }
         }

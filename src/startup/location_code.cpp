@@ -7,8 +7,8 @@ bool LocationCodeUsable(const std::string& code) {
     return code.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-std::string UnusableLocationCodeMessage(const std::string& code) {
-    return "Location code not usable as a folder name: " + code;
+LeftOutCause UnusableLocationCodeReason(const std::string& code) {
+    return LeftOutCause{LeftOutKind::UnusableCode, code, 0, {}};
 }
 
 int EarlierLocationWithCode(const LocationTable& table, int k) {
@@ -19,10 +19,9 @@ int EarlierLocationWithCode(const LocationTable& table, int k) {
     return 0;
 }
 
-std::string SharedLocationCodeMessage(const LocationTable& table, int earlier) {
+LeftOutCause SharedLocationCodeReason(const LocationTable& table, int earlier) {
     const Location& first = table.location(earlier);
-    return "Location code " + first.LOCATIONCODE + " is also the code of location " + std::to_string(earlier) + " (" +
-           first.NAME + " [" + first.LOCATIONCODE + "]); this location is not called";
+    return LeftOutCause{LeftOutKind::SharedCode, first.LOCATIONCODE, earlier, first.NAME};
 }
 
 }  // namespace tellaris

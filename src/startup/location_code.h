@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/left_out_cause.h"
 #include "startup/location_table.h"
 
 namespace tellaris {
@@ -18,15 +19,15 @@ constexpr std::size_t MaxLocationCodeBytes = 200;
 // and is usable.
 bool LocationCodeUsable(const std::string& code);
 
-// The message shown when a location with such a code is left out.
-std::string UnusableLocationCodeMessage(const std::string& code);
+// Why a location with such a code is left out.
+LeftOutCause UnusableLocationCodeReason(const std::string& code);
 
 // The first location before location k with k's code, or 0. Two locations with one code would share a
 // backup folder and file names, so one logger's days would overwrite or hide the other's: only the first
 // is called. An empty code is no code and is not compared.
 int EarlierLocationWithCode(const LocationTable& table, int k);
 
-// The message shown when a location is left out for a code that location `earlier` has already.
-std::string SharedLocationCodeMessage(const LocationTable& table, int earlier);
+// Why a location is left out for a code that location `earlier` has already.
+LeftOutCause SharedLocationCodeReason(const LocationTable& table, int earlier);
 
 }  // namespace tellaris

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/left_out_cause.h"
 #include "startup/location.h"
 
 namespace tellaris {
@@ -18,14 +19,14 @@ struct LocationTable {
     // Why filling the list left location k unchecked whatever it asks (a code or port no run can use, an
     // AUTOSTART that is no number in an auto-start run, a backup folder that cannot be made); empty when
     // it may be called.
-    std::vector<std::string> notCalledFor = std::vector<std::string>(MaxLocations + 1);
+    std::vector<LeftOutCause> notCalledFor = std::vector<LeftOutCause>(MaxLocations + 1);
 
     Location& location(int k) { return locations.at(k); }
     const Location& location(int k) const { return locations.at(k); }
     // Every location back to its rest values.
     void clear() {
         locations.assign(locations.size(), Location{});
-        notCalledFor.assign(notCalledFor.size(), std::string());
+        notCalledFor.assign(notCalledFor.size(), LeftOutCause{});
     }
 };
 

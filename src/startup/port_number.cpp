@@ -10,8 +10,8 @@ bool PortNumberUsable(const std::string& port) {
     return number && *number >= 1 && *number <= 65535;
 }
 
-std::string UnusablePortNumberMessage(const std::string& port) {
-    return "PORTNUMBER value '" + port + "' is not a port from 1 to 65535: the location is not called";
+LeftOutCause UnusablePortNumberReason(const std::string& port) {
+    return LeftOutCause{LeftOutKind::UnusablePort, port, 0, {}};
 }
 
 }  // namespace tellaris

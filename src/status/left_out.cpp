@@ -6,11 +6,11 @@
 
 namespace tellaris {
 
-std::string LeftOutReason(const Program& ctx, int k) {
+LeftOutCause LeftOutReason(const Program& ctx, int k) {
     const Location& loc = ctx.table.location(k);
-    const std::string& why = ctx.table.notCalledFor.at(static_cast<std::size_t>(k));
+    const LeftOutCause& why = ctx.table.notCalledFor.at(static_cast<std::size_t>(k));
     const bool asked = AutoStarts(loc) || (!loc.AUTOSTART.empty() && !ParseNumber(loc.AUTOSTART));
-    return asked ? why : std::string();
+    return asked ? why : LeftOutCause{};
 }
 
 std::vector<int> RowsLeftOut(const Program& ctx) {
@@ -33,7 +33,7 @@ std::string PastTheBookMessage(const Program& ctx) {
 }
 
 std::string LeftOutMessage(const Program& ctx, int k) {
-    return LocationFaultMessage(k, ctx.table.location(k), LeftOutReason(ctx, k));
+    return LocationFaultMessage(k, ctx.table.location(k), LeftOutText(LeftOutReason(ctx, k)));
 }
 
 }  // namespace tellaris

@@ -50,7 +50,7 @@ NightStatus NightStatusOf(const Program& ctx) {
             l.calls = ReadLastCalls(files, LastCallsPath(ctx.platform.program.programFolder, loc.LOCATIONCODE));
         } else {
             l.history = DeliveryHistoryOf(*ctx.platform.files, DayFileNames{}, status.today);
-            l.calls.problem = l.leftOut;
+            l.calls.problem = LeftOutText(l.leftOut);
         }
         l.behind = IsLate(l.history, ctx.settings.SwitchTDO);
         l.late = l.autostart && l.leftOut.empty() && !l.folderUnreadable() && l.behind;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/left_out_cause.h"
 #include "core/local_date_time.h"
 #include "datafiles/delivery_history.h"
 #include "datafiles/last_calls.h"
@@ -18,9 +19,9 @@ struct LocationStatus {
     std::string name;
     std::string folder;      // the backup folder read
     bool autostart = false;  // AUTOSTART 1: an unattended run calls it
-    // Why no run calls it (LeftOutReason); empty when it may be called. A location left out for its code
+    // Why no run calls it (LeftOutReason); none when it may be called. A location left out for its code
     // has no folder or record of its own, so neither is read: it is never delivered with another's days.
-    std::string leftOut;
+    LeftOutCause leftOut;
     bool behind = false;  // IsLate: nothing from yesterday or later (with TDO, from today)
     // Called by an unattended run (AUTOSTART 1, not left out), and behind; never a location whose backup
     // folder cannot be read, which is a fault of its own.

@@ -32,6 +32,7 @@ constexpr std::array<StatusTexts, 4> Texts = {{
      "Never called:",
      "Up to date:",
      "Without AUTOSTART 1:",
+     "The status mail was sent to %1, but %2 could not be saved: %3; the next call mails %4 to it again",
      "%1: failed: %2",
      "%1: not called: the run ended first",
      "%1: stopped: the run ended during its session",
@@ -74,6 +75,8 @@ constexpr std::array<StatusTexts, 4> Texts = {{
      "Nooit gebeld:",
      "Actueel:",
      "Zonder AUTOSTART 1:",
+     "De statusmail is verzonden naar %1, maar %2 kon niet worden opgeslagen: %3; de volgende aanroep mailt %4 "
+     "opnieuw naar dit adres",
      "%1: mislukt: %2",
      "%1: niet gebeld: de run eindigde eerder",
      "%1: gestopt: de run eindigde tijdens de sessie",
@@ -116,6 +119,8 @@ constexpr std::array<StatusTexts, 4> Texts = {{
      "Nie angerufen:",
      "Aktuell:",
      "Ohne AUTOSTART 1:",
+     "Die Statusmail wurde an %1 gesendet, aber %2 konnte nicht gespeichert werden: %3; der nächste Aufruf mailt %4 "
+     "erneut an diese Adresse",
      "%1: fehlgeschlagen: %2",
      "%1: nicht angerufen: der Lauf endete vorher",
      "%1: gestoppt: der Lauf endete während der Sitzung",
@@ -158,6 +163,8 @@ constexpr std::array<StatusTexts, 4> Texts = {{
      "Sans appel :",
      "À jour :",
      "Sans AUTOSTART 1 :",
+     "Le mail d'état a été envoyé à %1, mais %2 n'a pas pu être enregistré : %3 ; le prochain appel envoie de "
+     "nouveau %4 à cette adresse",
      "%1 : échec : %2",
      "%1 : non appelé : le passage s'est terminé avant",
      "%1 : arrêté : le passage s'est terminé pendant sa session",

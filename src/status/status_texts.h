@@ -42,6 +42,9 @@ struct StatusTexts {
     const char* neverCalledHeading;
     const char* upToDateHeading;
     const char* withoutAutostartHeading;
+    // The mail was sent to %1, but its note %2 could not be saved (%3 why): the next call mails %4, the
+    // location, to it again.
+    const char* mailNoteNotSaved;
     // The run's closing lines, %1 the location's name.
     const char* failed;  // %2 why
     const char* notCalled;

@@ -22,7 +22,7 @@ std::string VerdictWords(const LocationStatus& l, Verdict verdict, Language lang
         case Verdict::Fresh: return t.fresh;
         case Verdict::Late: return t.late;
         case Verdict::OkStillLate: return StillLateWords(l, language);
-        case Verdict::NeverCalled: return Fill(t.neverCalled, {l.leftOut});
+        case Verdict::NeverCalled: return Fill(t.neverCalled, {LeftOutText(l.leftOut, language)});
         case Verdict::FolderUnreadable: return FolderProblemText(l.history.folderProblem, language);
     }
     return "";

@@ -3,6 +3,7 @@
 #include "session/program.h"
 #include "status/run_figures.h"
 #include "status/delivery_texts.h"
+#include "status/verdict.h"
 #include "ui/display_text.h"
 #include "ui/location_sort_proxy.h"
 #include "ui/qt_run_view.h"
@@ -177,8 +178,7 @@ QVariant RowStateModel::data(const QModelIndex& idx, int role) const {
             if (stateOf(idx.row()) == RowState::None) {
                 const LocationStatus* entry = deliveries_.at(idx.row() + 1);
                 if (!entry) return {};
-                if (!entry->leftOut.empty())
-                    return DisplayText(std::string(RunStateTextsFor(language()).neverCalled) + ": " + entry->leftOut);
+                if (!entry->leftOut.empty()) return DisplayText(VerdictWords(*entry, Verdict::NeverCalled, language()));
                 if (entry->folderUnreadable())
                     return DisplayText(FolderProblemText(entry->history.folderProblem, language()));
                 if (boardStateOf(idx.row()) == BoardState::OkStillLate) return DisplayText(stillLateText(idx.row()));

@@ -4,22 +4,23 @@
 #include <QStringList>
 
 #include "core/language.h"
+#include "status/status_texts.h"
 
 namespace tellaris {
 
 const RunStateTexts& RunStateTextsFor(Language language) {
     static const RunStateTexts english{{"", "waiting", "running", "OK", "- called again", "FAILED", "stopped"},
                                        "State",
-                                       "%1 called:",
-                                       "%1 waiting",
-                                       "%1 running",
-                                       "%1 OK",
-                                       "%1 failed",
-                                       "%1 stopped",
+                                       {"1 called:", "%1 called:"},
+                                       {"1 waiting", "%1 waiting"},
+                                       {"1 running", "%1 running"},
+                                       {"1 OK", "%1 OK"},
+                                       {"1 failed", "%1 failed"},
+                                       {"1 stopped", "%1 stopped"},
                                        "round %1 of %2",
                                        "mailing the data files…",
-                                       "%1 to call:",
-                                       "%1 not called",
+                                       {"1 to call:", "%1 to call:"},
+                                       {"1 not called", "%1 not called"},
                                        "fresh",
                                        "late, %1 nights",
                                        "late, nothing on file",
@@ -29,31 +30,32 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                        "Check late and failed",
                                        "OK, still late %1 nights",
                                        "OK, still late, nothing on file",
-                                       "%1 OK but still late",
+                                       {"1 OK but still late", "%1 OK but still late"},
                                        "never called",
                                        "late",
                                        "OK, still late",
-                                       "%1 to call again",
-                                       "%1 locations:",
-                                       "%1 fresh",
-                                       "%1 late",
-                                       "(%1 failed last night, %2 answered without new data)",
-                                       "%1 nothing on file",
-                                       "%1 never called",
+                                       {"1 to call again", "%1 to call again"},
+                                       {"1 location:", "%1 locations:"},
+                                       {"1 fresh", "%1 fresh"},
+                                       {"1 late", "%1 late"},
+                                       {"1 failed last night", "%1 failed last night"},
+                                       {"1 answered without new data", "%1 answered without new data"},
+                                       {"1 nothing on file", "%1 nothing on file"},
+                                       {"1 never called", "%1 never called"},
                                        "Newest day",
-                                       "%1 with an unreadable backup folder"};
+                                       {"1 with an unreadable backup folder", "%1 with an unreadable backup folder"}};
     static const RunStateTexts dutch{{"", "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
                                      "Status",
-                                     "%1 gebeld:",
-                                     "%1 wachtend",
-                                     "%1 bezig",
-                                     "%1 OK",
-                                     "%1 mislukt",
-                                     "%1 gestopt",
+                                     {"1 gebeld:", "%1 gebeld:"},
+                                     {"1 wachtend", "%1 wachtend"},
+                                     {"1 bezig", "%1 bezig"},
+                                     {"1 OK", "%1 OK"},
+                                     {"1 mislukt", "%1 mislukt"},
+                                     {"1 gestopt", "%1 gestopt"},
                                      "ronde %1 van %2",
                                      "de databestanden worden gemaild…",
-                                     "%1 te bellen:",
-                                     "%1 niet gebeld",
+                                     {"1 te bellen:", "%1 te bellen:"},
+                                     {"1 niet gebeld", "%1 niet gebeld"},
                                      "actueel",
                                      "te laat, %1 nachten",
                                      "te laat, niets aanwezig",
@@ -63,31 +65,32 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                      "Te laat en mislukt aanvinken",
                                      "OK, nog te laat %1 nachten",
                                      "OK, nog te laat, niets aanwezig",
-                                     "%1 OK maar nog te laat",
+                                     {"1 OK maar nog te laat", "%1 OK maar nog te laat"},
                                      "nooit gebeld",
                                      "te laat",
                                      "OK, nog te laat",
-                                     "%1 opnieuw te bellen",
-                                     "%1 locaties:",
-                                     "%1 actueel",
-                                     "%1 te laat",
-                                     "(%1 vannacht mislukt, %2 antwoordden zonder nieuwe gegevens)",
-                                     "%1 niets aanwezig",
-                                     "%1 nooit gebeld",
+                                     {"1 opnieuw te bellen", "%1 opnieuw te bellen"},
+                                     {"1 locatie:", "%1 locaties:"},
+                                     {"1 actueel", "%1 actueel"},
+                                     {"1 te laat", "%1 te laat"},
+                                     {"1 vannacht mislukt", "%1 vannacht mislukt"},
+                                     {"1 antwoordde zonder nieuwe gegevens", "%1 antwoordden zonder nieuwe gegevens"},
+                                     {"1 niets aanwezig", "%1 niets aanwezig"},
+                                     {"1 nooit gebeld", "%1 nooit gebeld"},
                                      "Nieuwste dag",
-                                     "%1 met een onleesbare back-upmap"};
+                                     {"1 met een onleesbare back-upmap", "%1 met een onleesbare back-upmap"}};
     static const RunStateTexts german{{"", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
                                       "Status",
-                                      "%1 angerufen:",
-                                      "%1 wartend",
-                                      "%1 laufend",
-                                      "%1 OK",
-                                      "%1 fehlgeschlagen",
-                                      "%1 gestoppt",
+                                      {"1 angerufen:", "%1 angerufen:"},
+                                      {"1 wartend", "%1 wartend"},
+                                      {"1 laufend", "%1 laufend"},
+                                      {"1 OK", "%1 OK"},
+                                      {"1 fehlgeschlagen", "%1 fehlgeschlagen"},
+                                      {"1 gestoppt", "%1 gestoppt"},
                                       "Runde %1 von %2",
                                       "die Datendateien werden gemailt…",
-                                      "%1 anzurufen:",
-                                      "%1 nicht angerufen",
+                                      {"1 anzurufen:", "%1 anzurufen:"},
+                                      {"1 nicht angerufen", "%1 nicht angerufen"},
                                       "aktuell",
                                       "verspätet, %1 Nächte",
                                       "verspätet, nichts vorhanden",
@@ -97,31 +100,32 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                       "Verspätete und fehlgeschlagene ankreuzen",
                                       "OK, noch verspätet %1 Nächte",
                                       "OK, noch verspätet, nichts vorhanden",
-                                      "%1 OK, aber noch verspätet",
+                                      {"1 OK, aber noch verspätet", "%1 OK, aber noch verspätet"},
                                       "nie angerufen",
                                       "verspätet",
                                       "OK, noch verspätet",
-                                      "%1 erneut anzurufen",
-                                      "%1 Standorte:",
-                                      "%1 aktuell",
-                                      "%1 verspätet",
-                                      "(%1 letzte Nacht fehlgeschlagen, %2 antworteten ohne neue Daten)",
-                                      "%1 nichts vorhanden",
-                                      "%1 nie angerufen",
+                                      {"1 erneut anzurufen", "%1 erneut anzurufen"},
+                                      {"1 Standort:", "%1 Standorte:"},
+                                      {"1 aktuell", "%1 aktuell"},
+                                      {"1 verspätet", "%1 verspätet"},
+                                      {"1 letzte Nacht fehlgeschlagen", "%1 letzte Nacht fehlgeschlagen"},
+                                      {"1 antwortete ohne neue Daten", "%1 antworteten ohne neue Daten"},
+                                      {"1 nichts vorhanden", "%1 nichts vorhanden"},
+                                      {"1 nie angerufen", "%1 nie angerufen"},
                                       "Neuester Tag",
-                                      "%1 mit unlesbarem Sicherungsordner"};
+                                      {"1 mit unlesbarem Sicherungsordner", "%1 mit unlesbarem Sicherungsordner"}};
     static const RunStateTexts french{{"", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                       "État",
-                                      "%1 appelés :",
-                                      "%1 en attente",
-                                      "%1 en cours",
-                                      "%1 OK",
-                                      "%1 en échec",
-                                      "%1 arrêtés",
+                                      {"1 appelé :", "%1 appelés :"},
+                                      {"1 en attente", "%1 en attente"},
+                                      {"1 en cours", "%1 en cours"},
+                                      {"1 OK", "%1 OK"},
+                                      {"1 en échec", "%1 en échec"},
+                                      {"1 arrêté", "%1 arrêtés"},
                                       "tour %1 sur %2",
                                       "envoi des fichiers de données…",
-                                      "%1 à appeler :",
-                                      "%1 non appelés",
+                                      {"1 à appeler :", "%1 à appeler :"},
+                                      {"1 non appelé", "%1 non appelés"},
                                       "à jour",
                                       "en retard, %1 nuits",
                                       "en retard, rien de présent",
@@ -131,19 +135,20 @@ const RunStateTexts& RunStateTextsFor(Language language) {
                                       "Cocher en retard et en échec",
                                       "OK, encore en retard %1 nuits",
                                       "OK, encore en retard, rien de présent",
-                                      "%1 OK mais encore en retard",
+                                      {"1 OK mais encore en retard", "%1 OK mais encore en retard"},
                                       "jamais appelé",
                                       "en retard",
                                       "OK, encore en retard",
-                                      "%1 à rappeler",
-                                      "%1 sites :",
-                                      "%1 à jour",
-                                      "%1 en retard",
-                                      "(%1 en échec cette nuit, %2 ont répondu sans nouvelles données)",
-                                      "%1 rien de présent",
-                                      "%1 jamais appelés",
+                                      {"1 à rappeler", "%1 à rappeler"},
+                                      {"1 site :", "%1 sites :"},
+                                      {"1 à jour", "%1 à jour"},
+                                      {"1 en retard", "%1 en retard"},
+                                      {"1 en échec cette nuit", "%1 en échec cette nuit"},
+                                      {"1 a répondu sans nouvelles données", "%1 ont répondu sans nouvelles données"},
+                                      {"1 rien de présent", "%1 rien de présent"},
+                                      {"1 jamais appelé", "%1 jamais appelés"},
                                       "Dernier jour",
-                                      "%1 au dossier de sauvegarde illisible"};
+                                      {"1 au dossier de sauvegarde illisible", "%1 au dossier de sauvegarde illisible"}};
     switch (language) {
         case Language::Dutch: return dutch;
         case Language::German: return german;
@@ -190,7 +195,9 @@ std::string BoardStateName(BoardState state, Language language) {
 std::string SummaryText(const RunSummary& s, Language language) {
     if (s.called == 0) return "";
     const RunStateTexts& t = RunStateTextsFor(language);
-    const auto count = [](const char* text, int n) { return QString::fromUtf8(text).arg(n); };
+    const auto count = [](const std::array<const char*, 2>& forms, int n) {
+        return QString::fromStdString(Counted(static_cast<std::size_t>(n), forms));
+    };
     QStringList parts;
     if (s.running > 0) parts << count(t.running, s.running);
     if (s.waiting > 0) parts << count(t.waiting, s.waiting);
@@ -213,16 +220,19 @@ std::string SummaryText(const RunSummary& s, Language language) {
 std::string FleetText(const FleetCounts& f, Language language) {
     if (f.locations == 0) return "";
     const RunStateTexts& t = RunStateTextsFor(language);
-    const auto count = [](const char* text, int n) { return QString::fromUtf8(text).arg(n); };
-    QStringList parts;
-    parts << count(t.fleetFresh, f.fresh);
-    QString late = count(t.fleetLate, f.failedLastNight + f.withoutNewData);
-    if (f.failedLastNight + f.withoutNewData > 0)
-        late += QLatin1Char(' ') + QString::fromUtf8(t.fleetLateWhy).arg(f.failedLastNight).arg(f.withoutNewData);
-    parts << late << count(t.fleetNothing, f.nothingOnFile);
-    if (f.neverCalled > 0) parts << count(t.fleetNeverCalled, f.neverCalled);
-    if (f.folderUnreadable > 0) parts << count(t.fleetFolderUnreadable, f.folderUnreadable);
-    return (count(t.fleet, f.locations) + QLatin1Char(' ') + parts.join(QStringLiteral(", "))).toStdString();
+    const auto count = [](const std::array<const char*, 2>& forms, int n) {
+        return Counted(static_cast<std::size_t>(n), forms);
+    };
+    const int late = f.failedLastNight + f.withoutNewData;
+    std::string text =
+        count(t.fleet, f.locations) + " " + count(t.fleetFresh, f.fresh) + ", " + count(t.fleetLate, late);
+    if (late > 0)
+        text += " (" + count(t.fleetFailedLastNight, f.failedLastNight) + ", " +
+                count(t.fleetWithoutNewData, f.withoutNewData) + ")";
+    text += ", " + count(t.fleetNothing, f.nothingOnFile);
+    if (f.neverCalled > 0) text += ", " + count(t.fleetNeverCalled, f.neverCalled);
+    if (f.folderUnreadable > 0) text += ", " + count(t.fleetFolderUnreadable, f.folderUnreadable);
+    return text;
 }
 
 }  // namespace tellaris

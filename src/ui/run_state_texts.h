@@ -16,16 +16,17 @@ namespace tellaris {
 struct RunStateTexts {
     std::array<const char*, 7> states;  // by RowState, None first (empty)
     const char* stateCaption;           // the header of the state column
-    const char* called;                 // %1 locations marked by the run
-    const char* waiting;                // each %1 a count
-    const char* running;
-    const char* ok;
-    const char* failed;
-    const char* stopped;
-    const char* round;    // %1 of %2 rounds
-    const char* mailing;  // after the last session, while the data files are mailed
-    const char* toCall;   // %1 locations marked, instead of `called` when the run ended before calling some
-    const char* notReached;
+    // The summary's counts, each a pair of the form for one and the form for more (Counted).
+    std::array<const char*, 2> called;  // the locations marked by the run
+    std::array<const char*, 2> waiting;
+    std::array<const char*, 2> running;
+    std::array<const char*, 2> ok;
+    std::array<const char*, 2> failed;
+    std::array<const char*, 2> stopped;
+    const char* round;                  // %1 of %2 rounds
+    const char* mailing;                // after the last session, while the data files are mailed
+    std::array<const char*, 2> toCall;  // instead of `called` when the run ended before calling some
+    std::array<const char*, 2> notReached;
     // A row's deliveries while no run has called it: late (AUTOSTART 1, nothing since yesterday) or not.
     const char* fresh;
     const char* late;           // %1 nights since the newest day on file
@@ -35,24 +36,26 @@ struct RunStateTexts {
     const char* problemsOnly;   // the filter
     const char* checkProblems;  // the button that checks the late and failed rows
     // A row whose session ended "OK" with nothing from yesterday or later still on file, and their count.
-    const char* stillLate;      // %1 nights since the newest day on file
-    const char* stillLateNone;  // nothing on file at all
-    const char* okStillLate;    // %1 a count, in the summary
-    const char* neverCalled;    // a row no run calls, before its reason
+    const char* stillLate;                   // %1 nights since the newest day on file
+    const char* stillLateNone;               // nothing on file at all
+    std::array<const char*, 2> okStillLate;  // in the summary
+    const char* neverCalled;                 // the legend's name of a row no run calls
     // The legend's names of a late row and of one that ended "OK" still late.
     const char* lateName;
     const char* stillLateName;
-    const char* calledAgain;  // %1 a count, in the summary while the run goes on
-    // The line of the fleet: %1 locations, then each a count; fleetLateWhy of the late ones, %1 failed
-    // last night, %2 answered without new data.
-    const char* fleet;
-    const char* fleetFresh;
-    const char* fleetLate;
-    const char* fleetLateWhy;
-    const char* fleetNothing;
-    const char* fleetNeverCalled;
+    std::array<const char*, 2> calledAgain;  // in the summary while the run goes on
+    // The line of the fleet, each count a pair of the form for one and the form for more (Counted): the
+    // locations, then their counts; after the late ones, in brackets, those that failed last night and
+    // those that answered without new data.
+    std::array<const char*, 2> fleet;
+    std::array<const char*, 2> fleetFresh;
+    std::array<const char*, 2> fleetLate;
+    std::array<const char*, 2> fleetFailedLastNight;
+    std::array<const char*, 2> fleetWithoutNewData;
+    std::array<const char*, 2> fleetNothing;
+    std::array<const char*, 2> fleetNeverCalled;
     const char* newestDayCaption;  // the header of the column of the newest day on file
-    const char* fleetFolderUnreadable;  // %1 a count, in the fleet line where there are any
+    std::array<const char*, 2> fleetFolderUnreadable;  // in the fleet line where there are any
 };
 
 const RunStateTexts& RunStateTextsFor(Language language);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "datafiles/last_calls.h"
 #include "fakes/fake_platform.h"
 #include "fakes/more/golden_text.h"
+#include "fakes/more/recording_mail.h"
 #include "status/run_outcome.h"
 #include "console/cli_arguments.h"
 #include "console/late_call.h"
@@ -359,6 +361,58 @@ TEST_F(StatusCommandTest, OnATerminalEachLocationsLinesFitTheWidth) {
     }
 }
 
+// Every way a location is left out, in every language: the status says why in the words of LANGUAGE, and
+// the status mail names it as the status does. Location 1 is late, so that a mail is due.
+TEST_F(StatusCommandTest, EveryReasonALocationIsLeftOutInEveryLanguage) {
+    t.home.write("Orvelle.ini",
+                 "BREVANT\r\n"
+                 "[LOCATION]\r\nLOCATIONCODE=101\r\nNAME=One\r\nAUTOSTART=1\r\n"
+                 "[LOCATION]\r\nLOCATIONCODE=101\r\nNAME=Twin\r\nAUTOSTART=1\r\n"
+                 "[LOCATION]\r\nLOCATIONCODE=a/b\r\nNAME=Slash\r\nAUTOSTART=1\r\n"
+                 "[LOCATION]\r\nLOCATIONCODE=104\r\nNAME=Port\r\nAUTOSTART=1\r\nIPNUMBER=127.0.0.1\r\n"
+                 "PORTNUMBER=70000\r\n"
+                 "[LOCATION]\r\nLOCATIONCODE=105\r\nNAME=Maybe\r\nAUTOSTART=yes\r\n"
+                 "[LOCATION]\r\nLOCATIONCODE=106\r\nNAME=Blocked\r\nAUTOSTART=1\r\n");
+    t.home.write("backup/106", "a file where the folder goes");
+    std::string all;
+    for (const char* code : {"EN", "NL", "D", "FR"}) {
+        t.home.write("Tellaris.ini",
+                     "TELLARIS\nDATAPATH=data/\nBACKUPDATAPATH=backup/\nLANGUAGE=" + std::string(code) + "\n");
+        out.str("");
+        EXPECT_EQ(status(), ExitCode::NotAllOk) << code;
+        all += std::string("LANGUAGE=") + code + "\n" + out.str();
+        const StatusMail mail = StatusMailOf(NightStatusOf(t.ctx), t.ctx.platform.program.programFolder,
+                                             "office@example.org", LanguageOf(code));
+        for (const LocationStatus& l : NightStatusOf(t.ctx).locations) {
+            if (l.leftOut.empty()) continue;
+            const std::string heading = LocationHeading(l, LanguageOf(code));
+            EXPECT_NE(out.str().find("\n" + heading + "\n"), std::string::npos) << heading;
+            EXPECT_NE(mail.text.find("\r\n" + heading + "\r\n"), std::string::npos) << mail.text;
+        }
+    }
+    EXPECT_EQ(all, golden("left_out_every_language.txt")) << all;
+}
+
+// The mail went out, but the note that it did cannot be saved: the line that says so, and that the next
+// call mails the location again, speaks the language of LANGUAGE as the mail does.
+TEST_F(StatusCommandTest, ANoteOfTheStatusMailThatCannotBeSavedIsSaidInTheLanguageOfTheSettings) {
+    RecordingMail mail;
+    mail.attach(t.ctx.platform);
+    t.home.write("Tellaris.ini",
+                 "TELLARIS\nDATAPATH=data/\nBACKUPDATAPATH=backup/\nLANGUAGE=NL\nSMTPSERVER=mail.example.org\n"
+                 "STATUSMAILFROM=tellaris@example.org\nSTATUSMAILTO=office@example.org\n");
+    std::filesystem::create_directories(t.home.folder() + "LastCalls/late-mailed.008");
+    EXPECT_EQ(status({"--status", "--mail"}), ExitCode::NotAllOk);
+    ASSERT_EQ(mail.sent.size(), 1u);
+    EXPECT_EQ(mail.sent[0].messagesubject, "Tellaris 18-12-2026: 1 locatie te laat");
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    const std::string& said = t.messages.shown[0];
+    const std::string start = "De statusmail is verzonden naar office@example.org, maar " + t.home.folder() +
+                              "LastCalls/late-mailed.008 kon niet worden opgeslagen: ";
+    EXPECT_EQ(said.substr(0, start.size()), start) << said;
+    EXPECT_TRUE(said.ends_with("; de volgende aanroep mailt locatie 2 (Shop [008]) opnieuw naar dit adres")) << said;
+}
+
 struct LanguageCase {
     const char* code;  // LANGUAGE
     const char* golden;
@@ -371,8 +425,8 @@ void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.code; }
 
 class StatusLanguageTest : public StatusCommandTest, public ::testing::WithParamInterface<LanguageCase> {};
 
-// The status and the status mail speak the language of LANGUAGE, the reasons of the record included;
-// only the reason a location is left out for keeps the words of the book's check.
+// The status and the status mail speak the language of LANGUAGE, the reasons of the record and of a
+// location left out included.
 TEST_P(StatusLanguageTest, TheStatusAndItsMailInTheLanguageOfTheSettings) {
     const LanguageCase& c = GetParam();
     t.home.write("Tellaris.ini",

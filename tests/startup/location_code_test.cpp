@@ -40,7 +40,8 @@ TEST(LocationCodeTest, OnlyACodeThatNamesOneFolderIsUsable) {
 }
 
 TEST(LocationCodeTest, TheMessageEndsInTheCode) {
-    EXPECT_EQ(UnusableLocationCodeMessage("../../ESCAPE1"), "Location code not usable as a folder name: ../../ESCAPE1");
+    EXPECT_EQ(LeftOutText(UnusableLocationCodeReason("../../ESCAPE1")),
+              "Location code not usable as a folder name: ../../ESCAPE1");
 }
 
 }  // namespace

@@ -30,11 +30,11 @@ TEST_P(LeftOutTable, EachWayOutHasItsReasonAndALeftOutLocationIsNeverLate) {
     ASSERT_TRUE(LoadLocations(t.ctx));
     std::string reason = c.reason;
     if (const auto at = reason.find('@'); at != std::string::npos) reason.replace(at, 1, t.home.folder());
-    EXPECT_EQ(LeftOutReason(t.ctx, 2), reason);
+    EXPECT_EQ(LeftOutText(LeftOutReason(t.ctx, 2)), reason);
     EXPECT_EQ(RowsLeftOut(t.ctx), reason.empty() ? std::vector<int>{} : std::vector<int>{2});
-    EXPECT_EQ(LeftOutReason(t.ctx, 1), "");
+    EXPECT_TRUE(LeftOutReason(t.ctx, 1).empty());
     const NightStatus status = NightStatusOf(t.ctx);
-    EXPECT_EQ(status.locations[1].leftOut, reason);
+    EXPECT_EQ(LeftOutText(status.locations[1].leftOut), reason);
     if (!reason.empty()) {
         EXPECT_FALSE(status.locations[1].late) << "never called, not late";
     }

@@ -10,9 +10,9 @@ namespace {
 // A run that called locations 1 and 2 of three, and what it leaves behind.
 struct ExitCase {
     const char* name;
-    Outcome second;       // how location 2's session ended (location 1 ended "OK")
-    bool secondBehind;    // location 2 still has nothing from yesterday or later
-    const char* leftOut;  // why location 3 is never called
+    Outcome second;        // how location 2's session ended (location 1 ended "OK")
+    bool secondBehind;     // location 2 still has nothing from yesterday or later
+    LeftOutCause leftOut;  // why location 3 is never called
     int pastTheBook;
     bool mailFailed;
     int exitCode;
@@ -39,12 +39,13 @@ TEST_P(RunExitCodeTable, TheNightIsGoodOnlyWhenEveryLocationIsCalledAndDelivered
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunExitCodeTable,
-    ::testing::Values(ExitCase{"EveryOneOk", Outcome::Ok, false, "", 0, false, ExitCode::Done},
-                      ExitCase{"OneFailed", Outcome::Failed, false, "", 0, false, ExitCode::NotAllOk},
-                      ExitCase{"OneOkStillLate", Outcome::Ok, true, "", 0, false, ExitCode::NotAllOk},
-                      ExitCase{"OneLeftOut", Outcome::Ok, false, "a code another has", 0, false, ExitCode::NotAllOk},
-                      ExitCase{"PastTheBook", Outcome::Ok, false, "", 2, false, ExitCode::NotAllOk},
-                      ExitCase{"AMailFailed", Outcome::Ok, false, "", 0, true, ExitCode::NotAllOk}),
+    ::testing::Values(ExitCase{"EveryOneOk", Outcome::Ok, false, {}, 0, false, ExitCode::Done},
+                      ExitCase{"OneFailed", Outcome::Failed, false, {}, 0, false, ExitCode::NotAllOk},
+                      ExitCase{"OneOkStillLate", Outcome::Ok, true, {}, 0, false, ExitCode::NotAllOk},
+                      ExitCase{"OneLeftOut", Outcome::Ok, false, LeftOutCause{LeftOutKind::SharedCode, "101", 1, "One"},
+                               0, false, ExitCode::NotAllOk},
+                      ExitCase{"PastTheBook", Outcome::Ok, false, {}, 2, false, ExitCode::NotAllOk},
+                      ExitCase{"AMailFailed", Outcome::Ok, false, {}, 0, true, ExitCode::NotAllOk}),
     [](const ::testing::TestParamInfo<ExitCase>& tested) { return std::string(tested.param.name); });
 
 TEST(RunExitCodeTest, ARunThatCalledNobodyIsNoGoodNight) {

@@ -21,8 +21,9 @@ TEST(SummaryLineTest, CountsEachStateOnceAndTheLocationsToCallWhenTheRunEndedFir
 TEST(StatusTextsTest, AVerdictInEachLanguage) {
     LocationStatus l;
     l.behind = true;
-    l.leftOut = "its port is no port";
-    EXPECT_EQ(VerdictWords(l, Verdict::NeverCalled, Language::French), "jamais appelé : its port is no port");
+    l.leftOut = LeftOutCause{LeftOutKind::UnusablePort, "70000", 0, {}};
+    EXPECT_EQ(VerdictWords(l, Verdict::NeverCalled, Language::French),
+              "jamais appelé : La valeur PORTNUMBER '70000' n'est pas un port de 1 à 65535 : le site n'est pas appelé");
     EXPECT_EQ(VerdictWords(l, Verdict::OkStillLate, Language::Dutch), "OK, nog te laat, niets aanwezig");
     l.history.newest = std::chrono::year{2026} / 12 / 14;
     l.history.ageNights = 4;

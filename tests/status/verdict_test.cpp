@@ -12,7 +12,7 @@ struct VerdictCase {
     const char* name;
     bool autostart;
     bool behind;
-    const char* leftOut;
+    LeftOutCause leftOut;
     std::optional<bool> recordOk;     // the record of its last calls: ended "OK", failed, or none
     std::optional<RowState> thisRun;  // how this run's session ended; none: not called by it
     Verdict verdict;
@@ -46,21 +46,35 @@ TEST_P(VerdictTable, EveryOutputNamesTheLocationByOneRule) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VerdictTable,
     ::testing::Values(
-        VerdictCase{"Fresh", true, false, "", true, std::nullopt, Verdict::Fresh, "fresh"},
-        VerdictCase{"LateAfterAFailedCall", true, true, "", false, std::nullopt, Verdict::Late, "late"},
-        VerdictCase{"LateWithoutARecord", true, true, "", std::nullopt, std::nullopt, Verdict::Late, "late"},
-        VerdictCase{"LateAfterAnOkCall", true, true, "", true, std::nullopt, Verdict::OkStillLate,
+        VerdictCase{"Fresh", true, false, {}, true, std::nullopt, Verdict::Fresh, "fresh"},
+        VerdictCase{"LateAfterAFailedCall", true, true, {}, false, std::nullopt, Verdict::Late, "late"},
+        VerdictCase{"LateWithoutARecord", true, true, {}, std::nullopt, std::nullopt, Verdict::Late, "late"},
+        VerdictCase{
+            "LateAfterAnOkCall", true, true, {}, true, std::nullopt, Verdict::OkStillLate, "OK, still late 4 nights"},
+        VerdictCase{"OkThisRunStillBehind",
+                    true,
+                    true,
+                    {},
+                    false,
+                    RowState::Ok,
+                    Verdict::OkStillLate,
                     "OK, still late 4 nights"},
-        VerdictCase{"OkThisRunStillBehind", true, true, "", false, RowState::Ok, Verdict::OkStillLate,
+        VerdictCase{"OkThisRunWithoutAutostart",
+                    false,
+                    true,
+                    {},
+                    std::nullopt,
+                    RowState::Ok,
+                    Verdict::OkStillLate,
                     "OK, still late 4 nights"},
-        VerdictCase{"OkThisRunWithoutAutostart", false, true, "", std::nullopt, RowState::Ok, Verdict::OkStillLate,
-                    "OK, still late 4 nights"},
-        VerdictCase{"FailedThisRunAfterAnOkRecord", true, true, "", true, RowState::Failed, Verdict::Late, "late"},
-        VerdictCase{"OkThisRunAndDelivered", true, false, "", true, RowState::Ok, Verdict::Fresh, "fresh"},
-        VerdictCase{"BehindWithoutAutostartIsNoOnesConcern", false, true, "", false, std::nullopt, Verdict::Fresh,
-                    "fresh"},
-        VerdictCase{"LeftOutIsNeverFresh", true, false, "its port is no port", true, std::nullopt, Verdict::NeverCalled,
-                    "never called: its port is no port"}),
+        VerdictCase{"FailedThisRunAfterAnOkRecord", true, true, {}, true, RowState::Failed, Verdict::Late, "late"},
+        VerdictCase{"OkThisRunAndDelivered", true, false, {}, true, RowState::Ok, Verdict::Fresh, "fresh"},
+        VerdictCase{
+            "BehindWithoutAutostartIsNoOnesConcern", false, true, {}, false, std::nullopt, Verdict::Fresh, "fresh"},
+        VerdictCase{
+            "LeftOutIsNeverFresh", true, false, LeftOutCause{LeftOutKind::UnusablePort, "70000", 0, {}}, true,
+            std::nullopt, Verdict::NeverCalled,
+            "never called: PORTNUMBER value '70000' is not a port from 1 to 65535: the location is not called"}),
     [](const ::testing::TestParamInfo<VerdictCase>& tested) { return std::string(tested.param.name); });
 
 TEST(VerdictTest, OkStillLateWithNothingOnFileSaysSo) {

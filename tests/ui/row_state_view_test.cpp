@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"à jour", "en retard", "OK, encore en retard", "rien de présent", "jamais appelé",
                                   "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
                                  "État",
-                                 "5 à appeler : 1 OK, 2 en échec, 1 arrêtés, 1 non appelés"},
+                                 "5 à appeler : 1 OK, 2 en échec, 1 arrêté, 1 non appelé"},
                       Translated{"DL",
                                  {"fresh", "late", "OK, still late", "nothing on file", "never called", "waiting",
                                   "running", "OK", "- called again", "FAILED", "stopped"},

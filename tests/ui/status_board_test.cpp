@@ -237,17 +237,19 @@ TEST_P(StatusBoardTest, UnderTdoTheBoardMarksLateWhatTheModelDoes) {
     }
 }
 
-// A location that shares Fresh's code is never called: the board says so and why, never fresh with
-// Fresh's days.
+// A location that shares Fresh's code is never called: the board says so and why, in the window's language,
+// never fresh with Fresh's days.
 TEST_P(StatusBoardTest, ALocationLeftOutIsNeverCalledWithItsReason) {
     t.home.write("Orvelle.ini",
                  "BREVANT\n[LOCATION]\nLOCATIONCODE=Fresh\nNAME=Fresh\nAUTOSTART=1\n"
                  "[LOCATION]\nLOCATIONCODE=Fresh\nNAME=Twin\nAUTOSTART=1\n");
     window->Load();
-    const std::string never = std::string(GetParam()).empty() ? "never called: " : "nooit gebeld: ";
-    EXPECT_EQ(stateText(1).toStdString(), never +
-                                              "Location code Fresh is also the code of location 1 (Fresh [Fresh]); "
-                                              "this location is not called");
+    EXPECT_EQ(stateText(1).toStdString(),
+              std::string(GetParam()).empty()
+                  ? "never called: Location code Fresh is also the code of location 1 (Fresh [Fresh]); this location "
+                    "is not called"
+                  : "nooit gebeld: Lokatiecode Fresh is ook de code van locatie 1 (Fresh [Fresh]); deze locatie wordt "
+                    "niet gebeld");
     EXPECT_EQ(shown()->index(1, StateColumn).data(Qt::BackgroundRole).value<QColor>(),
               LookOf(BoardState::NeverCalled).background);
     EXPECT_EQ(shown()->index(1, StateColumn).data(RowStateModel::ProblemRole).toString(), QStringLiteral("1"));
