@@ -7,8 +7,7 @@ namespace tellaris {
 
 BoardState DeliveryStateOf(const LocationStatus& l) {
     if (!l.leftOut.empty()) return BoardState::NeverCalled;
-    // A folder that cannot be read shows as nothing on file: nothing of it can be shown; its state text
-    // and the fleet line say why.
+    if (l.folderUnreadable()) return BoardState::FolderUnreadable;
     if (!l.history.newest) return BoardState::NothingOnFile;
     switch (VerdictOf(l, nullptr)) {
         case Verdict::Late: return BoardState::Late;
@@ -21,12 +20,9 @@ FleetCounts DeliveryBoard::fleet() const {
     FleetCounts f;
     for (const LocationStatus& l : status_.locations) {
         ++f.locations;
-        if (l.folderUnreadable()) {
-            ++f.folderUnreadable;
-            continue;
-        }
         switch (DeliveryStateOf(l)) {
             case BoardState::NeverCalled: ++f.neverCalled; break;
+            case BoardState::FolderUnreadable: ++f.folderUnreadable; break;
             case BoardState::NothingOnFile: ++f.nothingOnFile; break;
             case BoardState::Late: ++f.failedLastNight; break;
             case BoardState::OkStillLate: ++f.withoutNewData; break;

@@ -45,6 +45,7 @@ RowStateLook LookOf(BoardState state) {
         case BoardState::OkStillLate: return look(blue, 0.30, false);
         case BoardState::NothingOnFile: return look(blue, 0.12, false);
         case BoardState::NeverCalled: return look(black, 0.16, false);
+        case BoardState::FolderUnreadable: return look(reddishPurple, 0.18, false);
         case BoardState::Waiting: return look(skyBlue, 0.15, false);
         case BoardState::Running: return look(yellow, 0.45, false);
         case BoardState::Ok: return look(bluishGreen, 0.25, false);
@@ -98,6 +99,12 @@ QPixmap StateSymbol(BoardState state, int size) {
         case BoardState::NeverCalled:
             p.drawLine(QPointF(s * 0.38, s * 0.28), QPointF(s * 0.38, s * 0.72));
             p.drawLine(QPointF(s * 0.62, s * 0.28), QPointF(s * 0.62, s * 0.72));
+            break;
+        case BoardState::FolderUnreadable:
+            // A folder with its tab.
+            p.drawRect(QRectF(s * 0.24, s * 0.36, s * 0.52, s * 0.36));
+            p.drawLine(QPointF(s * 0.24, s * 0.36), QPointF(s * 0.3, s * 0.26));
+            p.drawLine(QPointF(s * 0.3, s * 0.26), QPointF(s * 0.46, s * 0.26));
             break;
         case BoardState::Waiting: p.drawEllipse(QPointF(s / 2, s / 2), s * 0.25, s * 0.25); break;
         case BoardState::Running: {

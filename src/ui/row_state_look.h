@@ -10,11 +10,12 @@ namespace tellaris {
 // Every state the board shows a row in: first those of a row no run is calling, by the status model's
 // verdict on its deliveries, then those of a run's sessions (RowState).
 enum class BoardState {
-    Fresh,          // delivered up to yesterday (or not late: no night's run calls it)
-    Late,           // late, and its last call did not end "OK"
-    OkStillLate,    // its last call ended "OK" but it is still behind
-    NothingOnFile,  // not a single day on file
-    NeverCalled,    // a run leaves it out
+    Fresh,             // delivered up to yesterday (or not late: no night's run calls it)
+    Late,              // late, and its last call did not end "OK"
+    OkStillLate,       // its last call ended "OK" but it is still behind
+    NothingOnFile,     // not a single day on file
+    NeverCalled,       // a run leaves it out
+    FolderUnreadable,  // its backup folder cannot be listed: what it holds is not known
     Waiting,
     Running,
     Ok,
@@ -25,9 +26,9 @@ enum class BoardState {
 
 // Every board state, in the order of the legend.
 constexpr BoardState BoardStates[] = {BoardState::Fresh,         BoardState::Late,        BoardState::OkStillLate,
-                                      BoardState::NothingOnFile, BoardState::NeverCalled, BoardState::Waiting,
-                                      BoardState::Running,       BoardState::Ok,          BoardState::CalledAgain,
-                                      BoardState::Failed,        BoardState::Stopped};
+                                      BoardState::NothingOnFile, BoardState::NeverCalled, BoardState::FolderUnreadable,
+                                      BoardState::Waiting,       BoardState::Running,     BoardState::Ok,
+                                      BoardState::CalledAgain,   BoardState::Failed,      BoardState::Stopped};
 
 // The board state of a session's state; RowState::None, which has none, gives Fresh.
 BoardState BoardStateOf(RowState state);

@@ -126,7 +126,8 @@ long long RowStateModel::severity(int row) const {
     const long long nights = entry && entry->history.newest ? entry->history.ageNights : 0;
     switch (shown.value_or(BoardState::Fresh)) {
         case BoardState::NothingOnFile:
-        case BoardState::NeverCalled: return 1'000'000;
+        case BoardState::NeverCalled:
+        case BoardState::FolderUnreadable: return 1'000'000;
         case BoardState::Late: return 10'000 + 10 * nights + 5;
         case BoardState::OkStillLate: return 10'000 + 10 * nights;
         case BoardState::Failed: return 5000;

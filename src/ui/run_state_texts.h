@@ -40,6 +40,7 @@ struct RunStateTexts {
     const char* stillLateNone;               // nothing on file at all
     std::array<const char*, 2> okStillLate;  // in the summary
     const char* neverCalled;                 // the legend's name of a row no run calls
+    const char* folderUnreadableName;        // the legend's name of a row whose backup folder cannot be read
     // The legend's names of a late row and of one that ended "OK" still late.
     const char* lateName;
     const char* stillLateName;
@@ -54,7 +55,7 @@ struct RunStateTexts {
     std::array<const char*, 2> fleetWithoutNewData;
     std::array<const char*, 2> fleetNothing;
     std::array<const char*, 2> fleetNeverCalled;
-    const char* newestDayCaption;  // the header of the column of the newest day on file
+    const char* newestDayCaption;                      // the header of the column of the newest day on file
     std::array<const char*, 2> fleetFolderUnreadable;  // in the fleet line where there are any
 };
 

@@ -220,8 +220,9 @@ TEST_F(RowStateViewTest, TheStateColumnIsTheWindowsOwnAndFirstAndKeepsItsWidthFr
 }
 
 TEST_F(RowStateViewTest, TheLegendAndTheSummaryStandBelowTheListAtEveryWidth) {
-    const QStringList english{"fresh",   "late", "OK, still late", "nothing on file", "never called", "waiting",
-                              "running", "OK",   "- called again", "FAILED",          "stopped"};
+    const QStringList english{
+        "fresh",   "late", "OK, still late", "nothing on file", "never called", "backup folder unreadable", "waiting",
+        "running", "OK",   "- called again", "FAILED",          "stopped"};
     EXPECT_EQ(legendNames(), english);
     for (const QSize size : {QSize(1400, 500), window->minimumSize()}) {
         window->resize(size);
@@ -310,26 +311,28 @@ TEST_P(TranslatedRowStateTest, TheLegendTheStateColumnAndTheSummarySpeakTheWindo
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, TranslatedRowStateTest,
-    ::testing::Values(Translated{"NL",
-                                 {"actueel", "te laat", "OK, nog te laat", "niets aanwezig", "nooit gebeld", "wachtend",
-                                  "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
-                                 "Status",
-                                 "5 te bellen: 1 OK, 2 mislukt, 1 gestopt, 1 niet gebeld"},
-                      Translated{"D",
-                                 {"aktuell", "verspätet", "OK, noch verspätet", "nichts vorhanden", "nie angerufen",
-                                  "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
-                                 "Status",
-                                 "5 anzurufen: 1 OK, 2 fehlgeschlagen, 1 gestoppt, 1 nicht angerufen"},
-                      Translated{"FR",
-                                 {"à jour", "en retard", "OK, encore en retard", "rien de présent", "jamais appelé",
-                                  "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
-                                 "État",
-                                 "5 à appeler : 1 OK, 2 en échec, 1 arrêté, 1 non appelé"},
-                      Translated{"DL",
-                                 {"fresh", "late", "OK, still late", "nothing on file", "never called", "waiting",
-                                  "running", "OK", "- called again", "FAILED", "stopped"},
-                                 "State",
-                                 "5 to call: 1 OK, 2 failed, 1 stopped, 1 not called"}),
+    ::testing::Values(
+        Translated{"NL",
+                   {"actueel", "te laat", "OK, nog te laat", "niets aanwezig", "nooit gebeld", "back-upmap onleesbaar",
+                    "wachtend", "bezig", "OK", "- opnieuw bellen", "MISLUKT", "gestopt"},
+                   "Status",
+                   "5 te bellen: 1 OK, 2 mislukt, 1 gestopt, 1 niet gebeld"},
+        Translated{
+            "D",
+            {"aktuell", "verspätet", "OK, noch verspätet", "nichts vorhanden", "nie angerufen",
+             "Sicherungsordner unlesbar", "wartend", "läuft", "OK", "- erneut anrufen", "FEHLGESCHLAGEN", "gestoppt"},
+            "Status",
+            "5 anzurufen: 1 OK, 2 fehlgeschlagen, 1 gestoppt, 1 nicht angerufen"},
+        Translated{"FR",
+                   {"à jour", "en retard", "OK, encore en retard", "rien de présent", "jamais appelé",
+                    "dossier de sauvegarde illisible", "en attente", "en cours", "OK", "- rappel", "ÉCHEC", "arrêté"},
+                   "État",
+                   "5 à appeler : 1 OK, 2 en échec, 1 arrêté, 1 non appelé"},
+        Translated{"DL",
+                   {"fresh", "late", "OK, still late", "nothing on file", "never called", "backup folder unreadable",
+                    "waiting", "running", "OK", "- called again", "FAILED", "stopped"},
+                   "State",
+                   "5 to call: 1 OK, 2 failed, 1 stopped, 1 not called"}),
     [](const ::testing::TestParamInfo<Translated>& tested) { return std::string(tested.param.language); });
 
 }  // namespace

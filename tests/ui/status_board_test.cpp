@@ -255,8 +255,8 @@ TEST_P(StatusBoardTest, ALocationLeftOutIsNeverCalledWithItsReason) {
     EXPECT_EQ(shown()->index(1, StateColumn).data(RowStateModel::ProblemRole).toString(), QStringLiteral("1"));
 }
 
-// A backup folder that cannot be listed may hold the days: the row says why, never "nothing on file"
-// alone, is a problem, its tooltip says it, and the fleet line counts it apart from the others.
+// A backup folder that cannot be listed may hold the days: the row says why in a look of its own, never
+// "nothing on file", is a problem, its tooltip says it, and the fleet line counts it apart from the others.
 TEST_P(StatusBoardTest, ABackupFolderThatCannotBeListedSaysWhy) {
     const std::string folder = t.home.folder() + "backup/Late/";
     t.files.failing["list " + folder] = "Permission denied";
@@ -266,6 +266,8 @@ TEST_P(StatusBoardTest, ABackupFolderThatCannotBeListedSaysWhy) {
         (english ? "the backup folder cannot be read: " : "de back-upmap kan niet gelezen worden: ") + folder +
         ": Permission denied";
     EXPECT_EQ(stateText(1).toStdString(), why);
+    EXPECT_EQ(shown()->index(1, StateColumn).data(Qt::BackgroundRole).value<QColor>(),
+              LookOf(BoardState::FolderUnreadable).background);
     EXPECT_EQ(shown()->index(1, StateColumn).data(RowStateModel::ProblemRole).toString(), QStringLiteral("1"));
     EXPECT_TRUE(shown()->index(1, 0).data(Qt::ToolTipRole).toString().contains(QString::fromStdString(why)))
         << shown()->index(1, 0).data(Qt::ToolTipRole).toString().toStdString();
