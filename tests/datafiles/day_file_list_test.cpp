@@ -5,6 +5,7 @@
 #include "datafiles/archive_day_files.h"
 #include "datafiles/day_file_list.h"
 #include "fakes/fake_platform.h"
+#include "fakes/more/empty_archive.h"
 
 namespace tellaris::test {
 namespace {
@@ -22,27 +23,6 @@ TEST(DayFileListTest, OnlyTheLocationsDayFilesOldestDayFirstAcrossTheCentury) {
     EXPECT_EQ(DayOfFileName("DF991231.007"), "31-12-1999");
     EXPECT_EQ(DayOfFileName("DF120508.007"), "08-05-2012");
 }
-
-// An archive that holds no day; only the folder's listing is looked at here.
-class EmptyArchive : public CountArchive {
-public:
-    std::string name() const override { return "empty"; }
-    std::optional<std::string> open() override { return std::nullopt; }
-    std::optional<std::string> check(std::string&) override { return std::nullopt; }
-    std::optional<std::string> replaceDays(const std::vector<ArchiveDay>&, std::int64_t) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> markSaved(const std::string&, const std::vector<std::string>&, std::int64_t) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> savedDays(const std::string&, std::map<std::string, SavedDay>&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> readDays(const ArchiveSelection&,
-                                        const std::function<void(const ArchiveDay&)>&) override {
-        return std::nullopt;
-    }
-};
 
 // A folder that is there but cannot be listed is never one without files: it says why, and the archive
 // is told it could not learn the days, not that none were lacking. A missing folder holds none yet.

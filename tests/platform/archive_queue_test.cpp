@@ -3,32 +3,22 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "fakes/more/empty_archive.h"
 #include "platform/archive_queue.h"
 
 namespace tellaris {
 namespace {
 
 // An archive that keeps the order of what it was given; opening fails while openError is set.
-class ListArchive : public CountArchive {
+class ListArchive : public test::EmptyArchive {
 public:
     std::string name() const override { return "list"; }
     std::optional<std::string> open() override {
         ++opens;
         return openError.empty() ? std::nullopt : std::optional(openError);
     }
-    std::optional<std::string> check(std::string&) override { return std::nullopt; }
     std::optional<std::string> replaceDays(const std::vector<ArchiveDay>& days, std::int64_t) override {
         for (const ArchiveDay& d : days) given.push_back(d.day);
-        return std::nullopt;
-    }
-    std::optional<std::string> markSaved(const std::string&, const std::vector<std::string>&, std::int64_t) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> savedDays(const std::string&, std::map<std::string, SavedDay>&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> readDays(const ArchiveSelection&,
-                                        const std::function<void(const ArchiveDay&)>&) override {
         return std::nullopt;
     }
     std::string openError;
