@@ -107,18 +107,20 @@ TEST_F(PostgresArchive, TextsWithTabsNewlinesBackslashesAndQuotesComeBackAsTheyW
 // batch in a failure within the time-out, with none of its days kept.
 TEST_F(PostgresArchive, ACopyCutOffInTheMiddleFailsWithinTheTimeOutAndKeepsNoneOfTheBatch) {
     struct Case {
-        const char* onFirstRow;
+        std::string onFirstRow;
         const char* failure;
+        bool asksAgain;  // a connection lost is made anew; a server that did not answer is not asked again
     };
-    for (const Case& c : {Case{"PERFORM pg_sleep(30)", "did not answer within 1 s"},
-                          Case{"PERFORM pg_terminate_backend(pg_backend_pid())", "closed the connection"}}) {
+    for (const Case& c : {Case{"PERFORM pg_sleep(30)", "did not answer within 1 s", false},
+                          Case{"PERFORM pg_terminate_backend(pg_backend_pid())", "", true}}) {
         SCOPED_TRACE(c.onFirstRow);
         PostgresCountArchive archive(pg.url(), 1);
         ASSERT_EQ(archive.open(), std::nullopt);
-        ASSERT_EQ(pg.psql(std::string("CREATE OR REPLACE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN ") +
-                          c.onFirstRow + "; RETURN NEW; END $$; CREATE TRIGGER cut BEFORE INSERT ON intervals "
-                                         "FOR EACH ROW EXECUTE FUNCTION cut()"),
-                  "");
+        ASSERT_EQ(
+            pg.psql("CREATE OR REPLACE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " + c.onFirstRow +
+                    "; RETURN NEW; END $$; CREATE TRIGGER cut BEFORE INSERT ON intervals "
+                    "FOR EACH ROW EXECUTE FUNCTION cut()"),
+            "");
         // Some megabytes of rows, more than the connection's buffers hold.
         ArchiveDay big = DayOf("9", "2026-01-04", Jan4, 10);
         big.intervals.resize(60000, big.intervals.front());
@@ -131,6 +133,9 @@ TEST_F(PostgresArchive, ACopyCutOffInTheMiddleFailsWithinTheTimeOutAndKeepsNoneO
         pg.psql("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE application_name = 'tellaris'");
         ASSERT_EQ(pg.psql("DROP TRIGGER cut ON intervals"), "");
         EXPECT_EQ(pg.psql("SELECT count(*) FROM days"), "0\n");
+        EXPECT_EQ(archive.replaceDays({big}, Jan4) == std::nullopt, c.asksAgain);
+        EXPECT_EQ(pg.psql("SELECT count(*) FROM days"), c.asksAgain ? "1\n" : "0\n");
+        ASSERT_EQ(pg.psql("DELETE FROM intervals; DELETE FROM days; DELETE FROM locations"), "");
     }
 }
 
