@@ -4,9 +4,12 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "core/text.h"
 #include "core/zone_clock.h"
@@ -46,9 +49,13 @@ struct Broken : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string ErrorOf(PGconn* conn) {
-    std::string text = PQerrorMessage(conn);
+std::string Trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+std::string ErrorOf(PGconn* conn) {
+    std::string text = Trimmed(PQerrorMessage(conn));
     return text.empty() ? "the server closed the connection" : text;
 }
 
@@ -81,36 +88,38 @@ public:
         if (!sent) throw Broken(ErrorOf(conn_));
         if (onRow) PQsetSingleRowMode(conn_);
         const auto deadline = Clock::now() + std::chrono::seconds(seconds_);
-        for (;;) {
-            const int flushed = PQflush(conn_);
-            if (flushed == 0) break;
-            if (flushed < 0) throw Broken(ErrorOf(conn_));
-            WaitFor(conn_, true, deadline, seconds_);
-            if (!PQconsumeInput(conn_)) throw Broken(ErrorOf(conn_));
-        }
-        std::string error;
-        for (;;) {
-            while (PQisBusy(conn_)) {
-                WaitFor(conn_, false, deadline, seconds_);
-                if (!PQconsumeInput(conn_)) throw Broken(ErrorOf(conn_));
-            }
-            PGresult* result = PQgetResult(conn_);
-            if (!result) break;
-            const ExecStatusType status = PQresultStatus(result);
-            if (status == PGRES_SINGLE_TUPLE && onRow && error.empty()) {
-                try {
-                    onRow(result);
-                } catch (const std::exception& e) {
-                    error = e.what();
-                }
-            } else if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR) {
-                if (error.empty()) error = PQresultErrorMessage(result);
-            }
-            PQclear(result);
-        }
-        if (PQstatus(conn_) != CONNECTION_OK) throw Broken(ErrorOf(conn_));
-        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-        if (!error.empty()) throw std::runtime_error(error);
+        flush(deadline);
+        finish(deadline, onRow);
+    }
+
+    // Starts sql, a COPY ... FROM STDIN; putCopy then sends its data and endCopy ends it.
+    void beginCopy(const char* sql) {
+        if (!PQsendQuery(conn_, sql)) throw Broken(ErrorOf(conn_));
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds_);
+        flush(deadline);
+        waitForResult(deadline);
+        PGresult* result = PQgetResult(conn_);
+        const bool started = PQresultStatus(result) == PGRES_COPY_IN;
+        const std::string error = started ? "" : Trimmed(PQresultErrorMessage(result));
+        PQclear(result);
+        if (started) return;
+        finish(deadline);
+        throw std::runtime_error(error);
+    }
+
+    // Each part of the data must be taken within the time-out: a server that stops reading stalls it.
+    void putCopy(const std::string& data) {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds_);
+        while (queued(PQputCopyData(conn_, data.data(), static_cast<int>(data.size())), deadline)) {}
+        flush(deadline);
+    }
+
+    // Ends the data and waits for the server's verdict on the rows, its error thrown.
+    void endCopy() {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds_);
+        while (queued(PQputCopyEnd(conn_, nullptr), deadline)) {}
+        flush(deadline);
+        finish(deadline);
     }
 
     // The first column of the first row of sql, empty when it gives none.
@@ -139,6 +148,55 @@ public:
     }
 
 private:
+    // Whether libpq could not queue the data yet (its buffer full): then it waits to send, to try again.
+    bool queued(int put, Clock::time_point deadline) {
+        if (put > 0) return false;
+        if (put < 0) throw Broken(ErrorOf(conn_));
+        WaitFor(conn_, true, deadline, seconds_);
+        if (!PQconsumeInput(conn_) || PQflush(conn_) < 0) throw Broken(ErrorOf(conn_));
+        return true;
+    }
+
+    void flush(Clock::time_point deadline) {
+        for (;;) {
+            const int flushed = PQflush(conn_);
+            if (flushed == 0) return;
+            if (flushed < 0) throw Broken(ErrorOf(conn_));
+            WaitFor(conn_, true, deadline, seconds_);
+            if (!PQconsumeInput(conn_)) throw Broken(ErrorOf(conn_));
+        }
+    }
+
+    void waitForResult(Clock::time_point deadline) {
+        while (PQisBusy(conn_)) {
+            WaitFor(conn_, false, deadline, seconds_);
+            if (!PQconsumeInput(conn_)) throw Broken(ErrorOf(conn_));
+        }
+    }
+
+    // Takes every result of the statement sent, each row to onRow where given; throws its first error.
+    void finish(Clock::time_point deadline, const std::function<void(PGresult*)>& onRow = {}) {
+        std::string error;
+        for (;;) {
+            waitForResult(deadline);
+            PGresult* result = PQgetResult(conn_);
+            if (!result) break;
+            const ExecStatusType status = PQresultStatus(result);
+            if (status == PGRES_SINGLE_TUPLE && onRow && error.empty()) {
+                try {
+                    onRow(result);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+            } else if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR) {
+                if (error.empty()) error = PQresultErrorMessage(result);
+            }
+            PQclear(result);
+        }
+        if (PQstatus(conn_) != CONNECTION_OK) throw Broken(ErrorOf(conn_));
+        if (!error.empty()) throw std::runtime_error(Trimmed(error));
+    }
+
     PGconn* conn_;
     int seconds_;
 };
@@ -162,14 +220,74 @@ std::string ArrayOf(const std::vector<std::optional<std::string>>& elements) {
     return out + "}";
 }
 
-std::optional<std::string> TextOf(const std::optional<std::int64_t>& n) {
-    return n ? std::optional(std::to_string(*n)) : std::nullopt;
-}
-
 std::optional<std::string> Column(PGresult* row, int at) {
     if (PQgetisnull(row, 0, at)) return std::nullopt;
     return std::string(PQgetvalue(row, 0, at));
 }
+
+// The days from 2000-01-01 to a day written YYYY-MM-DD: a date as the server takes it in binary.
+std::int32_t DaysSince2000(const std::string& day) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    const char* end = day.data() + day.size();
+    const auto year = std::from_chars(day.data(), end, y);
+    const auto month = year.ec == std::errc() && year.ptr < end && *year.ptr == '-'
+                           ? std::from_chars(year.ptr + 1, end, m)
+                           : std::from_chars_result{end, std::errc::invalid_argument};
+    const auto date = month.ec == std::errc() && month.ptr < end && *month.ptr == '-'
+                          ? std::from_chars(month.ptr + 1, end, d)
+                          : std::from_chars_result{end, std::errc::invalid_argument};
+    const std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
+    if (date.ec != std::errc() || date.ptr != end || !ymd.ok()) throw std::runtime_error("not a day: " + day);
+    return static_cast<std::int32_t>(
+        (std::chrono::sys_days(ymd) - std::chrono::sys_days(std::chrono::year(2000) / 1 / 1)).count());
+}
+
+// Interval rows in COPY's binary format: no text is escaped or parsed, each value goes as its bytes.
+class CopyRows {
+public:
+    CopyRows() { data_.append("PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0", 19); }
+
+    void add(const std::string& code, std::int32_t day, const ArchiveInterval& interval, const std::string& file) {
+        put(9, 2);
+        text(code);
+        put(4, 4);
+        put(static_cast<std::uint32_t>(day), 4);
+        moment(interval.start);
+        moment(interval.end);
+        for (const auto& count : interval.counts) {
+            if (!count) {
+                put(0xffffffffU, 4);  // NULL
+                continue;
+            }
+            put(8, 4);
+            put(static_cast<std::uint64_t>(*count), 8);
+        }
+        text(file);
+    }
+    bool full() const { return data_.size() >= 256 * 1024; }
+    std::string take() { return std::exchange(data_, {}); }
+    std::string finish() {
+        put(0xffffU, 2);  // the end of the rows
+        return take();
+    }
+
+private:
+    void put(std::uint64_t value, int bytes) {
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) data_ += static_cast<char>((value >> shift) & 0xff);
+    }
+    void text(const std::string& value) {
+        put(value.size(), 4);
+        data_ += value;
+    }
+    // A timestamptz: microseconds from 2000-01-01 UTC.
+    void moment(std::int64_t seconds) {
+        put(8, 4);
+        put(static_cast<std::uint64_t>((seconds - 946684800) * 1000000), 8);
+    }
+
+    std::string data_;
+};
 
 }  // namespace
 
@@ -220,6 +338,10 @@ std::optional<std::string> PostgresCountArchive::connect(bool make, std::string&
             polled = PQconnectPoll(conn);
         }
         if (PQsetnonblocking(conn, 1) != 0) throw Broken(ErrorOf(conn));
+        // The intervals go in COPY's binary format, whose moments are whole microseconds.
+        const char* integerMoments = PQparameterStatus(conn, "integer_datetimes");
+        if (!integerMoments || std::string(integerMoments) != "on")
+            throw std::runtime_error("the server keeps its moments as floating-point numbers");
         Session db(conn, timeOut_);
         db.exec("SET client_min_messages = warning");
         // A commit does not wait for the server's disk: a crash of the server may lose the last moment's
@@ -286,49 +408,73 @@ std::optional<std::string> PostgresCountArchive::replaceDays(const std::vector<A
     if (const auto error = open()) return error;
     return Guarded(conn_, gaveUp_, timeOut_, [&](Session& db) {
         db.inTransaction([&] {
-            const std::string saved = IsoWithOffset(savedAt);
-            std::vector<std::optional<std::string>> starts, ends, counts[4];
+            // A location or day the batch holds twice is written as its last copy has it.
+            std::map<std::string, const ArchiveLocation*> locations;
+            std::map<std::pair<std::string, std::string>, const ArchiveDay*> latest;
             for (const ArchiveDay& d : days) {
-                const ArchiveLocation& loc = d.location;
-                Params values{loc.code, loc.name, loc.place};
-                for (const auto& channel : loc.channels) {
+                locations[d.location.code] = &d.location;
+                latest[{d.location.code, d.day}] = &d;
+            }
+            std::vector<std::optional<std::string>> location[15];
+            for (const auto& [code, loc] : locations) {
+                Params values{loc->code, loc->name, loc->place};
+                for (const auto& channel : loc->channels) {
                     values.push_back(channel ? std::optional(channel->name) : std::nullopt);
                     values.push_back(channel ? std::optional(channel->firstDirection) : std::nullopt);
                     values.push_back(channel ? std::optional(channel->secondDirection) : std::nullopt);
                 }
-                for (auto* column : {&starts, &ends, &counts[0], &counts[1], &counts[2], &counts[3]}) column->clear();
-                for (const ArchiveInterval& i : d.intervals) {
-                    starts.push_back(std::to_string(i.start));
-                    ends.push_back(std::to_string(i.end));
-                    for (std::size_t c = 0; c < 4; ++c) counts[c].push_back(TextOf(i.counts[c]));
-                }
-                for (std::string value :
-                     {d.day, std::string(d.whole ? "true" : "false"), saved, d.sourceFile, d.digest, ArrayOf(starts),
-                      ArrayOf(ends), ArrayOf(counts[0]), ArrayOf(counts[1]), ArrayOf(counts[2]), ArrayOf(counts[3])})
-                    values.push_back(std::move(value));
-                // One statement, one round trip, per day: its parts see the rows as they stood before it,
-                // so the old intervals go and the new ones come; the keys are checked at its end.
-                db.exec(
-                    "WITH location AS (INSERT INTO locations VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
-                    "$12, $13, $14, $15) ON CONFLICT (code) DO UPDATE SET name = excluded.name, "
-                    "place = excluded.place, channel1 = excluded.channel1, "
-                    "channel1_direction1 = excluded.channel1_direction1, "
-                    "channel1_direction2 = excluded.channel1_direction2, channel2 = excluded.channel2, "
-                    "channel2_direction1 = excluded.channel2_direction1, "
-                    "channel2_direction2 = excluded.channel2_direction2, channel3 = excluded.channel3, "
-                    "channel3_direction1 = excluded.channel3_direction1, "
-                    "channel3_direction2 = excluded.channel3_direction2, channel4 = excluded.channel4, "
-                    "channel4_direction1 = excluded.channel4_direction1, "
-                    "channel4_direction2 = excluded.channel4_direction2), "
-                    "gone AS (DELETE FROM intervals WHERE location = $1 AND day = $16::date), "
-                    "day AS (INSERT INTO days VALUES ($1, $16::date, $17::boolean, $18::timestamptz, $19, $20) "
-                    "ON CONFLICT (location, day) DO UPDATE SET whole = excluded.whole, saved = excluded.saved, "
-                    "source_file = excluded.source_file, digest = excluded.digest) "
-                    "INSERT INTO intervals SELECT $1, $16::date, to_timestamp(s), to_timestamp(e), c1, c2, c3, c4, "
-                    "$19 FROM unnest($21::bigint[], $22::bigint[], $23::bigint[], $24::bigint[], $25::bigint[], "
-                    "$26::bigint[]) AS t (s, e, c1, c2, c3, c4)",
-                    values);
+                for (std::size_t c = 0; c < values.size(); ++c) location[c].push_back(std::move(values[c]));
             }
+            Params columns;
+            for (const auto& c : location) columns.push_back(ArrayOf(c));
+            db.exec(
+                "INSERT INTO locations SELECT * FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], "
+                "$5::text[], $6::text[], $7::text[], $8::text[], $9::text[], $10::text[], $11::text[], $12::text[], "
+                "$13::text[], $14::text[], $15::text[]) "
+                "ON CONFLICT (code) DO UPDATE SET name = excluded.name, place = excluded.place, "
+                "channel1 = excluded.channel1, channel1_direction1 = excluded.channel1_direction1, "
+                "channel1_direction2 = excluded.channel1_direction2, channel2 = excluded.channel2, "
+                "channel2_direction1 = excluded.channel2_direction1, "
+                "channel2_direction2 = excluded.channel2_direction2, channel3 = excluded.channel3, "
+                "channel3_direction1 = excluded.channel3_direction1, "
+                "channel3_direction2 = excluded.channel3_direction2, channel4 = excluded.channel4, "
+                "channel4_direction1 = excluded.channel4_direction1, "
+                "channel4_direction2 = excluded.channel4_direction2",
+                columns);
+
+            std::vector<std::optional<std::string>> codes, dates, wholes, files, digests;
+            for (const auto& [key, d] : latest) {
+                codes.push_back(key.first);
+                dates.push_back(key.second);
+                wholes.push_back(d->whole ? "true" : "false");
+                files.push_back(d->sourceFile);
+                digests.push_back(d->digest);
+            }
+            // The days' old intervals go and the days are written in one statement, whose parts see the
+            // rows as they stood before it; the new intervals follow in one COPY.
+            db.exec(
+                "WITH gone AS (DELETE FROM intervals i USING unnest($1::text[], $2::date[]) AS d (location, day) "
+                "WHERE i.location = d.location AND i.day = d.day) "
+                "INSERT INTO days SELECT l, d, w, $6::timestamptz, f, g "
+                "FROM unnest($1::text[], $2::date[], $3::boolean[], $4::text[], $5::text[]) AS t (l, d, w, f, g) "
+                "ON CONFLICT (location, day) DO UPDATE SET whole = excluded.whole, saved = excluded.saved, "
+                "source_file = excluded.source_file, digest = excluded.digest",
+                {ArrayOf(codes), ArrayOf(dates), ArrayOf(wholes), ArrayOf(files), ArrayOf(digests),
+                 IsoWithOffset(savedAt)});
+
+            db.beginCopy(
+                "COPY intervals (location, day, interval_start, interval_end, count1, count2, count3, count4, "
+                "source_file) FROM STDIN (FORMAT binary)");
+            CopyRows rows;
+            for (const auto& [key, d] : latest) {
+                const std::int32_t date = DaysSince2000(d->day);
+                for (const ArchiveInterval& i : d->intervals) {
+                    rows.add(d->location.code, date, i, d->sourceFile);
+                    if (rows.full()) db.putCopy(rows.take());
+                }
+            }
+            db.putCopy(rows.finish());
+            db.endCopy();
         });
     });
 }
