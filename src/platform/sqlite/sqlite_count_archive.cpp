@@ -201,7 +201,11 @@ std::optional<std::string> SqliteCountArchive::open() {
         // Another program reading the file holds it for a moment at most.
         sqlite3_busy_timeout(db, 10000);
         // The DF files stay the record of truth: a day lost to a power cut is written again by the next run.
-        Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+        // A night's pages go into the log of 64 MB before they go into the file, so an index page that many
+        // days change is written there once, not once per 4 MB.
+        Exec(db,
+             "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 16384; "
+             "PRAGMA foreign_keys = ON");
         InTransaction(db, [&] {
             if (TableCount(db) == 0) {
                 Exec(db, Schema);
