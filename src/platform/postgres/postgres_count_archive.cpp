@@ -13,6 +13,7 @@
 
 #include "core/text.h"
 #include "core/zone_clock.h"
+#include "platform/archive_locations_sql.h"
 
 namespace tellaris {
 
@@ -427,20 +428,12 @@ std::optional<std::string> PostgresCountArchive::replaceDays(const std::vector<A
             }
             Params columns;
             for (const auto& c : location) columns.push_back(ArrayOf(c));
-            db.exec(
+            static const std::string upsert =
                 "INSERT INTO locations SELECT * FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], "
                 "$5::text[], $6::text[], $7::text[], $8::text[], $9::text[], $10::text[], $11::text[], $12::text[], "
-                "$13::text[], $14::text[], $15::text[]) "
-                "ON CONFLICT (code) DO UPDATE SET name = excluded.name, place = excluded.place, "
-                "channel1 = excluded.channel1, channel1_direction1 = excluded.channel1_direction1, "
-                "channel1_direction2 = excluded.channel1_direction2, channel2 = excluded.channel2, "
-                "channel2_direction1 = excluded.channel2_direction1, "
-                "channel2_direction2 = excluded.channel2_direction2, channel3 = excluded.channel3, "
-                "channel3_direction1 = excluded.channel3_direction1, "
-                "channel3_direction2 = excluded.channel3_direction2, channel4 = excluded.channel4, "
-                "channel4_direction1 = excluded.channel4_direction1, "
-                "channel4_direction2 = excluded.channel4_direction2",
-                columns);
+                "$13::text[], $14::text[], $15::text[])" +
+                LocationUpdateOnConflict;
+            db.exec(upsert.c_str(), columns);
 
             std::vector<std::optional<std::string>> codes, dates, wholes, files, digests;
             for (const auto& [key, d] : latest) {

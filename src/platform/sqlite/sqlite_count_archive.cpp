@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "core/zone_clock.h"
+#include "platform/archive_locations_sql.h"
 
 namespace tellaris {
 
@@ -154,17 +155,9 @@ void CheckSchema(sqlite3* db) {
 
 struct SqliteCountArchive::Replacing {
     explicit Replacing(sqlite3* db)
-        : location(db,
-                   "INSERT INTO locations VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                   "ON CONFLICT (code) DO UPDATE SET name = excluded.name, place = excluded.place, "
-                   "channel1 = excluded.channel1, channel1_direction1 = excluded.channel1_direction1, "
-                   "channel1_direction2 = excluded.channel1_direction2, channel2 = excluded.channel2, "
-                   "channel2_direction1 = excluded.channel2_direction1, "
-                   "channel2_direction2 = excluded.channel2_direction2, channel3 = excluded.channel3, "
-                   "channel3_direction1 = excluded.channel3_direction1, "
-                   "channel3_direction2 = excluded.channel3_direction2, channel4 = excluded.channel4, "
-                   "channel4_direction1 = excluded.channel4_direction1, "
-                   "channel4_direction2 = excluded.channel4_direction2"),
+        : location(db, ("INSERT INTO locations VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" +
+                        LocationUpdateOnConflict)
+                           .c_str()),
           // A day's intervals all start on its date, so the index of the time range finds them.
           clear(db,
                 "DELETE FROM intervals WHERE location = ?1 AND interval_start >= ?2 "
