@@ -51,7 +51,7 @@ std::string Fitted(const std::string& line, const StatusLayout& layout) {
 // A closing line, a warning from its start on the journal, and the locations it names below it, one a line.
 void WriteNamed(const std::string& line, const std::vector<std::string>& names, const StatusLayout& layout,
                 std::ostream& out) {
-    out << WarningLine(Fitted(line + ":", layout), layout.journal) << std::endl;
+    out << WarningLine(Fitted(line + StatusTextsFor(layout.language).beforeList, layout), layout.journal) << std::endl;
     for (const std::string& name : names) out << WarningLine(ListIndent + name, layout.journal) << std::endl;
 }
 

@@ -65,6 +65,7 @@ struct StatusTexts {
     const char* folderUnreadableCount;
     const char* folderUnreadableHeading;
     const char* mailSubjectFolders;
+    const char* beforeList;  // what stands between a line and the names listed below it: ":", in French " :"
 };
 
 const StatusTexts& StatusTextsFor(Language language);
