@@ -13,13 +13,11 @@
 
 #include "core/text.h"
 #include "core/zone_clock.h"
-#include "platform/archive_locations_sql.h"
+#include "platform/archive_sql.h"
 
 namespace tellaris {
 
 namespace {
-
-constexpr int SchemaVersion = 1;
 
 constexpr const char* Schema = R"sql(
 CREATE TABLE archive_schema (program text NOT NULL, version integer NOT NULL);
@@ -353,9 +351,9 @@ std::optional<std::string> PostgresCountArchive::connect(bool make, std::string&
             if (marker == "t") {
                 const auto version = db.value("SELECT version FROM archive_schema WHERE program = 'tellaris'");
                 if (!version) throw std::runtime_error("it holds tables that are not this program's archive");
-                if (*version != std::to_string(SchemaVersion))
+                if (*version != std::to_string(ArchiveSchemaVersion))
                     throw std::runtime_error("its schema is version " + *version + ", not " +
-                                             std::to_string(SchemaVersion));
+                                             std::to_string(ArchiveSchemaVersion));
                 state = "it holds " +
                         Plural(std::stoul(db.value("SELECT count(*) FROM days").value_or("0")), "location-day");
                 return;
@@ -366,7 +364,7 @@ std::optional<std::string> PostgresCountArchive::connect(bool make, std::string&
             if (!make) return;
             db.exec(Schema);
             db.exec("INSERT INTO archive_schema (program, version) VALUES ('tellaris', $1)",
-                    {std::to_string(SchemaVersion)});
+                    {std::to_string(ArchiveSchemaVersion)});
         });
     } catch (const TimedOut& e) {
         PQfinish(conn);

@@ -9,14 +9,11 @@
 
 #include "core/text.h"
 #include "core/zone_clock.h"
-#include "platform/archive_locations_sql.h"
+#include "platform/archive_sql.h"
 
 namespace tellaris {
 
 namespace {
-
-// The marker that says the schema is ours, and which version of it.
-constexpr int SchemaVersion = 1;
 
 constexpr const char* Schema = R"sql(
 CREATE TABLE archive_schema (program TEXT NOT NULL, version INTEGER NOT NULL);
@@ -147,8 +144,9 @@ void CheckSchema(sqlite3* db) {
     if (marker.numberColumn(0) != 1) throw std::runtime_error("it holds tables that are not this program's archive");
     Statement ours(db, "SELECT version FROM archive_schema WHERE program = 'tellaris'");
     if (!ours.step()) throw std::runtime_error("it holds tables that are not this program's archive");
-    if (ours.numberColumn(0) != SchemaVersion)
-        throw std::runtime_error("its schema is version " + ours.column(0) + ", not " + std::to_string(SchemaVersion));
+    if (ours.numberColumn(0) != ArchiveSchemaVersion)
+        throw std::runtime_error("its schema is version " + ours.column(0) + ", not " +
+                                 std::to_string(ArchiveSchemaVersion));
 }
 
 }  // namespace
@@ -203,7 +201,7 @@ std::optional<std::string> SqliteCountArchive::open() {
             if (TableCount(db) == 0) {
                 Exec(db, Schema);
                 Statement mark(db, "INSERT INTO archive_schema (program, version) VALUES ('tellaris', ?)");
-                mark.number(1, SchemaVersion).run();
+                mark.number(1, ArchiveSchemaVersion).run();
                 return;
             }
             CheckSchema(db);

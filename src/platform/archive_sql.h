@@ -4,6 +4,9 @@
 
 namespace tellaris {
 
+// The version of the archive's schema that its marker table names, in SQLite and PostgreSQL alike.
+inline constexpr int ArchiveSchemaVersion = 1;
+
 // What an INSERT into the archive's locations adds so that a location already there takes the header of
 // its newest day; SQLite and PostgreSQL speak it alike.
 inline const std::string LocationUpdateOnConflict =
